@@ -1,0 +1,29 @@
+# Entry points for a new machine: `make run` and `make test` install what is missing first.
+BUILD_DIR := build
+TEST_DIR  := build/test
+DIST_DIR  := build/dist
+JOBS      ?= $(shell nproc)
+
+.PHONY: deps build run test bench clean
+
+deps:
+	./tools/install-deps.sh
+
+build:
+	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPB_BUILD_TESTS=OFF
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+run: deps build
+	cmake --install $(BUILD_DIR) --prefix $(DIST_DIR)
+	$(DIST_DIR)/bin/photobook
+
+test: deps
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPB_SANITIZE=ON -DPB_BUILD_BENCH=OFF
+	cmake --build $(TEST_DIR) -j $(JOBS)
+	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
+
+bench: deps build
+	$(BUILD_DIR)/bin/pb_bench
+
+clean:
+	rm -rf $(BUILD_DIR)

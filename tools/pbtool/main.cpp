@@ -1,0 +1,58 @@
+#include <cstdio>
+#include <exception>
+#include <span>
+#include <string>
+
+#include "commands.h"
+#include "platform/program_info.h"
+
+namespace pbtool {
+namespace {
+
+// Each capability adds its group here, in the order the help lists them.
+constexpr CommandGroup kGroups[] = {
+    {"version", "print the program version", [](const Args&) {
+       std::printf("%s\n", platform::ProgramTitle().c_str());
+       return 0;
+     }},
+};
+
+void PrintHelp() {
+  std::printf("%s command-line tool for the program's file formats and services\n\n",
+              platform::ProgramTitle().c_str());
+  std::printf("usage: pbtool --version | --help | <group> [arguments]\n\ngroups:\n");
+  for (const CommandGroup& group : kGroups) std::printf("  %-10s %s\n", group.name, group.summary);
+}
+
+int Run(std::span<char*> argv) {
+  if (argv.size() < 2) {
+    PrintHelp();
+    return 2;
+  }
+  const std::string first = argv[1];
+  if (first == "--help" || first == "-h" || first == "help") {
+    PrintHelp();
+    return 0;
+  }
+  if (first == "--version") return kGroups[0].run({});
+  for (const CommandGroup& group : kGroups) {
+    if (first == group.name) return group.run(Args(argv.begin() + 2, argv.end()));
+  }
+  std::fprintf(stderr, "pbtool: unknown command \"%s\" (see pbtool --help)\n", first.c_str());
+  return 2;
+}
+
+}  // namespace
+}  // namespace pbtool
+
+int main(int argc, char* argv[]) {
+  try {
+    return pbtool::Run(std::span<char*>(argv, static_cast<size_t>(argc)));
+  } catch (const pbtool::UsageError& error) {
+    std::fprintf(stderr, "pbtool: %s (see pbtool --help)\n", error.message.c_str());
+    return 2;
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "pbtool: %s\n", error.what());
+    return 1;
+  }
+}
