@@ -15,7 +15,7 @@ build:
 
 run: deps build
 	cmake --install $(BUILD_DIR) --prefix $(DIST_DIR)
-	$(DIST_DIR)/bin/photobook
+	./tools/run-sample.sh $(BUILD_DIR)/bin/labsim $(DIST_DIR)
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPB_SANITIZE=ON -DPB_BUILD_BENCH=OFF

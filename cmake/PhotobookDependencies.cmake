@@ -4,6 +4,7 @@ find_package(PkgConfig REQUIRED)
 find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets)
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
+find_package(nlohmann_json 3 REQUIRED)
 
 pkg_check_modules(CRYPTOPP REQUIRED IMPORTED_TARGET libcrypto++)
 pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)

@@ -20,4 +20,20 @@ struct UsageError {
   std::string message;
 };
 
+// settings_command.cpp
+int RunSettings(const Args& args);
+int RunSign(const Args& args);
+
+// sfs_command.cpp
+int RunSfs(const Args& args);
+
+// fonts_command.cpp
+int RunFonts(const Args& args);
+
+// image_command.cpp
+int RunImage(const Args& args);
+
+// bitmap_command.cpp
+int RunBitmap(const Args& args);
+
 }  // namespace pbtool

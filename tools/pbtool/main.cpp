@@ -15,6 +15,12 @@ constexpr CommandGroup kGroups[] = {
        std::printf("%s\n", platform::ProgramTitle().c_str());
        return 0;
      }},
+    {"settings", "show the installation's settings and server list", RunSettings},
+    {"sign", "print the request signature of a text", RunSign},
+    {"sfs", "create a single-file container, show its header and maps, list it", RunSfs},
+    {"fonts", "dump a font file, make one holding the glyphs of a text", RunFonts},
+    {"image", "decode and encode pictures through the raster formats", RunImage},
+    {"bitmap", "rotate, flip, downsample, convolve or stretch a PNG picture", RunBitmap},
 };
 
 void PrintHelp() {

@@ -1,0 +1,151 @@
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cstring>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/bmp_codec.h"
+#include "engine/dtp_jpg_format.h"
+#include "engine/jpeg_helpers.h"
+#include "platform/memory_stream.h"
+#include "ratio.h"
+
+namespace {
+
+using platform::TBitmap32;
+using platform::TMemoryStream;
+
+// A photo-like 24 MP picture: smooth shading with grain, so the codec has real work.
+TBitmap32 PhotoLike(int width, int height) {
+  TBitmap32 bitmap(width, height);
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> grain(-12, 12);
+  for (int y = 0; y < height; ++y) {
+    platform::TColor32* row = bitmap.ScanLine(y);
+    for (int x = 0; x < width; ++x) {
+      const int base = (x * 255 / width + y * 255 / height) / 2;
+      const auto c = [&](int v) {
+        return static_cast<uint8_t>(std::clamp(v + grain(random), 0, 255));
+      };
+      row[x] = platform::Color32(c(base), c(255 - base), c((x / 40 + y / 40) % 2 ? 200 : 60));
+    }
+  }
+  return bitmap;
+}
+
+struct TTurbo {
+  explicit TTurbo(tjhandle h) : Handle(h) {}
+  ~TTurbo() { tjDestroy(Handle); }
+  tjhandle Handle;
+};
+
+// The 6000 x 4000 JPEG, made once by libjpeg-turbo's own compressor.
+const std::vector<uint8_t>& Photo24MP() {
+  static const std::vector<uint8_t> jpeg = [] {
+    const TBitmap32 source = PhotoLike(6000, 4000);
+    TTurbo turbo(tjInitCompress());
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    if (tjCompress2(turbo.Handle, reinterpret_cast<const unsigned char*>(source.Bits()), 6000, 0,
+                    4000, TJPF_BGRA, &out, &size, TJSAMP_420, 90, 0))
+      throw std::runtime_error("tjCompress2 failed");
+    std::vector<uint8_t> bytes(out, out + size);
+    tjFree(out);
+    return bytes;
+  }();
+  return jpeg;
+}
+
+// The engine's JPEG format: 6000 x 4000 decodes at one quarter by its scale rule.
+void BM_JpegDecodeQuarter(benchmark::State& state) {
+  TMemoryStream stream(Photo24MP());
+  engine::TdtpJpgFormat format;
+  TBitmap32 bitmap;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    format.LoadFromStream(stream, bitmap, 0, {4000, 4000});
+  }
+  if (bitmap.Width() != 1500) state.SkipWithError("not decoded at one quarter");
+}
+
+void BM_JpegDecodeFull(benchmark::State& state) {
+  TMemoryStream stream(Photo24MP());
+  TBitmap32 bitmap;
+  engine::TJpegImageSize size;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 1);
+  }
+}
+
+// The reference: libjpeg-turbo's own decode of the same file into B, G, R, A pixels.
+void TurboDecode(benchmark::State& state, int denominator) {
+  const std::vector<uint8_t>& jpeg = Photo24MP();
+  const tjscalingfactor factor{1, denominator};
+  TBitmap32 bitmap(TJSCALED(6000, factor), TJSCALED(4000, factor));
+  TTurbo turbo(tjInitDecompress());
+  for (auto _ : state) {
+    if (tjDecompress2(turbo.Handle, jpeg.data(), jpeg.size(),
+                      reinterpret_cast<unsigned char*>(bitmap.Bits()), bitmap.Width(), 0,
+                      bitmap.Height(), TJPF_BGRA, 0))
+      state.SkipWithError("tjDecompress2 failed");
+  }
+}
+
+void BM_TurboDecodeQuarter(benchmark::State& state) { TurboDecode(state, 4); }
+void BM_TurboDecodeFull(benchmark::State& state) { TurboDecode(state, 1); }
+
+const TBitmap32& Bitmap12MP() {
+  static const TBitmap32 bitmap = PhotoLike(4000, 3000);
+  return bitmap;
+}
+
+void BM_BmpWrite(benchmark::State& state) {
+  TMemoryStream stream;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    engine::SaveBmpToStream(stream, Bitmap12MP(), 32);
+  }
+  state.SetBytesProcessed(state.iterations() * stream.Size());
+}
+
+void BM_BmpRead(benchmark::State& state) {
+  TMemoryStream stream;
+  engine::SaveBmpToStream(stream, Bitmap12MP(), 32);
+  TBitmap32 bitmap;
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    engine::LoadBmpFromStream(stream, bitmap);
+  }
+  state.SetBytesProcessed(state.iterations() * stream.Size());
+}
+
+// The reference: memcpy of the same pixel bytes.
+void BM_BmpMemcpy(benchmark::State& state) {
+  const TBitmap32& source = Bitmap12MP();
+  const size_t bytes = size_t(source.Width()) * source.Height() * 4;
+  std::vector<uint8_t> target(bytes);
+  for (auto _ : state) {
+    std::memcpy(target.data(), source.Bits(), bytes);
+    benchmark::DoNotOptimize(target.data());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
+}
+
+BENCHMARK(BM_JpegDecodeQuarter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurboDecodeQuarter)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegDecodeFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurboDecodeFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpWrite)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpRead)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpMemcpy)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+PB_RATIO(jpeg_quarter_vs_turbo, "BM_JpegDecodeQuarter", "BM_TurboDecodeQuarter", 1.1);
+PB_RATIO(jpeg_full_vs_turbo, "BM_JpegDecodeFull", "BM_TurboDecodeFull", 1.1);
+PB_RATIO(bmp_write_vs_memcpy, "BM_BmpWrite", "BM_BmpMemcpy", 2.0);
+PB_RATIO(bmp_read_vs_memcpy, "BM_BmpRead", "BM_BmpMemcpy", 2.0);

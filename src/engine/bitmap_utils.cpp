@@ -1,0 +1,233 @@
+#include "engine/bitmap_utils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <typeinfo>
+#include <utility>
+
+#include "platform/stretch_transfer.h"
+
+namespace engine {
+
+using platform::TBitmap32;
+using platform::TColor32;
+using platform::TPoint;
+using platform::TRect;
+
+int32_t PointDistanceSqr(TPoint p, TPoint q) {
+  const int32_t dx = q.X - p.X;
+  const int32_t dy = q.Y - p.Y;
+  return dx * dx + dy * dy;
+}
+
+double PointToSegmentDistanceSqr(TPoint p, TPoint a, TPoint b) {
+  if (a == b) return PointDistanceSqr(p, a);
+  const double bx = b.X - a.X;
+  const double by = b.Y - a.Y;
+  const double u = std::clamp(((p.X - a.X) * bx + (p.Y - a.Y) * by) / (bx * bx + by * by), 0.0, 1.0);
+  const float uf = static_cast<float>(u);
+  // Single precision, halves to even (the default rounding mode).
+  const float cx = (1 - uf) * static_cast<float>(a.X) + uf * static_cast<float>(b.X);
+  const float cy = (1 - uf) * static_cast<float>(a.Y) + uf * static_cast<float>(b.Y);
+  return PointDistanceSqr(p, {static_cast<int>(std::nearbyint(cx)), static_cast<int>(std::nearbyint(cy))});
+}
+
+namespace {
+
+// Builds the turned picture in a temporary bitmap (so a failed sizing leaves the bitmap as it
+// was) and copies it back. target(x, y) gives the place of source pixel (x, y).
+template <typename Target>
+void RotateQuarter(TBitmap32& bitmap, Target target) {
+  const int w = bitmap.Width();
+  const int h = bitmap.Height();
+  TBitmap32 turned(h, w);
+  for (int y = 0; y < h; ++y) {
+    const TColor32* row = bitmap.ScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      const TPoint t = target(x, y, w, h);
+      turned.SetPixel(t.X, t.Y, row[x]);
+    }
+  }
+  bitmap.SetSize(h, w);
+  std::memcpy(bitmap.Bits(), turned.Bits(), static_cast<size_t>(w) * h * sizeof(TColor32));
+}
+
+}  // namespace
+
+void RotateBitmap32Left(TBitmap32& bitmap) {
+  RotateQuarter(bitmap, [](int x, int y, int w, int) { return TPoint{y, w - 1 - x}; });
+}
+
+void RotateBitmap32Right(TBitmap32& bitmap) {
+  RotateQuarter(bitmap, [](int x, int y, int, int h) { return TPoint{h - 1 - y, x}; });
+}
+
+void RotateBitmap32By180(TBitmap32& bitmap) {
+  FlipBitmap32Horizontal(bitmap);
+  FlipBitmap32Vertical(bitmap);
+}
+
+void FlipBitmap32Horizontal(TBitmap32& bitmap) {
+  for (int y = 0; y < bitmap.Height(); ++y) {
+    TColor32* row = bitmap.ScanLine(y);
+    std::reverse(row, row + bitmap.Width());
+  }
+}
+
+void FlipBitmap32Vertical(TBitmap32& bitmap) {
+  for (int top = 0, bottom = bitmap.Height() - 1; top < bottom; ++top, --bottom)
+    std::swap_ranges(bitmap.ScanLine(top), bitmap.ScanLine(top) + bitmap.Width(), bitmap.ScanLine(bottom));
+}
+
+void AlphaToShadowMask(TBitmap32* bitmap, float intensity) {
+  if (!bitmap) return;
+  TColor32* p = bitmap->Bits();
+  const size_t n = static_cast<size_t>(bitmap->Width()) * bitmap->Height();
+  for (size_t i = 0; i < n; ++i) {
+    const double mask = platform::AlphaComponent(p[i]) * 256.0 * static_cast<double>(intensity);
+    p[i] = static_cast<TColor32>(static_cast<int64_t>(std::nearbyint(mask)));
+  }
+}
+
+void ShiftBitmap32(TBitmap32& bitmap, int dx, int dy) {
+  const int64_t n = int64_t{bitmap.Width()} * bitmap.Height();
+  const int64_t offset = dx + int64_t{dy} * bitmap.Width();
+  if (offset == 0 || std::abs(offset) > n) return;
+  TColor32* p = bitmap.Bits();
+  const size_t kept = static_cast<size_t>(n - std::abs(offset));
+  const size_t vacated = static_cast<size_t>(std::abs(offset));
+  if (offset > 0) {
+    std::memmove(p + vacated, p, kept * sizeof(TColor32));
+    std::fill_n(p, vacated, 0u);
+  } else {
+    std::memmove(p, p + vacated, kept * sizeof(TColor32));
+    std::fill_n(p + kept, vacated, 0u);
+  }
+}
+
+void ColorizeShadowMask(TBitmap32* bitmap, TColor32 color) {
+  if (!bitmap) return;
+  TColor32* p = bitmap->Bits();
+  const size_t n = static_cast<size_t>(bitmap->Width()) * bitmap->Height();
+  const TColor32 rgb = color & 0x00FFFFFFu;
+  for (size_t i = 0; i < n; ++i)
+    if (p[i] >= 256) p[i] = rgb | ((std::min<TColor32>(p[i], 0xFF00) / 256) << 24);
+}
+
+void BlendBitmap32OverBackground(TBitmap32& bitmap, const TBitmap32& background, uint32_t masterAlpha) {
+  const size_t n = static_cast<size_t>(bitmap.Width()) * bitmap.Height();
+  if (n != static_cast<size_t>(background.Width()) * background.Height()) return;
+  TColor32* p = bitmap.Bits();
+  const TColor32* b = background.Bits();
+  for (size_t i = 0; i < n; ++i) p[i] = BlendPixelOver(p[i], b[i], masterAlpha);
+}
+
+TColor32 BlendPixelOver(TColor32 F, TColor32 B, uint32_t M) {
+  const int32_t fa = platform::AlphaComponent(F);
+  if (fa == 255 && M == 255) return F;
+  if (fa == 255 && M == 0) return B;
+  if (fa == 0) return B;
+  const int32_t d = static_cast<int32_t>(fa * M / 255);
+  const TColor32 faded = platform::SetAlpha(F, static_cast<uint8_t>(d));
+  if (d == 255) return faded;
+  const int32_t ba = platform::AlphaComponent(B);
+  if (ba == 0) return faded;
+  const int32_t f = (d + ba - d * ba / 255) % 256;
+  const int32_t g = 65536 / f;
+  auto channel = [&](int shift) {
+    const int32_t fc = static_cast<int32_t>((F >> shift) & 0xFF);
+    const int32_t b = (static_cast<int32_t>((B >> shift) & 0xFF) * ba) >> 8;
+    const int32_t c = b + (((fc - b) * d) >> 8);  // arithmetic shift: floor
+    return static_cast<TColor32>(((c * g) >> 8) & 0xFF) << shift;
+  };
+  return (static_cast<TColor32>(f) << 24) | channel(16) | channel(8) | channel(0);
+}
+
+void InvertAlpha(TBitmap32* bitmap) {
+  if (!bitmap) return;
+  TColor32* p = bitmap->Bits();
+  const size_t n = static_cast<size_t>(bitmap->Width()) * bitmap->Height();
+  for (size_t i = 0; i < n; ++i) p[i] ^= 0xFF000000u;
+}
+
+bool IsBitmap32Uniform(const TBitmap32* bitmap, TColor32 color) {
+  if (!bitmap || bitmap->Width() == 0) return true;
+  auto uniform = [&](int y) {
+    const TColor32* row = bitmap->ScanLine(y);
+    return std::all_of(row, row + bitmap->Width(), [color](TColor32 c) { return c == color; });
+  };
+  // Outer rows first: a frame or a border shows up sooner.
+  for (int top = 0, bottom = bitmap->Height() - 1; top <= bottom; ++top, --bottom) {
+    if (!uniform(top)) return false;
+    if (bottom != top && !uniform(bottom)) return false;
+  }
+  return true;
+}
+
+void DistributeEvenly(int length, int count, std::vector<int>& starts, std::vector<int>& lengths) {
+  starts.clear();
+  lengths.clear();
+  if (count <= 0) return;
+  const int span = length / count;
+  const int remainder = length - count * span;
+  int accumulator = 0;
+  int start = 0;
+  for (int i = 0; i < count; ++i) {
+    accumulator += remainder;
+    int len = span;
+    if (accumulator >= count) {
+      ++len;
+      accumulator -= count;
+    }
+    starts.push_back(start);
+    lengths.push_back(len);
+    start += len;
+  }
+}
+
+void BoxDownsample32(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect) {
+  if (dstRect.IsEmpty() || dstRect.Width() > srcRect.Width() || dstRect.Height() > srcRect.Height()) return;
+  if (IntersectRect(srcRect, src.BoundsRect()) != srcRect) return;
+  std::vector<int> colStart, colLen, rowStart, rowLen;
+  DistributeEvenly(srcRect.Width(), dstRect.Width(), colStart, colLen);
+  DistributeEvenly(srcRect.Height(), dstRect.Height(), rowStart, rowLen);
+  const size_t w = colStart.size();
+  std::vector<uint32_t> sums(w * 4);
+  for (size_t j = 0; j < rowStart.size(); ++j) {
+    const int y = dstRect.Top + static_cast<int>(j);
+    if (y < 0 || y >= dst.Height()) continue;
+    std::fill(sums.begin(), sums.end(), 0u);
+    for (int sy = rowStart[j]; sy < rowStart[j] + rowLen[j]; ++sy) {
+      const uint8_t* p = reinterpret_cast<const uint8_t*>(src.PixelPtr(srcRect.Left, srcRect.Top + sy));
+      uint32_t* s = sums.data();
+      for (size_t i = 0; i < w; ++i, s += 4)
+        for (int k = colLen[i]; k > 0; --k, p += 4) {
+          s[0] += p[0];
+          s[1] += p[1];
+          s[2] += p[2];
+          s[3] += p[3];
+        }
+    }
+    for (size_t i = 0; i < w; ++i) {
+      const int x = dstRect.Left + static_cast<int>(i);
+      if (x < 0 || x >= dst.Width()) continue;
+      const uint32_t area = static_cast<uint32_t>(colLen[i] * rowLen[j]);
+      const uint32_t* s = &sums[i * 4];
+      dst.SetPixel(x, y, (s[0] / area) | ((s[1] / area) << 8) | ((s[2] / area) << 16) | ((s[3] / area) << 24));
+    }
+  }
+}
+
+void StretchBitmap32(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect,
+                     const platform::TCustomResampler& resampler, platform::TDrawMode combineMode,
+                     const platform::TPixelCombineEvent& combine) {
+  const bool minifies = srcRect.Width() >= dstRect.Width() && srcRect.Height() >= dstRect.Height();
+  if (minifies && typeid(resampler) == typeid(platform::TLinearResampler) && combineMode == platform::dmOpaque) {
+    BoxDownsample32(dst, dstRect, src, srcRect);
+    return;
+  }
+  platform::StretchTransfer(dst, dstRect, dst.BoundsRect(), src, srcRect, resampler, combineMode, combine);
+}
+
+}  // namespace engine

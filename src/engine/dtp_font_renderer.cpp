@@ -1,0 +1,177 @@
+#include "engine/dtp_font_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <stdexcept>
+
+#include "engine/utf16_text.h"
+#include "platform/delphi_math.h"
+
+namespace engine {
+namespace {
+
+using platform::TFixedPoint;
+
+constexpr double kFixedOne = 65536;
+
+// The nearest 16.16 number, halves to even like DelphiRound, saturated to the 32-bit range. Adding
+// and taking away 1.5 * 2^52 rounds in the default rounding mode without a library call; this
+// runs twice per outline point.
+int32_t Fix(double v) {
+  constexpr double lo = std::numeric_limits<int32_t>::min();
+  constexpr double hi = std::numeric_limits<int32_t>::max();
+  constexpr double kRounder = 6755399441055744.0;
+  const double shifted = std::clamp(v, lo, hi) + kRounder;
+  return static_cast<int32_t>(shifted - kRounder);
+}
+
+// The edge length the splitting goes by: exact along an axis, else the rounded distance.
+int64_t EdgeLength(TFixedPoint a, TFixedPoint b) {
+  const int64_t dx = int64_t{b.X} - a.X;
+  const int64_t dy = int64_t{b.Y} - a.Y;
+  if (dx == 0) return std::llabs(dy);
+  if (dy == 0) return std::llabs(dx);
+  return platform::DelphiRound(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
+}
+
+}  // namespace
+
+// Where the current glyph goes: the glyph-to-target scale of 16.16 glyph units, the pen and the
+// baseline in 16.16 target units, and the edge piece length (0: no splitting).
+struct TdtpFontRenderer::TLayout {
+  double Scale = 0;
+  double Pen = 0;
+  double Baseline = 0;
+  int64_t Segment = 0;
+
+  TFixedPoint Map(double x, double y) const { return {Fix(x * Scale + Pen), Fix(y * Scale + Baseline)}; }
+  TFixedPoint Map(TFixedPoint p) const { return Map(p.X, p.Y); }
+};
+
+void TdtpFontRenderer::MeasureText(const std::string& text, double& width, double& height) {
+  height = GetLineHeight();
+  const std::u16string units = ToUtf16(text);
+  const size_t n = units.size();
+  double w = 0;
+  for (size_t i = 0; i < n; ++i) {
+    const TdtpGlyph& glyph = FFont->GetGlyph(units[i]);
+    if (FTrimToInk && i == 0 && glyph.OriginX() < 0) w -= glyph.OriginX();
+    if (FTrimToInk && i == n - 1) w += glyph.OriginX() + glyph.BlackBoxX() - glyph.Advance();
+    w += glyph.Advance();
+  }
+  if (FCharacterSpacing != 0 && n > 1) w += FCharacterSpacing * 1000 * static_cast<double>(n - 1);
+  width = w * FSize / 1000;
+}
+
+void TdtpFontRenderer::GetCharPositions(const std::string& text,
+                                        std::span<platform::TFloatPoint> positions) {
+  const std::u16string units = ToUtf16(text);
+  if (positions.size() < units.size() + 1) {
+    throw std::length_error("Too few caret positions for the text");
+  }
+  const double unit = FSize / 1000;
+  double sum = 0;
+  for (size_t i = 0; i < units.size(); ++i) {
+    const TdtpGlyph& glyph = FFont->GetGlyph(units[i]);
+    if (FTrimToInk && i == 0 && glyph.OriginX() < 0) sum -= glyph.OriginX() * unit;
+    positions[i].X = static_cast<float>(sum);
+    sum += unit * (glyph.Advance() + FCharacterSpacing * 1000);
+  }
+  positions[units.size()].X = static_cast<float>(sum);
+}
+
+void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygon32& polygon,
+                                      double x, double y, double scale) {
+  const std::u16string units = ToUtf16(text);
+  const double s = scale * FSize / 1000;
+  const double spacing = FCharacterSpacing * 1000;
+  TLayout layout{s, x * kFixedOne, y * kFixedOne,
+                 platform::DelphiRound(scale * FMaxSegmentLength * kFixedOne)};
+  if (FPlacements) FPlacements->Clear();
+  if (FTrimToInk && !units.empty()) {
+    const TdtpGlyph& first = FFont->GetGlyph(units[0]);
+    if (first.OriginX() < 0) layout.Pen -= first.OriginX() * s * kFixedOne;
+  }
+  const bool underline = FFont->Style() & fsUnderline;
+  const bool strikeout = FFont->Style() & fsStrikeOut;
+  int orientation = 0;
+  for (const char16_t code : units) {
+    const TdtpGlyph& glyph = FFont->GetGlyph(code);
+    TdtpGlyphPlacement* placement = nullptr;
+    if (FPlacements) {
+      placement = &FPlacements->Add();
+      placement->Left = Fix(layout.Pen);
+      placement->InkRight = Fix(glyph.BlackBoxX() * s * kFixedOne + layout.Pen);
+      placement->FirstContour = static_cast<int32_t>(polygon.Points().size());
+      placement->ContourCount = glyph.ContourCount();
+    }
+    if (const platform::TPolygon32* outline = glyph.Outline()) {
+      for (const platform::TArrayOfFixedPoint& contour : outline->Points()) {
+        AddContour(contour, layout, polygon);
+      }
+    }
+    const double bar_right = glyph.Advance() + spacing;
+    if ((underline || strikeout) && orientation == 0) orientation = glyph.GetOrientation();
+    if (underline) {
+      AddBar(0, FFont->Descent() - 105, bar_right, FFont->Descent() - 30, orientation, layout,
+             polygon);
+      if (placement) ++placement->ContourCount;
+    }
+    if (strikeout) {
+      const double middle = FFont->Ascent() / 2;
+      AddBar(0, 200 - middle, bar_right, 255 - middle, orientation, layout, polygon);
+      if (placement) ++placement->ContourCount;
+    }
+    layout.Pen += (glyph.Advance() + spacing) * kFixedOne * s;
+  }
+}
+
+void TdtpFontRenderer::AddContour(const platform::TArrayOfFixedPoint& contour,
+                                  const TLayout& layout, platform::TPolygon32& polygon) const {
+  polygon.NewLine();
+  const size_t n = contour.size();
+  if (layout.Segment <= 0 || n == 0) {
+    platform::TArrayOfFixedPoint& out = polygon.Points().back();
+    out.reserve(n);
+    for (const TFixedPoint& p : contour) out.push_back(layout.Map(p));
+    return;
+  }
+  TFixedPoint previous = layout.Map(contour[0]);
+  polygon.Add(previous);
+  for (size_t k = 1; k <= n; ++k) {
+    const TFixedPoint q = layout.Map(contour[k % n]);
+    const double length = static_cast<double>(EdgeLength(previous, q));
+    int64_t pieces = platform::DelphiRound(length / static_cast<double>(layout.Segment));
+    pieces = std::clamp<int64_t>(pieces, 1, kMaxPiecesPerEdge);
+    const double dx = static_cast<double>(int64_t{q.X} - previous.X);
+    const double dy = static_cast<double>(int64_t{q.Y} - previous.Y);
+    for (int64_t j = 1; j < pieces; ++j) {
+      const double t = static_cast<double>(j) / static_cast<double>(pieces);
+      polygon.Add({Fix(previous.X + dx * t), Fix(previous.Y + dy * t)});
+    }
+    if (k != n) polygon.Add(q);
+    previous = q;
+  }
+}
+
+// A bar in glyph units relative to the pen, wound like the glyphs of the given orientation.
+void TdtpFontRenderer::AddBar(double x0, double y0, double x1, double y1, int orientation,
+                              const TLayout& layout, platform::TPolygon32& polygon) const {
+  auto corner = [&](double x, double y) { return layout.Map(x * kFixedOne, y * kFixedOne); };
+  polygon.NewLine();
+  if (orientation == 1) {
+    polygon.Add(corner(x0, y0));
+    polygon.Add(corner(x1, y0));
+    polygon.Add(corner(x1, y1));
+    polygon.Add(corner(x0, y1));
+  } else {
+    polygon.Add(corner(x0, y1));
+    polygon.Add(corner(x1, y1));
+    polygon.Add(corner(x1, y0));
+    polygon.Add(corner(x0, y0));
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <stdexcept>
+
+#include "platform/bitmap32.h"
+#include "platform/stream.h"
+
+namespace engine {
+
+// Codec failures: "JPEG ERROR -- #" and the codec's message code.
+class EJPEG : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The colour space recorded in a JPEG header; all false for YCbCr and YCCK files.
+struct TJpegColorSpace {
+  bool IsRGB = false;
+  bool IsGrey = false;
+  bool IsCMYK = false;
+};
+
+struct TJpegHeader {
+  int Width = 0;
+  int Height = 0;
+  TJpegColorSpace ColorSpace;
+};
+
+struct TJpegImageSize {
+  int Width = 0;  // as stored
+  int Height = 0;
+  int OutputWidth = 0;  // as decoded, each side rounded up at a reduced scale
+  int OutputHeight = 0;
+};
+
+// Called with the percentage done whenever it changes, and with 100 at the end.
+using TJpegProgressEvent = std::function<void(int percent)>;
+
+// Reads only the header at the stream's position, and puts the position back.
+TJpegHeader ReadJpegHeader(platform::TStream& stream);
+TJpegColorSpace ReadJpegColorSpace(platform::TStream& stream);
+
+// Decodes the JPEG at the stream's position into the bitmap (opaque pixels) at full size
+// (scaleDenominator 0 or 1) or at 1/2, 1/4 or 1/8. size is filled as soon as the header is read,
+// so a caller still has it when the bitmap cannot take the size (ESetsize). CMYK and YCCK files
+// are converted to RGB. A truncated file decodes up to the data present.
+void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
+                              TJpegImageSize& size, int scaleDenominator = 0,
+                              const TJpegProgressEvent& progress = {});
+// The same from a file; every failure comes back as std::runtime_error with ":" and the file
+// name after the message.
+void LoadJpegFileToBitmap32(const std::filesystem::path& fileName, platform::TBitmap32& bitmap,
+                            TJpegImageSize& size, int scaleDenominator = 0,
+                            const TJpegProgressEvent& progress = {});
+
+// Encodes a baseline JPEG of the given quality (1..100) from the bitmap's colour channels.
+void SaveBitmap32ToJpegStream(const platform::TBitmap32& bitmap, platform::TStream& stream,
+                              int quality, const TJpegProgressEvent& progress = {});
+// Replaces the file only once the whole picture is encoded.
+void SaveBitmap32ToJpegFile(const platform::TBitmap32& bitmap,
+                            const std::filesystem::path& fileName, int quality,
+                            const TJpegProgressEvent& progress = {});
+
+}  // namespace engine

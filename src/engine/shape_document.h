@@ -1,0 +1,63 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/dtp_command.h"
+#include "platform/color32.h"
+#include "platform/geometry.h"
+
+namespace engine {
+
+class TdtpShape;
+class TdtpHandlePainter;
+
+// What a shape calls on the document that holds it. A shape without a document skips every one
+// of these calls.
+class IShapeDocument {
+ public:
+  virtual ~IShapeDocument() = default;
+
+  // Undo recording.
+  virtual void BeginUndo(const std::string& caption) = 0;
+  virtual void EndUndo() = 0;
+  virtual void DisableUndo() = 0;
+  virtual void EnableUndo() = 0;
+  // Recording is on and not locked.
+  virtual bool UndoEnabled() const = 0;
+  // Undo commands are being played back.
+  virtual bool IsUndoing() const = 0;
+  virtual void AddUndo(std::unique_ptr<TdtpCommand> command) = 0;
+  virtual void AddRedo(std::unique_ptr<TdtpCommand> command) = 0;
+
+  // Notifications.
+  virtual int32_t NextShapeNumber() = 0;
+  virtual void ShapeChanged(TdtpShape* shape) = 0;
+  virtual void SelectionChanged() = 0;
+  virtual void ShapeRemoved(TdtpShape* shape) = 0;
+  virtual void InvalidateShape(TdtpShape* shape) = 0;
+  virtual void SetModified(bool value) = 0;
+  virtual bool IsLoading() const = 0;
+  virtual void DoLoadError(TdtpShape* shape, const std::string& message) = 0;
+
+  // The painter for a shape of this document; nullptr lets the shape take the plain one.
+  virtual std::unique_ptr<TdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) = 0;
+  virtual platform::TColor HandleColor() const = 0;
+  virtual platform::TColor HandleEdgeColor() const = 0;
+
+  // The view: document millimetres to client pixels and back, and the pixel offsets with which
+  // point tests probe around the mouse.
+  virtual platform::TFloatPoint DocToClient(platform::TFloatPoint point) const = 0;
+  virtual platform::TFloatPoint ClientToDoc(platform::TFloatPoint point) const = 0;
+  virtual int GetHitOffsetCount() const = 0;
+  virtual platform::TPoint GetHitOffset(int index) const = 0;
+
+  // The shape being edited in place, nullptr outside in-place editing.
+  virtual const TdtpShape* EditedShape() const = 0;
+  virtual bool ShowHint() const = 0;
+  // Degrees; 0 or below: free rotation unless the Alt key asks for 5-degree steps.
+  virtual float StepAngle() const = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The UTF-16 code units of a UTF-8 text, the units the glyph cache is keyed by. A byte that is not
+// part of valid UTF-8 counts as its Windows-1252 character.
+std::u16string ToUtf16(std::string_view text);
+
+}  // namespace engine

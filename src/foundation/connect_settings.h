@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace foundation {
+
+// "connect.cfg" beside the executable: the edition, the distributor, the servers and service
+// paths, and the batch mode. Read afresh by every reader; written only by the installer (and
+// idDiST by the login).
+struct TConnectSettings {
+  std::string ProductId;       // [IDS] idProd
+  std::string DistributorId;   // [IDS] idDiST
+  std::string Ip, Ip2;         // [IDS] IP, IP2
+  std::string DbInterface;     // [IDS] DBINTERFACE
+  std::string ClientServices;  // [IDS] CLIENTSERVICES
+  std::string PayServices;     // [IDS] PAYSERVICES
+  std::string AddressManager;  // [IDS] ADRESSMANAGER
+  bool LiteOn = false;         // [LITE] ON
+  std::string LiteDirScan;     // [LITE] DIRSCAN
+  std::string LiteDirOutput;   // [LITE] DIROUTPUT
+  std::string LiteFormat;      // [LITE] FORMAT, "PDF" when missing
+
+  static std::filesystem::path DefaultFile();
+  static TConnectSettings Read(const std::filesystem::path& file = DefaultFile());
+};
+
+}  // namespace foundation

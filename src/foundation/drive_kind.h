@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+
+namespace foundation {
+
+// Kinds of the medium behind a path, in the codes the callers store and compare.
+enum TDriveKind : uint8_t {
+  dkUnknown = 0,    // undetermined (a virtual file system)
+  dkNoRootDir = 1,  // nothing there
+  dkRemovable = 2,
+  dkFixed = 3,
+  dkRemote = 4,
+  dkCDROM = 5,
+  dkRamDisk = 6,
+};
+
+// The kind of the file system holding the path (the mount table and sysfs decide).
+uint8_t GetDriveKind(const std::filesystem::path& path);
+
+// The kind of a mount from its file-system type and device; sysBlock is the sysfs folder of the
+// block devices ("/sys/block"), where the removable flag is read.
+uint8_t DriveKindOfMount(std::string_view fsType, std::string_view device,
+                         const std::filesystem::path& sysBlock);
+
+}  // namespace foundation

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace foundation {
+
+// A protected value that cannot be opened (another user's key, a damaged value) or a key file
+// that cannot be used.
+class EProtectionError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Protection of the values a user asks the program to remember (logins in "user.data"):
+// AES-256-GCM under a 32-byte random key kept in a file of mode 0600, created on first use.
+// The stored form is "P1:" + Base64(nonce, ciphertext, tag), with the INI section and key as
+// associated data, so a value moved to another key does not open. Values written by earlier
+// installations (a Caesar shift of their Windows-1252 bytes under the installation's legacy
+// key, [USERDATA] LegacyKey of the secrets file) are opened too.
+class TUserProtection {
+ public:
+  TUserProtection(std::filesystem::path keyFile, std::filesystem::path secretsFile);
+
+  // The key file in the user application folder and the installation's secrets file.
+  static TUserProtection ForCurrentUser();
+
+  static bool IsProtected(std::string_view stored);
+
+  // Empty stays empty.
+  std::string Protect(std::string_view section, std::string_view key, std::string_view clear) const;
+  // The clear text of a stored value, protected or legacy; empty stays empty.
+  std::string Open(std::string_view section, std::string_view key, std::string_view stored) const;
+
+ private:
+  std::string Key() const;
+  std::string OpenLegacy(std::string_view stored) const;
+
+  std::filesystem::path FKeyFile;
+  std::filesystem::path FSecretsFile;
+};
+
+}  // namespace foundation

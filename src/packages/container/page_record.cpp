@@ -1,0 +1,44 @@
+#include "packages/container/page_record.h"
+
+#include <cstring>
+
+#include "packages/container/crc16.h"
+#include "packages/container/le_bytes.h"
+
+namespace packages {
+
+void TPageRecord::EncodeHeader(uint8_t* header) const {
+  std::memset(header, 0, kHeaderSize);
+  PutLE<int32_t>(header, NextPage);
+  PutLE<uint32_t>(header + 4, CheckValue);
+  header[8] = PageType;
+  header[9] = Cipher;
+  header[10] = CheckKind;
+}
+
+void TPageRecord::DecodeHeader(const uint8_t* header) {
+  NextPage = GetLE<int32_t>(header);
+  CheckValue = GetLE<uint32_t>(header + 4);
+  PageType = header[8];
+  Cipher = header[9];
+  CheckKind = header[10];
+}
+
+uint32_t PageCheckValue(uint8_t kind, const uint8_t* data, size_t length) {
+  if (kind == ckCrc16) return Crc16Arc(data, length);
+  if (kind != ckXor) return 0;
+  // Two words at a time: the XOR of the 64-bit words folds to the XOR of their 32-bit halves.
+  uint64_t wide = 0;
+  size_t i = 0;
+  for (; i + 8 <= length; i += 8) wide ^= GetLE<uint64_t>(data + i);
+  auto value = static_cast<uint32_t>(wide ^ (wide >> 32));
+  if (i + 4 <= length) value ^= GetLE<uint32_t>(data + i);
+  return value;
+}
+
+bool PageCheckPasses(uint8_t kind, uint32_t stored, const uint8_t* data, size_t length) {
+  if (kind != ckXor && kind != ckCrc16) return true;
+  return PageCheckValue(kind, data, length) == stored;
+}
+
+}  // namespace packages

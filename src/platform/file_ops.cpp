@@ -1,0 +1,68 @@
+#include "platform/file_ops.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace platform {
+namespace {
+
+[[noreturn]] void Fail(const char* what, const std::filesystem::path& path) {
+  const int error = errno;
+  throw EFileWriteError(
+      std::string("Cannot ") + what + " \"" + path.string() + "\": " + std::strerror(error), error);
+}
+
+TFileOps gRealOps;
+std::atomic<TFileOps*> gOps{nullptr};
+
+}  // namespace
+
+int TFileOps::Open(const std::filesystem::path& path, int flags, mode_t mode) {
+  int fd;
+  do {
+    fd = ::open(path.c_str(), flags | O_CLOEXEC, mode);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail("open", path);
+  return fd;
+}
+
+void TFileOps::Write(int fd, const void* data, size_t size, const std::filesystem::path& path) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) Fail("write", path);
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
+void TFileOps::Sync(int fd, const std::filesystem::path& path) {
+  if (::fsync(fd) != 0 && errno != EINVAL) Fail("sync", path);
+}
+
+void TFileOps::Close(int fd, const std::filesystem::path& path) {
+  if (::close(fd) != 0 && errno != EINTR) Fail("close", path);
+}
+
+void TFileOps::Rename(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (std::rename(from.c_str(), to.c_str()) != 0) Fail("replace", to);
+}
+
+void TFileOps::Remove(const std::filesystem::path& path) noexcept { ::unlink(path.c_str()); }
+
+TFileOps& FileOps() {
+  TFileOps* ops = gOps.load();
+  return ops ? *ops : gRealOps;
+}
+
+TFileOps* SetFileOps(TFileOps* ops) { return gOps.exchange(ops); }
+
+}  // namespace platform

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Raised when a file cannot be written, synced or put in place; the text names the file and the
+// system's reason.
+class EFileWriteError : public std::runtime_error {
+ public:
+  explicit EFileWriteError(const std::string& what, int error = 0)
+      : std::runtime_error(what), FError(error) {}
+  // The errno value of the failed call (0 when none).
+  int Error() const { return FError; }
+
+ private:
+  int FError;
+};
+
+// The system calls that writers go through, so that tests can make one of them fail (tests run
+// as root, where permissions cannot). Every operation raises EFileWriteError on failure.
+class TFileOps {
+ public:
+  virtual ~TFileOps() = default;
+  // open(2) with O_CLOEXEC added; returns the descriptor.
+  virtual int Open(const std::filesystem::path& path, int flags, mode_t mode);
+  // Writes all bytes (retrying short writes).
+  virtual void Write(int fd, const void* data, size_t size, const std::filesystem::path& path);
+  virtual void Sync(int fd, const std::filesystem::path& path);
+  virtual void Close(int fd, const std::filesystem::path& path);
+  virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  // Never raises: used to clean up after a failure.
+  virtual void Remove(const std::filesystem::path& path) noexcept;
+};
+
+// The operations in use: the real ones unless a test installed others.
+TFileOps& FileOps();
+// Installs ops (nullptr: the real ones again) and returns the previous ones (nullptr when they
+// were the real ones). Not for use while writers run on other threads.
+TFileOps* SetFileOps(TFileOps* ops);
+
+// Installs ops for the lifetime of the object.
+class TScopedFileOps {
+ public:
+  explicit TScopedFileOps(TFileOps& ops) : FPrevious(SetFileOps(&ops)) {}
+  ~TScopedFileOps() { SetFileOps(FPrevious); }
+  TScopedFileOps(const TScopedFileOps&) = delete;
+  TScopedFileOps& operator=(const TScopedFileOps&) = delete;
+
+ private:
+  TFileOps* FPrevious;
+};
+
+}  // namespace platform

@@ -1,0 +1,157 @@
+#include "platform/kernel_stretch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace platform {
+namespace {
+
+constexpr int kWeightBits = 14;
+constexpr int32_t kWeightOne = 1 << kWeightBits;
+
+// For each target index, the contiguous range of source indexes and their fixed-point weights
+// (summing to kWeightOne).
+struct TAxisWeights {
+  std::vector<int> First;
+  std::vector<int> Count;
+  std::vector<int> Offset;
+  std::vector<int32_t> Weights;
+};
+
+void NormalizeInto(const std::vector<float>& w, std::vector<int32_t>& out) {
+  float sum = 0;
+  for (float v : w) sum += v;
+  const size_t base = out.size();
+  if (sum == 0) {
+    out.resize(base + w.size(), 0);
+    out[base + w.size() / 2] = kWeightOne;
+    return;
+  }
+  int32_t total = 0;
+  size_t largest = base;
+  for (float v : w) {
+    const int32_t q = static_cast<int32_t>(std::lround(v / sum * kWeightOne));
+    out.push_back(q);
+    total += q;
+    if (q > out[largest]) largest = out.size() - 1;
+  }
+  out[largest] += kWeightOne - total;
+}
+
+// Target indexes [clipStart, clipEnd) of a target span [dstStart, dstStart + dstLen) that maps onto
+// the source span [srcStart, srcStart + srcLen).
+TAxisWeights BuildWeights(int dstStart, int dstLen, int clipStart, int clipEnd, int srcStart, int srcLen,
+                          const TCustomKernel& kernel, bool widen) {
+  TAxisWeights axis;
+  const double scale = static_cast<double>(srcLen) / dstLen;
+  const double stretch = widen ? std::max(scale, 1.0) : 1.0;
+  const double radius = kernel.GetWidth() * stretch;
+  const int srcLast = srcStart + srcLen - 1;
+  std::vector<float> w;
+  for (int i = clipStart; i < clipEnd; ++i) {
+    const double centre = srcStart + (i - dstStart + 0.5) * scale - 0.5;
+    int jmin = static_cast<int>(std::ceil(centre - radius));
+    int jmax = static_cast<int>(std::floor(centre + radius));
+    if (jmax < jmin) jmin = jmax = static_cast<int>(std::lround(centre));
+    const int lo = std::clamp(jmin, srcStart, srcLast);
+    const int hi = std::clamp(jmax, srcStart, srcLast);
+    w.assign(static_cast<size_t>(hi - lo + 1), 0.0f);
+    for (int j = jmin; j <= jmax; ++j) {
+      const float weight = kernel.Filter(static_cast<float>((j - centre) / stretch));
+      w[static_cast<size_t>(std::clamp(j, lo, hi) - lo)] += weight;
+    }
+    axis.First.push_back(lo);
+    axis.Count.push_back(hi - lo + 1);
+    axis.Offset.push_back(static_cast<int>(axis.Weights.size()));
+    NormalizeInto(w, axis.Weights);
+  }
+  return axis;
+}
+
+uint8_t ToByte(int32_t acc) {
+  const int32_t v = (acc + (kWeightOne >> 1)) >> kWeightBits;
+  return static_cast<uint8_t>(std::clamp(v, 0, 255));
+}
+
+// Combines the weighted source rows into one row of bytes covering columns [colLo, colHi].
+void FilterColumns(const TBitmap32& src, const TAxisWeights& rows, size_t index, int colLo, int colHi,
+                   std::vector<int32_t>& acc, std::vector<uint8_t>& out) {
+  const size_t n = static_cast<size_t>(colHi - colLo + 1) * 4;
+  acc.assign(n, 0);
+  int32_t* a = acc.data();
+  const int count = rows.Count[index];
+  for (int k = 0; k < count; ++k) {
+    const int32_t weight = rows.Weights[static_cast<size_t>(rows.Offset[index] + k)];
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(src.PixelPtr(colLo, rows.First[index] + k));
+    for (size_t i = 0; i < n; ++i) a[i] += weight * p[i];
+  }
+  out.resize(n);
+  for (size_t i = 0; i < n; ++i) out[i] = ToByte(a[i]);
+}
+
+void FilterRow(const uint8_t* row, int colLo, const TAxisWeights& cols, TColor32* out) {
+  const size_t n = cols.First.size();
+  for (size_t i = 0; i < n; ++i) {
+    int32_t acc[4] = {0, 0, 0, 0};
+    const uint8_t* p = row + static_cast<size_t>(cols.First[i] - colLo) * 4;
+    const int32_t* w = cols.Weights.data() + cols.Offset[i];
+    for (int k = 0; k < cols.Count[i]; ++k, p += 4)
+      for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
+    out[i] = TColor32{ToByte(acc[0])} | (TColor32{ToByte(acc[1])} << 8) | (TColor32{ToByte(acc[2])} << 16) |
+             (TColor32{ToByte(acc[3])} << 24);
+  }
+}
+
+}  // namespace
+
+void KernelStretch(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
+                   const TRect& srcRect, const TCustomKernel& kernel, bool widen, const TRowCombiner& combine) {
+  if (dstClip.IsEmpty() || dstRect.IsEmpty() || srcRect.IsEmpty()) return;
+  const TAxisWeights cols = BuildWeights(dstRect.Left, dstRect.Width(), dstClip.Left, dstClip.Right,
+                                         srcRect.Left, srcRect.Width(), kernel, widen);
+  const TAxisWeights rows = BuildWeights(dstRect.Top, dstRect.Height(), dstClip.Top, dstClip.Bottom,
+                                         srcRect.Top, srcRect.Height(), kernel, widen);
+  const int colLo = cols.First.front();
+  const int colHi = cols.First.back() + cols.Count.back() - 1;
+  std::vector<int32_t> acc;
+  std::vector<uint8_t> columnRow;
+  std::vector<TColor32> out(static_cast<size_t>(dstClip.Width()));
+  for (int y = dstClip.Top; y < dstClip.Bottom; ++y) {
+    FilterColumns(src, rows, static_cast<size_t>(y - dstClip.Top), colLo, colHi, acc, columnRow);
+    FilterRow(columnRow.data(), colLo, cols, out.data());
+    combine(out.data(), dst.PixelPtr(dstClip.Left, y), dstClip.Width());
+  }
+}
+
+TColor32 KernelSample(const TBitmap32& src, float x, float y, const TCustomKernel& kernel) {
+  const float radius = kernel.GetWidth();
+  const int x0 = static_cast<int>(std::ceil(x - radius));
+  const int x1 = static_cast<int>(std::floor(x + radius));
+  const int y0 = static_cast<int>(std::ceil(y - radius));
+  const int y1 = static_cast<int>(std::floor(y + radius));
+  float sum[4] = {0, 0, 0, 0};  // alpha-weighted B, G, R and the alpha itself
+  float weights = 0;
+  for (int j = y0; j <= y1; ++j) {
+    const float wy = kernel.Filter(static_cast<float>(j) - y);
+    if (wy == 0) continue;
+    for (int i = x0; i <= x1; ++i) {
+      const float w = wy * kernel.Filter(static_cast<float>(i) - x);
+      if (w == 0) continue;
+      weights += w;
+      const TColor32 c = src.PixelS(i, j);
+      const float wa = w * static_cast<float>(AlphaComponent(c));
+      sum[0] += wa * static_cast<float>(BlueComponent(c));
+      sum[1] += wa * static_cast<float>(GreenComponent(c));
+      sum[2] += wa * static_cast<float>(RedComponent(c));
+      sum[3] += wa;
+    }
+  }
+  if (weights <= 0 || sum[3] / weights <= 0.5f) return 0;
+  auto channel = [&](float v) { return static_cast<uint8_t>(std::clamp(v / sum[3] + 0.5f, 0.0f, 255.0f)); };
+  return Color32(channel(sum[2]), channel(sum[1]), channel(sum[0]),
+                 static_cast<uint8_t>(std::clamp(sum[3] / weights + 0.5f, 0.0f, 255.0f)));
+}
+
+}  // namespace platform

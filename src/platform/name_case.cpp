@@ -1,0 +1,78 @@
+#include "platform/name_case.h"
+
+#include <system_error>
+
+#include "platform/cp1252.h"
+
+namespace platform {
+namespace {
+
+char32_t FoldCodePoint(char32_t cp) {
+  if (cp >= 'A' && cp <= 'Z') return cp + 0x20;
+  if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
+  switch (cp) {
+    case 0x0160:
+      return 0x0161;  // Š
+    case 0x0152:
+      return 0x0153;  // Œ
+    case 0x017D:
+      return 0x017E;  // Ž
+    case 0x0178:
+      return 0x00FF;  // Ÿ
+    default:
+      return cp;
+  }
+}
+
+// Calls f with each folded code point of name.
+template <typename F>
+void ForEachFolded(std::string_view name, F f) {
+  size_t i = 0;
+  while (i < name.size()) {
+    char32_t cp;
+    size_t len = DecodeUtf8At(name, i, cp);
+    if (len == 0) {
+      cp = Cp1252CodePoint(static_cast<unsigned char>(name[i]));
+      len = 1;
+    }
+    f(FoldCodePoint(cp));
+    i += len;
+  }
+}
+
+}  // namespace
+
+std::string FoldNameCase(std::string_view name) {
+  std::string out;
+  out.reserve(name.size());
+  ForEachFolded(name, [&](char32_t cp) { AppendUtf8(out, cp); });
+  return out;
+}
+
+int CompareNameNoCase(std::string_view a, std::string_view b) {
+  const std::string fa = FoldNameCase(a), fb = FoldNameCase(b);
+  // UTF-8 byte order is code point order.
+  const int c = fa.compare(fb);
+  return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+
+bool SameNameNoCase(std::string_view a, std::string_view b) { return CompareNameNoCase(a, b) == 0; }
+
+std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
+                                                    std::string_view name) {
+  std::error_code ec;
+  const std::filesystem::path exact = folder / std::filesystem::path(std::string(name));
+  if (std::filesystem::exists(std::filesystem::symlink_status(exact, ec))) return exact;
+  // Of several matches ("a.txt", "A.TXT") the smallest name wins, whatever the folder's order.
+  const std::string wanted = FoldNameCase(name);
+  std::optional<std::filesystem::path> found;
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
+    if (FoldNameCase(it->path().filename().string()) == wanted && (!found || it->path() < *found)) {
+      found = it->path();
+    }
+  }
+  return found;
+}
+
+}  // namespace platform

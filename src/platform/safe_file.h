@@ -1,0 +1,49 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace platform {
+
+// Writes a file so that it is either all new or, after any failure, the old one untouched: the
+// bytes go to a temporary file in the target's folder, which Commit syncs, renames over the
+// target and follows with a sync of the folder. Without Commit the temporary file is removed.
+// All system calls go through FileOps() (file_ops.h); failures raise EFileWriteError.
+//
+//   TSafeFile f(path);
+//   f.Write(bytes);   // or let a library write TempPath() by name
+//   f.Commit();
+class TSafeFile {
+ public:
+  // mode: the new file's permissions; by default those of the file it replaces, else
+  // 0666 less the umask.
+  explicit TSafeFile(const std::filesystem::path& target, std::optional<mode_t> mode = {});
+  ~TSafeFile();
+  TSafeFile(const TSafeFile&) = delete;
+  TSafeFile& operator=(const TSafeFile&) = delete;
+
+  void Write(std::string_view bytes);
+  void Write(const void* data, size_t size);
+  // The temporary file, for libraries that write a file by name (it exists and is empty; a
+  // library may also replace it). Write and writing TempPath() by name do not mix.
+  const std::filesystem::path& TempPath() const { return FTemp; }
+  const std::filesystem::path& Target() const { return FTarget; }
+  void Commit();
+
+ private:
+  void CloseFd();
+
+  std::filesystem::path FTarget;
+  std::filesystem::path FTemp;
+  int FFd = -1;
+  bool FCommitted = false;
+};
+
+// The whole file at once through TSafeFile.
+void SafeSaveFile(const std::filesystem::path& target, std::string_view bytes,
+                  std::optional<mode_t> mode = {});
+
+}  // namespace platform

@@ -1,0 +1,134 @@
+#include "platform/bitmap32.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/blend.h"
+#include "platform/resamplers.h"
+
+namespace platform {
+namespace {
+
+TEST(Bitmap32Test, SizeLayoutAndClear) {
+  TBitmap32 bmp(3, 2);
+  EXPECT_EQ(bmp.Width(), 3);
+  EXPECT_EQ(bmp.Height(), 2);
+  EXPECT_FALSE(bmp.Empty());
+  EXPECT_EQ(bmp.Pixel(2, 1), 0u);
+  bmp.Clear(Color32(0x11, 0x22, 0x33, 0x44));
+  bmp.SetPixel(1, 1, Color32(1, 2, 3, 4));
+  // Rows from the top, bytes B, G, R, A.
+  const uint8_t* bytes = reinterpret_cast<const uint8_t*>(bmp.Bits());
+  EXPECT_EQ(bytes[0], 0x33);
+  EXPECT_EQ(bytes[1], 0x22);
+  EXPECT_EQ(bytes[2], 0x11);
+  EXPECT_EQ(bytes[3], 0x44);
+  EXPECT_EQ(bmp.ScanLine(1), bmp.Bits() + 3);
+  EXPECT_EQ(*bmp.PixelPtr(1, 1), Color32(1, 2, 3, 4));
+  EXPECT_EQ(bmp.ClipRect(), (TRect{0, 0, 3, 2}));
+}
+
+TEST(Bitmap32Test, SetSizeRefusesBadSizesAndKeepsContents) {
+  TBitmap32 bmp(2, 2);
+  bmp.Clear(clRed32);
+  const std::pair<int, int> bad[] = {{-1, 5}, {5, -1}, {1 << 16, 1 << 16}, {0x7FFFFFFF, 0x7FFFFFFF}};
+  for (auto [w, h] : bad) EXPECT_THROW(bmp.SetSize(w, h), ESetsize) << w << "x" << h;
+  EXPECT_EQ(bmp.Width(), 2);
+  EXPECT_EQ(bmp.Pixel(1, 1), clRed32);
+  bmp.SetSize(0, 7);
+  EXPECT_TRUE(bmp.Empty());
+}
+
+TEST(Bitmap32Test, CopyIsDeepAndKeepsDrawingState) {
+  TBitmap32 a(2, 1);
+  a.Clear(clBlue32);
+  a.SetDrawMode(dmBlend);
+  a.SetCombineMode(cmMerge);
+  a.SetMasterAlpha(99);
+  a.SetResampler(std::make_unique<TLinearResampler>());
+  TBitmap32 b = a;
+  a.SetPixel(0, 0, clWhite32);
+  EXPECT_EQ(b.Pixel(0, 0), clBlue32);
+  EXPECT_EQ(b.DrawMode(), dmBlend);
+  EXPECT_EQ(b.CombineMode(), cmMerge);
+  EXPECT_EQ(b.MasterAlpha(), 99u);
+  EXPECT_NE(dynamic_cast<const TLinearResampler*>(&b.Resampler()), nullptr);
+  TBitmap32 c = std::move(b);
+  EXPECT_EQ(c.Pixel(1, 0), clBlue32);
+  EXPECT_EQ(b.Width(), 0);
+  EXPECT_NE(dynamic_cast<const TNearestResampler*>(&b.Resampler()), nullptr);
+}
+
+TEST(Bitmap32Test, SafeAccessUsesOuterColorAndClip) {
+  TBitmap32 bmp(4, 4);
+  bmp.SetOuterColor(0x12345678);
+  EXPECT_EQ(bmp.PixelS(-1, 0), 0x12345678u);
+  EXPECT_EQ(bmp.PixelS(0, 4), 0x12345678u);
+  bmp.SetClipRect({1, 1, 3, 3});
+  bmp.SetPixelS(0, 0, clWhite32);
+  bmp.SetPixelS(1, 1, clWhite32);
+  bmp.FillRectTS({0, 0, 4, 4}, clRed32);
+  EXPECT_EQ(bmp.Pixel(0, 0), 0u);
+  EXPECT_EQ(bmp.Pixel(1, 1), clRed32);
+  EXPECT_EQ(bmp.Pixel(2, 2), clRed32);
+  EXPECT_EQ(bmp.Pixel(3, 3), 0u);
+}
+
+TEST(BlendTest, ExtremesAreExactAndMasterAlphaScales) {
+  const TColor32 dsts[] = {clWhite32, Color32(10, 200, 30, 128), 0u, Color32(1, 2, 3, 0)};
+  const TColor32 srcs[] = {Color32(200, 100, 50), Color32(7, 8, 9), clBlack32};
+  for (TColor32 d : dsts) {
+    for (TColor32 s : srcs) {
+      EXPECT_EQ(BlendRegEx(s, d, 255), s);
+      EXPECT_EQ(MergeRegEx(s, d, 255), s);
+      EXPECT_EQ(BlendRegEx(SetAlpha(s, 0), d, 255), d);
+      EXPECT_EQ(MergeRegEx(SetAlpha(s, 0), d, 255), d);
+      EXPECT_EQ(BlendRegEx(s, d, 0), d);
+      EXPECT_EQ(MergeRegEx(s, d, 0), d);
+    }
+  }
+  // Master alpha 128 on an opaque source equals a source of alpha 128.
+  const TColor32 src = Color32(255, 0, 0);
+  EXPECT_EQ(BlendRegEx(src, clWhite32, 128), BlendReg(SetAlpha(src, 128), clWhite32));
+  EXPECT_EQ(MergeRegEx(src, 0x80000000u, 128), MergeReg(SetAlpha(src, 128), 0x80000000u));
+  EXPECT_EQ(BlendReg(SetAlpha(src, 128), clWhite32), Color32(255, 127, 127));
+}
+
+TEST(BlendTest, MergeComposesOverTranslucentDestination) {
+  // Half red over half blue: alpha 1 - 0.25, red weight 0.5 / 0.75.
+  const TColor32 r = MergeReg(Color32(255, 0, 0, 128), Color32(0, 0, 255, 128));
+  EXPECT_NEAR(AlphaComponent(r), 192, 1);
+  EXPECT_NEAR(RedComponent(r), 170, 1);
+  EXPECT_NEAR(BlueComponent(r), 85, 1);
+  // Over a transparent destination the source stays as it is.
+  EXPECT_EQ(MergeReg(Color32(9, 8, 7, 100), 0u), Color32(9, 8, 7, 100));
+}
+
+TEST(Bitmap32Test, DrawHonoursDrawModes) {
+  TBitmap32 dst(2, 1);
+  dst.Clear(clWhite32);
+  TBitmap32 src(2, 1);
+  src.SetPixel(0, 0, Color32(0, 0, 0, 128));
+  src.SetPixel(1, 0, Color32(0, 0, 255));
+  TBitmap32 opaque = dst;
+  opaque.Draw(0, 0, src);
+  EXPECT_EQ(opaque.Pixel(0, 0), Color32(0, 0, 0, 128));
+  src.SetDrawMode(dmBlend);
+  TBitmap32 blended = dst;
+  blended.Draw(0, 0, src);
+  EXPECT_EQ(blended.Pixel(0, 0), Color32(127, 127, 127));
+  EXPECT_EQ(blended.Pixel(1, 0), Color32(0, 0, 255));
+  src.SetDrawMode(dmTransparent);
+  src.SetOuterColor(Color32(0, 0, 255));
+  TBitmap32 keyed = dst;
+  keyed.Draw(0, 0, src);
+  EXPECT_EQ(keyed.Pixel(1, 0), clWhite32);
+  // Offsets outside the destination are cut.
+  TBitmap32 shifted = dst;
+  src.SetDrawMode(dmOpaque);
+  shifted.Draw(-1, 0, src);
+  EXPECT_EQ(shifted.Pixel(0, 0), Color32(0, 0, 255));
+  EXPECT_EQ(shifted.Pixel(1, 0), clWhite32);
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,135 @@
+#include "platform/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include "platform/file_ops.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+namespace platform {
+namespace {
+
+// Fails the chosen operation once it has been called `after` times.
+class TFailingOps : public TFileOps {
+ public:
+  enum TStep { kOpen, kWrite, kSync, kRename };
+  TFailingOps(TStep step, int after = 0) : FStep(step), FAfter(after) {}
+
+  int Open(const std::filesystem::path& p, int flags, mode_t mode) override {
+    MaybeFail(kOpen);
+    return TFileOps::Open(p, flags, mode);
+  }
+  void Write(int fd, const void* d, size_t n, const std::filesystem::path& p) override {
+    MaybeFail(kWrite);
+    TFileOps::Write(fd, d, n, p);
+  }
+  void Sync(int fd, const std::filesystem::path& p) override {
+    MaybeFail(kSync);
+    TFileOps::Sync(fd, p);
+  }
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    MaybeFail(kRename);
+    TFileOps::Rename(from, to);
+  }
+
+ private:
+  void MaybeFail(TStep step) {
+    if (step == FStep && FAfter-- == 0) throw EFileWriteError("injected failure", ENOSPC);
+  }
+  TStep FStep;
+  int FAfter;
+};
+
+size_t EntriesIn(const std::filesystem::path& dir) {
+  size_t n = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir)) ++n;
+  return n;
+}
+
+TEST(SafeFile, WritesANewFileAndReplacesAnOldOne) {
+  testsupport::TempDir dir;
+  const auto target = dir / "out.txt";
+  SafeSaveFile(target, "first");
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "first");
+  SafeSaveFile(target, "second, longer");
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "second, longer");
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);  // no temporary file left
+}
+
+TEST(SafeFile, AFailedStepLeavesTheOldFileIntact) {
+  struct Case {
+    TFailingOps::TStep step;
+    int after;
+    const char* what;
+  };
+  const Case cases[] = {
+      {TFailingOps::kOpen, 0, "creating the temporary file"},
+      {TFailingOps::kWrite, 0, "writing"},
+      {TFailingOps::kSync, 0, "syncing the file"},
+      {TFailingOps::kRename, 0, "renaming"},
+  };
+  for (const Case& c : cases) {
+    testsupport::TempDir dir;
+    const auto target = dir / "album.def";
+    testsupport::WriteFileBytes(target, "old contents");
+    TFailingOps ops(c.step, c.after);
+    TScopedFileOps scoped(ops);
+    EXPECT_THROW(SafeSaveFile(target, "new contents"), EFileWriteError) << c.what;
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "old contents") << c.what;
+    EXPECT_EQ(EntriesIn(dir.path()), 1u) << c.what;
+  }
+}
+
+TEST(SafeFile, UncommittedFileIsDiscarded) {
+  testsupport::TempDir dir;
+  const auto target = dir / "x.bin";
+  testsupport::WriteFileBytes(target, "keep");
+  {
+    TSafeFile f(target);
+    f.Write("half");
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "keep");
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
+TEST(SafeFile, ALibraryMayWriteTheTemporaryFileByName) {
+  testsupport::TempDir dir;
+  const auto target = dir / "lib.out";
+  TSafeFile f(target);
+  // Replaced rather than written in place, as some libraries do.
+  std::filesystem::remove(f.TempPath());
+  testsupport::WriteFileBytes(f.TempPath(), "by name");
+  f.Commit();
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "by name");
+}
+
+TEST(SafeFile, KeepsTheReplacedFilesModeOrTakesTheAskedOne) {
+  testsupport::TempDir dir;
+  const auto target = dir / "secret";
+  SafeSaveFile(target, "k", 0600);
+  struct stat st;
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  SafeSaveFile(target, "k2");
+  ASSERT_EQ(::stat(target.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(SafeFile, MissingFolderIsAClearError) {
+  testsupport::TempDir dir;
+  try {
+    SafeSaveFile(dir / "no" / "file", "x");
+    FAIL();
+  } catch (const EFileWriteError& e) {
+    EXPECT_NE(std::string(e.what()).find("file"), std::string::npos);
+    EXPECT_EQ(e.Error(), ENOENT);
+  }
+}
+
+}  // namespace
+}  // namespace platform

@@ -1,0 +1,752 @@
+// Black-box tests of the lab stand-in: hand-written SOAP envelopes posted with libcurl.
+#include <cryptopp/base64.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/hex.h>
+#include <cryptopp/sha.h>
+#include <curl/curl.h>
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "support/files.h"
+#include "support/labsim_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::LabsimOptions;
+using testsupport::LabsimServer;
+using Args = std::vector<std::pair<std::string, std::string>>;
+
+constexpr char kSeed[] = "TestSeed-0123456789abcdefXYZ";  // 28 characters
+constexpr char kMakerNs[] = "http://velqor.example/webservices/";
+constexpr char kToolkitNs[] = "http://tempuri.org/";
+constexpr char kProductNs[] = "http://folianto.example/webservices/";
+constexpr char kEnvelopeNs[] = "http://schemas.xmlsoap.org/soap/envelope/";
+
+std::string Sign(const std::string& latin1_text) {
+  std::string digest;
+  CryptoPP::SHA1 sha1;
+  CryptoPP::StringSource(
+      latin1_text + kSeed, true,
+      new CryptoPP::HashFilter(sha1,
+                               new CryptoPP::HexEncoder(new CryptoPP::StringSink(digest), true)));
+  return digest;
+}
+
+std::string B64(const std::string& bytes) {
+  std::string out;
+  CryptoPP::StringSource(bytes, true,
+                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(out), false));
+  return out;
+}
+
+std::string Escape(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string Envelope(const std::string& ns, const std::string& op, const Args& args) {
+  std::string body =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?>"
+      "<SOAP-ENV:Envelope xmlns:SOAP-ENV=\"" +
+      std::string(kEnvelopeNs) +
+      "\">"
+      "<SOAP-ENV:Body><" +
+      op + " xmlns=\"" + ns + "\">";
+  for (const auto& [name, value] : args)
+    body += "<" + name + ">" + Escape(value) + "</" + name + ">";
+  return body + "</" + op + "></SOAP-ENV:Body></SOAP-ENV:Envelope>";
+}
+
+struct Reply {
+  CURLcode code = CURLE_OK;
+  long status = 0;
+  std::string body;
+  std::chrono::milliseconds elapsed{0};
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* out) {
+  static_cast<std::string*>(out)->append(data, size * count);
+  return size * count;
+}
+
+Reply Http(const std::string& url, const std::string* post, const std::string& soap_action,
+           long timeout_ms = 10000) {
+  Reply reply;
+  CURL* curl = curl_easy_init();
+  curl_slist* headers = nullptr;
+  if (post != nullptr) {
+    headers = curl_slist_append(headers, "Content-Type: text/xml; charset=utf-8");
+    headers = curl_slist_append(headers, ("SOAPAction: \"" + soap_action + "\"").c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDS, post->c_str());
+    curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(post->size()));
+  }
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeout_ms);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  const auto start = std::chrono::steady_clock::now();
+  reply.code = curl_easy_perform(curl);
+  reply.elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::steady_clock::now() - start);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+// The stand-in on a free port with a seed of the test's own and a journal in a temporary folder.
+class LabsimTest : public ::testing::Test {
+ protected:
+  LabsimOptions Options(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
+    testsupport::WriteFileBytes(dir_ / "secrets.cfg",
+                                std::string("[SOAP]\r\nRequestSeed=") + kSeed + "\r\n");
+    LabsimOptions options;
+    options.executable = PB_LABSIM_EXECUTABLE;
+    options.secrets = dir_ / "secrets.cfg";
+    options.journal = dir_ / "journal.jsonl";
+    options.args = std::move(args);
+    options.env = std::move(env);
+    return options;
+  }
+
+  void Start(std::vector<std::string> args = {}, std::vector<std::string> env = {}) {
+    server_ = std::make_unique<LabsimServer>(Options(std::move(args), std::move(env)));
+  }
+
+  Reply Call(const std::string& path, const std::string& ns, const std::string& op,
+             const Args& args, long timeout_ms = 10000) {
+    const std::string body = Envelope(ns, op, args);
+    return Http(server_->BaseUrl() + path, &body, ns + op, timeout_ms);
+  }
+  Reply Db(const std::string& op, const Args& args, long timeout_ms = 10000) {
+    return Call("/dbinterface.asmx", kMakerNs, op, args, timeout_ms);
+  }
+  Reply Clients(const std::string& op, const Args& args) {
+    return Call("/foliantoservices.asmx", kToolkitNs, op, args);
+  }
+  Reply Get(const std::string& path) { return Http(server_->BaseUrl() + path, nullptr, ""); }
+
+  Reply GetCatalog(long timeout_ms = 10000) {
+    return Db("getCatalog", {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}}, timeout_ms);
+  }
+
+  testsupport::TempDir dir_;
+  std::unique_ptr<LabsimServer> server_;
+};
+
+// <opResult> of a well-formed answer, or an empty node.
+pugi::xml_node Result(const pugi::xml_document& doc, const std::string& op) {
+  return doc.child("soap:Envelope")
+      .child("soap:Body")
+      .child((op + "Response").c_str())
+      .child((op + "Result").c_str());
+}
+
+std::string FaultString(const std::string& body) {
+  pugi::xml_document doc;
+  if (!doc.load_string(body.c_str())) return "<not XML>";
+  return doc.child("soap:Envelope")
+      .child("soap:Body")
+      .child("soap:Fault")
+      .child_value("faultstring");
+}
+
+std::vector<std::string> ChildNames(pugi::xml_node node) {
+  std::vector<std::string> names;
+  for (pugi::xml_node child : node.children()) names.emplace_back(child.name());
+  return names;
+}
+
+TEST_F(LabsimTest, GetCatalogAnswerIsWellFormedDocumentLiteral) {
+  Start();
+  const Reply reply = GetCatalog();
+  ASSERT_EQ(reply.code, CURLE_OK);
+  EXPECT_EQ(reply.status, 200);
+  pugi::xml_document doc;
+  ASSERT_TRUE(doc.load_string(reply.body.c_str())) << reply.body;
+  const pugi::xml_node response =
+      doc.child("soap:Envelope").child("soap:Body").child("getCatalogResponse");
+  EXPECT_STREQ(response.attribute("xmlns").value(), kMakerNs);
+  const pugi::xml_node result = response.child("getCatalogResult");
+  ASSERT_EQ(ChildNames(result), (std::vector<std::string>{"albumData", "albumData", "albumData"}));
+
+  // Declaration order; texts and arrays only where the record has them, the rest always.
+  const pugi::xml_node album = result.first_child();
+  const std::vector<std::string> expected = {"errorCode",       "idProducto",
+                                             "idProductor",     "nombre",
+                                             "ancho",           "alto",
+                                             "descripcion",     "maximofotos",
+                                             "categoria",       "ficheroPlantilla",
+                                             "ficheroImagen",   "descatalogado",
+                                             "tapasSeparadas",  "categoriaImage",
+                                             "tipoProducto",    "fecha",
+                                             "visible_paginas", "visible_acabado",
+                                             "visible_tapas",   "visible_colores",
+                                             "visible_talla",   "visible_material",
+                                             "visible_otros",   "visible_dimensiones",
+                                             "catalogo"};
+  EXPECT_EQ(ChildNames(album), expected);
+  EXPECT_STREQ(album.child_value("nombre"), "Álbum cuadrado 20x20");
+  EXPECT_STREQ(album.child_value("ancho"), "20.00");
+  const pugi::xml_node variant = album.child("catalogo").child("catalogData");
+  EXPECT_STREQ(variant.child_value("codigoProducto"), "ALB2020-24");
+  EXPECT_STREQ(variant.child_value("paginas"), "24");
+  EXPECT_FALSE(variant.child("colores"));
+  EXPECT_STREQ(variant.child_value("visible"), "true");
+}
+
+TEST_F(LabsimTest, ScalarByteAndRenamedResults) {
+  Start();
+  pugi::xml_document doc;
+
+  const Reply provinces = Clients("getListaProvincias", {});
+  ASSERT_TRUE(doc.load_string(provinces.body.c_str()));
+  const pugi::xml_node first = Result(doc, "getListaProvincias").child("dt_provincia");
+  EXPECT_EQ(ChildNames(first), (std::vector<std::string>{"codigo", "provincia", "pais",
+                                                         "precio_transporte", "left", "top"}));
+
+  const Reply links =
+      Db("GetLinksAplicaciones", {{"id_distribuidor", "2051"}, {"firma", Sign("2051")}});
+  ASSERT_TRUE(doc.load_string(links.body.c_str())) << links.body;
+  EXPECT_STREQ(Result(doc, "GetLinksAplicaciones").child("lst_aplicaciones").child_value("name"),
+               "Aplicación móvil");
+
+  const Reply picture = Db("getImageBytes", {{"filename", "ALB2020.PNG"},
+                                             {"idProductor", "2051"},
+                                             {"signature", Sign("ALB2020.PNG2051")}});
+  ASSERT_TRUE(doc.load_string(picture.body.c_str())) << picture.body;
+  const std::string png = testsupport::ReadFileBytes(std::filesystem::path(PB_SOURCE_DIR) /
+                                                     "resources/labsim/pictures/alb2020.png");
+  EXPECT_EQ(Result(doc, "getImageBytes").text().get(), B64(png));
+
+  const Reply version =
+      Db("checkNewVersion",
+         {{"idDistribuidor", "2051"}, {"version", "0.0.9"}, {"signature", Sign("20510.0.9")}});
+  ASSERT_TRUE(doc.load_string(version.body.c_str()));
+  EXPECT_STREQ(Result(doc, "checkNewVersion").child_value("new_version"), "true");
+
+  const Reply address = Call("/addressmanager.asmx", kProductNs, "getResourcesFolianto",
+                             {{"id_productor", "2051"}, {"signature", Sign("2051")}});
+  ASSERT_TRUE(doc.load_string(address.body.c_str())) << address.body;
+  EXPECT_EQ(ChildNames(Result(doc, "getResourcesFolianto")),
+            (std::vector<std::string>{"url_frames", "url_cliparts", "url_masks", "url_formas"}));
+}
+
+// Each operation the program calls, signed as the program signs it, answers from the sample data.
+TEST_F(LabsimTest, EveryCalledOperationAnswersItsSignedRequest) {
+  Start();
+  const std::string mail = B64("lucia.martin@example.com"), pw = B64("Pilar2024");
+  const std::string user = B64("estudio.luz"), prof_pw = B64("Luz-4411");
+  const std::string body = B64("Hola"), to = B64("pedidos@fotoebro.example"),
+                    from = B64("a@b.example");
+  const std::string n =
+      B64("Luc\xED"
+          "a");
+  const std::string empty;
+  struct Case {
+    std::string path, ns, op;
+    Args args;
+    std::string field;  // path below the result, empty: the result's own text
+    std::string expected;
+  };
+  const std::string db = "/dbinterface.asmx", cl = "/foliantoservices.asmx",
+                    ad = "/addressmanager.asmx";
+  const std::vector<Case> cases = {
+      {db,
+       kMakerNs,
+       "GetListaTapas",
+       {{"codigo_producto", "ALB3030-30"}},
+       "dt_tapas/nombre",
+       "Lino gris"},
+      {db,
+       kMakerNs,
+       "getDistribData",
+       {{"idDistribuidor", "2077"}, {"signature", Sign("2077")}},
+       "nombreComercial",
+       "Laboratorio Sur"},
+      {db,
+       kMakerNs,
+       "getVersionManual",
+       {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}},
+       "version",
+       "3"},
+      {db,
+       kMakerNs,
+       "getNewServicios",
+       {{"id_distribuidor", "2051"}, {"signature", Sign("2051")}},
+       "orden_alfabetico",
+       "false"},
+      {db,
+       kMakerNs,
+       "checkNewVersion",
+       {{"idDistribuidor", "2051"}, {"version", "0.1.0"}, {"signature", Sign("20510.1.0")}},
+       "new_version",
+       "false"},
+      {db,
+       kMakerNs,
+       "sendMail",
+       {{"from", from},
+        {"to_", to},
+        {"subject", body},
+        {"body", body},
+        {"id_distribuidor", "2051"},
+        {"signature", B64(Sign(from + to + body + body))}},
+       "",
+       "true"},
+      {cl,
+       kToolkitNs,
+       "validaCodigoVDist",
+       {{"id_distribuidor", "2051"}, {"idVDst", "EBRO02"}, {"signature", Sign("2051EBRO02")}},
+       "",
+       "0"},
+      {cl,
+       kToolkitNs,
+       "validaCodigoVDist",
+       {{"id_distribuidor", "2051"}, {"idVDst", "OTRA"}, {"signature", Sign("2051OTRA")}},
+       "",
+       "-1"},
+      {cl,
+       kToolkitNs,
+       "getProfClientId",
+       {{"id_distribuidor", "2051_PRO1"},
+        {"usuario", user},
+        {"password", prof_pw},
+        {"signature", B64(Sign("2051_PRO1" + user + prof_pw))}},
+       "id_cliente",
+       "301"},
+      {cl,
+       kToolkitNs,
+       "getClientData",
+       {{"idCliente", "101"}, {"idDistribuidor", "2051"}, {"signature", B64(Sign("1012051"))}},
+       "codigopostal",
+       "50001"},
+      {cl,
+       kToolkitNs,
+       "getClientData",
+       {{"idCliente", "201"}, {"idDistribuidor", "2051"}, {"signature", B64(Sign("2012051"))}},
+       "errorCode",
+       "-1"},
+      {cl,
+       kToolkitNs,
+       "isUserRegistred",
+       {{"idDistribuidor", "2051"}, {"usermail", mail}, {"signature", B64(Sign("2051" + mail))}},
+       "",
+       "101"},
+      {cl,
+       kToolkitNs,
+       "getDadesFtp",
+       {{"idProducto", "ABC"}, {"signature", Sign("ABC")}},
+       "usr_input",
+       "entrada"},
+      {cl,
+       kToolkitNs,
+       "getCliente",
+       {{"id_distribuidor", "2051"},
+        {"email", "rocio.navarro@example.com"},
+        {"password", "Giralda99"},
+        {"signature", Sign("rocio.navarro@example.comGiralda99")}},
+       "id_profesional",
+       "2077"},
+      {cl,
+       kToolkitNs,
+       "getCliente",
+       {{"id_distribuidor", "2051"},
+        {"email", "lucia.martin@example.com"},
+        {"password", "Pilar2024"},
+        {"signature", Sign("lucia.martin@example.comPilar2024")}},
+       "cpostal",
+       "50001"},
+      {cl,
+       kToolkitNs,
+       "preRegCliente",
+       {{"id_distribuidor", "2051"},
+        {"email", "nuevo@example.com"},
+        {"password", "x1"},
+        {"nombre", "Ana"},
+        {"localidad", "Teruel"},
+        {"provincia", "Teruel"},
+        {"sexo", "mujer"},
+        {"signature", Sign("nuevo@example.comx1AnaTeruelTeruelmujer")}},
+       "",
+       "202"},
+      {cl,
+       kToolkitNs,
+       "enviaPassword",
+       {{"idDistribuidor", "2051"}, {"mail", mail}, {"signature", B64(Sign("2051" + mail))}},
+       "",
+       "0"},
+      {cl,
+       kToolkitNs,
+       "modifyUserData",
+       {{"idCliente", "101"},
+        {"idDistribuidor", "2051"},
+        {"nombre", n},
+        {"apellidos", empty},
+        {"direccion", empty},
+        {"localidad", empty},
+        {"provincia", empty},
+        {"cpostal", empty},
+        {"telfijo", empty},
+        {"telmovil", empty},
+        {"aceptaMarketing", "false"},
+        {"clave", empty},
+        {"pregunta", ""},
+        {"respuesta", ""},
+        {"signature", B64(Sign("1012051" + n))}},
+       "",
+       "0"},
+      {ad,
+       kProductNs,
+       "getResourcesFtp",
+       {{"idProductor", "2051"}, {"signature", Sign("2051")}},
+       "usr_albums",
+       "plantillas"},
+  };
+  for (const Case& c : cases) {
+    const Reply reply = Call(c.path, c.ns, c.op, c.args);
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(reply.body.c_str())) << c.op;
+    EXPECT_EQ(reply.status, 200) << c.op << ": " << FaultString(reply.body);
+    const pugi::xml_node result = Result(doc, c.op);
+    const pugi::xml_node value =
+        c.field.empty() ? result : result.first_element_by_path(c.field.c_str());
+    EXPECT_STREQ(value.child_value(), c.expected.c_str()) << c.op;
+  }
+}
+
+TEST_F(LabsimTest, RefusedRequestsGetSoapFaults) {
+  Start();
+  const std::string mail = B64("lucia.martin@example.com");
+  struct Case {
+    const char* what;
+    std::string path, ns, op;
+    Args args;
+    std::string action;  // empty: ns + op
+    const char* fault;
+  };
+  const std::vector<Case> cases = {
+      {"wrong hex signature",
+       "/dbinterface.asmx",
+       kMakerNs,
+       "getCatalog",
+       {{"idDistribuidor", "2051"}, {"signature", Sign("2052")}},
+       "",
+       "Invalid signature"},
+      {"hex where Base64 is due",
+       "/foliantoservices.asmx",
+       kToolkitNs,
+       "isUserRegistred",
+       {{"idDistribuidor", "2051"}, {"usermail", mail}, {"signature", Sign("2051" + mail)}},
+       "",
+       "Invalid signature"},
+      {"missing signature",
+       "/dbinterface.asmx",
+       kMakerNs,
+       "getDistribData",
+       {{"idDistribuidor", "2051"}},
+       "",
+       "Invalid signature"},
+      {"unknown operation",
+       "/dbinterface.asmx",
+       kMakerNs,
+       "getGeneralCatalog",
+       {},
+       "",
+       "Unknown operation {http://velqor.example/webservices/}getGeneralCatalog of "
+       "dbinterfaceSoap"},
+      {"operation of another service",
+       "/dbinterface.asmx",
+       kToolkitNs,
+       "getListaProvincias",
+       {},
+       "",
+       "Unknown operation {http://tempuri.org/}getListaProvincias of dbinterfaceSoap"},
+      {"misspelt argument",
+       "/dbinterface.asmx",
+       kMakerNs,
+       "getCatalog",
+       {{"iddistribuidor", "2051"}, {"signature", Sign("2051")}},
+       "",
+       "getCatalog takes no argument iddistribuidor"},
+      {"wrong SOAPAction",
+       "/dbinterface.asmx",
+       kMakerNs,
+       "getCatalog",
+       {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}},
+       "http://tempuri.org/getCatalog",
+       "SOAPAction \"http://tempuri.org/getCatalog\" does not name getCatalog"},
+      {"missing Boolean",
+       "/foliantoservices.asmx",
+       kToolkitNs,
+       "pedidoEnviado",
+       {{"id_distribuidor", "2051"},
+        {"id_pedido", "70011"},
+        {"ficheros", "a.zip"},
+        {"signature", B64(Sign("205170011a.zip"))}},
+       "",
+       "Missing argument checkCrc"},
+  };
+  for (const Case& c : cases) {
+    const std::string body = Envelope(c.ns, c.op, c.args);
+    const Reply reply =
+        Http(server_->BaseUrl() + c.path, &body, c.action.empty() ? c.ns + c.op : c.action);
+    EXPECT_EQ(reply.status, 500) << c.what;
+    EXPECT_EQ(FaultString(reply.body), c.fault) << c.what;
+  }
+  const std::string broken = "<soap:Envelope";
+  EXPECT_EQ(Http(server_->BaseUrl() + "/dbinterface.asmx", &broken, "x").status, 500);
+}
+
+TEST_F(LabsimTest, Base64ArgumentsAreLatin1AndSignedAsSent) {
+  Start();
+  // "Añoranza7" as its Latin-1 bytes: ñ is the single byte F1.
+  const std::string mail = B64("inigo.ibanez@example.com");
+  const std::string password = B64("A\xF1oranza7");
+  pugi::xml_document doc;
+  const Reply id = Clients("getClientId", {{"idDistribuidor", "2051"},
+                                           {"email", mail},
+                                           {"password", password},
+                                           {"signature", B64(Sign("2051" + mail + password))}});
+  ASSERT_TRUE(doc.load_string(id.body.c_str())) << id.body;
+  EXPECT_STREQ(Result(doc, "getClientId").text().get(), "102");
+
+  // The same password in UTF-8 bytes is another password.
+  const std::string utf8_password = B64("Añoranza7");
+  const Reply refused =
+      Clients("getClientId", {{"idDistribuidor", "2051"},
+                              {"email", mail},
+                              {"password", utf8_password},
+                              {"signature", B64(Sign("2051" + mail + utf8_password))}});
+  ASSERT_TRUE(doc.load_string(refused.body.c_str()));
+  EXPECT_STREQ(Result(doc, "getClientId").text().get(), "-1");
+
+  // A plain argument is signed in the system code page: é is byte E9.
+  const Reply customer = Clients("getCliente", {{"id_distribuidor", "2051"},
+                                                {"email", "nadie@example.com"},
+                                                {"password", "caf\xC3\xA9"},
+                                                {"signature", Sign("nadie@example.comcaf\xE9")}});
+  ASSERT_TRUE(doc.load_string(customer.body.c_str())) << customer.body;
+  EXPECT_STREQ(Result(doc, "getCliente").child_value("id"), "-1");
+
+  const auto journal = server_->Journal();
+  ASSERT_EQ(journal.size(), 3u);
+  EXPECT_EQ(journal[0]["args"]["email"], "inigo.ibanez@example.com");
+  EXPECT_EQ(journal[0]["args"]["password"], "***");
+  EXPECT_EQ(journal[2]["args"]["password"], "***");
+}
+
+TEST_F(LabsimTest, RegistrationAndOrderChangeTheRecords) {
+  Start();
+  const std::vector<std::string> form = {"Begoña",    "Sáez",     "Calle Alfonso I 3",
+                                         "Zaragoza",  "Zaragoza", "50003",
+                                         "976000111", "",         "begona@example.com"};
+  Args args = {{"idDistribuidor", "2051"}};
+  const char* names[] = {"nombre",  "apellidos", "direccion", "localidad", "provincia",
+                         "cpostal", "telfijo",   "telmovil",  "email"};
+  std::string signed_text = "2051";
+  for (size_t i = 0; i < form.size(); ++i) {
+    std::string latin1;
+    for (size_t j = 0; j < form[i].size(); ++j) {  // the test's texts hold only two-byte letters
+      const auto b = static_cast<unsigned char>(form[i][j]);
+      latin1 +=
+          b < 0x80 ? form[i][j] : static_cast<char>(((b & 0x1F) << 6) | (form[i][++j] & 0x3F));
+    }
+    args.emplace_back(names[i], B64(latin1));
+    signed_text += B64(latin1);
+  }
+  args.insert(args.end(), {{"aceptaMarketing", "true"},
+                           {"clave", B64("Secreta1")},
+                           {"pregunta", ""},
+                           {"respuesta", ""},
+                           {"signature", B64(Sign(signed_text))}});
+  pugi::xml_document doc;
+  const Reply registered = Clients("RegistroUsuario", args);
+  ASSERT_TRUE(doc.load_string(registered.body.c_str())) << registered.body;
+  const std::string id = Result(doc, "RegistroUsuario").child_value("id");
+  EXPECT_EQ(id, "202");
+  EXPECT_STREQ(Result(doc, "RegistroUsuario").child_value("message_"), "Registro completado");
+  EXPECT_EQ(server_->Journal().back()["args"]["nombre"], "Begoña");
+
+  const Reply again = Clients("RegistroUsuario", args);
+  ASSERT_TRUE(doc.load_string(again.body.c_str()));
+  EXPECT_STREQ(Result(doc, "RegistroUsuario").child_value("id"), "-3");
+
+  const std::string product = B64("ALB2020-40"),
+                    name =
+                        B64("Bego\xF1"
+                            "a"),
+                    street = B64("Calle Alfonso I 3"), town = B64("Zaragoza"), code = B64("50003");
+  const Reply order = Clients(
+      "nuevoPedido",
+      {{"idDistribuidor", "2051"},
+       {"idCliente", id},
+       {"idProducto", product},
+       {"numCopias", "2"},
+       {"codigo_coleccion", B64("")},
+       {"Nombre", name},
+       {"Direccion", street},
+       {"Localidad", town},
+       {"CPostal", code},
+       {"Provincia", town},
+       {"idtienda", "0"},
+       {"codigoRuta", ""},
+       {"signature", B64(Sign("2051" + id + product + "2" + name + street + town + code + town))}});
+  ASSERT_TRUE(doc.load_string(order.body.c_str())) << order.body;
+  EXPECT_STREQ(Result(doc, "nuevoPedido").text().get(), "70012");
+
+  const Reply sent = Clients("pedidoEnviado", {{"id_distribuidor", "2051"},
+                                               {"id_pedido", "70012"},
+                                               {"ficheros", "70012.zip"},
+                                               {"checkCrc", "true"},
+                                               {"signature", B64(Sign("20517001270012.zip"))}});
+  ASSERT_TRUE(doc.load_string(sent.body.c_str())) << sent.body;
+  EXPECT_STREQ(Result(doc, "pedidoEnviado").text().get(), "true");
+}
+
+TEST_F(LabsimTest, PerRequestFaultSwitches) {
+  Start({"--slow-ms", "400", "--hang-ms", "3000", "--oversize-bytes", "3000000"});
+  struct Case {
+    const char* mode;
+    CURLcode code;
+    long status;
+  };
+  for (const Case& c : {Case{"http500", CURLE_OK, 500}, Case{"reset", CURLE_RECV_ERROR, 0},
+                        Case{"hang", CURLE_OPERATION_TIMEDOUT, 0}, Case{"malformed", CURLE_OK, 200},
+                        Case{"oversized", CURLE_OK, 200}, Case{"slow", CURLE_OK, 200}}) {
+    server_->SetFault(c.mode, "getCatalog");
+    const Reply reply = GetCatalog(1500);
+    EXPECT_EQ(reply.code, c.code) << c.mode << ": " << curl_easy_strerror(reply.code);
+    EXPECT_EQ(reply.status, c.status) << c.mode;
+    pugi::xml_document doc;
+    const bool well_formed = doc.load_string(reply.body.c_str());
+    const std::string mode = c.mode;
+    if (mode == "http500") {
+      EXPECT_EQ(FaultString(reply.body), "Simulated server failure");
+    }
+    if (mode == "malformed") {
+      EXPECT_FALSE(well_formed) << reply.body;
+    }
+    if (mode == "oversized") {
+      EXPECT_EQ(reply.body.size(), 3000000u);
+      EXPECT_TRUE(well_formed);
+    }
+    if (mode == "slow") {
+      EXPECT_GE(reply.elapsed.count(), 400);
+      EXPECT_TRUE(Result(doc, "getCatalog").child("albumData"));
+    }
+    // One request each: the next one is answered normally.
+    EXPECT_EQ(GetCatalog().status, 200) << c.mode;
+  }
+  // A switch names its operation; "until cleared" lasts.
+  server_->SetFault("http500", "getDistribData", 0);
+  EXPECT_EQ(GetCatalog().status, 200);
+  EXPECT_EQ(Db("getDistribData", {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}}).status,
+            500);
+  EXPECT_EQ(Db("getDistribData", {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}}).status,
+            500);
+  server_->ClearFaults();
+  EXPECT_EQ(Db("getDistribData", {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}}).status,
+            200);
+
+  // A stop ends a hanging answer at once, and the process exits cleanly.
+  server_->SetFault("hang");
+  Reply hung;
+  std::thread client([&] { hung = GetCatalog(); });
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(server_->Stop(), 0);
+  client.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_NE(hung.code, CURLE_OK);
+}
+
+TEST_F(LabsimTest, RunFaultSwitchesFromCommandLineAndEnvironment) {
+  Start({"--fault", "reset:GET /"}, {"LABSIM_FAULT=http500:getCatalog"});
+  EXPECT_EQ(GetCatalog().status, 500);
+  EXPECT_EQ(GetCatalog().status, 500);
+  EXPECT_EQ(Get("/").code, CURLE_RECV_ERROR);
+  EXPECT_EQ(Db("getDistribData", {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}}).status,
+            200);
+}
+
+TEST_F(LabsimTest, RootPageAnswerIsConfigurable) {
+  Start({"--root-status", "403"});
+  EXPECT_EQ(Get("/").status, 403);
+  server_->SetRootStatus(404);
+  EXPECT_EQ(Get("/").status, 404);
+  server_->SetRootStatus(200);
+  EXPECT_EQ(Get("/").status, 200);
+  EXPECT_EQ(Get("/dbinterface.asmx").status, 200);
+  EXPECT_EQ(Get("/nothing-here").status, 404);
+}
+
+TEST_F(LabsimTest, JournalRecordsTheExactCallOrder) {
+  Start();
+  Get("/");
+  Db("getDistribData", {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}});
+  server_->SetFault("hang", "getCatalog");
+  GetCatalog(300);
+  Db("getCatalog", {{"idDistribuidor", "2051"}, {"signature", "bad"}});
+  Clients("enviaPassword", {{"idDistribuidor", "2051"},
+                            {"mail", B64("x@example.com")},
+                            {"signature", B64(Sign("2051" + B64("x@example.com")))}});
+
+  const auto journal = server_->Journal();
+  ASSERT_EQ(journal.size(), 5u);
+  const std::vector<std::string> operations = {"GET /", "getDistribData", "getCatalog",
+                                               "getCatalog", "enviaPassword"};
+  for (size_t i = 0; i < journal.size(); ++i) {
+    EXPECT_EQ(journal[i]["seq"], i + 1);
+    EXPECT_EQ(journal[i]["operation"], operations[i]);
+    EXPECT_EQ(journal[i]["host"], server_->HostPort());
+    EXPECT_TRUE(journal[i]["time"].get<std::string>().ends_with("Z"));
+  }
+  EXPECT_EQ(journal[1]["service"], "dbinterfaceSoap");
+  EXPECT_EQ(journal[1]["args"]["idDistribuidor"], "2051");
+  EXPECT_EQ(journal[1]["status"], 200);
+  EXPECT_EQ(journal[2]["injected"], "hang");
+  EXPECT_EQ(journal[3]["fault"], "Invalid signature");
+  EXPECT_EQ(journal[4]["service"], "foliantoServicesSoap");
+  EXPECT_EQ(journal[4]["args"]["mail"], "x@example.com");
+}
+
+TEST_F(LabsimTest, RefusesToStartOffLoopbackOrOnBadData) {
+  LabsimOptions outside = Options();
+  outside.host = "0.0.0.0";
+  EXPECT_THROW(LabsimServer server(outside), std::runtime_error);
+
+  // A data folder whose Boolean is not one.
+  const std::filesystem::path data = dir_ / "data";
+  std::filesystem::copy(std::filesystem::path(PB_SOURCE_DIR) / "resources/labsim", data,
+                        std::filesystem::copy_options::recursive);
+  std::string distributors = testsupport::ReadFileBytes(data / "distributors.xml");
+  distributors.replace(distributors.find("<envio_cd>true"), 14, "<envio_cd>yes");
+  testsupport::WriteFileBytes(data / "distributors.xml", distributors);
+  LabsimOptions bad = Options();
+  bad.data = data;
+  EXPECT_THROW(LabsimServer server(bad), std::runtime_error);
+
+  LabsimOptions no_seed = Options();
+  no_seed.secrets = dir_ / "missing.cfg";
+  EXPECT_THROW(LabsimServer server(no_seed), std::runtime_error);
+}
+
+}  // namespace

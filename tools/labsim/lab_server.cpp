@@ -1,0 +1,363 @@
+#include "lab_server.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <ctime>
+#include <stdexcept>
+#include <string_view>
+#include <thread>
+
+#include "lab_services.h"
+#include "result_writer.h"
+#include "soap_call.h"
+#include "soap_message.h"
+#include "text_codec.h"
+
+namespace labsim {
+namespace {
+
+constexpr std::size_t kMaxRequestBytes = 8u << 20;
+constexpr std::size_t kOversizeChunk = 64u << 10;
+constexpr int kWorkerThreads = 32;
+
+bool IsLoopback(const std::string& host) {
+  in_addr v4{};
+  if (inet_pton(AF_INET, host.c_str(), &v4) == 1) return (ntohl(v4.s_addr) >> 24) == 127;
+  in6_addr v6{};
+  return inet_pton(AF_INET6, host.c_str(), &v6) == 1 && IN6_IS_ADDR_LOOPBACK(&v6);
+}
+
+std::string Timestamp() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  std::tm utc{};
+  gmtime_r(&now.tv_sec, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+  char millis[24];
+  std::snprintf(millis, sizeof millis, ".%03ldZ", static_cast<long>(now.tv_nsec / 1000000));
+  return std::string(text) + millis;
+}
+
+std::string StripQuotes(std::string text) {
+  if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
+    return text.substr(1, text.size() - 2);
+  return text;
+}
+
+int PortOf(const sockaddr_storage& addr) {
+  if (addr.ss_family == AF_INET) return ntohs(reinterpret_cast<const sockaddr_in&>(addr).sin_port);
+  if (addr.ss_family == AF_INET6)
+    return ntohs(reinterpret_cast<const sockaddr_in6&>(addr).sin6_port);
+  return -1;
+}
+
+// Drops the connection of a request with a TCP reset. The HTTP library keeps the socket to
+// itself, so it is found by its ports; disconnecting it (connect to AF_UNSPEC) sends the reset
+// while the descriptor stays the library's to close.
+void ResetConnection(const httplib::Request& req) {
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", ec)) {
+    const int fd = std::atoi(entry.path().filename().c_str());
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISSOCK(st.st_mode)) continue;
+    sockaddr_storage local{}, peer{};
+    socklen_t local_len = sizeof local, peer_len = sizeof peer;
+    if (getsockname(fd, reinterpret_cast<sockaddr*>(&local), &local_len) != 0 ||
+        getpeername(fd, reinterpret_cast<sockaddr*>(&peer), &peer_len) != 0) {
+      continue;
+    }
+    if (PortOf(local) == req.local_port && PortOf(peer) == req.remote_port) {
+      sockaddr unspec{};
+      unspec.sa_family = AF_UNSPEC;
+      connect(fd, &unspec, sizeof unspec);
+      return;
+    }
+  }
+}
+
+std::string HtmlPage(std::string_view title) {
+  return "<html><head><title>" + std::string(title) + "</title></head><body><h1>" +
+         std::string(title) + "</h1></body></html>";
+}
+
+nlohmann::ordered_json NewEntry(const httplib::Request& req) {
+  return {{"time", Timestamp()},  {"host", req.get_header_value("Host")},
+          {"method", req.method}, {"path", req.path},
+          {"service", ""},        {"operation", ""}};
+}
+
+}  // namespace
+
+LabServer::LabServer(ServerSettings settings)
+    : settings_(std::move(settings)),
+      data_(settings_.data),
+      signer_(RequestSigner::FromSecretsFile(settings_.secrets)),
+      journal_(settings_.journal),
+      root_status_(settings_.root_status) {
+  if (settings_.host == "localhost") settings_.host = "127.0.0.1";
+  for (const FaultRule& rule : settings_.faults) faults_.AddRunRule(rule);
+  Route();
+}
+
+int LabServer::Bind() {
+  if (!IsLoopback(settings_.host)) {
+    throw std::runtime_error("Refusing to listen on " + settings_.host +
+                             ": not a loopback address");
+  }
+  server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_.set_payload_max_length(kMaxRequestBytes);
+  // Idle keep-alive connections hold a worker, and a stop waits for every worker.
+  server_.set_keep_alive_timeout(1);
+  if (settings_.port == 0) {
+    const int port = server_.bind_to_any_port(settings_.host);
+    if (port < 0) throw std::runtime_error("Cannot bind to " + settings_.host);
+    return port;
+  }
+  if (!server_.bind_to_port(settings_.host, settings_.port)) {
+    throw std::runtime_error("Cannot bind to " + settings_.host + ":" +
+                             std::to_string(settings_.port));
+  }
+  return settings_.port;
+}
+
+void LabServer::Run() {
+  {
+    std::lock_guard lock(stop_mutex_);
+    if (stopping_) return;
+    running_ = true;
+  }
+  server_.listen_after_bind();
+  running_ = false;
+}
+
+void LabServer::Stop() {
+  {
+    std::lock_guard lock(stop_mutex_);
+    stopping_ = true;
+  }
+  stop_cv_.notify_all();
+  // The library ignores a stop that comes before its loop has started.
+  for (int i = 0; i < 1000 && running_ && !server_.is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  server_.stop();
+}
+
+bool LabServer::Wait(std::chrono::milliseconds delay) {
+  std::unique_lock lock(stop_mutex_);
+  return !stop_cv_.wait_for(lock, delay, [this] { return stopping_; });
+}
+
+void LabServer::Route() {
+  server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.starts_with("/labsim/")) return HandleControl(req, res);
+    for (const ServiceDef& service : LabServices()) {
+      if (AsciiLower(req.path) == service.path) return HandleSoap(service, req, res);
+    }
+    HandlePage(req, res);
+  });
+  server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    if (req.path.starts_with("/labsim/")) return HandleControl(req, res);
+    HandlePage(req, res);
+  });
+  server_.Delete(".*", [this](const httplib::Request& req, httplib::Response& res) {
+    HandleControl(req, res);
+  });
+}
+
+void LabServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
+  res.set_content("ok\n", "text/plain");
+  try {
+    if (req.method == "GET" && req.path == "/labsim/ping") return;
+    if (req.method == "DELETE" && req.path == "/labsim/fault") return faults_.ClearRequestRules();
+    if (req.method == "POST" && req.path == "/labsim/fault") {
+      FaultRule rule;
+      rule.mode = FaultPlan::ParseMode(req.get_param_value("mode"));
+      rule.operation = req.get_param_value("operation");
+      const int count = req.has_param("count") ? std::stoi(req.get_param_value("count")) : 1;
+      rule.remaining = count > 0 ? count : -1;
+      return faults_.AddRequestRule(rule);
+    }
+    if (req.method == "POST" && req.path == "/labsim/root") {
+      const int status = std::stoi(req.get_param_value("status"));
+      if (status != 200 && status != 403 && status != 404)
+        throw std::runtime_error("status must be 200, 403 or 404");
+      root_status_ = status;
+      return;
+    }
+    res.status = 404;
+    res.set_content("unknown control request\n", "text/plain");
+  } catch (const std::exception& e) {
+    res.status = 400;
+    res.set_content(std::string(e.what()) + "\n", "text/plain");
+  }
+}
+
+void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) {
+  nlohmann::ordered_json entry = NewEntry(req);
+  entry["operation"] = req.method + " " + req.path;
+  Answer answer;
+  answer.content_type = "text/html; charset=utf-8";
+  const std::string path = AsciiLower(req.path);
+  const auto service = std::find_if(LabServices().begin(), LabServices().end(),
+                                    [&](const ServiceDef& s) { return s.path == path; });
+  if (req.method != "GET") {
+    answer.status = 404;
+  } else if (path == "/") {
+    answer.status = root_status_;
+  } else if (service != LabServices().end()) {
+    entry["service"] = service->name;
+    answer.body = HtmlPage(service->name);
+  } else if (path == "/pay/" || path.starts_with("/pay/")) {
+    answer.body = HtmlPage("Area de cliente");
+  } else {
+    answer.status = 404;
+  }
+  if (answer.body.empty()) {
+    answer.body = HtmlPage(answer.status == 200   ? "Lab"
+                           : answer.status == 403 ? "Forbidden"
+                                                  : "Not Found");
+  }
+  Deliver(std::move(entry), req.method + " " + req.path, std::move(answer), req, res);
+}
+
+void LabServer::HandleSoap(const ServiceDef& service, const httplib::Request& req,
+                           httplib::Response& res) {
+  nlohmann::ordered_json entry = NewEntry(req);
+  entry["service"] = service.name;
+  Answer answer = AnswerSoap(service, req, entry);
+  const std::string operation = entry["operation"].get<std::string>();
+  Deliver(std::move(entry), operation, std::move(answer), req, res);
+}
+
+LabServer::Answer LabServer::AnswerSoap(const ServiceDef& service, const httplib::Request& req,
+                                        nlohmann::ordered_json& entry) {
+  Answer answer;
+  if (req.get_header_value("Content-Type").find("text/xml") == std::string::npos) {
+    answer.status = 415;
+    answer.content_type = "text/plain";
+    answer.body = "A SOAP 1.1 request is sent as text/xml\n";
+    entry["fault"] = "Unsupported media type";
+    return answer;
+  }
+  try {
+    const SoapRequest request = ParseSoapRequest(req.body);
+    entry["operation"] = request.operation;
+    answer.soap_ns = service.ns;
+    answer.soap_operation = request.operation;
+    const OperationDef* op = request.ns == service.ns ? service.Find(request.operation) : nullptr;
+    if (op == nullptr) {
+      throw SoapFault(SoapFault::Code::Client, "Unknown operation {" + request.ns + "}" +
+                                                   request.operation + " of " +
+                                                   std::string(service.name));
+    }
+    const SoapCall call(*op, request);
+    entry["args"] = nlohmann::ordered_json::object();
+    for (const auto& [name, value] : call.Logged()) entry["args"][name] = value;
+    const std::string action = StripQuotes(req.get_header_value("SOAPAction"));
+    if (action != std::string(service.ns) + std::string(op->name)) {
+      throw SoapFault(SoapFault::Code::Client,
+                      "SOAPAction \"" + action + "\" does not name " + std::string(op->name));
+    }
+    call.Check(signer_);
+    SoapAnswer soap(service.ns, op->name);
+    {
+      std::lock_guard lock(data_.Mutex());
+      ResultWriter out(soap.Response(), op->name);
+      op->handler(call, data_, out);
+    }
+    answer.body = soap.Text();
+  } catch (const SoapFault& fault) {
+    answer.status = 500;
+    answer.body = FaultEnvelope(fault.code(), fault.what());
+    entry["fault"] = fault.what();
+  } catch (const std::exception& e) {
+    answer.status = 500;
+    answer.body = FaultEnvelope(SoapFault::Code::Server, e.what());
+    entry["fault"] = e.what();
+  }
+  return answer;
+}
+
+void LabServer::Deliver(nlohmann::ordered_json entry, const std::string& operation, Answer answer,
+                        const httplib::Request& req, httplib::Response& res) {
+  const FaultMode mode = faults_.Take(operation);
+  if (mode != FaultMode::None) entry["injected"] = FaultModeName(mode);
+  if (mode != FaultMode::Reset && mode != FaultMode::Hang) {
+    entry["status"] = mode == FaultMode::Http500 ? 500 : answer.status;
+  }
+  journal_.Write(std::move(entry));
+  Serve(mode, std::move(answer), req, res);
+}
+
+void LabServer::Serve(FaultMode mode, Answer answer, const httplib::Request& req,
+                      httplib::Response& res) {
+  switch (mode) {
+    case FaultMode::Slow:
+      if (!Wait(settings_.slow_delay)) return ResetConnection(req);
+      [[fallthrough]];
+    case FaultMode::None:
+      res.status = answer.status;
+      res.set_content(answer.body, answer.content_type.c_str());
+      return;
+    case FaultMode::Http500:
+      res.status = 500;
+      res.set_content(FaultEnvelope(SoapFault::Code::Server, "Simulated server failure"),
+                      "text/xml; charset=utf-8");
+      return;
+    case FaultMode::Malformed:
+      // Cut inside the envelope, so that the answer can never be well-formed.
+      res.status = answer.status;
+      res.set_content(answer.body.substr(0, answer.body.size() / 2) + "<",
+                      answer.content_type.c_str());
+      return;
+    case FaultMode::Hang:
+      Wait(settings_.hang_limit);
+      [[fallthrough]];
+    case FaultMode::Reset:
+      ResetConnection(req);
+      return;
+    case FaultMode::Oversized:
+      break;
+  }
+  // A well-formed answer far larger than any client should accept, streamed.
+  std::string prefix = "<html><body>", suffix = "</body></html>";
+  if (!answer.soap_operation.empty()) {
+    const std::string& op = answer.soap_operation;
+    prefix = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope xmlns:soap=\"" +
+             std::string(kSoapEnvelopeNs) + "\"><soap:Body><" + op + "Response xmlns=\"" +
+             answer.soap_ns + "\"><" + op + "Result>";
+    suffix = "</" + op + "Result></" + op + "Response></soap:Body></soap:Envelope>";
+  }
+  const std::size_t total = std::max(settings_.oversize_bytes, prefix.size() + suffix.size());
+  res.status = 200;
+  res.set_content_provider(total, answer.content_type.c_str(),
+                           [this, prefix, suffix, total](std::size_t offset, std::size_t length,
+                                                         httplib::DataSink& sink) {
+                             {
+                               std::lock_guard lock(stop_mutex_);
+                               if (stopping_) return false;
+                             }
+                             std::string chunk;
+                             const std::size_t end = offset + std::min(length, kOversizeChunk);
+                             for (std::size_t pos = offset; pos < end; ++pos) {
+                               if (pos < prefix.size()) {
+                                 chunk += prefix[pos];
+                               } else if (pos >= total - suffix.size()) {
+                                 chunk += suffix[pos - (total - suffix.size())];
+                               } else {
+                                 chunk += 'A';
+                               }
+                             }
+                             sink.write(chunk.data(), chunk.size());
+                             return true;
+                           });
+}
+
+}  // namespace labsim

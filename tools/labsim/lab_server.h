@@ -1,0 +1,85 @@
+#pragma once
+
+#include <httplib.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "fault_plan.h"
+#include "journal.h"
+#include "lab_data.h"
+#include "request_signer.h"
+#include "soap_operation.h"
+
+namespace labsim {
+
+struct ServerSettings {
+  std::filesystem::path data;
+  std::filesystem::path secrets;
+  std::filesystem::path journal;   // empty: no journal
+  std::string host = "127.0.0.1";  // a loopback address
+  int port = 8089;                 // 0: a free port
+  int root_status = 200;           // answer of GET / : 200, 403 or 404
+  std::chrono::milliseconds slow_delay{3000};
+  std::chrono::milliseconds hang_limit{60000};
+  std::size_t oversize_bytes = 64u << 20;
+  std::vector<FaultRule> faults;
+};
+
+// The lab's web services on one loopback address: SOAP endpoints, plain pages, and a control
+// endpoint (/labsim/...) through which tests switch faults per request.
+class LabServer {
+ public:
+  explicit LabServer(ServerSettings settings);
+
+  // Binds the listening socket; returns the port. Throws when the address is not loopback or
+  // the port cannot be bound.
+  int Bind();
+  // The address listened on, "localhost" written as 127.0.0.1.
+  const std::string& Host() const { return settings_.host; }
+  // Serves until Stop.
+  void Run();
+  // Safe from any thread; wakes hanging answers.
+  void Stop();
+
+ private:
+  struct Answer {
+    int status = 200;
+    std::string body;
+    std::string content_type = "text/xml; charset=utf-8";
+    std::string soap_ns, soap_operation;  // for the oversized answer
+  };
+
+  void Route();
+  void HandleSoap(const ServiceDef& service, const httplib::Request& req, httplib::Response& res);
+  void HandlePage(const httplib::Request& req, httplib::Response& res);
+  void HandleControl(const httplib::Request& req, httplib::Response& res);
+  Answer AnswerSoap(const ServiceDef& service, const httplib::Request& req,
+                    nlohmann::ordered_json& entry);
+  void Deliver(nlohmann::ordered_json entry, const std::string& operation, Answer answer,
+               const httplib::Request& req, httplib::Response& res);
+  void Serve(FaultMode mode, Answer answer, const httplib::Request& req, httplib::Response& res);
+  // Waits up to the delay; false when the server is stopping.
+  bool Wait(std::chrono::milliseconds delay);
+
+  ServerSettings settings_;
+  LabData data_;
+  RequestSigner signer_;
+  Journal journal_;
+  FaultPlan faults_;
+  std::atomic<int> root_status_;
+  httplib::Server server_;
+
+  std::mutex stop_mutex_;
+  std::condition_variable stop_cv_;
+  bool stopping_ = false;
+  std::atomic<bool> running_{false};
+};
+
+}  // namespace labsim

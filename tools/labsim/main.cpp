@@ -1,0 +1,134 @@
+// labsim: a local stand-in of the photo lab's web services, for tests and the sample installation.
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "lab_server.h"
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "usage: labsim --data DIR --secrets FILE [options]\n"
+    "  --data DIR          the lab's records (distributors.xml, catalog.xml, ..., pictures/)\n"
+    "  --secrets FILE      installation secrets holding [SOAP] RequestSeed\n"
+    "  --journal FILE      write one JSON line per request\n"
+    "  --host ADDR         loopback address to listen on (default 127.0.0.1)\n"
+    "  --port N            port (default 8089; 0 picks a free one)\n"
+    "  --root-status N     answer of GET /: 200, 403 or 404 (default 200)\n"
+    "  --fault MODE[:OP]   fault for every request (of operation OP); repeatable.\n"
+    "                      MODE: http500 reset hang malformed oversized slow\n"
+    "  --slow-ms N         delay of a slow answer (default 3000)\n"
+    "  --hang-ms N         how long a hanging answer holds the connection (default 60000)\n"
+    "  --oversize-bytes N  size of an oversized answer (default 67108864)\n"
+    "Environment: LABSIM_FAULT=MODE[:OP][,MODE[:OP]...] adds faults as --fault does.\n"
+    "Control (loopback): POST /labsim/fault?mode=M[&operation=OP][&count=N], DELETE "
+    "/labsim/fault,\n"
+    "  POST /labsim/root?status=N, GET /labsim/ping.\n"
+    "The first line on stdout is \"listening HOST:PORT\".\n";
+
+int ParseInt(std::string_view option, const std::string& value) {
+  try {
+    size_t used = 0;
+    const int n = std::stoi(value, &used);
+    if (used == value.size() && n >= 0) return n;
+  } catch (const std::exception&) {
+  }
+  throw std::runtime_error("Bad value for " + std::string(option) + ": " + value);
+}
+
+void AddFaults(labsim::ServerSettings& settings, std::string_view list) {
+  while (!list.empty()) {
+    const auto comma = list.find(',');
+    const std::string_view spec = list.substr(0, comma);
+    if (!spec.empty()) settings.faults.push_back(labsim::FaultPlan::Parse(spec));
+    list = comma == std::string_view::npos ? std::string_view() : list.substr(comma + 1);
+  }
+}
+
+labsim::ServerSettings ParseArguments(int argc, char** argv) {
+  labsim::ServerSettings settings;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view option = argv[i];
+    if (option == "--help" || option == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    }
+    if (i + 1 >= argc) throw std::runtime_error("Missing value for " + std::string(option));
+    const std::string value = argv[++i];
+    if (option == "--data") {
+      settings.data = value;
+    } else if (option == "--secrets") {
+      settings.secrets = value;
+    } else if (option == "--journal") {
+      settings.journal = value;
+    } else if (option == "--host") {
+      settings.host = value;
+    } else if (option == "--port") {
+      settings.port = ParseInt(option, value);
+    } else if (option == "--root-status") {
+      settings.root_status = ParseInt(option, value);
+      if (settings.root_status != 200 && settings.root_status != 403 &&
+          settings.root_status != 404) {
+        throw std::runtime_error("--root-status must be 200, 403 or 404");
+      }
+    } else if (option == "--fault") {
+      AddFaults(settings, value);
+    } else if (option == "--slow-ms") {
+      settings.slow_delay = std::chrono::milliseconds(ParseInt(option, value));
+    } else if (option == "--hang-ms") {
+      settings.hang_limit = std::chrono::milliseconds(ParseInt(option, value));
+    } else if (option == "--oversize-bytes") {
+      settings.oversize_bytes = static_cast<size_t>(std::stoull(value));
+    } else {
+      throw std::runtime_error("Unknown option " + std::string(option));
+    }
+  }
+  if (settings.data.empty() || settings.secrets.empty()) {
+    throw std::runtime_error("--data and --secrets are required");
+  }
+  if (const char* env = std::getenv("LABSIM_FAULT")) AddFaults(settings, env);
+  return settings;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // Termination signals are taken by one thread, which stops the server; every other thread,
+  // the HTTP workers included, inherits the blocked mask.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+  signal(SIGPIPE, SIG_IGN);
+
+  try {
+    labsim::LabServer server(ParseArguments(argc, argv));
+    const int port = server.Bind();
+    const std::string& host = server.Host();
+    const bool v6 = host.find(':') != std::string::npos;
+    std::printf("listening %s%s%s:%d\n", v6 ? "[" : "", host.c_str(), v6 ? "]" : "", port);
+    std::fflush(stdout);
+
+    std::thread stopper([&] {
+      int signal_number = 0;
+      sigwait(&stop_signals, &signal_number);
+      server.Stop();
+    });
+    server.Run();
+    // Wakes the stopper when the server ended on its own.
+    pthread_kill(stopper.native_handle(), SIGTERM);
+    stopper.join();
+  } catch (const std::exception& e) {
+    std::cerr << "labsim: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
