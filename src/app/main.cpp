@@ -4,6 +4,9 @@
 
 #include "app/main_window.h"
 #include "platform/program_info.h"
+#include "platform/timer.h"
+#include "platform/ui/qt_dispatcher.h"
+#include "platform/ui/qt_timer.h"
 
 int main(int argc, char* argv[]) {
   for (int i = 1; i < argc; ++i) {
@@ -13,7 +16,14 @@ int main(int argc, char* argv[]) {
     }
   }
   QApplication application(argc, argv);
+  // Worker threads and model timers reach the Qt event loop through these two.
+  platform::TQtDispatcher dispatcher;
+  platform::TScopedDispatcher dispatcherInstalled(dispatcher);
+  platform::TQtTimerFactory timers;
+  platform::SetTimerFactory(&timers);
   app::MainWindow window;
   window.show();
-  return application.exec();
+  const int status = application.exec();
+  platform::SetTimerFactory(nullptr);
+  return status;
 }
