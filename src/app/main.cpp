@@ -1,8 +1,14 @@
 #include <QApplication>
+#include <QMessageBox>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include "app/main_window.h"
+#include "foundation/data_module.h"
+#include "foundation/easy_mailer.h"
+#include "foundation/settings.h"
+#include "foundation/ui/skin_data_loader.h"
 #include "platform/program_info.h"
 #include "platform/timer.h"
 #include "platform/ui/qt_dispatcher.h"
@@ -21,9 +27,21 @@ int main(int argc, char* argv[]) {
   platform::TScopedDispatcher dispatcherInstalled(dispatcher);
   platform::TQtTimerFactory timers;
   platform::SetTimerFactory(&timers);
+
+  try {
+    foundation::InitSettings();
+    foundation::TDataModule1::GetInstance();
+    foundation::TSkinDataLoader::LoadSkinData();
+  } catch (const std::exception& error) {
+    QMessageBox::critical(nullptr, QString::fromStdString(platform::ProgramTitle()),
+                          QString::fromStdString(error.what()));
+    return 1;
+  }
+
   app::MainWindow window;
   window.show();
   const int status = application.exec();
+  foundation::TEasyMailer::Shutdown();
   platform::SetTimerFactory(nullptr);
   return status;
 }
