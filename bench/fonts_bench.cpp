@@ -38,9 +38,8 @@ void BM_AddTextOutlineCached(benchmark::State& state) {
   renderer.SetSize(kSizeMm);
   platform::TPolygon32 warm;
   renderer.AddTextOutline(text, warm, 0, 0, kPrintScale);
-  platform::TPolygon32 polygon;
   for (auto _ : state) {
-    polygon.Clear();
+    platform::TPolygon32 polygon;
     renderer.AddTextOutline(text, polygon, 10, 10, kPrintScale);
     benchmark::DoNotOptimize(polygon.Points().data());
   }
@@ -82,7 +81,6 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMicrosecond);
 
-PB_RATIO(cached_outline_vs_freetype, "BM_AddTextOutlineCached", "BM_FreeTypeLoadAndDecompose",
-         0.1);
+PB_RATIO(cached_outline_vs_freetype, "BM_AddTextOutlineCached", "BM_FreeTypeLoadAndDecompose", 0.1);
 
 }  // namespace

@@ -96,7 +96,8 @@ platform::TArrayOfArrayOfFloatPoint WavyOutlines() {
     for (int i = 0; i < kPoints; ++i) {
       const double a = 2 * std::numbers::pi * i / kPoints;
       const double r = 200 + 40 * std::sin(a * 37);
-      pts.push_back({static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a))});
+      pts.push_back(
+          {static_cast<float>(cx + r * std::cos(a)), static_cast<float>(cy + r * std::sin(a))});
     }
   }
   return all;
@@ -146,10 +147,11 @@ void BM_FreeTypeFill100k(benchmark::State& state) {
 void BM_LanczosStretch24MP(benchmark::State& state) {
   const TBitmap32 src = Noise(6000, 4000, false);
   TBitmap32 dst(1500, 1000);
-  const platform::TKernelResampler lanczos(std::make_unique<platform::TLanczosKernel>(), platform::kmTableLinear);
+  const platform::TKernelResampler lanczos(std::make_unique<platform::TLanczosKernel>(),
+                                           platform::kmTableLinear);
   for (auto _ : state) {
-    platform::StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), src, src.BoundsRect(), lanczos,
-                              platform::dmOpaque);
+    platform::StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), src, src.BoundsRect(),
+                              lanczos, platform::dmOpaque);
     benchmark::DoNotOptimize(dst.Bits());
   }
   state.SetItemsProcessed(state.iterations() * 6000 * 4000);

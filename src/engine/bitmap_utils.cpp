@@ -25,12 +25,14 @@ double PointToSegmentDistanceSqr(TPoint p, TPoint a, TPoint b) {
   if (a == b) return PointDistanceSqr(p, a);
   const double bx = b.X - a.X;
   const double by = b.Y - a.Y;
-  const double u = std::clamp(((p.X - a.X) * bx + (p.Y - a.Y) * by) / (bx * bx + by * by), 0.0, 1.0);
+  const double u =
+      std::clamp(((p.X - a.X) * bx + (p.Y - a.Y) * by) / (bx * bx + by * by), 0.0, 1.0);
   const float uf = static_cast<float>(u);
   // Single precision, halves to even (the default rounding mode).
   const float cx = (1 - uf) * static_cast<float>(a.X) + uf * static_cast<float>(b.X);
   const float cy = (1 - uf) * static_cast<float>(a.Y) + uf * static_cast<float>(b.Y);
-  return PointDistanceSqr(p, {static_cast<int>(std::nearbyint(cx)), static_cast<int>(std::nearbyint(cy))});
+  return PointDistanceSqr(
+      p, {static_cast<int>(std::nearbyint(cx)), static_cast<int>(std::nearbyint(cy))});
 }
 
 namespace {
@@ -77,7 +79,8 @@ void FlipBitmap32Horizontal(TBitmap32& bitmap) {
 
 void FlipBitmap32Vertical(TBitmap32& bitmap) {
   for (int top = 0, bottom = bitmap.Height() - 1; top < bottom; ++top, --bottom)
-    std::swap_ranges(bitmap.ScanLine(top), bitmap.ScanLine(top) + bitmap.Width(), bitmap.ScanLine(bottom));
+    std::swap_ranges(bitmap.ScanLine(top), bitmap.ScanLine(top) + bitmap.Width(),
+                     bitmap.ScanLine(bottom));
 }
 
 void AlphaToShadowMask(TBitmap32* bitmap, float intensity) {
@@ -115,7 +118,8 @@ void ColorizeShadowMask(TBitmap32* bitmap, TColor32 color) {
     if (p[i] >= 256) p[i] = rgb | ((std::min<TColor32>(p[i], 0xFF00) / 256) << 24);
 }
 
-void BlendBitmap32OverBackground(TBitmap32& bitmap, const TBitmap32& background, uint32_t masterAlpha) {
+void BlendBitmap32OverBackground(TBitmap32& bitmap, const TBitmap32& background,
+                                 uint32_t masterAlpha) {
   const size_t n = static_cast<size_t>(bitmap.Width()) * bitmap.Height();
   if (n != static_cast<size_t>(background.Width()) * background.Height()) return;
   TColor32* p = bitmap.Bits();
@@ -186,48 +190,152 @@ void DistributeEvenly(int length, int count, std::vector<int>& starts, std::vect
   }
 }
 
-void BoxDownsample32(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect) {
-  if (dstRect.IsEmpty() || dstRect.Width() > srcRect.Width() || dstRect.Height() > srcRect.Height()) return;
+namespace {
+
+// Truncating division by a box area through one multiplication; exact while sum x area < 2^32,
+// which holds for sums of bytes and areas up to 4096.
+constexpr uint32_t kMaxFastArea = 4096;
+
+struct TAreaDivider {
+  uint32_t Area = 1;
+  uint64_t Magic = 0;
+  explicit TAreaDivider(uint32_t area = 1) : Area(area), Magic((uint64_t{1} << 32) / area + 1) {}
+  uint32_t operator()(uint32_t sum) const {
+    return Area <= kMaxFastArea ? static_cast<uint32_t>((sum * Magic) >> 32) : sum / Area;
+  }
+};
+
+// counters[i] += bytes[i]; compiled for AVX2 too, which doubles the speed of this hot loop.
+[[gnu::target_clones("avx2", "default")]] void AddBytes(uint16_t* counters, const uint8_t* bytes,
+                                                        size_t n) {
+  for (size_t i = 0; i < n; ++i) counters[i] = static_cast<uint16_t>(counters[i] + bytes[i]);
+}
+
+// The same for two rows at once, which halves the traffic on the counters.
+[[gnu::target_clones("avx2", "default")]] void AddBytes2(uint16_t* counters, const uint8_t* a,
+                                                         const uint8_t* b, size_t n) {
+  for (size_t i = 0; i < n; ++i) counters[i] = static_cast<uint16_t>(counters[i] + a[i] + b[i]);
+}
+
+// Per target column: the channel sums of its box. While a box holds at most 257 pixels
+// (257 x 255 < 65536) the rows are summed per byte into 16-bit counters (a loop the compiler
+// vectorises) and a column's pixels are then added four counters at a time as 64-bit words;
+// larger boxes sum into full words.
+class TBoxRow {
+ public:
+  TBoxRow(const std::vector<int>& colLen, int maxRows)
+      : FColLen(colLen), FNarrow(*std::max_element(colLen.begin(), colLen.end()) * maxRows <= 257) {
+    size_t width = 0;
+    for (int len : colLen) {
+      FFirst.push_back(width);
+      width += static_cast<size_t>(len);
+    }
+    if (FNarrow)
+      FCounters.resize(width * 4);
+    else
+      FSums.resize(colLen.size() * 4);
+  }
+
+  void Reset() {
+    std::fill(FCounters.begin(), FCounters.end(), uint16_t{0});
+    std::fill(FSums.begin(), FSums.end(), 0u);
+  }
+
+  // Adds the rows of the source from first on, stride pixels apart.
+  void AddRows(const TColor32* first, size_t stride, int rows) {
+    if (FNarrow) {
+      const uint8_t* p = reinterpret_cast<const uint8_t*>(first);
+      for (; rows >= 2; rows -= 2, p += stride * 8)
+        AddBytes2(FCounters.data(), p, p + stride * 4, FCounters.size());
+      if (rows == 1) AddBytes(FCounters.data(), p, FCounters.size());
+      return;
+    }
+    for (int r = 0; r < rows; ++r) AddRow(first + r * stride);
+  }
+
+  // Blue, green, red and alpha sums of column i.
+  void Sums(size_t i, uint32_t (&out)[4]) const {
+    if (!FNarrow) {
+      std::memcpy(out, &FSums[i * 4], sizeof out);
+      return;
+    }
+    const uint16_t* c = FCounters.data() + FFirst[i] * 4;
+    uint64_t sum = 0;
+    for (int k = FColLen[i]; k > 0; --k, c += 4) {
+      uint64_t word;
+      std::memcpy(&word, c, sizeof word);
+      sum += word;
+    }
+    uint16_t lanes[4];
+    std::memcpy(lanes, &sum, sizeof lanes);
+    for (int ch = 0; ch < 4; ++ch) out[ch] = lanes[ch];
+  }
+
+ private:
+  void AddRow(const TColor32* row) {
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(row);
+    uint32_t* s = FSums.data();
+    for (size_t i = 0; i < FColLen.size(); ++i, s += 4)
+      for (int k = FColLen[i]; k > 0; --k, p += 4)
+        for (int c = 0; c < 4; ++c) s[c] += p[c];
+  }
+
+  const std::vector<int>& FColLen;
+  bool FNarrow;
+  std::vector<size_t> FFirst;  // the first source column of each target column
+  std::vector<uint16_t> FCounters;
+  std::vector<uint32_t> FSums;
+};
+
+}  // namespace
+
+void BoxDownsample32(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src,
+                     const TRect& srcRect) {
+  if (dstRect.IsEmpty() || dstRect.Width() > srcRect.Width() || dstRect.Height() > srcRect.Height())
+    return;
   if (IntersectRect(srcRect, src.BoundsRect()) != srcRect) return;
   std::vector<int> colStart, colLen, rowStart, rowLen;
   DistributeEvenly(srcRect.Width(), dstRect.Width(), colStart, colLen);
   DistributeEvenly(srcRect.Height(), dstRect.Height(), rowStart, rowLen);
-  const size_t w = colStart.size();
-  std::vector<uint32_t> sums(w * 4);
+  // Spans are the base length or one more: four box areas at most.
+  const int baseCol = srcRect.Width() / dstRect.Width();
+  const int baseRow = srcRect.Height() / dstRect.Height();
+  TAreaDivider dividers[2][2];
+  for (int c = 0; c < 2; ++c)
+    for (int r = 0; r < 2; ++r)
+      dividers[c][r] = TAreaDivider(static_cast<uint32_t>((baseCol + c) * (baseRow + r)));
+  TBoxRow box(colLen, baseRow + 1);
   for (size_t j = 0; j < rowStart.size(); ++j) {
     const int y = dstRect.Top + static_cast<int>(j);
     if (y < 0 || y >= dst.Height()) continue;
-    std::fill(sums.begin(), sums.end(), 0u);
-    for (int sy = rowStart[j]; sy < rowStart[j] + rowLen[j]; ++sy) {
-      const uint8_t* p = reinterpret_cast<const uint8_t*>(src.PixelPtr(srcRect.Left, srcRect.Top + sy));
-      uint32_t* s = sums.data();
-      for (size_t i = 0; i < w; ++i, s += 4)
-        for (int k = colLen[i]; k > 0; --k, p += 4) {
-          s[0] += p[0];
-          s[1] += p[1];
-          s[2] += p[2];
-          s[3] += p[3];
-        }
-    }
-    for (size_t i = 0; i < w; ++i) {
-      const int x = dstRect.Left + static_cast<int>(i);
-      if (x < 0 || x >= dst.Width()) continue;
-      const uint32_t area = static_cast<uint32_t>(colLen[i] * rowLen[j]);
-      const uint32_t* s = &sums[i * 4];
-      dst.SetPixel(x, y, (s[0] / area) | ((s[1] / area) << 8) | ((s[2] / area) << 16) | ((s[3] / area) << 24));
+    box.Reset();
+    box.AddRows(src.PixelPtr(srcRect.Left, srcRect.Top + rowStart[j]),
+                static_cast<size_t>(src.Width()), rowLen[j]);
+    TColor32* out = dst.ScanLine(y);
+    const int first = std::max(0, -dstRect.Left);
+    const int last = std::min(dstRect.Width(), dst.Width() - dstRect.Left);
+    for (int i = first; i < last; ++i) {
+      const TAreaDivider& divide =
+          dividers[colLen[static_cast<size_t>(i)] - baseCol][rowLen[j] - baseRow];
+      uint32_t s[4];
+      box.Sums(static_cast<size_t>(i), s);
+      out[dstRect.Left + i] =
+          divide(s[0]) | (divide(s[1]) << 8) | (divide(s[2]) << 16) | (divide(s[3]) << 24);
     }
   }
 }
 
-void StretchBitmap32(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src, const TRect& srcRect,
-                     const platform::TCustomResampler& resampler, platform::TDrawMode combineMode,
-                     const platform::TPixelCombineEvent& combine) {
+void StretchBitmap32(TBitmap32& dst, const TRect& dstRect, const TBitmap32& src,
+                     const TRect& srcRect, const platform::TCustomResampler& resampler,
+                     platform::TDrawMode combineMode, const platform::TPixelCombineEvent& combine) {
   const bool minifies = srcRect.Width() >= dstRect.Width() && srcRect.Height() >= dstRect.Height();
-  if (minifies && typeid(resampler) == typeid(platform::TLinearResampler) && combineMode == platform::dmOpaque) {
+  if (minifies && typeid(resampler) == typeid(platform::TLinearResampler) &&
+      combineMode == platform::dmOpaque) {
     BoxDownsample32(dst, dstRect, src, srcRect);
     return;
   }
-  platform::StretchTransfer(dst, dstRect, dst.BoundsRect(), src, srcRect, resampler, combineMode, combine);
+  platform::StretchTransfer(dst, dstRect, dst.BoundsRect(), src, srcRect, resampler, combineMode,
+                            combine);
 }
 
 }  // namespace engine

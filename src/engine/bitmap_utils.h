@@ -42,13 +42,14 @@ void DistributeEvenly(int length, int count, std::vector<int>& starts, std::vect
 
 // Box-average downscale of srcRect of src into dstRect of dst; for a target not larger than the
 // source in either direction; an empty target does nothing.
-void BoxDownsample32(platform::TBitmap32& dst, const platform::TRect& dstRect, const platform::TBitmap32& src,
-                     const platform::TRect& srcRect);
+void BoxDownsample32(platform::TBitmap32& dst, const platform::TRect& dstRect,
+                     const platform::TBitmap32& src, const platform::TRect& srcRect);
 
 // Box downscale when that is what the linear resampler would do without blending, the platform's
 // stretch transfer otherwise (clipped to dst).
-void StretchBitmap32(platform::TBitmap32& dst, const platform::TRect& dstRect, const platform::TBitmap32& src,
-                     const platform::TRect& srcRect, const platform::TCustomResampler& resampler,
-                     platform::TDrawMode combineMode, const platform::TPixelCombineEvent& combine);
+void StretchBitmap32(platform::TBitmap32& dst, const platform::TRect& dstRect,
+                     const platform::TBitmap32& src, const platform::TRect& srcRect,
+                     const platform::TCustomResampler& resampler, platform::TDrawMode combineMode,
+                     const platform::TPixelCombineEvent& combine);
 
 }  // namespace engine

@@ -113,21 +113,11 @@ void SetDefaultMasks(TBmpInfo& info) {
   }
 }
 
-// dataStart: where the pixel data starts, or -1 when the file does not say.
-TBmpInfo ReadInfo(TStream& stream, int64_t dataStart) {
-  uint8_t header[kLargestHeaderSize] = {};
-  ReadExact(stream, header, 4);
-  const uint32_t headerSize = U32(header);
-  if (headerSize < kCoreHeaderSize || (headerSize > kCoreHeaderSize && headerSize < 16)) Invalid();
-  const uint32_t kept = std::min(headerSize, kLargestHeaderSize);
-  ReadExact(stream, header + 4, kept - 4);
-  if (headerSize > kept) stream.Seek(headerSize - kept, platform::TSeekOrigin::soCurrent);
-
-  TBmpInfo info;
-  const bool core = headerSize == kCoreHeaderSize;
+// The fields of a core (OS/2 1.x) or info header; returns the colour count.
+uint32_t ParseFields(const uint8_t* header, uint32_t headerSize, TBmpInfo& info) {
   uint32_t colorsUsed = 0;
   int64_t height;
-  if (core) {
+  if (headerSize == kCoreHeaderSize) {
     info.Width = U16(header + 4);
     height = U16(header + 6);
     info.BitCount = U16(header + 10);
@@ -146,17 +136,34 @@ TBmpInfo ReadInfo(TStream& stream, int64_t dataStart) {
   if (info.Width <= 0 || height == 0 || height > INT_MAX) Invalid();
   info.Height = static_cast<int>(height);
   if (!ValidLayout(info)) Invalid();
+  return colorsUsed;
+}
 
+// Bit-field masks sit inside the larger headers and after the 40-byte one.
+void ReadMasks(TStream& stream, uint8_t* header, uint32_t headerSize, TBmpInfo& info) {
   const bool fields = info.Compression == BI_BITFIELDS || info.Compression == BI_ALPHABITFIELDS;
-  if (fields && headerSize == kInfoHeaderSize) {
-    const size_t count = info.Compression == BI_ALPHABITFIELDS ? 4 : 3;
-    ReadExact(stream, header + 40, count * 4);
-  }
-  if (fields) {
-    for (int i = 0; i < 4; ++i) info.Masks[i] = U32(header + 40 + 4 * i);
-  }
+  if (!fields) return;
+  if (headerSize == kInfoHeaderSize)
+    ReadExact(stream, header + 40, info.Compression == BI_ALPHABITFIELDS ? 16 : 12);
+  for (int i = 0; i < 4; ++i) info.Masks[i] = U32(header + 40 + 4 * i);
+}
+
+// dataStart: where the pixel data starts, or -1 when the file does not say.
+TBmpInfo ReadInfo(TStream& stream, int64_t dataStart) {
+  uint8_t header[kLargestHeaderSize] = {};
+  ReadExact(stream, header, 4);
+  const uint32_t headerSize = U32(header);
+  if (headerSize < kCoreHeaderSize || (headerSize > kCoreHeaderSize && headerSize < 16)) Invalid();
+  const uint32_t kept = std::min(headerSize, kLargestHeaderSize);
+  ReadExact(stream, header + 4, kept - 4);
+  if (headerSize > kept) stream.Seek(headerSize - kept, platform::TSeekOrigin::soCurrent);
+
+  TBmpInfo info;
+  const uint32_t colorsUsed = ParseFields(header, headerSize, info);
+  ReadMasks(stream, header, headerSize, info);
   SetDefaultMasks(info);
-  ReadPalette(stream, info, colorsUsed, core, dataStart < 0 ? -1 : dataStart - stream.Position());
+  const int64_t room = dataStart < 0 ? -1 : dataStart - stream.Position();
+  ReadPalette(stream, info, colorsUsed, headerSize == kCoreHeaderSize, room);
   return info;
 }
 

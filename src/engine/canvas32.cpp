@@ -15,6 +15,7 @@ void TCanvas32::PutPixel(int x, int y, TColor32 color, TPenMode mode) {
   if (!FBitmap.ClipRect().Contains(x, y)) return;
   TColor32& pixel = *FBitmap.PixelPtr(x, y);
   pixel = mode == pmXor ? pixel ^ (color & 0x00FFFFFFu) : color;
+  if (ClearsAlpha) pixel &= 0x00FFFFFFu;
 }
 
 void TCanvas32::PenPixel(int x, int y) {

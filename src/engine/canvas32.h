@@ -31,6 +31,9 @@ class TCanvas32 {
 
   TPen Pen;
   TBrush Brush;
+  // Written pixels get alpha 0, as the platform's own drawing routines leave it; shapes paint
+  // through such a canvas in PaintGDI.
+  bool ClearsAlpha = false;
 
   void MoveTo(int x, int y);
   void LineTo(int x, int y);

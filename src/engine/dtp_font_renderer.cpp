@@ -46,7 +46,9 @@ struct TdtpFontRenderer::TLayout {
   double Baseline = 0;
   int64_t Segment = 0;
 
-  TFixedPoint Map(double x, double y) const { return {Fix(x * Scale + Pen), Fix(y * Scale + Baseline)}; }
+  TFixedPoint Map(double x, double y) const {
+    return {Fix(x * Scale + Pen), Fix(y * Scale + Baseline)};
+  }
   TFixedPoint Map(TFixedPoint p) const { return Map(p.X, p.Y); }
 };
 

@@ -57,8 +57,8 @@ class TdtpFontRenderer {
   struct TLayout;
   void AddContour(const platform::TArrayOfFixedPoint& contour, const TLayout& layout,
                   platform::TPolygon32& polygon) const;
-  void AddBar(double x0, double y0, double x1, double y1, int orientation,
-              const TLayout& layout, platform::TPolygon32& polygon) const;
+  void AddBar(double x0, double y0, double x1, double y1, int orientation, const TLayout& layout,
+              platform::TPolygon32& polygon) const;
 
   TdtpFont* FFont;
   bool FUseKerning = false;

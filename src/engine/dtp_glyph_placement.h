@@ -17,7 +17,9 @@ struct TdtpGlyphPlacement {
 class TdtpGlyphPlacementList {
  public:
   int Count() const { return static_cast<int>(FItems.size()); }
-  const TdtpGlyphPlacement& GetItem(int index) const { return FItems.at(static_cast<size_t>(index)); }
+  const TdtpGlyphPlacement& GetItem(int index) const {
+    return FItems.at(static_cast<size_t>(index));
+  }
   TdtpGlyphPlacement& Add() { return FItems.emplace_back(); }
   void Clear() { FItems.clear(); }
 

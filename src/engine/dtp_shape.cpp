@@ -63,6 +63,7 @@ void TdtpShape::DeleteShape(int index) {
   if (!child) return;
   StoreUndoShape(2, child);
   Repaint();
+  DeleteTempStreams(*child);
   child->SetSelected(false);
   if (FDocument) FDocument->ShapeRemoved(child);
   child->SetParent(nullptr);
@@ -120,19 +121,19 @@ void TdtpShape::GetResourceNames(std::vector<std::string>& names) const {
 
 // --- undo recording ---
 
-void TdtpShape::StoreUndo(uint8_t kind, const std::string& name, const std::string& value) {
-  if (!FDocument) return;
-  const bool enabled = FDocument->UndoEnabled();
-  if (!enabled && !FDocument->IsUndoing()) return;
-  auto command = std::make_unique<TdtpCommand>();
-  command->Kind = kind;
-  command->PropertyName = name;
-  command->Value = value;
-  command->ShapeNumber = FShapeNumber;
-  if (enabled)
+bool TdtpShape::IsRecording() const {
+  return FDocument && (FDocument->UndoEnabled() || FDocument->IsUndoing());
+}
+
+void TdtpShape::RecordCommand(std::unique_ptr<TdtpCommand> command) {
+  if (FDocument->UndoEnabled())
     FDocument->AddUndo(std::move(command));
   else
     FDocument->AddRedo(std::move(command));
+}
+
+void TdtpShape::StoreUndo(uint8_t kind, const std::string& name, const std::string& value) {
+  if (IsRecording()) RecordCommand(std::make_unique<TdtpCommand>(kind, name, value, FShapeNumber));
 }
 
 void TdtpShape::StoreUndoFloat(uint8_t kind, const std::string& name, double value) {
@@ -146,8 +147,6 @@ void TdtpShape::StoreUndoInteger(uint8_t kind, const std::string& name, int valu
 void TdtpShape::StoreUndoBoolean(uint8_t kind, const std::string& name, bool value) {
   StoreUndo(kind, name, value ? "True" : "False");
 }
-
-void TdtpShape::StoreUndoShape(uint8_t /*kind*/, TdtpShape* /*child*/) {}
 
 void TdtpShape::BeginUndo(const std::string& caption) {
   if (FDocument) FDocument->BeginUndo(caption);

@@ -6,20 +6,29 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/dtp_affine_transform.h"
 #include "engine/dtp_anchors.h"
+#include "engine/dtp_paint_info.h"
+#include "engine/font_style.h"
 #include "engine/float_size_constraint.h"
 #include "engine/polygon_region.h"
 #include "platform/bitmap32.h"
 #include "platform/color32.h"
 #include "platform/geometry.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace engine {
 
 class IShapeDocument;
+class TzsStorage;
+struct TdtpCommand;
 class TCanvas32;
 class TdtpHandlePainter;
 
@@ -57,13 +66,41 @@ class TdtpShape {
   int GetIndex() const;
   const TShapeList& GetShapeList() const { return FShapes; }
 
-  // --- undo recording (the command layout belongs to the undo layer) ---
+  // --- persistence ---
+  // Writes the shape's elements into node (the caller names it), then its children as "Shape"
+  // elements.
+  virtual void SaveToXml(pugi::xml_node node);
+  // Reads them back; children kept by ClearShapes (fixed ones) are reused in order. A child that
+  // fails to load is reported through LoadError and dropped; its siblings still load.
+  virtual void LoadFromXml(pugi::xml_node node);
+  // A new shape of the class the node names (a plain TdtpShape for an unknown class), loaded.
+  static std::unique_ptr<TdtpShape> CreateFromXml(pugi::xml_node node);
+  // Unpacks a shape string (shape_string.h): its streams go into the archive, its XML into the
+  // shape. An empty package changes nothing.
+  void LoadFromString(std::string_view package);
+  // Becomes a copy of source (through its shape string), events included.
+  void Assign(TdtpShape& source);
+  // A detached copy of the same class whose resources travel inside its XML.
+  std::unique_ptr<TdtpShape> Clone();
+  // The document's archive; nullptr without one.
+  TzsStorage* GetStorage() const;
+
+  // --- undo playback ---
+  // Plays the command back when it is addressed to this shape, else offers it to the children;
+  // true when some shape took it.
+  virtual bool ApplyCommand(TdtpCommand& command);
+  // Property playback: "DocLeft", "DocTop", "DocWidth", "DocHeight", "DocAngle", "MasterAlpha".
+  virtual void SetPropertyByName(const std::string& name, const std::string& value);
+  // Undo playback gives a re-created child its old number.
+  void SetShapeNumber(int32_t number) { FShapeNumber = number; }
+
+  // --- undo recording ---
+  virtual void StoreUndoFontStyle(uint8_t kind, const std::string& name, TFontStyles value);
   virtual void StoreUndoFloat(uint8_t kind, const std::string& name, double value);
   virtual void StoreUndoInteger(uint8_t kind, const std::string& name, int value);
   virtual void StoreUndo(uint8_t kind, const std::string& name, const std::string& value);
   virtual void StoreUndoBoolean(uint8_t kind, const std::string& name, bool value);
-  // Records a deleted or extracted child; needs the child's shape string, so the shape string
-  // layer fills it in.
+  // Records a deleted or extracted child with its index, number and shape string (kind 2 only).
   virtual void StoreUndoShape(uint8_t kind, TdtpShape* child);
   void BeginUndo(const std::string& caption);
   void EndUndo();
@@ -176,6 +213,31 @@ class TdtpShape {
   virtual void RefreshAll();
   // Every fully transparent pixel becomes opaque keeping its colour; every other one the colour.
   virtual void MaskBitmap(platform::TBitmap32& bitmap, platform::TColor32 color) const;
+
+  // --- rendering (dtp_shape_render.cpp) ---
+  // Renders the shape and its visible descendants. The view is in millimetres, in the parent's
+  // coordinates or (local) in the shape's own, and maps onto the whole target.
+  void PaintTo(platform::TBitmap32& target, const platform::TFloatRect& view, bool local,
+               const TdtpPaintInfo& info);
+  // Rotated, translucent, flipped or forced shapes render through their buffer.
+  virtual bool NeedsBuffer(const TdtpPaintInfo& info) const;
+  virtual bool HasFlips(const TdtpPaintInfo& info) const;
+  // The shape's own content; the device matrix maps local millimetres onto the bitmap.
+  virtual void PaintDIB(platform::TBitmap32& /*bitmap*/, const TdtpPaintInfo& /*info*/) {}
+  // True for kinds whose PaintGDI draws through a canvas on the same bitmap.
+  virtual bool HasGdiPaint() const { return false; }
+  virtual void PaintGDI(TCanvas32& /*canvas*/, const TdtpPaintInfo& /*info*/) {}
+  // Runs on the filled buffer: mirrors and flips it.
+  virtual void ApplyFlips(platform::TBitmap32& bitmap, const TdtpPaintInfo& info);
+  // After the children.
+  virtual void PaintForeground(platform::TBitmap32& /*bitmap*/, const TdtpPaintInfo& /*info*/) {}
+  // On screen only, after the shape.
+  virtual void PaintScreenExtras(platform::TBitmap32& /*bitmap*/,
+                                 const platform::TFloatRect& /*view*/) {}
+  // The shape alone on a new (width + 2 border) x (height + 2 border) bitmap; nullptr for an empty
+  // size, a negative border or a shape without area.
+  std::unique_ptr<platform::TBitmap32> CreateBitmap32(int width, int height, int border,
+                                                      TDeviceType mode);
 
   // --- geometry ---
   float DocLeft() const { return FDocLeft; }
@@ -300,6 +362,17 @@ class TdtpShape {
   virtual void DragCustomHandle(float& shiftX, float& shiftY, uint8_t kind, float dx, float dy,
                                 float& scaleX, float& scaleY);
 
+  // Undo is on, or undo commands are being played back (which record redo commands).
+  bool IsRecording() const;
+  // To the undo list while undo is on, else to the redo list.
+  void RecordCommand(std::unique_ptr<TdtpCommand> command);
+  // Draws content and children onto the bitmap for a view in local millimetres.
+  void PaintContent(platform::TBitmap32& bitmap, const platform::TFloatRect& view,
+                    const TdtpPaintInfo& info);
+  // Through the render buffer, redrawn when its scale does not serve.
+  void PaintBuffered(platform::TBitmap32& target, const platform::TFloatRect& view, bool local,
+                     const TdtpPaintInfo& info);
+
   std::unique_ptr<platform::TBitmap32> FBuffer;
   float FBufferScale = 0;
 
@@ -318,6 +391,15 @@ class TdtpShape {
   bool AnyHitOffset(const std::function<bool(platform::TPoint)>& probe) const;
   bool IsOpaqueBufferPixel(int x, int y) const;
   TPolygonRegion RegionOf(const std::array<platform::TFloatPoint, 4>& corners) const;
+  void CacheAngle(float angle);
+  // The buffer's pixels outside the rectangle at scale s: left, top, and the far edges.
+  platform::TRect BufferExtents(float s) const;
+  void RedrawBuffer(const platform::TFloatRect& view, const TdtpPaintInfo& info);
+  void LoadOwnValues(pugi::xml_node node);
+  void LoadChildren(pugi::xml_node node);
+  void ReplayChildDelete(TdtpCommand& command);
+  // Drops the archive streams of the child's own data ("TMP" names).
+  void DeleteTempStreams(const TdtpShape& child);
 
   bool FAllowEdit = true;
   bool FAllowDelete = true;

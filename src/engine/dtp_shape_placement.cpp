@@ -338,13 +338,17 @@ void TdtpShape::SetDocSize(float width, float height) {
 void TdtpShape::SetDocAngle(float angle) {
   StoreUndoFloat(0, "DocAngle", FDocAngle);
   Repaint();
+  CacheAngle(angle);
+  if (FParent) FParent->ClearCache();
+  Repaint();
+  Changed();
+}
+
+void TdtpShape::CacheAngle(float angle) {
   FDocAngle = NormalizedAngle(angle);
   const double rad = FDocAngle * kDegToRad;
   FCos = static_cast<float>(std::cos(rad));
   FSin = static_cast<float>(std::sin(rad));
-  if (FParent) FParent->ClearCache();
-  Repaint();
-  Changed();
 }
 
 void TdtpShape::MoveTo(float left, float top) { SetDocBounds(left, top, FDocWidth, FDocHeight); }

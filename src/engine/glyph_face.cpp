@@ -111,9 +111,7 @@ TGlyphFace::~TGlyphFace() {
   if (FFace) FT_Done_Face(FFace);
 }
 
-std::string TGlyphFace::FamilyName() const {
-  return FFace->family_name ? FFace->family_name : "";
-}
+std::string TGlyphFace::FamilyName() const { return FFace->family_name ? FFace->family_name : ""; }
 
 void TGlyphFace::ReadLineMetrics() {
   const double scale = kEm / FFace->units_per_EM;
@@ -137,7 +135,8 @@ int64_t TGlyphFace::ToFixed(int64_t font_units) const {
                                FFace->units_per_EM);
 }
 
-TGlyphMetrics TGlyphFace::LoadGlyph(uint16_t code, std::vector<TOutlineBuilder::TContour>& contours) {
+TGlyphMetrics TGlyphFace::LoadGlyph(uint16_t code,
+                                    std::vector<TOutlineBuilder::TContour>& contours) {
   contours.clear();
   const FT_UInt index = FT_Get_Char_Index(FFace, code);
   constexpr FT_Int32 kFlags = FT_LOAD_NO_SCALE | FT_LOAD_NO_BITMAP | FT_LOAD_NO_HINTING;

@@ -4,13 +4,15 @@
 
 #include <string>
 
+#include "platform/memory_stream.h"
+
 namespace engine {
 
 using platform::TStream;
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kBufferSize = 256 * 1024;
 
 void FormatMessage(j_common_ptr cinfo, char* buffer) {
   std::snprintf(buffer, JMSG_LENGTH_MAX, "JPEG ERROR -- #%d", cinfo->err->msg_code);
@@ -27,10 +29,23 @@ void OutputMessage(j_common_ptr) {}
 struct TStreamSource {
   jpeg_source_mgr Pub;
   TStream* Stream;
+  // A memory stream is decoded in place: its bytes are handed over at the first fill.
+  platform::TMemoryStream* Memory;
   bool StartOfFile;
   bool EndSupplied;
   JOCTET Buffer[kBufferSize];
 };
+
+// Hands over the rest of a memory stream; false when there is none left.
+bool FillFromMemory(TStreamSource* src) {
+  platform::TMemoryStream* memory = src->Memory;
+  const int64_t position = memory->Position();
+  if (position >= memory->Size()) return false;
+  src->Pub.next_input_byte = memory->Memory() + position;
+  src->Pub.bytes_in_buffer = static_cast<size_t>(memory->Size() - position);
+  memory->SetPosition(memory->Size());
+  return true;
+}
 
 void InitSource(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<TStreamSource*>(cinfo->src);
@@ -40,6 +55,10 @@ void InitSource(j_decompress_ptr cinfo) {
 
 boolean FillInput(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<TStreamSource*>(cinfo->src);
+  if (src->Memory && FillFromMemory(src)) {
+    src->StartOfFile = false;
+    return TRUE;
+  }
   size_t n = src->Stream->Read(src->Buffer, kBufferSize);
   if (n == 0) {
     if (src->StartOfFile) ERREXIT(cinfo, JERR_INPUT_EMPTY);
@@ -125,6 +144,7 @@ void SetJpegStreamSource(j_decompress_ptr cinfo, TStream& stream) {
   src->Pub.bytes_in_buffer = 0;
   src->Pub.next_input_byte = nullptr;
   src->Stream = &stream;
+  src->Memory = dynamic_cast<platform::TMemoryStream*>(&stream);
   cinfo->src = &src->Pub;
 }
 

@@ -74,8 +74,7 @@ void TOutlineBuilder::FlattenQuadratic(TFixedPoint p0, TFixedPoint p1, TFixedPoi
 
 // The cubic counterpart: each half whose control polygon is longer than the flatness is split
 // again, else its end point is appended.
-void TOutlineBuilder::FlattenCubic(TFixedPoint p0, TFixedPoint p1, TFixedPoint p2,
-                                   TFixedPoint p3) {
+void TOutlineBuilder::FlattenCubic(TFixedPoint p0, TFixedPoint p1, TFixedPoint p2, TFixedPoint p3) {
   const TFixedPoint q0 = Mid(p0, p1);
   const TFixedPoint q1 = Mid(p1, p2);
   const TFixedPoint q2 = Mid(p2, p3);

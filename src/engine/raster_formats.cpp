@@ -3,6 +3,10 @@
 #include "engine/dtp_bmp_format.h"
 #include "engine/dtp_jpg_format.h"
 #include "engine/dtp_png_format.h"
+#include "engine/hck_image.h"
+#include "engine/j2k_image.h"
+#include "engine/jng_image.h"
+#include "engine/mng_image.h"
 #include "engine/raster_registry.h"
 #include "engine/tif_image.h"
 
@@ -11,7 +15,11 @@ namespace engine {
 void RegisterRasterFormats() {
   RegisterRasterFormat(RasterClassOf<TdtpBmpFormat>(), "Windows Bitmap", ".bmp;.dib;", 15);
   RegisterRasterFormat(RasterClassOf<TdtpJpgFormat>(), "JPEG images", ".jpg;.jp;.jpeg;", 3615);
+  RegisterRasterFormat(RasterClassOf<THckImage>(), "HCK Image", ".hck;", 111);
   RegisterRasterFormat(RasterClassOf<TdtpPngFormat>(), "Portable Network Graphics", ".png;", 79);
+  RegisterRasterFormat(RasterClassOf<TJNGImage>(), "JNG Image", ".jng;", 75);
+  RegisterRasterFormat(RasterClassOf<TMNGImage>(), "MNG Image", ".mng;", 75);
+  RegisterRasterFormat(RasterClassOf<TJ2KImage>(), "JPeg2000 Image", ".jp2;", 10);
   RegisterRasterFormat(RasterClassOf<TTifImage>(), "TIFF Image", ".tiff;.tif;", 8291);
 }
 

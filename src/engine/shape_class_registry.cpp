@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/dtp_group_shape.h"
+
 namespace engine {
 
 namespace {
@@ -34,8 +36,10 @@ const TShapeClassHolder& FindShapeClass(const std::string& className) {
 }
 
 void InitShapeClasses() {
-  // The page, effect and group shapes join here, after the base, as they are built.
+  // The page joins here, after the base, as it is built.
   RegisterShapeClass<TdtpShape>();
+  RegisterShapeClass<TdtpEffectShape>();
+  RegisterShapeClass<TdtpGroupShape>();
 }
 
 }  // namespace engine

@@ -8,9 +8,14 @@
 #include "platform/color32.h"
 #include "platform/geometry.h"
 
+namespace pugi {
+class xml_node;
+}
+
 namespace engine {
 
 class TdtpShape;
+class TzsStorage;
 class TdtpHandlePainter;
 
 // What a shape calls on the document that holds it. A shape without a document skips every one
@@ -40,6 +45,12 @@ class IShapeDocument {
   virtual void SetModified(bool value) = 0;
   virtual bool IsLoading() const = 0;
   virtual void DoLoadError(TdtpShape* shape, const std::string& message) = 0;
+
+  // The archive that holds the shapes' resource streams; nullptr when there is none.
+  virtual TzsStorage* Storage() const = 0;
+  // Let the application add elements to a saved shape node and read them back.
+  virtual void ShapeSaveAdditionalInfo(TdtpShape* shape, pugi::xml_node node) = 0;
+  virtual void ShapeLoadAdditionalInfo(TdtpShape* shape, pugi::xml_node node) = 0;
 
   // The painter for a shape of this document; nullptr lets the shape take the plain one.
   virtual std::unique_ptr<TdtpHandlePainter> CreateHandlePainter(TdtpShape* shape) = 0;

@@ -65,11 +65,13 @@ class TSortedList {
     return false;
   }
 
+  // A merge sort: equal items keep their order, and a comparer that is not a strict order cannot
+  // make it read past the items.
   virtual void Sort() {
-    std::sort(FItems.begin(), FItems.end(),
-              [this](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
-                return Compare(*a, *b) < 0;
-              });
+    std::stable_sort(FItems.begin(), FItems.end(),
+                     [this](const std::unique_ptr<T>& a, const std::unique_ptr<T>& b) {
+                       return Compare(*a, *b) < 0;
+                     });
     FSorted = true;
   }
 

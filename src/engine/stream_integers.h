@@ -15,7 +15,8 @@ T ReadLE(platform::TStream& stream) {
   uint8_t bytes[sizeof(T)];
   stream.ReadBuffer(bytes, sizeof(T));
   std::make_unsigned_t<T> value = 0;
-  for (size_t i = sizeof(T); i-- > 0;) value = static_cast<decltype(value)>((value << 8) | bytes[i]);
+  for (size_t i = sizeof(T); i-- > 0;)
+    value = static_cast<decltype(value)>((value << 8) | bytes[i]);
   return static_cast<T>(value);
 }
 

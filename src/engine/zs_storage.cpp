@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using platform::TSeekOrigin;
 using platform::TStream;
 
 constexpr char kMagic[4] = {'S', 'T', 'O', 'R'};
@@ -32,7 +31,9 @@ const char kBanner[] = "\r\nCreated with Layara - Info: https://www.layara.examp
 
 [[noreturn]] void Damaged() { throw EzsStorageError("Storage file is damaged"); }
 
-std::string FullPath(const fs::path& name) { return fs::absolute(name).lexically_normal().string(); }
+std::string FullPath(const fs::path& name) {
+  return fs::absolute(name).lexically_normal().string();
+}
 
 // The same file on disk (a name of another case is another file here).
 bool SameFile(const std::string& a, const std::string& b) {
@@ -497,6 +498,23 @@ void TzsStorage::MoveBlock(int64_t size, int64_t target, int64_t source) {
 
 void TzsStorage::CopyBytes(TStream& from, int64_t fromPos, TStream& to, int64_t toPos,
                            int64_t size) {
+  // Memory on either side moves in one call, without the copy buffer.
+  auto* fromMemory = dynamic_cast<platform::TMemoryStream*>(&from);
+  auto* toMemory = dynamic_cast<platform::TMemoryStream*>(&to);
+  if (&from != &to && size > 0) {
+    if (fromMemory) {
+      if (fromPos < 0 || fromPos > fromMemory->Size() - size)
+        throw platform::EStreamError("Stream read error");
+      to.SetPosition(toPos);
+      to.WriteBuffer(fromMemory->Memory() + fromPos, static_cast<size_t>(size));
+      return;
+    }
+    if (toMemory && toPos >= 0 && toPos <= toMemory->Size() - size) {
+      from.SetPosition(fromPos);
+      from.ReadBuffer(toMemory->Memory() + toPos, static_cast<size_t>(size));
+      return;
+    }
+  }
   for (int64_t done = 0; done < size;) {
     const size_t n = static_cast<size_t>(std::min<int64_t>(size - done, kCopyBufferSize));
     from.SetPosition(fromPos + done);

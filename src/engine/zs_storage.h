@@ -22,8 +22,8 @@ class EzsStorageError : public std::runtime_error {
 
 // One stream of the archive as the index describes it.
 struct TzsStreamEntry {
-  std::string Name;     // UTF-8
-  std::string RawName;  // the 8-bit form the index stores
+  std::string Name;       // UTF-8
+  std::string RawName;    // the 8-bit form the index stores
   bool InSource = false;  // the data still lies in the read-only source file
   int64_t Offset = 0;
   int64_t Size = 0;

@@ -1,11 +1,9 @@
 #include "foundation/http_req_resp.h"
 
-#include <curl/curl.h>
-
 #include <chrono>
 #include <memory>
-#include <mutex>
 
+#include "foundation/curl_support.h"
 #include "foundation/soap_errors.h"
 
 namespace foundation {
@@ -42,7 +40,7 @@ int Progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
   const Clock::time_point now = Clock::now();
   curl_off_t connected = 0;
   curl_easy_getinfo(transfer->Handle, CURLINFO_CONNECT_TIME_T, &connected);
-  if (connected == 0 || down != transfer->LastDown || up != transfer->LastUp) {
+  if ((connected == 0 && up == 0) || down != transfer->LastDown || up != transfer->LastUp) {
     transfer->LastDown = down;
     transfer->LastUp = up;
     transfer->LastActivity = now;
@@ -56,23 +54,12 @@ int Progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
   return 0;
 }
 
-void InitCurl() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
-struct TCurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
-};
-struct TSlistDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-};
-
 }  // namespace
 
-THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction, std::string_view request) const {
-  InitCurl();
-  const std::unique_ptr<CURL, TCurlDeleter> handle(curl_easy_init());
+THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction,
+                                            std::string_view request) const {
+  EnsureCurlInitialised();
+  const TCurlHandle handle(curl_easy_init());
   if (!handle) throw ESOAPHTTPException("The HTTP transport cannot be initialised.");
   CURL* curl = handle.get();
   TTransfer transfer;
@@ -80,13 +67,10 @@ THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction, std::st
   transfer.Cap = FMaxResponseBytes;
   transfer.ReceiveTimeout = FReceiveTimeout;
 
-  std::unique_ptr<curl_slist, TSlistDeleter> headers;
-  const auto add = [&headers](const std::string& line) {
-    headers.reset(curl_slist_append(headers.release(), line.c_str()));
-  };
-  add("Content-Type: text/xml; charset=utf-8");
-  add("SOAPAction: \"" + std::string(soapAction) + "\"");
-  add("Expect:");  // no 100-continue round trip for larger requests
+  TCurlList headers;
+  AppendCurlList(headers, "Content-Type: text/xml; charset=utf-8");
+  AppendCurlList(headers, "SOAPAction: \"" + std::string(soapAction) + "\"");
+  AppendCurlList(headers, "Expect:");  // no 100-continue round trip for larger requests
 
   char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl, CURLOPT_URL, FURL.c_str());

@@ -15,8 +15,7 @@ std::string THTTPRIO::CallText(std::string_view operation, const TSoapTextArgs& 
 }
 
 std::unique_ptr<TSoapEnvelope> THTTPRIO::Exchange(std::string_view operation,
-                                                  const std::string& request,
-                                                  std::string* answer) {
+                                                  const std::string& request, std::string* answer) {
   if (OnBeforeExecute) OnBeforeExecute(operation, request);
   std::string response;
   long status = 200;

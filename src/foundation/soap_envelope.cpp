@@ -43,9 +43,8 @@ pugi::xml_node FirstElement(pugi::xml_node parent) {
 
 }  // namespace
 
-std::string TSoapEnvelope::BuildRequest(
-    std::string_view ns, std::string_view operation,
-    const std::function<void(pugi::xml_node)>& writeArguments) {
+std::string TSoapEnvelope::BuildRequest(std::string_view ns, std::string_view operation,
+                                        const std::function<void(pugi::xml_node)>& writeArguments) {
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);
   declaration.append_attribute("version") = "1.0";
@@ -54,7 +53,8 @@ std::string TSoapEnvelope::BuildRequest(
   envelope.append_attribute("xmlns:soap") = std::string(kSoapEnvelopeNamespace).c_str();
   envelope.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
   envelope.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
-  pugi::xml_node call = envelope.append_child("soap:Body").append_child(std::string(operation).c_str());
+  pugi::xml_node call =
+      envelope.append_child("soap:Body").append_child(std::string(operation).c_str());
   call.append_attribute("xmlns") = std::string(ns).c_str();
   if (writeArguments) writeArguments(call);
   std::ostringstream out;

@@ -5,9 +5,8 @@ namespace foundation {
 TSoapServiceHolder::TSoapServiceHolder(std::string targetNamespace, std::string notImplemented)
     : FProxy(std::move(targetNamespace), std::move(notImplemented)) {}
 
-THTTPRIOEx* TSoapServiceHolder::Get(const std::string& url, int connectTimeout,
-                                    int receiveTimeout, TSoapCacheHook readHook,
-                                    TSoapCacheHook writeHook) {
+THTTPRIOEx* TSoapServiceHolder::Get(const std::string& url, int connectTimeout, int receiveTimeout,
+                                    TSoapCacheHook readHook, TSoapCacheHook writeHook) {
   FLock.lock();
   try {
     FProxy.SetURL(url);

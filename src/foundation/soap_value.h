@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace foundation {
@@ -17,7 +18,8 @@ namespace foundation {
 // listing its properties in declaration order under their element names; the same table
 // serves writing (TSoapWriter) and reading (TSoapReader). Texts, byte arrays and arrays are
 // std::optional: written only when assigned, present when read. Integers, Booleans and decimals
-// are plain members and always written.
+// are plain members and always written. An operation's request is such a struct too, named
+// after the operation, with its parameters as fields (THTTPRIO::Call).
 
 // An XML Schema decimal, kept as its text.
 struct TSoapDecimal {
@@ -40,7 +42,9 @@ template <class T>
 inline constexpr bool IsSoapOptional<std::optional<T>> = true;
 
 template <class T>
-concept SoapObject = requires { T::SoapName; };
+concept SoapObject = requires {
+  T::SoapName;
+};
 
 // The element name of an array item: the item type's name, "string" or "int".
 template <class T>

@@ -33,9 +33,9 @@ class TSoapWriter {
   template <class T>
   void operator()(const char* name, const TSoapArray<T>& value) {
     if (!value) return;
-    pugi::xml_node array = FParent.append_child(name);
+    TSoapWriter items(FParent.append_child(name));
     const std::string item(SoapItemName<T>());
-    for (const T& element : *value) TSoapWriter(array)(item.c_str(), Wrap(element));
+    for (const T& element : *value) items(item.c_str(), Wrap(element));
   }
 
   // Every field of an object as children of `node`.

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <cryptopp/aes.h>
-#include <cryptopp/base64.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/gcm.h>
 #include <cryptopp/osrng.h>
@@ -13,6 +12,7 @@
 
 #include "foundation/app_folders.h"
 #include "foundation/secrets.h"
+#include "platform/base64.h"
 #include "platform/cp1252.h"
 #include "platform/number_text.h"
 #include "platform/safe_file.h"
@@ -38,20 +38,6 @@ std::string AssociatedData(std::string_view section, std::string_view key) {
   data += '\0';
   data += key;
   return data;
-}
-
-std::string Base64Encode(const std::string& bytes) {
-  std::string text;
-  CryptoPP::StringSource(bytes, true,
-                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text), false));
-  return text;
-}
-
-std::string Base64Decode(std::string_view text) {
-  std::string bytes;
-  CryptoPP::StringSource(Bytes(text), text.size(), true,
-                         new CryptoPP::Base64Decoder(new CryptoPP::StringSink(bytes)));
-  return bytes;
 }
 
 std::string ReadKeyFile(const fs::path& file) {
@@ -123,14 +109,14 @@ std::string TUserProtection::Protect(std::string_view section, std::string_view 
   cipher.EncryptAndAuthenticate(nonce + kNonceSize, nonce + kNonceSize + clear.size(), kTagSize,
                                 nonce, kNonceSize, Bytes(aad), aad.size(), Bytes(clear),
                                 clear.size());
-  return std::string(kPrefix) + Base64Encode(sealed);
+  return std::string(kPrefix) + platform::Base64Encode(sealed);
 }
 
 std::string TUserProtection::Open(std::string_view section, std::string_view key,
                                   std::string_view stored) const {
   if (stored.empty()) return {};
   if (!IsProtected(stored)) return OpenLegacy(stored);
-  const std::string sealed = Base64Decode(stored.substr(kPrefix.size()));
+  const std::string sealed = platform::Base64Decode(stored.substr(kPrefix.size()));
   if (sealed.size() < kNonceSize + kTagSize)
     throw EProtectionError("The stored value of " + std::string(key) + " is damaged.");
   const std::string secret = Key();

@@ -48,20 +48,26 @@ struct TInverse {
 TInverse Invert(const TAffineTransformation& t) {
   const double det = t.A * t.D - t.B * t.C;
   if (det == 0 || !std::isfinite(det)) throw std::runtime_error("Singular transformation matrix");
-  return {t.D / det, -t.B / det, -t.C / det, t.A / det, (t.C * t.F - t.D * t.E) / det, (t.B * t.E - t.A * t.F) / det};
+  return {t.D / det,
+          -t.B / det,
+          -t.C / det,
+          t.A / det,
+          (t.C * t.F - t.D * t.E) / det,
+          (t.B * t.E - t.A * t.F) / det};
 }
 
 }  // namespace
 
 TFloatPoint TAffineTransformation::ReverseTransform(TFloatPoint p) const {
   const TInverse i = Invert(*this);
-  return {static_cast<float>(i.A * p.X + i.C * p.Y + i.E), static_cast<float>(i.B * p.X + i.D * p.Y + i.F)};
+  return {static_cast<float>(i.A * p.X + i.C * p.Y + i.E),
+          static_cast<float>(i.B * p.X + i.D * p.Y + i.F)};
 }
 
 TFloatRect TAffineTransformation::GetTransformedBounds() const {
-  const TFloatPoint corners[4] = {Transform({FSrcRect.Left, FSrcRect.Top}), Transform({FSrcRect.Right, FSrcRect.Top}),
-                                  Transform({FSrcRect.Left, FSrcRect.Bottom}),
-                                  Transform({FSrcRect.Right, FSrcRect.Bottom})};
+  const TFloatPoint corners[4] = {
+      Transform({FSrcRect.Left, FSrcRect.Top}), Transform({FSrcRect.Right, FSrcRect.Top}),
+      Transform({FSrcRect.Left, FSrcRect.Bottom}), Transform({FSrcRect.Right, FSrcRect.Bottom})};
   TFloatRect r{corners[0].X, corners[0].Y, corners[0].X, corners[0].Y};
   for (const TFloatPoint& c : corners) {
     r.Left = std::min(r.Left, c.X);
@@ -74,8 +80,9 @@ TFloatRect TAffineTransformation::GetTransformedBounds() const {
 
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t) {
   const TFloatRect bounds = t.GetTransformedBounds();
-  const TRect outer{static_cast<int>(std::floor(bounds.Left)), static_cast<int>(std::floor(bounds.Top)),
-                    static_cast<int>(std::ceil(bounds.Right)), static_cast<int>(std::ceil(bounds.Bottom))};
+  const TRect outer{
+      static_cast<int>(std::floor(bounds.Left)), static_cast<int>(std::floor(bounds.Top)),
+      static_cast<int>(std::ceil(bounds.Right)), static_cast<int>(std::ceil(bounds.Bottom))};
   const TRect area = IntersectRect(outer, dst.ClipRect());
   if (area.IsEmpty()) return;
   const TInverse inv = Invert(t);

@@ -66,7 +66,8 @@ void TBitmap32::Assign(const TBitmap32& source) {
 void TBitmap32::SetSize(int width, int height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width < 0 || height < 0) throw ESetsize("Invalid bitmap size " + size);
-  if (int64_t{width} * height > kMaxPixels) throw ESetsize("Bitmap size " + size + " exceeds the limit");
+  if (int64_t{width} * height > kMaxPixels)
+    throw ESetsize("Bitmap size " + size + " exceeds the limit");
   if (width == FWidth && height == FHeight) return;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   try {
@@ -118,7 +119,9 @@ void TBitmap32::FillRectTS(const TRect& r, TColor32 c) {
 
 void TBitmap32::SetClipRect(const TRect& r) { FClipRect = IntersectRect(r, BoundsRect()); }
 
-void TBitmap32::Draw(int dstX, int dstY, const TBitmap32& src) { Draw(dstX, dstY, src.BoundsRect(), src); }
+void TBitmap32::Draw(int dstX, int dstY, const TBitmap32& src) {
+  Draw(dstX, dstY, src.BoundsRect(), src);
+}
 
 void TBitmap32::Draw(int dstX, int dstY, const TRect& srcRect, const TBitmap32& src) {
   BlockTransfer(*this, dstX, dstY, FClipRect, src, srcRect, src.DrawMode());

@@ -106,7 +106,9 @@ class TBitmap32 {
   void Draw(const TRect& dstRect, const TRect& srcRect, const TBitmap32& src);
   // The same with this bitmap as the source.
   void DrawTo(TBitmap32& dst, int dstX, int dstY) const { dst.Draw(dstX, dstY, *this); }
-  void DrawTo(TBitmap32& dst, const TRect& dstRect) const { dst.Draw(dstRect, BoundsRect(), *this); }
+  void DrawTo(TBitmap32& dst, const TRect& dstRect) const {
+    dst.Draw(dstRect, BoundsRect(), *this);
+  }
 
   // Combines c weighted by coverage (0..255) onto the pixel, when inside ClipRect.
   void BlendPixelCoverage(int x, int y, TColor32 c, uint32_t coverage);

@@ -51,8 +51,9 @@ void WalkLine(float x1, float y1, float x2, float y2, bool includeLast, Plot plo
 }  // namespace
 
 void TBitmap32::LineFS(float x1, float y1, float x2, float y2, TColor32 color, bool includeLast) {
-  WalkLine(x1, y1, x2, y2, includeLast,
-           [&](int x, int y, uint32_t coverage, int) { BlendPixelCoverage(x, y, color, coverage); });
+  WalkLine(x1, y1, x2, y2, includeLast, [&](int x, int y, uint32_t coverage, int) {
+    BlendPixelCoverage(x, y, color, coverage);
+  });
 }
 
 void TBitmap32::LineFSP(float x1, float y1, float x2, float y2, bool includeLast) {
@@ -82,7 +83,8 @@ void TBitmap32::LineToFSP(float x, float y) {
 namespace {
 
 template <typename LineTo, typename Dot>
-void WalkPolyline(const std::vector<TFloatPoint>& points, bool closed, TBitmap32& bitmap, LineTo lineTo, Dot dot) {
+void WalkPolyline(const std::vector<TFloatPoint>& points, bool closed, TBitmap32& bitmap,
+                  LineTo lineTo, Dot dot) {
   if (points.empty()) return;
   if (points.size() == 1) {
     dot(points[0]);
@@ -124,7 +126,8 @@ TColor32 TBitmap32::GetStippleColor() const {
 void TBitmap32::AdvanceStippleCounter(float steps) {
   FStippleCounter += steps;
   const float len = static_cast<float>(FStipple.size());
-  if (len > 0 && std::fabs(FStippleCounter) >= len) FStippleCounter = std::fmod(FStippleCounter, len);
+  if (len > 0 && std::fabs(FStippleCounter) >= len)
+    FStippleCounter = std::fmod(FStippleCounter, len);
 }
 
 }  // namespace platform

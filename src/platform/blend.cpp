@@ -1,61 +1,66 @@
 #include "platform/blend.h"
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 
-uint32_t EffectiveAlpha(TColor32 F, uint32_t M) {
-  const uint32_t fa = AlphaComponent(F);
-  return M >= 255 ? fa : Div255(fa * M);
+// F's alpha scaled by the master alpha (exact for M = 255); no branch, for the vectorised rows.
+inline uint32_t EffectiveAlpha(TColor32 F, uint32_t M) {
+  return Div255(AlphaComponent(F) * std::min(M, 255u));
 }
 
-uint32_t MixChannel(uint32_t f, uint32_t b, uint32_t a) { return Div255(f * a + b * (255 - a)); }
+// (x w + y (255 - w)) / 255 rounded, for all four channels: red and blue, then alpha and green,
+// each pair in the two 16-bit lanes of one word. Exact at w = 0 and w = 255.
+inline TColor32 MixLanes(TColor32 x, TColor32 y, uint32_t w) {
+  const uint32_t iw = 255 - w;
+  uint32_t rb = (x & 0x00FF00FFu) * w + (y & 0x00FF00FFu) * iw + 0x00800080u;
+  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * w + ((y >> 8) & 0x00FF00FFu) * iw + 0x00800080u;
+  rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+  return rb | ag;
+}
+
+// The share (0..255) of a source of alpha a in "a over b", a / (a + b (1 - a)), with the same
+// single-precision steps in the scalar and the vector form (all operands are exact floats).
+inline uint32_t MergeWeight(uint32_t a, uint32_t ba) {
+  const uint32_t total = a * 255 + ba * (255 - a);
+  return static_cast<uint32_t>(
+      static_cast<float>(a) * 65025.0f / static_cast<float>(std::max(total, 1u)) + 0.5f);
+}
+
+inline TColor32 Merge(TColor32 F, TColor32 B, uint32_t a) {
+  const uint32_t ba = AlphaComponent(B);
+  const uint32_t ra = a + ba - Div255(a * ba);
+  return (MixLanes(F, B, MergeWeight(a, ba)) & 0x00FFFFFFu) | (ra << 24);
+}
 
 }  // namespace
 
 TColor32 BlendRegEx(TColor32 F, TColor32 B, uint32_t M) {
-  const uint32_t a = EffectiveAlpha(F, M);
-  if (a == 0) return B;
-  if (a == 255) return F | 0xFF000000u;
-  const uint32_t ba = AlphaComponent(B);
-  const uint32_t ra = ba + Div255((255 - ba) * a);
-  return Color32(MixChannel(RedComponent(F), RedComponent(B), a),
-                 MixChannel(GreenComponent(F), GreenComponent(B), a),
-                 MixChannel(BlueComponent(F), BlueComponent(B), a), ra);
+  // The alpha channel mixed with 255 gives Ba + (255 - Ba) a / 255.
+  return MixLanes(F | 0xFF000000u, B, EffectiveAlpha(F, M));
 }
 
 TColor32 MergeRegEx(TColor32 F, TColor32 B, uint32_t M) {
-  const uint32_t a = EffectiveAlpha(F, M);
-  if (a == 0) return B;
-  if (a == 255) return F | 0xFF000000u;
-  const uint32_t ba = AlphaComponent(B);
-  if (ba == 0) return SetAlpha(F, a);
-  if (ba == 255) return BlendRegEx(SetAlpha(F, a), B, 255);
-  // Weights of F and B times 255; their sum is the result alpha times 255.
-  const uint32_t wf = a * 255;
-  const uint32_t wb = ba * (255 - a);
-  const float rcp = 1.0f / static_cast<float>(wf + wb);
-  auto channel = [&](uint32_t f, uint32_t b) {
-    return static_cast<uint8_t>(static_cast<float>(f * wf + b * wb) * rcp + 0.5f);
-  };
-  return Color32(channel(RedComponent(F), RedComponent(B)), channel(GreenComponent(F), GreenComponent(B)),
-                 channel(BlueComponent(F), BlueComponent(B)), Div255(wf + wb));
+  return Merge(F, B, EffectiveAlpha(F, M));
 }
 
 TColor32 CombineReg(TColor32 X, TColor32 Y, uint32_t W) {
-  if (W >= 255) return X;
-  if (W == 0) return Y;
-  return Color32(MixChannel(RedComponent(X), RedComponent(Y), W),
-                 MixChannel(GreenComponent(X), GreenComponent(Y), W),
-                 MixChannel(BlueComponent(X), BlueComponent(Y), W),
-                 MixChannel(AlphaComponent(X), AlphaComponent(Y), W));
+  return MixLanes(X, Y, W > 255 ? 255 : W);
 }
 
-void BlendLineEx(const TColor32* src, TColor32* dst, int count, uint32_t M) {
-  for (int i = 0; i < count; ++i) dst[i] = BlendRegEx(src[i], dst[i], M);
+// The rows have no branches, so that the compiler vectorises them; they are compiled for AVX2
+// too, where 32-bit products are one instruction.
+[[gnu::target_clones("avx2", "default")]] void BlendLineEx(const TColor32* src, TColor32* dst,
+                                                           int count, uint32_t M) {
+  for (int i = 0; i < count; ++i)
+    dst[i] = MixLanes(src[i] | 0xFF000000u, dst[i], EffectiveAlpha(src[i], M));
 }
 
-void MergeLineEx(const TColor32* src, TColor32* dst, int count, uint32_t M) {
-  for (int i = 0; i < count; ++i) dst[i] = MergeRegEx(src[i], dst[i], M);
+[[gnu::target_clones("avx2", "default")]] void MergeLineEx(const TColor32* src, TColor32* dst,
+                                                           int count, uint32_t M) {
+  for (int i = 0; i < count; ++i) dst[i] = Merge(src[i], dst[i], EffectiveAlpha(src[i], M));
 }
 
 }  // namespace platform

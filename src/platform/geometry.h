@@ -44,7 +44,9 @@ struct TFloatRect {
   friend bool operator==(const TFloatRect&, const TFloatRect&) = default;
 };
 
-inline TRect MakeRect(int left, int top, int right, int bottom) { return {left, top, right, bottom}; }
+inline TRect MakeRect(int left, int top, int right, int bottom) {
+  return {left, top, right, bottom};
+}
 
 // The common part of two rectangles; an empty result is (0, 0, 0, 0).
 inline TRect IntersectRect(const TRect& a, const TRect& b) {

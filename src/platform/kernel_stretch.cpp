@@ -42,8 +42,8 @@ void NormalizeInto(const std::vector<float>& w, std::vector<int32_t>& out) {
 
 // Target indexes [clipStart, clipEnd) of a target span [dstStart, dstStart + dstLen) that maps onto
 // the source span [srcStart, srcStart + srcLen).
-TAxisWeights BuildWeights(int dstStart, int dstLen, int clipStart, int clipEnd, int srcStart, int srcLen,
-                          const TCustomKernel& kernel, bool widen) {
+TAxisWeights BuildWeights(int dstStart, int dstLen, int clipStart, int clipEnd, int srcStart,
+                          int srcLen, const TCustomKernel& kernel, bool widen) {
   TAxisWeights axis;
   const double scale = static_cast<double>(srcLen) / dstLen;
   const double stretch = widen ? std::max(scale, 1.0) : 1.0;
@@ -75,9 +75,15 @@ uint8_t ToByte(int32_t acc) {
   return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }
 
+// acc[i] += weight * bytes[i]; compiled for AVX2 too, where 32-bit products are one instruction.
+[[gnu::target_clones("avx2", "default")]] void AddWeighted(int32_t* acc, const uint8_t* bytes,
+                                                           int32_t weight, size_t n) {
+  for (size_t i = 0; i < n; ++i) acc[i] += weight * bytes[i];
+}
+
 // Combines the weighted source rows into one row of bytes covering columns [colLo, colHi].
-void FilterColumns(const TBitmap32& src, const TAxisWeights& rows, size_t index, int colLo, int colHi,
-                   std::vector<int32_t>& acc, std::vector<uint8_t>& out) {
+void FilterColumns(const TBitmap32& src, const TAxisWeights& rows, size_t index, int colLo,
+                   int colHi, std::vector<int32_t>& acc, std::vector<uint8_t>& out) {
   const size_t n = static_cast<size_t>(colHi - colLo + 1) * 4;
   acc.assign(n, 0);
   int32_t* a = acc.data();
@@ -85,7 +91,7 @@ void FilterColumns(const TBitmap32& src, const TAxisWeights& rows, size_t index,
   for (int k = 0; k < count; ++k) {
     const int32_t weight = rows.Weights[static_cast<size_t>(rows.Offset[index] + k)];
     const uint8_t* p = reinterpret_cast<const uint8_t*>(src.PixelPtr(colLo, rows.First[index] + k));
-    for (size_t i = 0; i < n; ++i) a[i] += weight * p[i];
+    AddWeighted(a, p, weight, n);
   }
   out.resize(n);
   for (size_t i = 0; i < n; ++i) out[i] = ToByte(a[i]);
@@ -99,15 +105,16 @@ void FilterRow(const uint8_t* row, int colLo, const TAxisWeights& cols, TColor32
     const int32_t* w = cols.Weights.data() + cols.Offset[i];
     for (int k = 0; k < cols.Count[i]; ++k, p += 4)
       for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
-    out[i] = TColor32{ToByte(acc[0])} | (TColor32{ToByte(acc[1])} << 8) | (TColor32{ToByte(acc[2])} << 16) |
-             (TColor32{ToByte(acc[3])} << 24);
+    out[i] = TColor32{ToByte(acc[0])} | (TColor32{ToByte(acc[1])} << 8) |
+             (TColor32{ToByte(acc[2])} << 16) | (TColor32{ToByte(acc[3])} << 24);
   }
 }
 
 }  // namespace
 
 void KernelStretch(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                   const TRect& srcRect, const TCustomKernel& kernel, bool widen, const TRowCombiner& combine) {
+                   const TRect& srcRect, const TCustomKernel& kernel, bool widen,
+                   const TRowCombiner& combine) {
   if (dstClip.IsEmpty() || dstRect.IsEmpty() || srcRect.IsEmpty()) return;
   const TAxisWeights cols = BuildWeights(dstRect.Left, dstRect.Width(), dstClip.Left, dstClip.Right,
                                          srcRect.Left, srcRect.Width(), kernel, widen);
@@ -149,7 +156,9 @@ TColor32 KernelSample(const TBitmap32& src, float x, float y, const TCustomKerne
     }
   }
   if (weights <= 0 || sum[3] / weights <= 0.5f) return 0;
-  auto channel = [&](float v) { return static_cast<uint8_t>(std::clamp(v / sum[3] + 0.5f, 0.0f, 255.0f)); };
+  auto channel = [&](float v) {
+    return static_cast<uint8_t>(std::clamp(v / sum[3] + 0.5f, 0.0f, 255.0f));
+  };
   return Color32(channel(sum[2]), channel(sum[1]), channel(sum[0]),
                  static_cast<uint8_t>(std::clamp(sum[3] / weights + 0.5f, 0.0f, 255.0f)));
 }

@@ -10,7 +10,8 @@ namespace platform {
 // rows of dstClip through combine. With widen the kernel is stretched by the scale factor when
 // minifying, so every source pixel contributes.
 void KernelStretch(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                   const TRect& srcRect, const TCustomKernel& kernel, bool widen, const TRowCombiner& combine);
+                   const TRect& srcRect, const TCustomKernel& kernel, bool widen,
+                   const TRowCombiner& combine);
 
 // The kernel-weighted colour around (x, y) (pixel centres at integers), weighted by alpha so
 // transparent neighbours add no colour; neighbours outside src count as its OuterColor.

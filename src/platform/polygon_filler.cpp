@@ -26,7 +26,8 @@ void AddClippedX(std::vector<TSegment>& out, TSegment s, float width) {
   float t0 = 0;
   auto emit = [&](float t1) {
     auto at = [&](float t) {
-      return TFloatPoint{std::clamp(s.X0 + (s.X1 - s.X0) * t, 0.0f, width), s.Y0 + (s.Y1 - s.Y0) * t};
+      return TFloatPoint{std::clamp(s.X0 + (s.X1 - s.X0) * t, 0.0f, width),
+                         s.Y0 + (s.Y1 - s.Y0) * t};
     };
     const TFloatPoint a = at(t0);
     const TFloatPoint b = at(t1);
@@ -102,7 +103,8 @@ uint8_t Coverage(float winding, TPolyFillMode mode) {
 }
 
 // Segments of all contours relative to the area's top-left corner, cut to its width.
-std::vector<TSegment> CollectSegments(const TArrayOfArrayOfFloatPoint& contours, const TRect& area) {
+std::vector<TSegment> CollectSegments(const TArrayOfArrayOfFloatPoint& contours,
+                                      const TRect& area) {
   std::vector<TSegment> segments;
   const float ox = static_cast<float>(area.Left);
   const float oy = static_cast<float>(area.Top);
@@ -112,13 +114,15 @@ std::vector<TSegment> CollectSegments(const TArrayOfArrayOfFloatPoint& contours,
     for (size_t i = 0; i < c.size(); ++i) {
       const TFloatPoint& a = c[i];
       const TFloatPoint& b = c[(i + 1) % c.size()];
-      if (a.Y == b.Y || !std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) || !std::isfinite(b.Y))
+      if (a.Y == b.Y || !std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) ||
+          !std::isfinite(b.Y))
         continue;
       AddClippedX(segments, {a.X - ox, a.Y - oy, b.X - ox, b.Y - oy}, width);
     }
   }
-  std::sort(segments.begin(), segments.end(),
-            [](const TSegment& a, const TSegment& b) { return std::min(a.Y0, a.Y1) < std::min(b.Y0, b.Y1); });
+  std::sort(segments.begin(), segments.end(), [](const TSegment& a, const TSegment& b) {
+    return std::min(a.Y0, a.Y1) < std::min(b.Y0, b.Y1);
+  });
   return segments;
 }
 
@@ -139,13 +143,14 @@ TRect ContourBounds(const TArrayOfArrayOfFloatPoint& contours) {
 
 }  // namespace
 
-void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode, const TRect& clip,
-                          const TCoverageEvent& onCoverage) {
+void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
+                          const TRect& clip, const TCoverageEvent& onCoverage) {
   const TRect area = IntersectRect(ContourBounds(contours), clip);
   if (area.IsEmpty()) return;
   const std::vector<TSegment> segments = CollectSegments(contours, area);
   const size_t stride = static_cast<size_t>(area.Width()) + 2;
-  const int stripRows = static_cast<int>(std::clamp<size_t>(kStripCells / stride, 1, static_cast<size_t>(area.Height())));
+  const int stripRows = static_cast<int>(
+      std::clamp<size_t>(kStripCells / stride, 1, static_cast<size_t>(area.Height())));
   std::vector<float> acc(stride * static_cast<size_t>(stripRows));
   std::vector<uint8_t> cover(static_cast<size_t>(area.Width()));
   for (int top = 0; top < area.Height(); top += stripRows) {
@@ -160,7 +165,8 @@ void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMo
       auto at = [&](float y) { return s.X0 + (s.X1 - s.X0) * (y - s.Y0) / (s.Y1 - s.Y0); };
       const float ya = std::clamp(s.Y0, ft, fb);
       const float yb = std::clamp(s.Y1, ft, fb);
-      Accumulate(acc.data(), stride, rows, {ya == s.Y0 ? s.X0 : at(ya), ya - ft, yb == s.Y1 ? s.X1 : at(yb), yb - ft});
+      Accumulate(acc.data(), stride, rows,
+                 {ya == s.Y0 ? s.X0 : at(ya), ya - ft, yb == s.Y1 ? s.X1 : at(yb), yb - ft});
     }
     for (int r = 0; r < rows; ++r) {
       const float* row = acc.data() + static_cast<size_t>(r) * stride;
@@ -183,19 +189,24 @@ void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMo
   }
 }
 
-void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color, TPolyFillMode mode) {
+void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
+                   TPolyFillMode mode) {
   const uint32_t alpha = AlphaComponent(color);
   const TCombineMode combine = bitmap.CombineMode();
-  RasterizePolyPolygon(contours, mode, bitmap.ClipRect(), [&](int x, int y, int count, const uint8_t* coverage) {
-    TColor32* p = bitmap.PixelPtr(x, y);
-    for (int i = 0; i < count; ++i) {
-      const uint32_t a = coverage[i] == 255 ? alpha : Div255(coverage[i] * alpha);
-      p[i] = a == 255 ? color : CombinePixel(combine, SetAlpha(color, static_cast<uint8_t>(a)), p[i], 255);
-    }
-  });
+  RasterizePolyPolygon(
+      contours, mode, bitmap.ClipRect(), [&](int x, int y, int count, const uint8_t* coverage) {
+        TColor32* p = bitmap.PixelPtr(x, y);
+        for (int i = 0; i < count; ++i) {
+          const uint32_t a = coverage[i] == 255 ? alpha : Div255(coverage[i] * alpha);
+          p[i] = a == 255
+                     ? color
+                     : CombinePixel(combine, SetAlpha(color, static_cast<uint8_t>(a)), p[i], 255);
+        }
+      });
 }
 
-void PolygonFS(TBitmap32& bitmap, const TArrayOfFloatPoint& points, TColor32 color, TPolyFillMode mode) {
+void PolygonFS(TBitmap32& bitmap, const TArrayOfFloatPoint& points, TColor32 color,
+               TPolyFillMode mode) {
   PolyPolygonFS(bitmap, TArrayOfArrayOfFloatPoint{points}, color, mode);
 }
 

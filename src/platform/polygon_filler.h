@@ -21,12 +21,13 @@ using TCoverageEvent = std::function<void(int x, int y, int count, const uint8_t
 // Anti-aliased scan conversion of closed contours (each closes back to its first point) in pixel
 // coordinates, the pixel (x, y) being the unit square at (x, y). The coverage is the exact area
 // covered; rows are reported from the top, only runs of non-zero coverage inside clip.
-void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode, const TRect& clip,
-                          const TCoverageEvent& onCoverage);
+void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
+                          const TRect& clip, const TCoverageEvent& onCoverage);
 
 // Fills the contours with color inside the bitmap's ClipRect, combined with its combine mode.
 void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
                    TPolyFillMode mode = pfAlternate);
-void PolygonFS(TBitmap32& bitmap, const TArrayOfFloatPoint& points, TColor32 color, TPolyFillMode mode = pfAlternate);
+void PolygonFS(TBitmap32& bitmap, const TArrayOfFloatPoint& points, TColor32 color,
+               TPolyFillMode mode = pfAlternate);
 
 }  // namespace platform

@@ -102,7 +102,8 @@ TArrayOfArrayOfFloatPoint ToFloat(const TArrayOfArrayOfFixedPoint& contours) {
   for (const TArrayOfFixedPoint& c : contours) {
     TArrayOfFloatPoint& f = out.emplace_back();
     for (const TFixedPoint& p : c)
-      f.push_back({static_cast<float>(static_cast<double>(p.X) / FixedOne), static_cast<float>(static_cast<double>(p.Y) / FixedOne)});
+      f.push_back({static_cast<float>(static_cast<double>(p.X) / FixedOne),
+                   static_cast<float>(static_cast<double>(p.Y) / FixedOne)});
   }
   return out;
 }
@@ -141,7 +142,8 @@ TArrayOfArrayOfFixedPoint BuildOutline(const TArrayOfArrayOfFixedPoint& contours
   return ToFixed(BuildOutline(ToFloat(contours), closed));
 }
 
-TArrayOfArrayOfFloatPoint Grow(const TArrayOfArrayOfFloatPoint& contours, float delta, float edgeSharpness) {
+TArrayOfArrayOfFloatPoint Grow(const TArrayOfArrayOfFloatPoint& contours, float delta,
+                               float edgeSharpness) {
   if (std::fabs(delta) < 1e-4f || !std::isfinite(delta)) return contours;
   const TContourGrower grower(delta, edgeSharpness);
   TArrayOfArrayOfFloatPoint out;
@@ -152,13 +154,16 @@ TArrayOfArrayOfFloatPoint Grow(const TArrayOfArrayOfFloatPoint& contours, float 
   return out;
 }
 
-TArrayOfArrayOfFixedPoint Grow(const TArrayOfArrayOfFixedPoint& contours, TFixed delta, float edgeSharpness) {
-  return ToFixed(Grow(ToFloat(contours), static_cast<float>(static_cast<double>(delta) / FixedOne), edgeSharpness));
+TArrayOfArrayOfFixedPoint Grow(const TArrayOfArrayOfFixedPoint& contours, TFixed delta,
+                               float edgeSharpness) {
+  return ToFixed(Grow(ToFloat(contours), static_cast<float>(static_cast<double>(delta) / FixedOne),
+                      edgeSharpness));
 }
 
-void PolyPolylineFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color, bool closed,
-                    float width, float edgeSharpness) {
-  PolyPolygonFS(bitmap, Grow(BuildOutline(contours, closed), width / 2, edgeSharpness), color, pfWinding);
+void PolyPolylineFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
+                    bool closed, float width, float edgeSharpness) {
+  PolyPolygonFS(bitmap, Grow(BuildOutline(contours, closed), width / 2, edgeSharpness), color,
+                pfWinding);
 }
 
 }  // namespace platform

@@ -17,11 +17,13 @@ TArrayOfArrayOfFixedPoint BuildOutline(const TArrayOfArrayOfFixedPoint& contours
 // Moves every closed contour by delta to the right of its direction (y pointing down; a negative
 // delta moves it left). Corners on the far side get a miter point while the miter stays within a
 // length that grows with edgeSharpness (0: always round, 1: nearly always sharp), else an arc.
-TArrayOfArrayOfFloatPoint Grow(const TArrayOfArrayOfFloatPoint& contours, float delta, float edgeSharpness = 0);
-TArrayOfArrayOfFixedPoint Grow(const TArrayOfArrayOfFixedPoint& contours, TFixed delta, float edgeSharpness = 0);
+TArrayOfArrayOfFloatPoint Grow(const TArrayOfArrayOfFloatPoint& contours, float delta,
+                               float edgeSharpness = 0);
+TArrayOfArrayOfFixedPoint Grow(const TArrayOfArrayOfFixedPoint& contours, TFixed delta,
+                               float edgeSharpness = 0);
 
 // Draws the contours as anti-aliased strokes of the given width (pixels) in color.
-void PolyPolylineFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color, bool closed,
-                    float width, float edgeSharpness = 0.5f);
+void PolyPolylineFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
+                    bool closed, float width, float edgeSharpness = 0.5f);
 
 }  // namespace platform

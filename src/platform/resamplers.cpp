@@ -29,8 +29,9 @@ TColor32 TNearestResampler::GetSampleFloat(const TBitmap32& src, float x, float 
   return src.PixelS(static_cast<int>(std::floor(x + 0.5f)), static_cast<int>(std::floor(y + 0.5f)));
 }
 
-void TNearestResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                                 const TRect& srcRect, const TRowCombiner& combine) const {
+void TNearestResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,
+                                 const TBitmap32& src, const TRect& srcRect,
+                                 const TRowCombiner& combine) const {
   if (dstClip.IsEmpty() || srcRect.IsEmpty()) return;
   std::vector<int> columns(static_cast<size_t>(dstClip.Width()));
   for (int x = dstClip.Left; x < dstClip.Right; ++x)
@@ -38,7 +39,8 @@ void TNearestResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRe
         NearestIndex(x - dstRect.Left, dstRect.Width(), srcRect.Left, srcRect.Width());
   std::vector<TColor32> row(columns.size());
   for (int y = dstClip.Top; y < dstClip.Bottom; ++y) {
-    const TColor32* s = src.ScanLine(NearestIndex(y - dstRect.Top, dstRect.Height(), srcRect.Top, srcRect.Height()));
+    const TColor32* s = src.ScanLine(
+        NearestIndex(y - dstRect.Top, dstRect.Height(), srcRect.Top, srcRect.Height()));
     for (size_t i = 0; i < columns.size(); ++i) row[i] = s[columns[i]];
     combine(row.data(), dst.PixelPtr(dstClip.Left, y), dstClip.Width());
   }
@@ -52,8 +54,9 @@ TColor32 TLinearResampler::GetSampleFloat(const TBitmap32& src, float x, float y
   return KernelSample(src, x, y, TLinearKernel());
 }
 
-void TLinearResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                                const TRect& srcRect, const TRowCombiner& combine) const {
+void TLinearResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,
+                                const TBitmap32& src, const TRect& srcRect,
+                                const TRowCombiner& combine) const {
   KernelStretch(dst, dstRect, dstClip, src, srcRect, TLinearKernel(), true, combine);
 }
 
@@ -61,8 +64,9 @@ std::unique_ptr<TCustomResampler> TDraftResampler::Clone() const {
   return std::make_unique<TDraftResampler>(*this);
 }
 
-void TDraftResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                               const TRect& srcRect, const TRowCombiner& combine) const {
+void TDraftResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,
+                               const TBitmap32& src, const TRect& srcRect,
+                               const TRowCombiner& combine) const {
   if (Minifies(dstRect, srcRect))
     KernelStretch(dst, dstRect, dstClip, src, srcRect, TBoxKernel(), true, combine);
   else
@@ -91,8 +95,9 @@ TColor32 TKernelResampler::GetSampleFloat(const TBitmap32& src, float x, float y
   return KernelSample(src, x, y, *FKernel);
 }
 
-void TKernelResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                                const TRect& srcRect, const TRowCombiner& combine) const {
+void TKernelResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,
+                                const TBitmap32& src, const TRect& srcRect,
+                                const TRowCombiner& combine) const {
   KernelStretch(dst, dstRect, dstClip, src, srcRect, *FKernel, true, combine);
 }
 

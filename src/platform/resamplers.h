@@ -26,8 +26,9 @@ class TCustomResampler {
 
   // Stretches srcRect of src onto dstRect of dst; only pixels inside dstClip (a part of dstRect
   // within dst) are written, one row at a time through combine.
-  virtual void Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, const TBitmap32& src,
-                        const TRect& srcRect, const TRowCombiner& combine) const = 0;
+  virtual void Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,
+                        const TBitmap32& src, const TRect& srcRect,
+                        const TRowCombiner& combine) const = 0;
 };
 
 class TNearestResampler : public TCustomResampler {

@@ -7,11 +7,14 @@
 
 namespace platform {
 
-TRowCombiner MakeRowCombiner(const TBitmap32& src, TDrawMode mode, const TPixelCombineEvent& custom) {
+TRowCombiner MakeRowCombiner(const TBitmap32& src, TDrawMode mode,
+                             const TPixelCombineEvent& custom) {
   const uint32_t master = src.MasterAlpha();
   switch (mode) {
     case dmOpaque:
-      return [](const TColor32* s, TColor32* d, int n) { std::memcpy(d, s, static_cast<size_t>(n) * sizeof(TColor32)); };
+      return [](const TColor32* s, TColor32* d, int n) {
+        std::memcpy(d, s, static_cast<size_t>(n) * sizeof(TColor32));
+      };
     case dmBlend:
       if (src.CombineMode() == cmMerge)
         return [master](const TColor32* s, TColor32* d, int n) { MergeLineEx(s, d, n, master); };
@@ -33,8 +36,8 @@ TRowCombiner MakeRowCombiner(const TBitmap32& src, TDrawMode mode, const TPixelC
   };
 }
 
-void BlockTransfer(TBitmap32& dst, int dstX, int dstY, const TRect& dstClip, const TBitmap32& src, TRect srcRect,
-                   TDrawMode mode, const TPixelCombineEvent& custom) {
+void BlockTransfer(TBitmap32& dst, int dstX, int dstY, const TRect& dstClip, const TBitmap32& src,
+                   TRect srcRect, TDrawMode mode, const TPixelCombineEvent& custom) {
   srcRect = IntersectRect(srcRect, src.BoundsRect());
   // Place the source's (cut) rectangle, then cut it to the clip.
   const TRect placed{dstX, dstY, dstX + srcRect.Width(), dstY + srcRect.Height()};
@@ -54,14 +57,17 @@ int Scaled(int from, int offset, int dstLen, int srcLen) {
 
 }  // namespace
 
-void StretchTransfer(TBitmap32& dst, TRect dstRect, const TRect& dstClip, const TBitmap32& src, TRect srcRect,
-                     const TCustomResampler& resampler, TDrawMode mode, const TPixelCombineEvent& custom) {
+void StretchTransfer(TBitmap32& dst, TRect dstRect, const TRect& dstClip, const TBitmap32& src,
+                     TRect srcRect, const TCustomResampler& resampler, TDrawMode mode,
+                     const TPixelCombineEvent& custom) {
   if (dstRect.IsEmpty() || srcRect.IsEmpty()) return;
   const TRect cut = IntersectRect(srcRect, src.BoundsRect());
   if (cut.IsEmpty()) return;
   if (cut != srcRect) {
-    const int dw = dstRect.Width(), dh = dstRect.Height(), sw = srcRect.Width(), sh = srcRect.Height();
-    dstRect = {Scaled(dstRect.Left, cut.Left - srcRect.Left, dw, sw), Scaled(dstRect.Top, cut.Top - srcRect.Top, dh, sh),
+    const int dw = dstRect.Width(), dh = dstRect.Height(), sw = srcRect.Width(),
+              sh = srcRect.Height();
+    dstRect = {Scaled(dstRect.Left, cut.Left - srcRect.Left, dw, sw),
+               Scaled(dstRect.Top, cut.Top - srcRect.Top, dh, sh),
                Scaled(dstRect.Left, cut.Right - srcRect.Left, dw, sw),
                Scaled(dstRect.Top, cut.Bottom - srcRect.Top, dh, sh)};
     srcRect = cut;

@@ -17,3 +17,31 @@ grep -Eq "page size +1024$" <("$pbtool" sfs header "$work/b.nvc2")
 printf 'X' | dd of="$work/a.nvc2" bs=1 seek=300 conv=notrunc 2>/dev/null
 if "$pbtool" sfs header "$work/a.nvc2" >/dev/null 2>"$work/err"; then exit 1; fi
 grep -q "header is corrupted" "$work/err"
+
+# Files in and out: put, get, ls, mkdir, mv, rm, info, a tree imported and exported.
+c="$work/c.nvc2"
+"$pbtool" sfs create "$c" >/dev/null
+printf 'hello' >"$work/hello.txt"
+"$pbtool" sfs put "$c" "$work/hello.txt"
+"$pbtool" sfs mkdir "$c" 'docs\old'
+"$pbtool" sfs mv "$c" hello.txt 'docs\hi.txt'
+test "$("$pbtool" sfs get "$c" 'docs\hi.txt')" = hello
+"$pbtool" sfs ls "$c" docs | grep -Eq '^-  +5  hi\.txt$'
+grep -Eq "files +1$" <("$pbtool" sfs info "$c")
+if "$pbtool" sfs rm "$c" docs 2>/dev/null; then exit 1; fi
+"$pbtool" sfs rm "$c" docs -r | grep -q "1 files deleted"
+mkdir -p "$work/tree/a/b" "$work/tree/empty"
+head -c 100000 /dev/urandom >"$work/tree/a/b/photo.jpg"
+: >"$work/tree/zero"
+"$pbtool" sfs import "$c" "$work/tree" imported 2>/dev/null | grep -q "entries imported"
+"$pbtool" sfs export "$c" "$work/out" imported 2>/dev/null
+diff -r "$work/tree" "$work/out"
+
+# A container password comes from a file or stdin, never from the command line.
+printf 'secret\n' >"$work/pw"
+"$pbtool" sfs create "$work/p.nvc2" --password-file "$work/pw" >/dev/null
+"$pbtool" sfs put "$work/p.nvc2" "$work/hello.txt" --password-file "$work/pw"
+test "$(printf 'secret\n' | "$pbtool" sfs get "$work/p.nvc2" hello.txt --password-file -)" = hello
+if printf 'wrong\n' | "$pbtool" sfs ls "$work/p.nvc2" --password-file - 2>"$work/err"; then exit 1; fi
+grep -q "invalid password" "$work/err"
+if grep -q hello "$work/p.nvc2"; then exit 1; fi

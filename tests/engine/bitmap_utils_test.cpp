@@ -75,18 +75,21 @@ TEST(BitmapUtilsTest, BlendPixelOverWorkedValues) {
       {opaque, white, 255, opaque},
       {opaque, white, 0, white},
       {Color32(255, 0, 0, 128), white, 255, Color32(254, 127, 127, 255)},
-      {Color32(1, 2, 3, 0), white, 255, white},                      // transparent source
-      {Color32(1, 2, 3, 200), Color32(9, 9, 9, 0), 255, Color32(1, 2, 3, 200)},  // transparent backdrop
-      {opaque, white, 128, Color32(132, 137, 142, 255)},                        // half master alpha
+      {Color32(1, 2, 3, 0), white, 255, white},  // transparent source
+      {Color32(1, 2, 3, 200), Color32(9, 9, 9, 0), 255,
+       Color32(1, 2, 3, 200)},                            // transparent backdrop
+      {opaque, white, 128, Color32(132, 137, 142, 255)},  // half master alpha
   };
-  for (const Case& c : cases) EXPECT_EQ(BlendPixelOver(c.f, c.b, c.m), c.expected) << std::hex << c.f;
+  for (const Case& c : cases)
+    EXPECT_EQ(BlendPixelOver(c.f, c.b, c.m), c.expected) << std::hex << c.f;
 }
 
 TEST(BitmapUtilsTest, BlendPixelOverNeverDividesByZero) {
   for (uint32_t fa = 1; fa < 256; ++fa)
     for (uint32_t ba = 1; ba < 256; ++ba)
       for (uint32_t m : {1u, 128u, 254u, 255u})
-        BlendPixelOver(Color32(200, 100, 0, static_cast<uint8_t>(fa)), Color32(0, 50, 250, static_cast<uint8_t>(ba)), m);
+        BlendPixelOver(Color32(200, 100, 0, static_cast<uint8_t>(fa)),
+                       Color32(0, 50, 250, static_cast<uint8_t>(ba)), m);
 }
 
 TEST(BitmapUtilsTest, ShadowStages) {
@@ -118,12 +121,10 @@ TEST(BitmapUtilsTest, ShiftMovesTheBufferAsOneBlock) {
     std::vector<TColor32> expected;
   };
   const Case cases[] = {
-      {1, 0, {0, 0, 1, 16}},     // the end of row 0 carries into row 1
-      {-1, 0, {1, 16, 17, 0}},
-      {0, 1, {0, 0, 0, 1}},
-      {0, 0, {0, 1, 16, 17}},    // no offset
-      {5, 0, {0, 1, 16, 17}},    // larger than the buffer
-      {0, -2, {0, 0, 0, 0}},     // exactly the buffer: all vacated
+      {1, 0, {0, 0, 1, 16}},  // the end of row 0 carries into row 1
+      {-1, 0, {1, 16, 17, 0}}, {0, 1, {0, 0, 0, 1}}, {0, 0, {0, 1, 16, 17}},  // no offset
+      {5, 0, {0, 1, 16, 17}},  // larger than the buffer
+      {0, -2, {0, 0, 0, 0}},   // exactly the buffer: all vacated
   };
   for (const Case& c : cases) {
     TBitmap32 bmp = Numbered(2, 2);
@@ -178,8 +179,8 @@ TEST(BitmapUtilsTest, DistributeEvenly) {
 
 TEST(BitmapUtilsTest, BoxDownsampleAveragesBoxes) {
   TBitmap32 src(4, 2);
-  const TColor32 values[] = {Color32(0, 0, 0, 0), Color32(4, 8, 12, 16), Color32(255, 255, 255, 255),
-                             Color32(255, 255, 255, 255)};
+  const TColor32 values[] = {Color32(0, 0, 0, 0), Color32(4, 8, 12, 16),
+                             Color32(255, 255, 255, 255), Color32(255, 255, 255, 255)};
   for (int x = 0; x < 4; ++x) {
     src.SetPixel(x, 0, values[x]);
     src.SetPixel(x, 1, values[x]);
@@ -206,16 +207,41 @@ TEST(BitmapUtilsTest, BoxDownsampleAveragesBoxes) {
   EXPECT_EQ(Pixels(dst), Pixels(before));
 }
 
+TEST(BitmapUtilsTest, BoxDownsampleMatchesTheDefinitionForSmallAndHugeBoxes) {
+  TBitmap32 src(130, 90);
+  uint32_t seed = 1;
+  for (int i = 0; i < 130 * 90; ++i) src.Bits()[i] = seed = seed * 1664525u + 1013904223u;
+  for (auto [w, h] : {std::pair{130, 90}, {7, 5}, {40, 1}, {1, 1}}) {
+    TBitmap32 dst(w, h);
+    BoxDownsample32(dst, dst.BoundsRect(), src, src.BoundsRect());
+    std::vector<int> cs, cl, rs, rl;
+    DistributeEvenly(130, w, cs, cl);
+    DistributeEvenly(90, h, rs, rl);
+    for (int j = 0; j < h; ++j)
+      for (int i = 0; i < w; ++i)
+        for (int shift : {0, 8, 16, 24}) {
+          uint32_t sum = 0;
+          for (int y = rs[j]; y < rs[j] + rl[j]; ++y)
+            for (int x = cs[i]; x < cs[i] + cl[i]; ++x) sum += (src.Pixel(x, y) >> shift) & 0xFF;
+          ASSERT_EQ((dst.Pixel(i, j) >> shift) & 0xFF, sum / static_cast<uint32_t>(cl[i] * rl[j]))
+              << w << "x" << h;
+        }
+  }
+}
+
 TEST(BitmapUtilsTest, StretchBitmap32ChoosesBoxOrTransfer) {
   TBitmap32 src(4, 4);
   for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 4; ++x) src.SetPixel(x, y, (x + y) % 2 ? platform::clWhite32 : platform::clBlack32);
+    for (int x = 0; x < 4; ++x)
+      src.SetPixel(x, y, (x + y) % 2 ? platform::clWhite32 : platform::clBlack32);
   TBitmap32 dst(2, 2);
-  StretchBitmap32(dst, dst.BoundsRect(), src, src.BoundsRect(), platform::TLinearResampler(), platform::dmOpaque, {});
+  StretchBitmap32(dst, dst.BoundsRect(), src, src.BoundsRect(), platform::TLinearResampler(),
+                  platform::dmOpaque, {});
   EXPECT_EQ(dst.Pixel(0, 0), Color32(127, 127, 127, 255));
   // Enlarging goes through the transfer, clipped to the destination.
   TBitmap32 big(3, 3);
-  StretchBitmap32(big, {-2, -2, 6, 6}, src, src.BoundsRect(), platform::TNearestResampler(), platform::dmOpaque, {});
+  StretchBitmap32(big, {-2, -2, 6, 6}, src, src.BoundsRect(), platform::TNearestResampler(),
+                  platform::dmOpaque, {});
   EXPECT_EQ(big.Pixel(0, 0), platform::clBlack32);  // source pixel (1, 1)
   EXPECT_EQ(big.Pixel(2, 0), platform::clWhite32);  // source pixel (2, 1)
 }

@@ -34,12 +34,14 @@ int Reference(const TKernel3x3& k, int divisor, const TBitmap32& src, int x, int
   int64_t sum = 0;
   for (int j = 0; j < 3; ++j)
     for (int i = 0; i < 3; ++i)
-      sum += int64_t{k[static_cast<size_t>(j * 3 + i)]} * ((src.Pixel(x - 1 + i, y - 1 + j) >> shift) & 0xFF);
+      sum += int64_t{k[static_cast<size_t>(j * 3 + i)]} *
+             ((src.Pixel(x - 1 + i, y - 1 + j) >> shift) & 0xFF);
   return ClampToByte(static_cast<int32_t>(sum / divisor));
 }
 
 TEST(ConvolutionTest, ClampToByte) {
-  const std::pair<int32_t, int32_t> cases[] = {{-5, 0}, {0, 0}, {1, 1}, {254, 254}, {255, 255}, {1000, 255}};
+  const std::pair<int32_t, int32_t> cases[] = {{-5, 0},    {0, 0},     {1, 1},
+                                               {254, 254}, {255, 255}, {1000, 255}};
   for (auto [in, out] : cases) EXPECT_EQ(ClampToByte(in), out) << in;
 }
 
@@ -48,8 +50,11 @@ TEST(ConvolutionTest, MatchesTheDefinition) {
     TKernel3x3 kernel;
     uint16_t divisor;
   };
-  const Case cases[] = {{kBox, 9}, {kSharpen, 1}, {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16},
-                        {{-3, 0, 7, 1, -2, 5, 0, 9, -1}, 7}, {{0, 0, 0, 0, 100000, 0, 0, 0, -70000}, 3}};
+  const Case cases[] = {{kBox, 9},
+                        {kSharpen, 1},
+                        {{1, 2, 1, 2, 4, 2, 1, 2, 1}, 16},
+                        {{-3, 0, 7, 1, -2, 5, 0, 9, -1}, 7},
+                        {{0, 0, 0, 0, 100000, 0, 0, 0, -70000}, 3}};
   for (const Case& c : cases) {
     const TBitmap32 src = Noise(7, 5, 3);
     TBitmap32 rgb = src;
@@ -60,12 +65,15 @@ TEST(ConvolutionTest, MatchesTheDefinition) {
       for (int x = 0; x < 7; ++x) {
         const bool border = x == 0 || y == 0 || x == 6 || y == 4;
         for (int shift : {0, 8, 16, 24}) {
-          const int expected = border ? (src.Pixel(x, y) >> shift) & 0xFF : Reference(c.kernel, c.divisor, src, x, y, shift);
-          EXPECT_EQ((all.Pixel(x, y) >> shift) & 0xFF, static_cast<TColor32>(expected)) << x << "," << y;
+          const int expected = border ? (src.Pixel(x, y) >> shift) & 0xFF
+                                      : Reference(c.kernel, c.divisor, src, x, y, shift);
+          EXPECT_EQ((all.Pixel(x, y) >> shift) & 0xFF, static_cast<TColor32>(expected))
+              << x << "," << y;
           if (shift == 24)
             EXPECT_EQ(rgb.Pixel(x, y) >> 24, src.Pixel(x, y) >> 24);
           else
-            EXPECT_EQ((rgb.Pixel(x, y) >> shift) & 0xFF, static_cast<TColor32>(expected)) << x << "," << y;
+            EXPECT_EQ((rgb.Pixel(x, y) >> shift) & 0xFF, static_cast<TColor32>(expected))
+                << x << "," << y;
         }
       }
   }
@@ -99,9 +107,9 @@ TEST(ConvolutionTest, ZeroDivisorRaisesDivisionByZero) {
   TBitmap32 bmp = Noise(4, 4, 5);
   const auto before = Pixels(bmp);
   TBitmap32 dst(4, 4);
-  for (auto run : {+[](TBitmap32& b, TBitmap32&) { Convolve3x3(kBox, 0, b); },
-                   +[](TBitmap32& b, TBitmap32&) { Convolve3x3WithAlpha(kBox, 0, b); },
-                   +[](TBitmap32& b, TBitmap32& d) { Convolve3x3Offset(kBox, 0, b, d, 0, 0); }}) {
+  for (auto run : {+[](TBitmap32&b, TBitmap32&) { Convolve3x3(kBox, 0, b); },
+                   +[](TBitmap32&b, TBitmap32&) { Convolve3x3WithAlpha(kBox, 0, b); },
+                   +[](TBitmap32&b, TBitmap32&d) { Convolve3x3Offset(kBox, 0, b, d, 0, 0); }}) {
     try {
       run(bmp, dst);
       ADD_FAILURE() << "no error";

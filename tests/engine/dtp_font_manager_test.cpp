@@ -100,8 +100,9 @@ TEST_F(FontFileTest, NamesAreWindows1252) {
   TdtpFontManager manager(enginetest::TestGlyphEngine());
   platform::TMemoryStream stream;
   // One font "Caf\xE9", style 0, ascent and descent 0, count 1, no glyphs.
-  const std::vector<uint8_t> file = {'F', 'N', 'T', 0, 1, 1, 0, 0, 0, 4, 0, 0, 0, 'C', 'a', 'f', 0xE9,
-                                     0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
+  const std::vector<uint8_t> file = {'F', 'N', 'T', 0,   1,    1, 0, 0, 0, 4, 0, 0,
+                                     0,   'C', 'a', 'f', 0xE9, 0, 0, 0, 0, 0, 0, 0,
+                                     0,   0,   1,   0,   0,    0, 0, 0, 0, 0};
   Load(manager, file);
   EXPECT_EQ(manager.Fonts()[0]->Name(), "Caf\u00e9");
   EXPECT_EQ(Saved(manager), file);

@@ -186,7 +186,8 @@ TEST(FontRendererRoundingTest, PenPositionsRoundHalfToEven) {
   renderer.SetSize(1000);
   TdtpGlyphPlacementList placements;
   renderer.SetPlacements(&placements);
-  const std::pair<double, int32_t> cases[] = {{0.5, 0}, {1.5, 2}, {2.5, 2}, {-0.5, 0}, {-1.5, -2}, {0.75, 1}};
+  const std::pair<double, int32_t> cases[] = {{0.5, 0},  {1.5, 2},   {2.5, 2},
+                                              {-0.5, 0}, {-1.5, -2}, {0.75, 1}};
   for (const auto& [steps, expected] : cases) {
     TPolygon32 polygon;
     renderer.AddTextOutline(" ", polygon, steps / 65536, 0, 1);

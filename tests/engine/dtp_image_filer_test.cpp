@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/bmp_codec.h"
 #include "engine/dtp_bmp_format.h"
@@ -71,13 +74,25 @@ class RasterRegistry : public testing::Test {
 };
 
 TEST_F(RasterRegistry, HoldsTheFormatsInOrderWithTheirFlags) {
+  // The start-up order and flag words; formats of other units may sit between these.
+  const std::vector<std::pair<std::string, uint16_t>> table = {
+      {"TdtpBmpFormat", 15}, {"TdtpJpgFormat", 3615}, {"THckImage", 111}, {"TdtpPngFormat", 79},
+      {"TJNGImage", 75},     {"TMNGImage", 75},       {"TJ2KImage", 10},  {"TTifImage", 8291}};
   const auto& formats = engine::RasterFormats();
   ASSERT_GE(formats.size(), 4u);
   EXPECT_EQ(formats[0].ClassName, "TdtpBmpFormat");
   EXPECT_EQ(formats[1].Extensions, ".jpg;.jp;.jpeg;");
-  EXPECT_EQ(formats[1].Flags, 3615);
-  EXPECT_EQ(formats[2].ClassName, "TdtpPngFormat");
-  EXPECT_EQ(formats[3].Description, "TIFF Image");
+  size_t next = 0;
+  for (const auto& holder : formats) {
+    const auto found = std::find_if(table.begin(), table.end(), [&](const auto& entry) {
+      return entry.first == holder.ClassName;
+    });
+    if (found == table.end()) break;  // the test's own formats follow
+    EXPECT_GE(static_cast<size_t>(found - table.begin()), next) << holder.ClassName;
+    EXPECT_EQ(holder.Flags, found->second) << holder.ClassName;
+    next = static_cast<size_t>(found - table.begin()) + 1;
+  }
+  EXPECT_EQ(next, table.size()) << "TIFF comes last";
   EXPECT_EQ(engine::RasterFormatFlags(RasterClassOf<engine::TTifImage>()), 8291);
   EXPECT_EQ(engine::TdtpJpgFormat().Flags(), 3615);
   EXPECT_EQ(engine::TdtpJpgFormat().Quality(), 90);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -8,6 +10,7 @@
 #include "engine/dtp_handle_painter.h"
 #include "engine/dtp_shape.h"
 #include "engine/shape_document.h"
+#include "engine/zs_storage.h"
 
 namespace enginetest {
 
@@ -36,6 +39,14 @@ class FakeShapeDocument : public engine::IShapeDocument {
   bool IsLoading() const override { return loading; }
   void DoLoadError(engine::TdtpShape*, const std::string& message) override {
     loadErrors.push_back(message);
+  }
+
+  engine::TzsStorage* Storage() const override { return storage; }
+  void ShapeSaveAdditionalInfo(engine::TdtpShape* shape, pugi::xml_node node) override {
+    if (onSaveInfo) onSaveInfo(shape, node);
+  }
+  void ShapeLoadAdditionalInfo(engine::TdtpShape* shape, pugi::xml_node node) override {
+    if (onLoadInfo) onLoadInfo(shape, node);
   }
 
   std::unique_ptr<engine::TdtpHandlePainter> CreateHandlePainter(engine::TdtpShape*) override {
@@ -73,6 +84,9 @@ class FakeShapeDocument : public engine::IShapeDocument {
   std::vector<platform::TPoint> hitOffsets{{0, 0}};
   const engine::TdtpShape* edited = nullptr;
   std::function<std::unique_ptr<engine::TdtpHandlePainter>()> makePainter;
+  engine::TzsStorage* storage = nullptr;
+  std::function<void(engine::TdtpShape*, pugi::xml_node)> onSaveInfo;
+  std::function<void(engine::TdtpShape*, pugi::xml_node)> onLoadInfo;
 
   // What shapes reported.
   int undoLock = 0;

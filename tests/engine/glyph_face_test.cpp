@@ -113,14 +113,14 @@ class FreeTypeFace {
 };
 
 TGlyphFace OpenFace(const TFontLocation& location) {
-  return TGlyphFace(
-      std::shared_ptr<FT_LibraryRec_>([] {
-        FT_Library l = nullptr;
-        FT_Init_FreeType(&l);
-        return l;
-      }(),
-                                      [](FT_Library l) { FT_Done_FreeType(l); }),
-      location);
+  return TGlyphFace(std::shared_ptr<FT_LibraryRec_>(
+                        [] {
+                          FT_Library l = nullptr;
+                          FT_Init_FreeType(&l);
+                          return l;
+                        }(),
+                        [](FT_Library l) { FT_Done_FreeType(l); }),
+                    location);
 }
 
 double Area(const std::vector<platform::TFixedPoint>& contour) {

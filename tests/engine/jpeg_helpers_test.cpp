@@ -93,6 +93,20 @@ TEST(JpegHelpers, SavedPicturesComeBackCloseAndOpaque) {
   EXPECT_LE(rastertest::MaxChannelDifference(decoded, opaque), 12);
 }
 
+TEST(JpegHelpers, ProgressiveFilesDecodeAsTheCodecDoesWithProgressOverTheirScans) {
+  const std::vector<uint8_t> jpeg = rastertest::TurboJpeg(300, 200, true);
+  TMemoryStream stream = StreamOf(jpeg);
+  std::vector<int> seen;
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 2,
+                                   [&](int percent) { seen.push_back(percent); });
+  EXPECT_EQ(rastertest::MaxChannelDifference(bitmap, rastertest::TurboDecode(jpeg, 2)), 0);
+  EXPECT_GT(seen.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
+}
+
 TEST(JpegHelpers, ProgressReachesOneHundredOnce) {
   TMemoryStream stream = StreamOf(rastertest::TurboJpeg(300, 200));
   std::vector<int> seen;

@@ -30,6 +30,7 @@ struct PngSpec {
   std::vector<png_color> Palette;
   std::vector<uint8_t> PaletteAlpha;
   const png_color_16* TransparentColor = nullptr;
+  bool Interlaced = false;
 };
 
 void Append(png_structp png, png_bytep data, size_t length) {
@@ -42,7 +43,8 @@ std::vector<uint8_t> WritePng(const PngSpec& s) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png_create_info_struct(png);
   png_set_write_fn(png, &out, Append, nullptr);
-  png_set_IHDR(png, info, s.Width, s.Height, s.BitDepth, s.ColorType, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, s.Width, s.Height, s.BitDepth, s.ColorType,
+               s.Interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (!s.Palette.empty())
     png_set_PLTE(png, info, s.Palette.data(), static_cast<int>(s.Palette.size()));
@@ -50,8 +52,10 @@ std::vector<uint8_t> WritePng(const PngSpec& s) {
     png_set_tRNS(png, info, s.PaletteAlpha.data(), static_cast<int>(s.PaletteAlpha.size()),
                  s.TransparentColor);
   png_write_info(png, info);
+  const int passes = s.Interlaced ? png_set_interlace_handling(png) : 1;
   const size_t stride = s.Samples.size() / s.Height;
-  for (int y = 0; y < s.Height; ++y) png_write_row(png, s.Samples.data() + y * stride);
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < s.Height; ++y) png_write_row(png, s.Samples.data() + y * stride);
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   return out;
@@ -222,6 +226,17 @@ TEST(PngFormats, EachColourTypeGivesTheAlphaItsReaderPromises) {
           *std::find_if(c.Pixels.begin(), c.Pixels.end(), [](TColor32 p) { return !(p >> 24); });
       EXPECT_EQ(bitmap.OuterColor(), platform::SetAlpha(key, 0xFF));
     }
+  }
+}
+
+TEST(PngFormats, InterlacedFilesGiveTheSamePixels) {
+  for (const ColorTypeCase& c : ColorTypeCases()) {
+    PngSpec interlaced = c.Spec;
+    interlaced.Interlaced = true;
+    EXPECT_EQ(rastertest::MaxChannelDifference(ThroughFormat(WritePng(interlaced)),
+                                               ThroughFormat(WritePng(c.Spec))),
+              0)
+        << c.Name;
   }
 }
 

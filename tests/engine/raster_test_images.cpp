@@ -36,13 +36,14 @@ struct TTurbo {
 
 }  // namespace
 
-std::vector<uint8_t> TurboJpeg(int width, int height) {
+std::vector<uint8_t> TurboJpeg(int width, int height, bool progressive) {
   const TBitmap32 source = Gradient(width, height);
   TTurbo turbo(tjInitCompress());
   unsigned char* jpeg = nullptr;
   unsigned long size = 0;
   if (tjCompress2(turbo.Handle, reinterpret_cast<const unsigned char*>(source.Bits()), width, 0,
-                  height, TJPF_BGRA, &jpeg, &size, TJSAMP_420, 90, 0) != 0)
+                  height, TJPF_BGRA, &jpeg, &size, TJSAMP_420, 90,
+                  progressive ? TJFLAG_PROGRESSIVE : 0) != 0)
     throw std::runtime_error(tjGetErrorStr2(turbo.Handle));
   std::vector<uint8_t> bytes(jpeg, jpeg + size);
   tjFree(jpeg);

@@ -12,7 +12,7 @@ namespace rastertest {
 platform::TBitmap32 Gradient(int width, int height, uint8_t alpha = 0xFF);
 
 // A JPEG made by libjpeg-turbo's own compressor (TurboJPEG) from the gradient, 4:2:0, quality 90.
-std::vector<uint8_t> TurboJpeg(int width, int height);
+std::vector<uint8_t> TurboJpeg(int width, int height, bool progressive = false);
 
 // libjpeg-turbo's own decode of the file at 1/denominator, as B, G, R, A pixels.
 platform::TBitmap32 TurboDecode(const std::vector<uint8_t>& jpeg, int denominator);

@@ -152,4 +152,27 @@ TEST_F(TifImage, DamagedFilesRaiseTheLibrarysMessageAndKeepTheBitmap) {
   EXPECT_THROW(tif.LoadFromStream(foreign, bitmap, 0, {}), engine::ERasterError);
 }
 
+// Sets the value of a SHORT or LONG tag in the first directory of a little-endian TIFF.
+void PatchTag(std::vector<uint8_t>& file, uint16_t tag, uint32_t value) {
+  const auto u16 = [&](size_t at) { return static_cast<uint16_t>(file[at] | file[at + 1] << 8); };
+  const size_t ifd = file[4] | file[5] << 8 | file[6] << 16 | static_cast<size_t>(file[7]) << 24;
+  for (size_t i = 0, count = u16(ifd); i < count; ++i) {
+    const size_t entry = ifd + 2 + 12 * i;
+    if (u16(entry) != tag) continue;
+    for (int b = 0; b < (u16(entry + 2) == TIFF_SHORT ? 2 : 4); ++b)
+      file[entry + 8 + b] = static_cast<uint8_t>(value >> (8 * b));
+  }
+}
+
+TEST_F(TifImage, SizePastThePixelCapFailsWithESetsize) {
+  std::vector<uint8_t> file = WriteTiff(dir / "one.tif", {pages[0]});
+  ASSERT_EQ(file[0], 'I');
+  PatchTag(file, TIFFTAG_IMAGEWIDTH, 60000);
+  PatchTag(file, TIFFTAG_IMAGELENGTH, 60000);
+  TMemoryStream stream(file);
+  engine::TTifImage tif;
+  TBitmap32 bitmap;
+  EXPECT_THROW(tif.LoadFromStream(stream, bitmap, 0, {}), platform::ESetsize);
+}
+
 }  // namespace

@@ -258,9 +258,17 @@ TEST(ContainerLayout, RenamingMovesEveryPartAndRewritesTheChain) {
   EXPECT_FALSE(std::filesystem::exists(c.path()));
   EXPECT_FALSE(std::filesystem::exists(c.dir() / "store.nvc21"));
   EXPECT_EQ(std::string(ReadFileBytes(c.dir() / "copy.nvc2").c_str() + 16), "copy.nvc21");
-  TPageFileManager opened(c.dir() / "copy.nvc2", 0, "", "", "", false, 4096, 8, -1);
-  EXPECT_GT(opened.File().PartCount(), 1u);
-  EXPECT_EQ(opened.PageCount(), 17);
+  {
+    TPageFileManager opened(c.dir() / "copy.nvc2", 0, "", "", "", false, 4096, 8, -1);
+    EXPECT_GT(opened.File().PartCount(), 1u);
+    EXPECT_EQ(opened.PageCount(), 17);
+  }
+  // A part whose file name differs from its header's spelling in case is still found.
+  std::filesystem::rename(c.dir() / "copy.nvc21", c.dir() / "COPY.NVC21");
+  EXPECT_GT(
+      TPageFileManager(c.dir() / "copy.nvc2", 0, "", "", "", false, 4096, 8, -1).File().PartCount(),
+      1u);
+  std::filesystem::rename(c.dir() / "COPY.NVC21", c.dir() / "copy.nvc21");
 
   // An open chain renames in place and goes on working under the new names.
   TPageFileManager open(c.dir() / "copy.nvc2", 0x12, "", "", "", false, 4096, 8, -1);

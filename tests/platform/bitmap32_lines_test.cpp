@@ -46,8 +46,9 @@ TEST(Bitmap32LinesTest, StippleAlternatesAndCarriesOverSegments) {
   bmp.SetStippleStep(1);
   bmp.SetStippleCounter(0);
   bmp.PolylineFSP({{0, 1}, {5, 1}, {12, 1}}, false);
-  const TColor32 expected[] = {clWhite32, clWhite32, clBlack32, clBlack32, clWhite32, clWhite32, clBlack32,
-                               clBlack32, clWhite32, clWhite32, clBlack32, clBlack32, clWhite32};
+  const TColor32 expected[] = {clWhite32, clWhite32, clBlack32, clBlack32, clWhite32,
+                               clWhite32, clBlack32, clBlack32, clWhite32, clWhite32,
+                               clBlack32, clBlack32, clWhite32};
   for (int x = 0; x < 13; ++x) EXPECT_EQ(bmp.Pixel(x, 1), expected[x]) << x;
   // A half step blends neighbouring entries.
   bmp.SetStippleCounter(1.5f);
@@ -57,7 +58,8 @@ TEST(Bitmap32LinesTest, StippleAlternatesAndCarriesOverSegments) {
 TEST(Bitmap32LinesTest, ClosedPolylineAndSinglePoint) {
   TBitmap32 bmp(10, 10);
   bmp.PolylineFS({{1, 1}, {8, 1}, {8, 8}, {1, 8}}, clRed32, true);
-  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {8, 8}, {1, 8}, {1, 5}, {5, 8}}) EXPECT_EQ(bmp.Pixel(x, y), clRed32);
+  for (auto [x, y] : {std::pair{1, 1}, {8, 1}, {8, 8}, {1, 8}, {1, 5}, {5, 8}})
+    EXPECT_EQ(bmp.Pixel(x, y), clRed32);
   EXPECT_EQ(bmp.Pixel(4, 4), 0u);
   TBitmap32 dot(3, 3);
   dot.PolylineFS({{1, 1}}, clGreen32, true);

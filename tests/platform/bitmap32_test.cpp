@@ -30,7 +30,8 @@ TEST(Bitmap32Test, SizeLayoutAndClear) {
 TEST(Bitmap32Test, SetSizeRefusesBadSizesAndKeepsContents) {
   TBitmap32 bmp(2, 2);
   bmp.Clear(clRed32);
-  const std::pair<int, int> bad[] = {{-1, 5}, {5, -1}, {1 << 16, 1 << 16}, {0x7FFFFFFF, 0x7FFFFFFF}};
+  const std::pair<int, int> bad[] = {
+      {-1, 5}, {5, -1}, {1 << 16, 1 << 16}, {0x7FFFFFFF, 0x7FFFFFFF}};
   for (auto [w, h] : bad) EXPECT_THROW(bmp.SetSize(w, h), ESetsize) << w << "x" << h;
   EXPECT_EQ(bmp.Width(), 2);
   EXPECT_EQ(bmp.Pixel(1, 1), clRed32);
@@ -101,6 +102,35 @@ TEST(BlendTest, MergeComposesOverTranslucentDestination) {
   EXPECT_NEAR(BlueComponent(r), 85, 1);
   // Over a transparent destination the source stays as it is.
   EXPECT_EQ(MergeReg(Color32(9, 8, 7, 100), 0u), Color32(9, 8, 7, 100));
+}
+
+TEST(BlendTest, RowFormsMatchThePixelForms) {
+  std::vector<TColor32> src(37), dst(37);
+  uint32_t seed = 7;
+  auto next = [&] { return seed = seed * 1664525u + 1013904223u; };
+  for (uint32_t m : {255u, 200u, 1u, 0u}) {
+    for (int round = 0; round < 20; ++round) {
+      for (size_t i = 0; i < src.size(); ++i) {
+        src[i] = next();
+        dst[i] = next();
+      }
+      src[0] |= 0xFF000000u;  // the extremes in the vector part too
+      src[1] &= 0x00FFFFFFu;
+      dst[2] &= 0x00FFFFFFu;
+      for (int count : {37, 4, 3}) {
+        std::vector<TColor32> blended = dst, merged = dst;
+        BlendLineEx(src.data(), blended.data(), count, m);
+        MergeLineEx(src.data(), merged.data(), count, m);
+        for (int i = 0; i < count; ++i) {
+          ASSERT_EQ(blended[i], BlendRegEx(src[i], dst[i], m)) << i;
+          ASSERT_EQ(merged[i], MergeRegEx(src[i], dst[i], m)) << i;
+        }
+        if (count < 37) {
+          EXPECT_EQ(blended[count], dst[count]);  // nothing past the row
+        }
+      }
+    }
+  }
 }
 
 TEST(Bitmap32Test, DrawHonoursDrawModes) {

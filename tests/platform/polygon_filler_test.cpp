@@ -12,7 +12,8 @@ TArrayOfFloatPoint Circle(float cx, float cy, float r, int n, bool clockwise) {
   TArrayOfFloatPoint pts;
   for (int i = 0; i < n; ++i) {
     const double a = 2 * std::numbers::pi * i / n * (clockwise ? 1 : -1);
-    pts.push_back({cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
+    pts.push_back(
+        {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
   }
   return pts;
 }
@@ -22,7 +23,8 @@ TArrayOfFloatPoint Pentagram(float cx, float cy, float r) {
   TArrayOfFloatPoint pts;
   for (int i = 0; i < 5; ++i) {
     const double a = -std::numbers::pi / 2 + i * 4 * std::numbers::pi / 5;
-    pts.push_back({cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
+    pts.push_back(
+        {cx + r * static_cast<float>(std::cos(a)), cy + r * static_cast<float>(std::sin(a))});
   }
   return pts;
 }
@@ -37,7 +39,8 @@ double ShoelaceArea(const TArrayOfFloatPoint& p) {
   return std::fabs(sum) / 2;
 }
 
-double CoveredArea(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode, TRect clip = {0, 0, 400, 400}) {
+double CoveredArea(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
+                   TRect clip = {0, 0, 400, 400}) {
   double area = 0;
   RasterizePolyPolygon(contours, mode, clip, [&](int, int, int count, const uint8_t* c) {
     for (int i = 0; i < count; ++i) area += c[i] / 255.0;

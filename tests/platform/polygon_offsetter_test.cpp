@@ -7,10 +7,11 @@
 namespace platform {
 namespace {
 
-double StrokeArea(const TArrayOfArrayOfFloatPoint& contours, bool closed, float width, float sharpness) {
+double StrokeArea(const TArrayOfArrayOfFloatPoint& contours, bool closed, float width,
+                  float sharpness) {
   double area = 0;
-  RasterizePolyPolygon(Grow(BuildOutline(contours, closed), width / 2, sharpness), pfWinding, {0, 0, 400, 400},
-                       [&](int, int, int count, const uint8_t* c) {
+  RasterizePolyPolygon(Grow(BuildOutline(contours, closed), width / 2, sharpness), pfWinding,
+                       {0, 0, 400, 400}, [&](int, int, int count, const uint8_t* c) {
                          for (int i = 0; i < count; ++i) area += c[i] / 255.0;
                        });
   return area;
@@ -33,8 +34,8 @@ TEST(PolygonOffsetterTest, OpenPolylineHasRoundEnds) {
   EXPECT_NEAR(StrokeArea({{{100, 200}, {300, 200}}}, false, 2 * r, 0.5f), capsule, capsule * 0.005);
   // A right-angled polyline of two legs.
   const double legs = 2 * 150 * 2 * r + std::numbers::pi * r * r;
-  EXPECT_NEAR(StrokeArea({{{50, 50}, {200, 50}, {200, 200}}}, false, 2 * r, 1), legs + r * r * (1 - std::numbers::pi / 4),
-              legs * 0.005);
+  EXPECT_NEAR(StrokeArea({{{50, 50}, {200, 50}, {200, 200}}}, false, 2 * r, 1),
+              legs + r * r * (1 - std::numbers::pi / 4), legs * 0.005);
 }
 
 TEST(PolygonOffsetterTest, GrowMovesEdgesToTheRight) {
@@ -48,9 +49,9 @@ TEST(PolygonOffsetterTest, GrowMovesEdgesToTheRight) {
     EXPECT_NEAR(grown[0][i].X, expected[i].X, 1e-4);
     EXPECT_NEAR(grown[0][i].Y, expected[i].Y, 1e-4);
   }
-  const TArrayOfArrayOfFixedPoint fixed = Grow(TArrayOfArrayOfFixedPoint{{{0, 0}, {10 * FixedOne, 0},
-                                                                            {10 * FixedOne, 10 * FixedOne}}},
-                                                FixedOne, 1);
+  const TArrayOfArrayOfFixedPoint fixed =
+      Grow(TArrayOfArrayOfFixedPoint{{{0, 0}, {10 * FixedOne, 0}, {10 * FixedOne, 10 * FixedOne}}},
+           FixedOne, 1);
   ASSERT_EQ(fixed.size(), 1u);
   EXPECT_GT(fixed[0].size(), 3u);
   // Degenerate contours vanish; a zero delta leaves the contours alone.

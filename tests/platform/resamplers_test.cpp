@@ -22,7 +22,8 @@ std::vector<std::unique_ptr<TCustomResampler>> AllResamplers() {
   all.push_back(std::make_unique<TNearestResampler>());
   all.push_back(std::make_unique<TDraftResampler>());
   all.push_back(std::make_unique<TLinearResampler>());
-  all.push_back(std::make_unique<TKernelResampler>(std::make_unique<TCosineKernel>(), kmTableLinear));
+  all.push_back(
+      std::make_unique<TKernelResampler>(std::make_unique<TCosineKernel>(), kmTableLinear));
   all.push_back(std::make_unique<TKernelResampler>(std::make_unique<TSplineKernel>()));
   all.push_back(std::make_unique<TKernelResampler>(std::make_unique<TLanczosKernel>()));
   all.push_back(std::make_unique<TKernelResampler>(std::make_unique<TMitchellKernel>()));
@@ -52,7 +53,8 @@ TEST(ResamplersTest, UniformPicturesStayUniform) {
     for (auto [w, h] : {std::pair{5, 4}, {37, 23}, {100, 61}, {11, 80}}) {
       const TBitmap32 dst = Stretched(src, w, h, *r);
       for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) ASSERT_EQ(dst.Pixel(x, y), src.Pixel(0, 0)) << w << "x" << h << " " << x << "," << y;
+        for (int x = 0; x < w; ++x)
+          ASSERT_EQ(dst.Pixel(x, y), src.Pixel(0, 0)) << w << "x" << h << " " << x << "," << y;
     }
 }
 
@@ -63,7 +65,8 @@ TEST(ResamplersTest, MinifyingKernelsWidenAndAverage) {
     const TBitmap32 dst = Stretched(src, 16, 16, *r);
     // Inside (the edges repeat the border pixels, which tilts the corners a little).
     for (int y = 1; y < 15; ++y)
-      for (int x = 1; x < 15; ++x) ASSERT_NEAR(RedComponent(dst.Pixel(x, y)), 127.5, 4) << x << "," << y;
+      for (int x = 1; x < 15; ++x)
+        ASSERT_NEAR(RedComponent(dst.Pixel(x, y)), 127.5, 4) << x << "," << y;
   }
   // Nearest picks single pixels: no averaging.
   const TBitmap32 nearest = Stretched(src, 16, 16, TNearestResampler());
@@ -115,7 +118,8 @@ TEST(StretchTransferTest, BlendsClipsAndCutsTheSourceRect) {
   TBitmap32 target(4, 4);
   TBitmap32 red(2, 2);
   red.Clear(clRed32);
-  StretchTransfer(target, {0, 0, 4, 4}, target.BoundsRect(), red, {0, 0, 4, 4}, TNearestResampler(), dmOpaque);
+  StretchTransfer(target, {0, 0, 4, 4}, target.BoundsRect(), red, {0, 0, 4, 4}, TNearestResampler(),
+                  dmOpaque);
   EXPECT_EQ(target.Pixel(1, 1), clRed32);
   EXPECT_EQ(target.Pixel(2, 2), 0u);
 }

@@ -55,19 +55,26 @@ void NeedArgs(const Args& args, size_t count, const char* usage) {
 int Rotate(const Args& args) {
   NeedArgs(args, 4, "rotate left|right|180 IN.png OUT.png");
   TBitmap32 bitmap = Load(args[2]);
-  if (args[1] == "left") engine::RotateBitmap32Left(bitmap);
-  else if (args[1] == "right") engine::RotateBitmap32Right(bitmap);
-  else if (args[1] == "180") engine::RotateBitmap32By180(bitmap);
-  else throw UsageError{"unknown rotation \"" + args[1] + "\""};
+  if (args[1] == "left")
+    engine::RotateBitmap32Left(bitmap);
+  else if (args[1] == "right")
+    engine::RotateBitmap32Right(bitmap);
+  else if (args[1] == "180")
+    engine::RotateBitmap32By180(bitmap);
+  else
+    throw UsageError{"unknown rotation \"" + args[1] + "\""};
   return Save(bitmap, args[3]);
 }
 
 int Flip(const Args& args) {
   NeedArgs(args, 4, "flip horizontal|vertical IN.png OUT.png");
   TBitmap32 bitmap = Load(args[2]);
-  if (args[1] == "horizontal") engine::FlipBitmap32Horizontal(bitmap);
-  else if (args[1] == "vertical") engine::FlipBitmap32Vertical(bitmap);
-  else throw UsageError{"unknown flip \"" + args[1] + "\""};
+  if (args[1] == "horizontal")
+    engine::FlipBitmap32Horizontal(bitmap);
+  else if (args[1] == "vertical")
+    engine::FlipBitmap32Vertical(bitmap);
+  else
+    throw UsageError{"unknown flip \"" + args[1] + "\""};
   return Save(bitmap, args[3]);
 }
 
@@ -100,14 +107,18 @@ int Convolve(const Args& args) {
   const int divisor = Integer(args[2]);
   if (divisor < 0 || divisor > 0xFFFF) throw UsageError{"the divisor is 0..65535"};
   TBitmap32 bitmap = Load(args[args.size() - 2]);
-  if (alpha) engine::Convolve3x3WithAlpha(kernel, static_cast<uint16_t>(divisor), bitmap);
-  else engine::Convolve3x3(kernel, static_cast<uint16_t>(divisor), bitmap);
+  if (alpha)
+    engine::Convolve3x3WithAlpha(kernel, static_cast<uint16_t>(divisor), bitmap);
+  else
+    engine::Convolve3x3(kernel, static_cast<uint16_t>(divisor), bitmap);
   return Save(bitmap, args.back());
 }
 
 std::unique_ptr<platform::TCustomResampler> ResamplerNamed(const std::string& name) {
   using namespace platform;
-  auto kernel = [](std::unique_ptr<TCustomKernel> k) { return std::make_unique<TKernelResampler>(std::move(k), kmTableLinear); };
+  auto kernel = [](std::unique_ptr<TCustomKernel> k) {
+    return std::make_unique<TKernelResampler>(std::move(k), kmTableLinear);
+  };
   if (name == "nearest") return std::make_unique<TNearestResampler>();
   if (name == "draft") return std::make_unique<TDraftResampler>();
   if (name == "linear") return std::make_unique<TLinearResampler>();
@@ -123,15 +134,16 @@ int Stretch(const Args& args) {
   const auto resampler = ResamplerNamed(args[3]);
   const TBitmap32 src = Load(args[4]);
   TBitmap32 dst(Integer(args[1]), Integer(args[2]));
-  platform::StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), src, src.BoundsRect(), *resampler,
-                            platform::dmOpaque);
+  platform::StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), src, src.BoundsRect(),
+                            *resampler, platform::dmOpaque);
   return Save(dst, args[5]);
 }
 
 }  // namespace
 
 int RunBitmap(const Args& args) {
-  if (args.empty()) throw UsageError{"bitmap needs a subcommand: rotate, flip, downsample, convolve, stretch"};
+  if (args.empty())
+    throw UsageError{"bitmap needs a subcommand: rotate, flip, downsample, convolve, stretch"};
   const std::string& sub = args[0];
   if (sub == "rotate") return Rotate(args);
   if (sub == "flip") return Flip(args);

@@ -36,4 +36,19 @@ int RunImage(const Args& args);
 // bitmap_command.cpp
 int RunBitmap(const Args& args);
 
+// image_info_command.cpp
+int RunImageInfo(const Args& args);
+
+// hck_command.cpp
+int RunHck(const Args& args);
+
+// soap_command.cpp
+int RunSoap(const Args& args);
+
+// stor_command.cpp
+int RunStor(const Args& args);
+
+// lang_command.cpp
+int RunLang(const Args& args);
+
 }  // namespace pbtool

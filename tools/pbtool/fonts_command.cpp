@@ -35,7 +35,9 @@ TFontStyles ParseStyle(const std::string& text) {
   for (std::string part; std::getline(parts, part, '+');) {
     bool known = false;
     for (const StyleName& s : kStyles) {
-      if (part == s.name) style |= s.bit, known = true;
+      if (part != s.name) continue;
+      style |= s.bit;
+      known = true;
     }
     if (!known) throw UsageError{"unknown style \"" + part + "\""};
   }
@@ -65,11 +67,11 @@ int Dump(const Args& args) {
       contours += outline->Points().size();
       for (const platform::TArrayOfFixedPoint& c : outline->Points()) points += c.size();
     }
-    std::printf("\"%s\" %s: ascent %d, descent %d, holders %d, %d glyphs (%zu outlined, %zu "
-                "contours, %zu points)\n",
-                font->Name().c_str(), StyleText(font->Style()).c_str(), font->Ascent(),
-                font->Descent(), font->RefCount(), font->Glyphs().Count(), outlined, contours,
-                points);
+    std::printf(
+        "\"%s\" %s: ascent %d, descent %d, holders %d, %d glyphs (%zu outlined, %zu "
+        "contours, %zu points)\n",
+        font->Name().c_str(), StyleText(font->Style()).c_str(), font->Ascent(), font->Descent(),
+        font->RefCount(), font->Glyphs().Count(), outlined, contours, points);
   }
   return 0;
 }

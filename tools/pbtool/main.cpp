@@ -17,10 +17,16 @@ constexpr CommandGroup kGroups[] = {
      }},
     {"settings", "show the installation's settings and server list", RunSettings},
     {"sign", "print the request signature of a text", RunSign},
-    {"sfs", "create a single-file container, show its header and maps, list it", RunSfs},
+    {"sfs", "make, inspect and fill single-file containers; import and export trees", RunSfs},
     {"fonts", "dump a font file, make one holding the glyphs of a text", RunFonts},
+    {"stor", "list, extract, add, delete streams of a STOR archive; compact it", RunStor},
     {"image", "decode and encode pictures through the raster formats", RunImage},
     {"bitmap", "rotate, flip, downsample, convolve or stretch a PNG picture", RunBitmap},
+    {"imageinfo", "show a picture's date, camera, size and profile; write a thumbnail",
+     RunImageInfo},
+    {"hck", "pack and unpack bytes with the HCK codec chain", RunHck},
+    {"soap", "decode and encode web-service cache files, call a web-service operation or wrapper", RunSoap},
+    {"lang", "check a language file, show a window's texts in a language", RunLang},
 };
 
 void PrintHelp() {

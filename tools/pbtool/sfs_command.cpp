@@ -2,8 +2,23 @@
 //                                   an empty single-file container (no password)
 // pbtool sfs header FILE            its part chain, header fields and free-space maps
 // pbtool sfs list FILE [FOLDER]     its directory below FOLDER (default the root), recursively
+// pbtool sfs info FILE              size, password, compression level, folders, files, bytes
+// pbtool sfs ls FILE [FOLDER]       the entries of one folder
+// pbtool sfs put FILE DISKFILE [NAME]   stores a disk file (replacing NAME)
+// pbtool sfs get FILE NAME [DISKFILE]   writes a contained file to DISKFILE or stdout
+// pbtool sfs rm FILE NAME [-r]      deletes a file, an empty folder or, with -r, a folder tree
+// pbtool sfs mv FILE OLD NEW        renames or moves a file or folder
+// pbtool sfs mkdir FILE FOLDER      makes a folder and its missing parents
+// pbtool sfs import FILE DISKFOLDER [FOLDER] [--keep]  stores a disk folder tree below FOLDER
+// pbtool sfs export FILE DISKFOLDER [FOLDER] [--keep]  writes FOLDER's tree into DISKFOLDER
+// Passwords never go on the command line, where other users could read them:
+// --password-file F reads the container's password from the first line of F ("-" for stdin),
+// --file-password-file F the password of the one file that put or get handles.
 #include <cinttypes>
 #include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
 #include <string>
 
 #include "commands.h"
@@ -11,6 +26,9 @@
 #include "packages/container/free_space_manager.h"
 #include "packages/container/page_file_manager.h"
 #include "packages/container/sfs_codes.h"
+#include "packages/container/sfs_file_stream.h"
+#include "packages/container/single_file_system.h"
+#include "platform/file_stream.h"
 
 namespace pbtool {
 namespace {
@@ -32,9 +50,50 @@ int64_t NumberOption(const Args& args, size_t& i) {
   return value;
 }
 
+// The first line of a file, or of stdin for "-".
+std::string ReadPasswordFile(const std::string& name) {
+  std::string line;
+  if (name == "-") {
+    std::getline(std::cin, line);
+  } else {
+    std::ifstream in(name);
+    if (!in) throw std::runtime_error("cannot read the password file " + name);
+    std::getline(in, line);
+  }
+  return line;
+}
+
+// Positional arguments, flags and the two password options of the container commands.
+struct TCommandLine {
+  Args positional;
+  std::map<std::string, bool> flags;
+  std::string password;
+  std::string filePassword;
+};
+
+TCommandLine ParseCommandLine(const Args& args, std::initializer_list<const char*> knownFlags) {
+  TCommandLine line;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--password-file" || arg == "--file-password-file") {
+      if (i + 1 >= args.size()) throw UsageError{arg + " needs a file"};
+      (arg == "--password-file" ? line.password : line.filePassword) = ReadPasswordFile(args[++i]);
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      bool known = false;
+      for (const char* flag : knownFlags) known = known || arg == flag;
+      if (!known) throw UsageError{"unknown option " + arg};
+      line.flags[arg] = true;
+    } else {
+      line.positional.push_back(arg);
+    }
+  }
+  return line;
+}
+
 int Create(const Args& args) {
   if (args.empty()) throw UsageError{"sfs create needs a file"};
   int64_t pageSize = 4096, extentSize = 8, partSize = -1;
+  std::string password;
   for (size_t i = 1; i < args.size(); ++i) {
     if (args[i] == "--page-size")
       pageSize = NumberOption(args, i);
@@ -42,12 +101,15 @@ int Create(const Args& args) {
       extentSize = NumberOption(args, i);
     else if (args[i] == "--part-size")
       partSize = NumberOption(args, i);
+    else if (args[i] == "--password-file" && i + 1 < args.size())
+      password = ReadPasswordFile(args[++i]);
     else
       throw UsageError{"unknown option " + args[i]};
   }
   if (pageSize > INT32_MAX || extentSize > INT32_MAX) throw UsageError{"size out of range"};
-  TPageFileManager pages(args[0], kModeCreate, "", "", "", false, static_cast<int32_t>(pageSize),
-                         static_cast<int32_t>(extentSize), partSize);
+  TPageFileManager pages(args[0], kModeCreate, password, "", "", false,
+                         static_cast<int32_t>(pageSize), static_cast<int32_t>(extentSize),
+                         partSize);
   std::printf("created %s (part size %" PRId64 ")\n", args[0].c_str(), pages.File().PartSize());
   return 0;
 }
@@ -117,14 +179,173 @@ int List(const Args& args) {
   return 0;
 }
 
+TCommandLine Expect(const Args& args, size_t least, size_t most, const char* usage,
+                    std::initializer_list<const char*> flags = {}) {
+  TCommandLine line = ParseCommandLine(args, flags);
+  if (line.positional.size() < least || line.positional.size() > most) throw UsageError{usage};
+  return line;
+}
+
+std::unique_ptr<TSingleFileSystem> OpenContainer(const TCommandLine& line, uint32_t mode) {
+  return std::make_unique<TSingleFileSystem>(line.positional[0], mode, line.password);
+}
+
+// Reports every bulk step's file on stderr, so stdout stays for results.
+void ReportFiles(TSingleFileSystem& sfs) {
+  sfs.OnFileProgress = [](const std::string& name, double percent) {
+    if (percent >= 100) std::fprintf(stderr, "  %s\n", name.c_str());
+  };
+}
+
+struct TTotals {
+  int64_t folders = 0, files = 0, bytes = 0;
+};
+
+void CountTree(TSingleFileSystem& sfs, const std::string& folder, TTotals& totals) {
+  TSFSSearchRec rec;
+  std::vector<std::string> children;
+  for (int code = sfs.FindFirst(folder + "*.*", faAnyFile, rec); code == sfsOk;
+       code = sfs.FindNext(rec)) {
+    if (rec.Attr & faDirectory) {
+      ++totals.folders;
+      children.push_back(folder + rec.Name + "\\");
+    } else {
+      ++totals.files;
+      totals.bytes += rec.Size;
+    }
+  }
+  sfs.FindClose(rec);
+  for (const std::string& child : children) CountTree(sfs, child, totals);
+}
+
+int Info(const Args& args) {
+  const TCommandLine line = Expect(args, 1, 1, "sfs info needs a file");
+  const auto sfs = OpenContainer(line, kReadOnly);
+  TTotals totals;
+  CountTree(*sfs, "\\", totals);
+  PrintRow("container bytes", sfs->GetFileSystemSize());
+  PrintRow("password", sfs->IsPasswordProtected() ? 1 : 0);
+  PrintRow("compression level", sfs->CompressionLevel());
+  PrintRow("folders", totals.folders);
+  PrintRow("files", totals.files);
+  PrintRow("file bytes", totals.bytes);
+  return 0;
+}
+
+int Ls(const Args& args) {
+  const TCommandLine line = Expect(args, 1, 2, "sfs ls needs a file and a folder");
+  const auto sfs = OpenContainer(line, kReadOnly);
+  const std::string folder = line.positional.size() == 2 ? line.positional[1] : "\\";
+  if (!sfs->ChDir(folder)) throw std::runtime_error("no folder " + folder);
+  TSFSSearchRec rec;
+  for (int code = sfs->FindFirst("*.*", faAnyFile, rec); code == sfsOk; code = sfs->FindNext(rec))
+    std::printf("%c %12" PRId64 "  %s%s\n", (rec.Attr & faDirectory) ? 'd' : '-', rec.Size,
+                rec.Name.c_str(), (rec.Attr & faDirectory) ? "\\" : "");
+  sfs->FindClose(rec);
+  return 0;
+}
+
+int Put(const Args& args) {
+  const TCommandLine line = Expect(args, 2, 3, "sfs put needs a file, a disk file and a name");
+  const auto sfs = OpenContainer(line, 2);
+  const std::string name = line.positional.size() == 3
+                               ? line.positional[2]
+                               : std::filesystem::path(line.positional[1]).filename().string();
+  TSFSFileStream stream(sfs.get(), name, kModeCreate, line.filePassword);
+  stream.LoadFromFile(line.positional[1]);
+  return 0;
+}
+
+int Get(const Args& args) {
+  const TCommandLine line = Expect(args, 2, 3, "sfs get needs a file, a name and a disk file");
+  const auto sfs = OpenContainer(line, kReadOnly);
+  TSFSFileStream stream(sfs.get(), line.positional[1], kReadOnly, line.filePassword);
+  if (line.positional.size() == 3) {
+    stream.SaveToFile(line.positional[2]);
+    return 0;
+  }
+  std::vector<char> buffer(1 << 20);
+  for (size_t got; (got = stream.Read(buffer.data(), buffer.size())) > 0;)
+    if (std::fwrite(buffer.data(), 1, got, stdout) != got)
+      throw std::runtime_error("cannot write to stdout");
+  return 0;
+}
+
+int Rm(const Args& args) {
+  const TCommandLine line = Expect(args, 2, 2, "sfs rm needs a file and a name", {"-r"});
+  const auto sfs = OpenContainer(line, 2);
+  const std::string& name = line.positional[1];
+  if (line.flags.count("-r") && sfs->DirectoryExists(name)) {
+    std::printf("%d files deleted\n", sfs->DeleteDirectory(name));
+    if (!sfs->DirectoryExists(name)) return 0;
+  } else if (sfs->DeleteFile(name)) {
+    return 0;
+  }
+  throw std::runtime_error("cannot delete " + name + " (error " +
+                           std::to_string(sfs->LastError()) + ")");
+}
+
+int Mv(const Args& args) {
+  const TCommandLine line = Expect(args, 3, 3, "sfs mv needs a file, an old and a new name");
+  const auto sfs = OpenContainer(line, 2);
+  if (!sfs->RenameFile(line.positional[1], line.positional[2]))
+    throw std::runtime_error("cannot rename " + line.positional[1] + " (error " +
+                             std::to_string(sfs->LastError()) + ")");
+  return 0;
+}
+
+int Mkdir(const Args& args) {
+  const TCommandLine line = Expect(args, 2, 2, "sfs mkdir needs a file and a folder");
+  const auto sfs = OpenContainer(line, 2);
+  if (!sfs->ForceDirectories(line.positional[1]))
+    throw std::runtime_error("cannot make folder " + line.positional[1]);
+  return 0;
+}
+
+int Import(const Args& args) {
+  const TCommandLine line =
+      Expect(args, 2, 3, "sfs import needs a file, a disk folder and a folder", {"--keep"});
+  const auto sfs = OpenContainer(line, 2);
+  ReportFiles(*sfs);
+  const int handled = sfs->AddFiles(std::filesystem::path(line.positional[1]) / "*.*",
+                                    line.positional.size() == 3 ? line.positional[2] : "",
+                                    faAnyFile, true, line.flags.count("--keep") ? omKeep : omReplace,
+                                    false);
+  std::printf("%d entries imported\n", handled);
+  return 0;
+}
+
+int Export(const Args& args) {
+  const TCommandLine line =
+      Expect(args, 2, 3, "sfs export needs a file, a disk folder and a folder", {"--keep"});
+  const auto sfs = OpenContainer(line, kReadOnly);
+  ReportFiles(*sfs);
+  std::string folder = line.positional.size() == 3 ? line.positional[2] : "\\";
+  if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
+  sfs->ExportFiles(folder + "*.*", line.positional[1], faAnyFile, true,
+                   line.flags.count("--keep") ? omKeep : omReplace);
+  return 0;
+}
+
 }  // namespace
 
 int RunSfs(const Args& args) {
-  if (args.empty()) throw UsageError{"sfs needs create, header or list"};
+  if (args.empty())
+    throw UsageError{"sfs needs create, header, list, info, ls, put, get, rm, mv, mkdir, import "
+                     "or export"};
   const Args rest(args.begin() + 1, args.end());
   if (args[0] == "create") return Create(rest);
   if (args[0] == "header") return Header(rest);
   if (args[0] == "list") return List(rest);
+  if (args[0] == "info") return Info(rest);
+  if (args[0] == "ls") return Ls(rest);
+  if (args[0] == "put") return Put(rest);
+  if (args[0] == "get") return Get(rest);
+  if (args[0] == "rm") return Rm(rest);
+  if (args[0] == "mv") return Mv(rest);
+  if (args[0] == "mkdir") return Mkdir(rest);
+  if (args[0] == "import") return Import(rest);
+  if (args[0] == "export") return Export(rest);
   throw UsageError{"unknown sfs command " + args[0]};
 }
 

@@ -231,6 +231,76 @@ bool TPageFileManager::WritePage(TPageRecord& page, int32_t pageNo, std::string_
   return true;
 }
 
+int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count,
+                                      std::string_view keyText, uint8_t* data) {
+  FLastError = sfsOk;
+  const auto stop = [this](int code, int32_t pagesDone) {
+    FLastError = code;
+    return pagesDone;
+  };
+  if (firstPageNo < 1 || count < 1) return stop(sfsPageHeaderRead, 0);
+  const auto pageSize = static_cast<size_t>(PageSize());
+  const auto dataSize = static_cast<size_t>(PageDataSize());
+  const int64_t offset = PageOffset(firstPageNo);
+  const int64_t wanted = std::min(int64_t{count} * PageSize(),
+                                  std::max<int64_t>(FFile->GetSize() - offset, 0));
+  FRun.resize(static_cast<size_t>(count) * pageSize);
+  int64_t got = 0;
+  if (wanted > 0) {
+    FFile->SetPosition(offset);
+    got = FFile->Read(FRun.data(), wanted);
+  }
+  TPageRecord page;
+  for (int32_t i = 0; i < count; ++i) {
+    const uint8_t* stored = FRun.data() + static_cast<size_t>(i) * pageSize;
+    const int64_t end = int64_t{i} * PageSize();
+    if (got < end + TPageRecord::kHeaderSize) return stop(sfsPageHeaderRead, i);
+    if (got < end + PageSize()) return stop(sfsPageDataRead, i);
+    page.DecodeHeader(stored);
+    uint8_t* out = data + static_cast<size_t>(i) * dataSize;
+    std::memcpy(out, stored + TPageRecord::kHeaderSize, dataSize);
+    if (!PageCheckPasses(page.CheckKind, page.CheckValue, out, dataSize))
+      return stop(sfsPageCheck, i);
+    if (!DecodeBuffer(page.Cipher, keyText, out, dataSize)) return stop(sfsPageDecode, i);
+  }
+  return count;
+}
+
+bool TPageFileManager::WritePageRun(const TPageRecord& header, int32_t firstPageNo,
+                                    int32_t count, const uint8_t* data,
+                                    std::string_view keyText) {
+  FLastError = sfsOk;
+  if (firstPageNo < 1 || count < 1) return Fail(sfsPageHeaderWrite);
+  const auto pageSize = static_cast<size_t>(PageSize());
+  const auto dataSize = static_cast<size_t>(PageDataSize());
+  FRun.resize(static_cast<size_t>(count) * pageSize);
+  TPageRecord page;
+  page.NextPage = header.NextPage;
+  page.PageType = header.PageType;
+  page.Cipher = header.Cipher;
+  page.CheckKind = header.CheckKind;
+  for (int32_t i = 0; i < count; ++i) {
+    uint8_t* stored = FRun.data() + static_cast<size_t>(i) * pageSize;
+    uint8_t* body = stored + TPageRecord::kHeaderSize;
+    std::memcpy(body, data + static_cast<size_t>(i) * dataSize, dataSize);
+    if (!EncodeBuffer(page.Cipher, keyText, body, dataSize)) return Fail(sfsPageEncode);
+    page.CheckValue = PageCheckValue(page.CheckKind, body, dataSize);
+    page.EncodeHeader(stored);
+  }
+  const auto wanted = static_cast<int64_t>(FRun.size());
+  int64_t put = 0;
+  try {
+    FFile->SetPosition(PageOffset(firstPageNo));
+    put = FFile->Write(FRun.data(), wanted);
+  } catch (const ESFSError&) {
+    // As for a single page: what was written before the failure counts as short.
+  }
+  if (put < wanted)
+    return Fail(put % PageSize() < TPageRecord::kHeaderSize ? sfsPageHeaderWrite
+                                                             : sfsPageDataWrite);
+  return true;
+}
+
 bool TPageFileManager::AddPages(int32_t count) {
   const int64_t oldSize = FFile->GetSize();
   const int64_t newSize = (int64_t{PageCount()} + count) * PageSize();

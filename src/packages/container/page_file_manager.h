@@ -43,6 +43,15 @@ class TPageFileManager {
   // Enciphers the record's data in place by its cipher byte, stores the check value of the
   // enciphered bytes and writes header and data; dataLength 0 writes the header alone.
   bool WritePage(TPageRecord& page, int32_t pageNo, std::string_view keyText, int32_t dataLength);
+  // Whole pages in one call for the pages count consecutive page numbers from firstPageNo:
+  // ReadPageRun fills data with their deciphered page data, count × PageDataSize bytes, and
+  // returns how many pages, from the first, were read and checked (LastError tells why not all).
+  int32_t ReadPageRun(int32_t firstPageNo, int32_t count, std::string_view keyText,
+                      uint8_t* data);
+  // WritePageRun stores the next PageDataSize bytes of data in each page, enciphered by the
+  // header's cipher byte, under the header's other fields (its Data is not used).
+  bool WritePageRun(const TPageRecord& header, int32_t firstPageNo, int32_t count,
+                    const uint8_t* data, std::string_view keyText);
   bool AddPages(int32_t count);
   void SaveHeader();
 
@@ -118,6 +127,7 @@ class TPageFileManager {
   std::string FKeyText;
   int FLastError = 0;
   std::vector<uint8_t> FScratch;  // one page, header and data, for single-call page I/O
+  std::vector<uint8_t> FRun;      // consecutive whole pages for run I/O
 };
 
 }  // namespace packages

@@ -27,9 +27,13 @@ void TPageRecord::DecodeHeader(const uint8_t* header) {
 uint32_t PageCheckValue(uint8_t kind, const uint8_t* data, size_t length) {
   if (kind == ckCrc16) return Crc16Arc(data, length);
   if (kind != ckXor) return 0;
-  // Two words at a time: the XOR of the 64-bit words folds to the XOR of their 32-bit halves.
-  uint64_t wide = 0;
+  // Eight words at a time in four lanes: the XOR of 64-bit words folds to the XOR of their
+  // 32-bit halves, and independent lanes keep the loop off one dependency chain.
+  uint64_t lane[4] = {0, 0, 0, 0};
   size_t i = 0;
+  for (; i + 32 <= length; i += 32)
+    for (size_t k = 0; k < 4; ++k) lane[k] ^= GetLE<uint64_t>(data + i + 8 * k);
+  uint64_t wide = lane[0] ^ lane[1] ^ lane[2] ^ lane[3];
   for (; i + 8 <= length; i += 8) wide ^= GetLE<uint64_t>(data + i);
   auto value = static_cast<uint32_t>(wide ^ (wide >> 32));
   if (i + 4 <= length) value ^= GetLE<uint32_t>(data + i);

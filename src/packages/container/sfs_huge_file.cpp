@@ -74,6 +74,11 @@ std::string ReplaceNoCase(const std::string& text, const std::string& from, cons
   return result;
 }
 
+// The part file a next-part name stands for, found without regard to case as Windows did.
+fs::path PartPath(const fs::path& folder, const std::string& name) {
+  return platform::FindFileNoCase(folder, name).value_or(folder / name);
+}
+
 // The files of the chain that starts at `part0` on disk, part 0 first; empty when there is none.
 std::vector<fs::path> ExistingChain(const fs::path& part0) {
   std::error_code error;
@@ -85,7 +90,7 @@ std::vector<fs::path> ExistingChain(const fs::path& part0) {
   if (!ReadPartHeader(first, TSFSHugeFile::FindStartOffset(first), header)) return chain;
   std::set<std::string> seen{platform::FoldNameCase(part0.filename().string())};
   for (std::string next = NextNameOf(header); IsPlainFileName(next); next = NextNameOf(header)) {
-    const fs::path name = part0.parent_path() / next;
+    const fs::path name = PartPath(part0.parent_path(), next);
     if (!seen.insert(platform::FoldNameCase(next)).second || !fs::exists(name, error)) break;
     chain.push_back(name);
     TSFSDiskFile part(name, false, true);
@@ -212,7 +217,7 @@ bool TSFSHugeFile::OpenChain(bool tolerant) {
     }
     if (!IsPlainFileName(next) || !seen.insert(platform::FoldNameCase(next)).second) break;
     try {
-      part = OpenPart(FFileName.parent_path() / next, false);
+      part = OpenPart(PartPath(FFileName.parent_path(), next), false);
     } catch (const ESFSError&) {
       break;
     }

@@ -1,0 +1,74 @@
+#include <benchmark/benchmark.h>
+#include <turbojpeg.h>
+
+#include <cstdint>
+#include <random>
+#include <stdexcept>
+#include <vector>
+
+#include "engine/bitmap_utils.h"
+#include "foundation/image_files.h"
+#include "platform/memory_stream.h"
+#include "ratio.h"
+
+namespace {
+
+using platform::TBitmap32;
+
+constexpr int kWidth = 6000;
+constexpr int kHeight = 4000;
+
+// A 24 MP JPEG with grain, so the decoder has real coefficients to work on.
+const std::vector<uint8_t>& Jpeg24MP() {
+  static const std::vector<uint8_t> jpeg = [] {
+    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
+    std::mt19937 random(11);
+    for (size_t i = 0; i < rgb.size(); ++i)
+      rgb[i] = uint8_t((i / 3 % kWidth) * 200 / kWidth + random() % 40);
+    tjhandle turbo = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const int failed = tjCompress2(turbo, rgb.data(), kWidth, 0, kHeight, TJPF_RGB, &out, &size,
+                                   TJSAMP_420, 90, 0);
+    tjDestroy(turbo);
+    if (failed) throw std::runtime_error("tjCompress2 failed");
+    std::vector<uint8_t> bytes(out, out + size);
+    tjFree(out);
+    return bytes;
+  }();
+  return jpeg;
+}
+
+void BM_FileThumbnail(benchmark::State& state) {
+  platform::TMemoryStream stream(Jpeg24MP());
+  for (auto _ : state) {
+    stream.SetPosition(0);
+    foundation::TPictureSize size;
+    benchmark::DoNotOptimize(foundation::LoadThumbnail32(stream, foundation::kThumbnailSide, size));
+  }
+}
+
+// The reference: libjpeg-turbo's own 1/8 decode of the file and a box reduction to 250 x 167.
+void BM_TurboEighthAndResample(benchmark::State& state) {
+  const std::vector<uint8_t>& jpeg = Jpeg24MP();
+  const tjscalingfactor eighth{1, 8};
+  tjhandle turbo = tjInitDecompress();
+  for (auto _ : state) {
+    TBitmap32 decoded(TJSCALED(kWidth, eighth), TJSCALED(kHeight, eighth));
+    if (tjDecompress2(turbo, jpeg.data(), jpeg.size(),
+                      reinterpret_cast<unsigned char*>(decoded.Bits()), decoded.Width(), 0,
+                      decoded.Height(), TJPF_BGRA, 0))
+      state.SkipWithError("tjDecompress2 failed");
+    TBitmap32 thumbnail(250, 167);
+    engine::BoxDownsample32(thumbnail, thumbnail.BoundsRect(), decoded, decoded.BoundsRect());
+    benchmark::DoNotOptimize(thumbnail.Bits());
+  }
+  tjDestroy(turbo);
+}
+
+BENCHMARK(BM_FileThumbnail)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurboEighthAndResample)->Unit(benchmark::kMillisecond);
+
+PB_RATIO(thumbnail_vs_turbo_eighth, "BM_FileThumbnail", "BM_TurboEighthAndResample", 1.5);
+
+}  // namespace

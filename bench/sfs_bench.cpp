@@ -1,0 +1,119 @@
+// Importing a folder tree of photos into a container and exporting it again, against a plain
+// recursive copy of the same files on the same disk.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "packages/container/page_file_manager.h"
+#include "packages/container/single_file_system.h"
+#include "ratio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace packages;
+
+constexpr int kFolders = 4;
+constexpr int kPhotosPerFolder = 25;
+constexpr size_t kPhotoBytes = 5 * 1024 * 1024;  // 100 photos, 500 MiB
+
+// 500 MiB of incompressible "photos" in four folders, made once for the whole run.
+class PhotoTree {
+ public:
+  PhotoTree() : root_(fs::temp_directory_path() / ("pb_sfs_bench_" + std::to_string(getpid()))) {
+    std::mt19937_64 random(42);
+    std::vector<uint64_t> bytes(kPhotoBytes / sizeof(uint64_t));
+    for (int folder = 0; folder < kFolders; ++folder) {
+      const fs::path dir = source() / ("roll" + std::to_string(folder));
+      fs::create_directories(dir);
+      for (int photo = 0; photo < kPhotosPerFolder; ++photo) {
+        for (uint64_t& word : bytes) word = random();
+        std::ofstream(dir / ("IMG_" + std::to_string(photo) + ".jpg"), std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), kPhotoBytes);
+      }
+    }
+    // The first use of fresh memory by the page cache costs far more than any later one (a
+    // virtual machine's first touch); three copies, made and dropped, warm as much as the
+    // container, its export and the source need together, so no contestant pays it alone.
+    for (int copy = 0; copy < 3; ++copy)
+      fs::copy(source(), root_ / ("warm" + std::to_string(copy)), fs::copy_options::recursive);
+    for (int copy = 0; copy < 3; ++copy) fs::remove_all(root_ / ("warm" + std::to_string(copy)));
+  }
+  ~PhotoTree() { fs::remove_all(root_); }
+  fs::path source() const { return root_ / "photos"; }
+  fs::path operator/(const std::string& name) const { return root_ / name; }
+
+ private:
+  fs::path root_;
+};
+
+PhotoTree& Photos() {
+  static PhotoTree tree;
+  return tree;
+}
+
+constexpr int64_t kTotalBytes = int64_t{kFolders} * kPhotosPerFolder * kPhotoBytes;
+
+// The import alone: making, flushing and removing the container are outside the timing, as the
+// copy's removal of its old target is.
+void BM_SfsAddFiles(benchmark::State& state) {
+  const fs::path store = Photos() / "store.nvc2";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(store);
+    auto sfs = std::make_unique<TSingleFileSystem>(store, kModeCreate);
+    state.ResumeTiming();
+    sfs->AddFiles(Photos().source() / "*.*", "", faAnyFile, true, omReplace, false);
+    state.PauseTiming();
+    sfs.reset();
+    state.ResumeTiming();
+  }
+  fs::remove(store);
+  state.SetBytesProcessed(state.iterations() * kTotalBytes);
+}
+
+void BM_SfsExportFiles(benchmark::State& state) {
+  const fs::path store = Photos() / "export.nvc2";
+  {
+    TSingleFileSystem sfs(store, kModeCreate);
+    sfs.AddFiles(Photos().source() / "*.*", "", faAnyFile, true, omReplace, false);
+  }
+  TSingleFileSystem sfs(store, 2);
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(Photos() / "exported");
+    state.ResumeTiming();
+    sfs.ExportFiles("\\*.*", Photos() / "exported", faAnyFile, true, omReplace);
+  }
+  fs::remove_all(Photos() / "exported");
+  fs::remove(store);
+  state.SetBytesProcessed(state.iterations() * kTotalBytes);
+}
+
+void BM_PlainRecursiveCopy(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(Photos() / "copied");
+    state.ResumeTiming();
+    fs::copy(Photos().source(), Photos() / "copied", fs::copy_options::recursive);
+  }
+  fs::remove_all(Photos() / "copied");
+  state.SetBytesProcessed(state.iterations() * kTotalBytes);
+}
+
+BENCHMARK(BM_SfsAddFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SfsExportFiles)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PlainRecursiveCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Goal: import and export each reach at least 60% of the speed of a plain copy.
+PB_RATIO(sfs_add_files_vs_copy, "BM_SfsAddFiles/iterations:3", "BM_PlainRecursiveCopy/iterations:3",
+         1.0 / 0.6);
+PB_RATIO(sfs_export_files_vs_copy, "BM_SfsExportFiles/iterations:3",
+         "BM_PlainRecursiveCopy/iterations:3", 1.0 / 0.6);
+
+}  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace foundation {
+
+// A web-service setting that cannot be used.
+class ESoapSettingsError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The web-service settings of connect.cfg, [SOAP]: the URL scheme put before every host
+// ("http://", as the lab's servers need, or "https://") and the target namespaces, which must
+// equal the server's.
+struct TSoapSettings {
+  std::string UrlScheme = "http://";                                      // SCHEME
+  std::string MakerNamespace = "http://velqor.example/webservices/";      // NS_MAKER
+  std::string ProductNamespace = "http://folianto.example/webservices/";  // NS_PRODUCT
+  std::string ToolkitNamespace = "http://tempuri.org/";                   // NS_TOOLKIT
+
+  // The namespace of a service interface ("dbinterfaceSoap", "jobsManagerSoap",
+  // "addressManagerSoap", "foliantoServicesSoap"); raises for another name.
+  const std::string& NamespaceOf(const std::string& service) const;
+
+  // Missing keys keep the defaults; a scheme other than "http://" or "https://" raises.
+  static TSoapSettings Read(const std::filesystem::path& connectFile);
+};
+
+}  // namespace foundation

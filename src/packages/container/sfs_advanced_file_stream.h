@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "packages/container/sfs_user_file_stream.h"
+#include "platform/stream.h"
+
+namespace packages {
+
+class TSingleFileSystem;
+
+// The stream under every contained file's stream. Level 0 files are plain and pass straight
+// through to the raw stream; whole-file copies go in chunks with progress.
+class TSFSAdvancedFileStream : public platform::TStream {
+ public:
+  // Level 0 on a new file means the container's compression level. Raises ESFSError for a
+  // missing container, a file that cannot be opened, and for compressed files.
+  TSFSAdvancedFileStream(TSingleFileSystem* fileSystem, uint8_t level,
+                         const std::string& password, const std::string& hintQuestion,
+                         const std::string& hintAnswer, uint32_t mode,
+                         const std::string& fileName);
+
+  size_t Read(void* buffer, size_t count) override { return FRaw->Read(buffer, count); }
+  size_t Write(const void* buffer, size_t count) override { return FRaw->Write(buffer, count); }
+  int64_t Seek(int64_t offset, platform::TSeekOrigin origin) override {
+    return FRaw->Seek(offset, origin);
+  }
+  int64_t Size() override { return FRaw->Size(); }
+  void SetSize(int64_t size) override { FRaw->SetSize(size); }
+
+  // The whole file into target from its start; both positions are restored afterwards.
+  void SaveToStream(platform::TStream& target);
+  // Replaces the contents with the whole of source.
+  void LoadFromStream(platform::TStream& source);
+  // Writes a new disk file, replacing an old one only once all bytes are written.
+  void SaveToFile(const std::filesystem::path& fileName);
+  void LoadFromFile(const std::filesystem::path& fileName);
+
+  uint8_t Level() const { return FLevel; }
+  // Percent saved by compression; 0 for plain files.
+  double CompressionRatio() const { return 0; }
+  const std::string& FileName() const { return FFileName; }
+
+  // Percentages 0, after each chunk, and 100 of a whole-file copy.
+  std::function<void(double percent)> OnProgress;
+
+ private:
+  void Progress(double percent) const {
+    if (OnProgress) OnProgress(percent);
+  }
+  void CheckPlain();
+  // Reads the whole file from its start and hands it to sink chunk by chunk.
+  void CopyOut(const std::function<void(const uint8_t*, size_t)>& sink, const char* readError);
+
+  std::unique_ptr<TSFSUserFileStream> FRaw;
+  std::string FFileName;
+  uint8_t FLevel = 0;
+  size_t FCopyBufferSize = 1048576;
+};
+
+}  // namespace packages

@@ -1,0 +1,14 @@
+#include "engine/jng_image.h"
+#include "engine/raster_error.h"
+#include "fuzz_reader.h"
+#include "platform/memory_stream.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  platform::TMemoryStream stream(std::vector<uint8_t>(data, data + size));
+  platform::TBitmap32 bitmap;
+  try {
+    engine::ReadJngStream(stream, bitmap);
+  } catch (const engine::ERasterError&) {
+  }
+  return 0;
+}

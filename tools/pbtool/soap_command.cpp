@@ -1,0 +1,281 @@
+// pbtool soap [--bin DIR] cache-decode FILE    print the answer a cache file holds (either form)
+// pbtool soap [--bin DIR] cache-encode IN OUT  write IN as a cache file in the installation's
+//                                              older form (for the installation answers)
+// pbtool soap [--bin DIR] call [--timeout MS] URL SERVICE OPERATION [NAME=VALUE...]
+//                                              call an operation with text arguments, in order,
+//                                              and print the answer
+// pbtool soap [--bin DIR] wrap WRAPPER [ARG...]  call a signed wrapper (TsoapFuncs) on the servers
+//                                              of connect.cfg and print its typed result;
+//                                              "wrap" alone lists the wrappers
+//
+// DIR is the installation's bin/ folder (by default pbtool's own): its secrets.cfg holds the
+// cache's pass string, its connect.cfg the service namespaces.
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "commands.h"
+#include "foundation/app_folders.h"
+#include "foundation/connect_settings.h"
+#include "foundation/http_rio.h"
+#include "foundation/secrets.h"
+#include "foundation/settings.h"
+#include "foundation/soap_cache.h"
+#include "foundation/soap_cache_codec.h"
+#include "foundation/soap_funcs.h"
+#include "foundation/soap_settings.h"
+#include "platform/ini_file.h"
+#include "platform/safe_file.h"
+
+namespace pbtool {
+namespace {
+
+constexpr int kDefaultTimeoutMs = 10000;
+
+void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
+
+int CacheDecode(const Args& args) {
+  if (args.size() != 1) throw UsageError{"cache-decode takes FILE"};
+  const std::filesystem::path file = args[0];
+  WriteOut(foundation::TSoapC::DecodeFile(file.stem().string(),
+                                          foundation::TSoapC::ReadCacheFile(file)));
+  return 0;
+}
+
+int CacheEncode(const Args& args) {
+  if (args.size() != 2) throw UsageError{"cache-encode takes IN OUT"};
+  platform::SafeSaveFile(args[1], foundation::TSoapCacheCodec::EncodeLegacy(
+                                      foundation::TSoapC::ReadCacheFile(args[0]),
+                                      foundation::TSecrets::Read("SOAP", "CachePass")));
+  return 0;
+}
+
+int Call(Args args) {
+  int timeout = kDefaultTimeoutMs;
+  if (args.size() >= 2 && args[0] == "--timeout") {
+    size_t used = 0;
+    try {
+      timeout = std::stoi(args[1], &used);
+    } catch (const std::exception&) {
+    }
+    if (used == 0 || used != args[1].size() || timeout <= 0)
+      throw UsageError{"--timeout takes a number of milliseconds"};
+    args.erase(args.begin(), args.begin() + 2);
+  }
+  if (args.size() < 3) throw UsageError{"call takes URL SERVICE OPERATION [NAME=VALUE...]"};
+  foundation::TSoapTextArgs values;
+  for (size_t i = 3; i < args.size(); ++i) {
+    const auto equals = args[i].find('=');
+    if (equals == std::string::npos || equals == 0)
+      throw UsageError{"an argument is NAME=VALUE: " + args[i]};
+    values.emplace_back(args[i].substr(0, equals), args[i].substr(equals + 1));
+  }
+  const foundation::TSoapSettings settings =
+      foundation::TSoapSettings::Read(foundation::TConnectSettings::DefaultFile());
+  foundation::THTTPRIO rio(settings.NamespaceOf(args[1]));
+  rio.SetURL(args[0]);
+  rio.HTTPWebNode().SetConnectTimeout(timeout);
+  rio.HTTPWebNode().SetReceiveTimeout(timeout);
+  WriteOut(rio.CallText(args[2], values));
+  return 0;
+}
+
+// Prints a typed result, one "name=value" line per value, nested values indented; an absent
+// text, object or array shows as "(absent)".
+class TResultPrinter {
+ public:
+  explicit TResultPrinter(int depth = 0) : FDepth(depth) {}
+
+  template <class T>
+  void operator()(const char* name, const T& value) const {
+    if constexpr (foundation::IsSoapOptional<T>) {
+      if (value) {
+        Item(name, *value);
+      } else {
+        Line(name, "(absent)");
+      }
+    } else {
+      Item(name, value);
+    }
+  }
+
+ private:
+  template <class T>
+  static constexpr bool IsVector = false;
+  template <class T>
+  static constexpr bool IsVector<std::vector<T>> = true;
+
+  template <class T>
+  void Item(const char* name, const T& value) const {
+    if constexpr (foundation::SoapObject<T>) {
+      Line(name, T::SoapName);
+      TResultPrinter inner(FDepth + 1);
+      T::Fields(value, inner);
+    } else if constexpr (IsVector<T>) {
+      Line(name, "[" + std::to_string(value.size()) + "]");
+      const std::string item(foundation::SoapItemName<typename T::value_type>());
+      const TResultPrinter inner(FDepth + 1);
+      for (const auto& element : value) inner.Item(item.c_str(), element);
+    } else {
+      Line(name, Text(value));
+    }
+  }
+
+  static std::string Text(bool value) { return value ? "true" : "false"; }
+  static std::string Text(int16_t value) { return std::to_string(value); }
+  static std::string Text(int32_t value) { return std::to_string(value); }
+  static std::string Text(int64_t value) { return std::to_string(value); }
+  static std::string Text(const foundation::TSoapDecimal& value) { return value.Value; }
+  static std::string Text(const std::string& value) { return value; }
+  static std::string Text(const foundation::TSoapBytes& value) {
+    return "(" + std::to_string(value.Data.size()) + " bytes)";
+  }
+
+  void Line(const char* name, const std::string& value) const {
+    std::printf("%*s%s=%s\n", FDepth * 2, "", name, value.c_str());
+  }
+
+  int FDepth;
+};
+
+int32_t IntArg(const std::string& text) {
+  size_t used = 0;
+  int32_t value = 0;
+  try {
+    value = std::stoi(text, &used);
+  } catch (const std::exception&) {
+  }
+  if (used == 0 || used != text.size()) throw UsageError{"not a whole number: " + text};
+  return value;
+}
+
+bool BoolArg(const std::string& text) {
+  if (text == "true" || text == "1") return true;
+  if (text == "false" || text == "0") return false;
+  throw UsageError{"not true or false: " + text};
+}
+
+template <class T>
+void PrintResult(const T& value) {
+  TResultPrinter()("result", value);
+}
+
+using foundation::TsoapFuncs;
+
+TsoapFuncs::TPerson PersonArgs(const Args& a, size_t first) {
+  return {a[first],     a[first + 1], a[first + 2], a[first + 3],
+          a[first + 4], a[first + 5], a[first + 6], a[first + 7]};
+}
+
+struct TWrapperCommand {
+  const char* Name;
+  const char* Arguments;
+  size_t Count;
+  std::function<void(TsoapFuncs&, const Args&)> Run;
+};
+
+const std::vector<TWrapperCommand>& WrapperCommands() {
+  static const std::vector<TWrapperCommand> commands = {
+      {"IsUserRegistred", "idDistribuidor mail", 2,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.IsUserRegistred(a[0], a[1])); }},
+      {"GetClientData", "idCliente idDistribuidor", 2,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.GetClientData(a[0], a[1])); }},
+      {"GetClientId", "idDistribuidor email password", 3,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.GetClientId(a[0], a[1], a[2])); }},
+      {"GetProfClientId", "idDistribuidor usuario password", 3,
+       [](TsoapFuncs& f, const Args& a) {
+         std::string token;
+         bool credit = false;
+         PrintResult(f.GetProfClientId(a[0], a[1], a[2], token, credit));
+         TResultPrinter()("token", token);
+         TResultPrinter()("is_credito_activo", credit);
+       }},
+      {"NuevoPedido",
+       "idDistribuidor idCliente idProducto numCopias codigoColeccion nombre direccion "
+       "localidad cpostal provincia codigoRuta idTienda",
+       12,
+       [](TsoapFuncs& f, const Args& a) {
+         PrintResult(f.NuevoPedido(a[0], a[1], a[2], IntArg(a[3]), a[4], a[5], a[6], a[7], a[8],
+                                   a[9], a[10], IntArg(a[11])));
+       }},
+      {"PedidoEnviado", "idDistribuidor idPedido ficheros checkCrc", 4,
+       [](TsoapFuncs& f, const Args& a) {
+         PrintResult(f.PedidoEnviado(a[0], a[1], a[2], BoolArg(a[3])));
+       }},
+      {"ModifyUserData",
+       "idCliente idDistribuidor nombre apellidos direccion localidad provincia cpostal "
+       "telfijo telmovil clave aceptaMarketing",
+       12,
+       [](TsoapFuncs& f, const Args& a) {
+         PrintResult(f.ModifyUserData(a[0], a[1], PersonArgs(a, 2), a[10], BoolArg(a[11])));
+       }},
+      {"RegistroUsuario",
+       "idDistribuidor nombre apellidos direccion localidad provincia cpostal telfijo telmovil "
+       "email clave aceptaMarketing",
+       12,
+       [](TsoapFuncs& f, const Args& a) {
+         std::string message;
+         PrintResult(
+             f.RegistroUsuario(a[0], PersonArgs(a, 1), a[9], a[10], BoolArg(a[11]), message));
+         TResultPrinter()("message_", message);
+       }},
+      {"GetDadesFtp", "idProducto", 1,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.GetDadesFtp(a[0])); }},
+      {"GetListaProvincias", "", 0,
+       [](TsoapFuncs& f, const Args&) { PrintResult(f.GetListaProvincias()); }},
+      {"GetDistribData", "idDistribuidor", 1,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.GetDistribData(a[0])); }},
+      {"EnviaPassword", "idDistribuidor mail", 2,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.EnviaPassword(a[0], a[1])); }},
+      {"ValidaCodigoVDist", "idDistribuidor codigo", 2,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.ValidaCodigoVDist(a[0], a[1])); }},
+      {"GetCatalog", "idDistribuidor extraReceiveMs", 2,
+       [](TsoapFuncs& f, const Args& a) { PrintResult(f.GetCatalog(a[0], IntArg(a[1]))); }},
+  };
+  return commands;
+}
+
+int Wrap(const Args& args) {
+  if (args.empty()) {
+    for (const TWrapperCommand& command : WrapperCommands())
+      std::printf("%s %s\n", command.Name, command.Arguments);
+    return 0;
+  }
+  for (const TWrapperCommand& command : WrapperCommands()) {
+    if (args[0] != command.Name) continue;
+    if (args.size() - 1 != command.Count)
+      throw UsageError{std::string(command.Name) + " takes " + std::to_string(command.Count) +
+                       " arguments: " + command.Arguments};
+    const std::filesystem::path file = foundation::TConnectSettings::DefaultFile();
+    const foundation::TConnectSettings connect = foundation::TConnectSettings::Read(file);
+    std::vector<std::string> hosts;
+    foundation::ReadServerList(platform::TIniFile(file), hosts);
+    TsoapFuncs funcs(foundation::TSoapSettings::Read(file).UrlScheme, 0, connect.DbInterface,
+                     connect.ClientServices, hosts);
+    command.Run(funcs, Args(args.begin() + 1, args.end()));
+    return 0;
+  }
+  throw UsageError{"unknown wrapper \"" + args[0] + "\""};
+}
+
+}  // namespace
+
+int RunSoap(const Args& args) {
+  Args rest = args;
+  if (rest.size() >= 2 && rest[0] == "--bin") {
+    foundation::TAppFolders::SetExecutableDir(std::filesystem::absolute(rest[1]));
+    rest.erase(rest.begin(), rest.begin() + 2);
+  }
+  if (rest.empty()) throw UsageError{"soap needs cache-decode, cache-encode, call or wrap"};
+  const std::string command = rest[0];
+  rest.erase(rest.begin());
+  if (command == "cache-decode") return CacheDecode(rest);
+  if (command == "cache-encode") return CacheEncode(rest);
+  if (command == "call") return Call(rest);
+  if (command == "wrap") return Wrap(rest);
+  throw UsageError{"unknown soap command \"" + command + "\""};
+}
+
+}  // namespace pbtool
