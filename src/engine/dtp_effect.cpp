@@ -12,8 +12,8 @@ namespace engine {
 
 namespace {
 
-constexpr size_t kPrefixLength = 4;   // "Tdtp"
-constexpr size_t kSuffixLength = 6;   // "Effect"
+constexpr size_t kPrefixLength = 4;  // "Tdtp"
+constexpr size_t kSuffixLength = 6;  // "Effect"
 
 }  // namespace
 

@@ -43,7 +43,8 @@ void TdtpEffectShape::StoreEffectUndo(uint8_t kind, TdtpEffect* effect, const st
         RecordCommand(
             std::make_unique<TdtpCommand>(kind, indexText + "." + name, value, ShapeNumber()));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -178,7 +179,8 @@ void TdtpEffectShape::RunEffects(platform::TBitmap32& bitmap, const TdtpPaintInf
   }
   for (const auto& effect : FEffects) {
     if (effect->Enabled()) effect->PaintEffect(bitmap, info);
-    if (effect->FNeededAsSource) effect->FSavedSource = std::make_unique<platform::TBitmap32>(bitmap);
+    if (effect->FNeededAsSource)
+      effect->FSavedSource = std::make_unique<platform::TBitmap32>(bitmap);
   }
 }
 
@@ -222,10 +224,17 @@ void TdtpEffectShape::SaveToXml(pugi::xml_node node) {
 bool TdtpEffectShape::ApplyCommand(TdtpCommand& command) {
   if (command.ShapeNumber != ShapeNumber()) return TdtpShape::ApplyCommand(command);
   switch (command.Kind) {
-    case ckEffectInsert: DeleteEffect(platform::ParseInt(command.Value)); return true;
-    case ckEffectDelete: ReplayEffectDelete(command); return true;
-    case ckEffectProperty: ReplayEffectProperty(command); return true;
-    default: return TdtpShape::ApplyCommand(command);
+    case ckEffectInsert:
+      DeleteEffect(platform::ParseInt(command.Value));
+      return true;
+    case ckEffectDelete:
+      ReplayEffectDelete(command);
+      return true;
+    case ckEffectProperty:
+      ReplayEffectProperty(command);
+      return true;
+    default:
+      return TdtpShape::ApplyCommand(command);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "engine/canvas32.h"
 #include "engine/dtp_shape.h"
 #include "engine/round_int.h"
+#include "engine/shape_document.h"
 #include "platform/affine_transformation.h"
 #include "platform/resamplers.h"
 
@@ -33,7 +34,13 @@ TdtpAffineTransform MakeViewMatrix(const TBitmap32& bitmap, const TFloatRect& vi
   return m;
 }
 
-int CeilPixels(double millimetres, float s) { return static_cast<int>(std::ceil(millimetres * s)); }
+int CeilPixels(double millimetres, float s) {
+  // Past any bitmap's size (two of them still add up within int); damaged values land here too
+  // and the bitmap then refuses the size.
+  constexpr double kLimit = 1 << 29;
+  const double pixels = std::ceil(millimetres * s);
+  return pixels > -kLimit && pixels < kLimit ? static_cast<int>(pixels) : static_cast<int>(kLimit);
+}
 
 std::unique_ptr<platform::TCustomResampler> CopyOf(const platform::TCustomResampler* resampler) {
   return resampler ? resampler->Clone() : nullptr;
@@ -102,7 +109,8 @@ void TdtpShape::PaintContent(TBitmap32& bitmap, const TFloatRect& view, const Td
   } catch (const std::exception& error) {
     throw EShapePaintError(std::string("dtpshape:paintdib:") + error.what());
   }
-  if (HasGdiPaint()) PaintWithInvertedAlpha(bitmap, [&](TCanvas32& canvas) { PaintGDI(canvas, info); });
+  if (HasGdiPaint())
+    PaintWithInvertedAlpha(bitmap, [&](TCanvas32& canvas) { PaintGDI(canvas, info); });
   for (const auto& child : FShapes)
     if (child->Visible()) child->PaintTo(bitmap, view, false, info);
   PaintForeground(bitmap, info);
@@ -116,19 +124,27 @@ TRect TdtpShape::BufferExtents(float s) const {
 }
 
 void TdtpShape::RedrawBuffer(const TFloatRect& view, const TdtpPaintInfo& info) {
+  if (FDocument) FDocument->ShowBusyCursor();
   const float s = info.Scale;
+  // Effects and extras read the scale while the buffer is drawn.
   FBufferScale = s;
   const TRect e = BufferExtents(s);
   if (!FBuffer) FBuffer = std::make_unique<TBitmap32>();
-  // The same size keeps the memory.
-  FBuffer->SetSize(std::max(0, e.Left + e.Right), std::max(0, e.Top + e.Bottom));
-  FBuffer->Clear(platform::SetAlpha(info.BackgroundColor, 0));
-  FBuffer->SetOuterColor(info.BackgroundColor);
-  FBuffer->SetCombineMode(platform::cmMerge);
-  FBuffer->SetDrawMode(platform::dmBlend);
-  PaintContent(*FBuffer, {-e.Left / s, -e.Top / s, e.Right / s, e.Bottom / s}, info);
-  ApplyFlips(*FBuffer, info);
-  if (info.Mode == dtScreen) PaintScreenExtras(*FBuffer, view);
+  try {
+    // The same size keeps the memory.
+    FBuffer->SetSize(std::max(0, e.Left + e.Right), std::max(0, e.Top + e.Bottom));
+    FBuffer->Clear(platform::SetAlpha(info.BackgroundColor, 0));
+    FBuffer->SetOuterColor(info.BackgroundColor);
+    FBuffer->SetCombineMode(platform::cmMerge);
+    FBuffer->SetDrawMode(platform::dmBlend);
+    PaintContent(*FBuffer, {-e.Left / s, -e.Top / s, e.Right / s, e.Bottom / s}, info);
+    ApplyFlips(*FBuffer, info);
+    if (info.Mode == dtScreen) PaintScreenExtras(*FBuffer, view);
+  } catch (...) {
+    // A buffer not drawn whole is not reused.
+    FBufferScale = 0;
+    throw;
+  }
 }
 
 void TdtpShape::PaintBuffered(TBitmap32& target, const TFloatRect& view, bool local,

@@ -197,6 +197,25 @@ size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest) {
   return end;
 }
 
+namespace {
+
+// How many symbols of classes 1, 2 and 3 the first n class-stream entries hold.
+std::array<size_t, 4> CountClasses(const uint8_t* classes, size_t n) {
+  static const auto kPerByte = [] {
+    std::array<std::array<uint8_t, 4>, 256> table{};
+    for (int b = 0; b < 256; ++b)
+      for (int k = 0; k < 4; ++k) ++table[b][(b >> (2 * k)) & 3];
+    return table;
+  }();
+  std::array<size_t, 4> counts{};
+  for (size_t i = 0; i < n / 4; ++i)
+    for (int c = 1; c < 4; ++c) counts[c] += kPerByte[classes[i]][c];
+  for (size_t i = n / 4 * 4; i < n; ++i) ++counts[(classes[i >> 2] >> ((i & 3) * 2)) & 3];
+  return counts;
+}
+
+}  // namespace
+
 size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t capacity) {
   if (blockSize < kFrequencyHeader + 1) Corrupt();
   const size_t n = GetU32(block);
@@ -208,39 +227,47 @@ size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, si
   const size_t off8 = classStart + n / 4 + 1;
   if (off8 > off4 || off4 > off1 || off1 > blockSize) Corrupt();
 
-  const uint8_t* table = block + kFrequencyHeader;
+  // Every stream holds more room than codes, as the writer makes them (a code stream runs one
+  // byte past its last code at most, into the next stream). So each symbol is decoded without a
+  // branch: the candidate rank of each class is formed and the class picks one. Ranks past the
+  // table map to a flag that is checked once at the end.
   const uint8_t* classes = block + classStart;
-  const uint8_t* p8 = block + off8;
-  const uint8_t* const end8 = block + off4;
+  const std::array<size_t, 4> counts = CountClasses(classes, n);
+  if (counts[1] >= (blockSize - off1) * 8 || counts[2] >= (off1 - off4) * 2 || counts[3] > off4 - off8) Corrupt();
+
+  constexpr uint16_t kBadRank = 0x100;
+  std::array<uint16_t, 19 + 256> table;
+  for (size_t r = 0; r < table.size(); ++r) table[r] = r <= last ? block[kFrequencyHeader + r] : kBadRank;
+  const uint8_t* const p8 = block + off8;
   const uint8_t* const p4 = block + off4;
-  const size_t size4 = (off1 - off4) * 2;
   const uint8_t* const p1 = block + off1;
-  const size_t size1 = (blockSize - off1) * 8;
+  size_t n8 = 0;
   size_t n4 = 0;
   size_t n1 = 0;
-  for (size_t i = 0; i < n; ++i) {
-    size_t rank = 0;
-    switch ((classes[i >> 2] >> ((i & 3) * 2)) & 3) {
-      case 0:
-        break;
-      case 1:
-        if (n1 == size1) Corrupt();
-        rank = 1 + ((p1[n1 >> 3] >> (n1 & 7)) & 1);
-        ++n1;
-        break;
-      case 2:
-        if (n4 == size4) Corrupt();
-        rank = 3 + ((p4[n4 >> 1] >> ((n4 & 1) * 4)) & 15);
-        ++n4;
-        break;
-      default:
-        if (p8 == end8) Corrupt();
-        rank = 19 + size_t{*p8++};
-        break;
-    }
-    if (rank > last) Corrupt();
-    dest[i] = table[rank];
+  uint16_t flags = 0;
+  const auto symbol = [&](size_t cls) {
+    const size_t is1 = cls == 1;
+    const size_t is2 = cls == 2;
+    const size_t is3 = cls == 3;
+    const size_t rank = is1 * (1 + ((p1[n1 >> 3] >> (n1 & 7)) & 1)) +
+                        is2 * (3 + ((p4[n4 >> 1] >> ((n4 & 1) * 4)) & 15)) + is3 * (19 + size_t{p8[n8]});
+    const uint16_t value = table[rank];
+    flags |= value;
+    n1 += is1;
+    n4 += is2;
+    n8 += is3;
+    return static_cast<uint8_t>(value);
+  };
+  size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    const size_t b = classes[i >> 2];
+    dest[i] = symbol(b & 3);
+    dest[i + 1] = symbol((b >> 2) & 3);
+    dest[i + 2] = symbol((b >> 4) & 3);
+    dest[i + 3] = symbol(b >> 6);
   }
+  for (; i < n; ++i) dest[i] = symbol((classes[i >> 2] >> ((i & 3) * 2)) & 3);
+  if (flags & kBadRank) Corrupt();
   return n;
 }
 

@@ -1,6 +1,6 @@
 #include "engine/hck_image.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -166,10 +166,11 @@ std::unique_ptr<uint8_t[]> THckImage::ReadPage(TStream& stream, size_t size) {
       !HckPackedSizeFits(size, static_cast<size_t>(packedSize)) || packedSize > stream.Remaining())
     throw ERasterError(kUnableToDecompress);
   try {
-    std::vector<uint8_t> packed(static_cast<size_t>(packedSize));
-    stream.ReadBuffer(packed.data(), packed.size());
+    const auto packedBytes = static_cast<size_t>(packedSize);
+    auto packed = std::make_unique_for_overwrite<uint8_t[]>(packedBytes);
+    stream.ReadBuffer(packed.get(), packedBytes);
     auto page = std::make_unique_for_overwrite<uint8_t[]>(size);
-    HckUnpack(packed.data(), packed.size(), page.get(), size);
+    HckUnpack(packed.get(), packedBytes, page.get(), size);
     return page;
   } catch (const std::exception&) {
     throw ERasterError(kUnableToDecompress);
@@ -209,6 +210,18 @@ void THckImage::PlanesToPixels(const uint8_t* page, size_t size, TBitmap32& bitm
   auto* pixels = reinterpret_cast<uint8_t*>(bitmap.Bits());
   TPlaneReader reader(page, size);
   const auto takePlane = [&](uint8_t bits) { return reader.Take(bits == 1 ? (count + 7) / 8 : count); };
+
+  if (FHeader.AlphaBits == 8 && FHeader.RedBits == 8 && FHeader.GreenBits == 8 && FHeader.BlueBits == 8 &&
+      FHeader.GreyBits == 0) {
+    // What the writer produces, in one pass.
+    const uint8_t* a = takePlane(8);
+    const uint8_t* r = takePlane(8);
+    const uint8_t* g = takePlane(8);
+    const uint8_t* b = takePlane(8);
+    platform::TColor32* out = bitmap.Bits();
+    for (size_t i = 0; i < count; ++i) out[i] = platform::Color32(r[i], g[i], b[i], a[i]);
+    return;
+  }
 
   switch (FHeader.AlphaBits) {
     case 0:

@@ -69,6 +69,9 @@ class IShapeDocument {
   virtual bool ShowHint() const = 0;
   // Degrees; 0 or below: free rotation unless the Alt key asks for 5-degree steps.
   virtual float StepAngle() const = 0;
+  // A shape is about to redraw its render buffer, which may take a while: the view shows its
+  // busy cursor until it next updates the cursor.
+  virtual void ShowBusyCursor() {}
 };
 
 }  // namespace engine

@@ -8,6 +8,7 @@
 #include "engine/bmp_codec.h"
 #include "engine/hck_codecs.h"
 #include "engine/raster_error.h"
+#include "engine/xml_values.h"
 #include "platform/base64.h"
 
 namespace engine {
@@ -60,7 +61,7 @@ std::string BinHexDecode(std::string_view text) {
 
 // The element's decimal number; 0 when absent; nullopt when it is no non-negative number.
 std::optional<uint64_t> SizeOf(pugi::xml_node element, const char* name) {
-  const pugi::xml_node child = element.child(name);
+  const pugi::xml_node child = FindNode(element, name);
   if (!child) return 0;
   const std::string_view text = child.text().get();
   uint64_t value = 0;
@@ -86,18 +87,18 @@ void WriteCompressedStreamToXml(pugi::xml_node node, const std::string& name, pl
   if (!node || !stream || name.empty() || stream->Size() == 0) return;
   const size_t size = static_cast<size_t>(stream->Size());
   const std::vector<uint8_t> packed = HckPack(stream->Memory(), size);
-  pugi::xml_node element = node.append_child(name.c_str());
-  element.append_child(kSourceSize).text().set(static_cast<unsigned long long>(size));
-  element.append_child(kCompressedSize).text().set(static_cast<unsigned long long>(packed.size()));
+  pugi::xml_node element = AddNode(node, name);
+  AddNode(element, kSourceSize).text().set(static_cast<unsigned long long>(size));
+  AddNode(element, kCompressedSize).text().set(static_cast<unsigned long long>(packed.size()));
   const std::string text =
       Base64Lines(std::string_view(reinterpret_cast<const char*>(packed.data()), packed.size()));
-  element.append_child(kBuffer).text().set(text.c_str());
+  AddNode(element, kBuffer).text().set(text.c_str());
 }
 
 bool ReadCompressedStreamFromXml(pugi::xml_node node, const std::string& name, platform::TMemoryStream* stream,
                                  TXmlBinaryEncoding encoding) {
   if (!node || !stream || name.empty()) return false;
-  const pugi::xml_node element = node.child(name.c_str());
+  const pugi::xml_node element = FindNode(node, name);
   if (!element) return false;
   const std::optional<uint64_t> sourceSize = SizeOf(element, kSourceSize);
   const std::optional<uint64_t> packedSize = SizeOf(element, kCompressedSize);
@@ -106,7 +107,7 @@ bool ReadCompressedStreamFromXml(pugi::xml_node node, const std::string& name, p
   if (*sourceSize > kMaxSourceSize || !HckPackedSizeFits(*sourceSize, *packedSize)) Refuse();
 
   std::vector<uint8_t> bytes(*sourceSize);
-  if (const pugi::xml_node buffer = element.child(kBuffer)) {
+  if (const pugi::xml_node buffer = FindNode(element, kBuffer)) {
     const std::string_view text = buffer.text().get();
     const std::string packed =
         encoding == TXmlBinaryEncoding::xbeBinHex ? BinHexDecode(text) : platform::Base64Decode(text);

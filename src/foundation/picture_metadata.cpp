@@ -49,6 +49,7 @@ TExifTexts ReadExifTexts(const fs::path& fileName) {
   try {
     Exiv2::BasicIo::AutoPtr io(new Exiv2::FileIo(fileName.string()));
     Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(io);
+    if (!image.get()) return texts;  // a type the library does not know
     image->readMetadata();
     const Exiv2::ExifData& exif = image->exifData();
     texts.Date = FindText(exif, kDateKey);

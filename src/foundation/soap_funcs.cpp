@@ -48,8 +48,8 @@ TsoapFuncs::TsoapFuncs(std::string urlPrefix, int32_t tag, std::string dbInterfa
   int32_t start = 0;
   if (!FHosts.empty()) {
     std::random_device seed;
-    start = std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(FHosts.size()) - 1)(
-        seed);
+    start =
+        std::uniform_int_distribution<int32_t>(0, static_cast<int32_t>(FHosts.size()) - 1)(seed);
   }
   SoapHostIndex = start;
 }
@@ -91,8 +91,7 @@ std::string TsoapFuncs::Base64Latin1(std::string_view utf8) {
 }
 
 template <class TResult>
-TResult TsoapFuncs::Attempt(const TAttempts& how,
-                            const std::function<TResult(THTTPRIOEx&)>& call) {
+TResult TsoapFuncs::Attempt(const TAttempts& how, const std::function<TResult(THTTPRIOEx&)>& call) {
   for (int attempt = 1;; ++attempt) {
     bool held = false;
     try {
@@ -116,9 +115,9 @@ TResult TsoapFuncs::Attempt(const TAttempts& how,
 template <class TBuild>
 auto TsoapFuncs::CallFolianto(const TBuild& build, TLastFailure last, int receiveTimeout) {
   using TResult = typename std::invoke_result_t<TBuild>::Result;
-  return Attempt<TResult>({FoliantoServicesSoapService(), FClientServicesPath, last,
-                           receiveTimeout, {}, {}},
-                          [&build](THTTPRIOEx& proxy) { return proxy.Call<TResult>(build()); });
+  return Attempt<TResult>(
+      {FoliantoServicesSoapService(), FClientServicesPath, last, receiveTimeout, {}, {}},
+      [&build](THTTPRIOEx& proxy) { return proxy.Call<TResult>(build()); });
 }
 
 int32_t TsoapFuncs::IsUserRegistred(const std::string& idDistribuidor, const std::string& mail) {
@@ -129,9 +128,10 @@ int32_t TsoapFuncs::IsUserRegistred(const std::string& idDistribuidor, const std
 }
 
 std::optional<clients::clientData> TsoapFuncs::GetClientData(const std::string& idCliente,
-                                                        const std::string& idDistribuidor) {
+                                                             const std::string& idDistribuidor) {
   return CallFolianto([&] {
-    return clients::getClientData{idCliente, idDistribuidor, SignBase64(idCliente + idDistribuidor)};
+    return clients::getClientData{idCliente, idDistribuidor,
+                                  SignBase64(idCliente + idDistribuidor)};
   });
 }
 
@@ -141,7 +141,7 @@ std::string TsoapFuncs::GetClientId(const std::string& idDistribuidor, const std
            const std::string email64 = Base64Latin1(email);
            const std::string password64 = Base64Latin1(password);
            return clients::getClientId{idDistribuidor, email64, password64,
-                                  SignBase64(idDistribuidor + email64 + password64)};
+                                       SignBase64(idDistribuidor + email64 + password64)};
          })
       .value_or(std::string());
 }
@@ -153,7 +153,7 @@ std::string TsoapFuncs::GetProfClientId(const std::string& idDistribuidor,
     const std::string usuario64 = Base64Latin1(usuario);
     const std::string password64 = Base64Latin1(password);
     return clients::getProfClientId{idDistribuidor, usuario64, password64,
-                               SignBase64(idDistribuidor + usuario64 + password64)};
+                                    SignBase64(idDistribuidor + usuario64 + password64)};
   });
   const clients::id_token result = answer.value_or(clients::id_token{});
   token = result.token.value_or(std::string());
@@ -161,13 +161,12 @@ std::string TsoapFuncs::GetProfClientId(const std::string& idDistribuidor,
   return result.id_cliente.value_or(std::string());
 }
 
-std::string TsoapFuncs::NuevoPedido(const std::string& idDistribuidor,
-                                    const std::string& idCliente, const std::string& idProducto,
-                                    int32_t numCopias, const std::string& codigoColeccion,
-                                    const std::string& nombre, const std::string& direccion,
-                                    const std::string& localidad, const std::string& cpostal,
-                                    const std::string& provincia, const std::string& codigoRuta,
-                                    int32_t idTienda) {
+std::string TsoapFuncs::NuevoPedido(const std::string& idDistribuidor, const std::string& idCliente,
+                                    const std::string& idProducto, int32_t numCopias,
+                                    const std::string& codigoColeccion, const std::string& nombre,
+                                    const std::string& direccion, const std::string& localidad,
+                                    const std::string& cpostal, const std::string& provincia,
+                                    const std::string& codigoRuta, int32_t idTienda) {
   return CallFolianto([&] {
            clients::nuevoPedido request{
                .idDistribuidor = idDistribuidor,
@@ -197,7 +196,7 @@ bool TsoapFuncs::PedidoEnviado(const std::string& idDistribuidor, const std::str
   return CallFolianto(
       [&] {
         return clients::pedidoEnviado{idDistribuidor, idPedido, ficheros, checkCrc,
-                                 SignBase64(idDistribuidor + idPedido + ficheros)};
+                                      SignBase64(idDistribuidor + idPedido + ficheros)};
       },
       TLastFailure::New, kPedidoEnviadoReceiveTimeout);
 }
@@ -207,21 +206,12 @@ int32_t TsoapFuncs::ModifyUserData(const std::string& idCliente, const std::stri
                                    bool aceptaMarketing) {
   return CallFolianto([&] {
     const TPerson p = Encoded(person);
-    return clients::modifyUserData{idCliente,
-                              idDistribuidor,
-                              p.nombre,
-                              p.apellidos,
-                              p.direccion,
-                              p.localidad,
-                              p.provincia,
-                              p.cpostal,
-                              p.telfijo,
-                              p.telmovil,
-                              aceptaMarketing,
-                              Base64Latin1(clave),
-                              std::string(),
-                              std::string(),
-                              SignBase64(idCliente + idDistribuidor + Joined(p))};
+    return clients::modifyUserData{
+        idCliente,     idDistribuidor,  p.nombre,
+        p.apellidos,   p.direccion,     p.localidad,
+        p.provincia,   p.cpostal,       p.telfijo,
+        p.telmovil,    aceptaMarketing, Base64Latin1(clave),
+        std::string(), std::string(),   SignBase64(idCliente + idDistribuidor + Joined(p))};
   });
 }
 
@@ -231,21 +221,12 @@ int32_t TsoapFuncs::RegistroUsuario(const std::string& idDistribuidor, const TPe
   const std::optional<clients::registro_result> answer = CallFolianto([&] {
     const TPerson p = Encoded(person);
     const std::string email64 = Base64Latin1(email);
-    return clients::RegistroUsuario{idDistribuidor,
-                               p.nombre,
-                               p.apellidos,
-                               p.direccion,
-                               p.localidad,
-                               p.provincia,
-                               p.cpostal,
-                               p.telfijo,
-                               p.telmovil,
-                               email64,
-                               aceptaMarketing,
-                               Base64Latin1(clave),
-                               std::string(),
-                               std::string(),
-                               SignBase64(idDistribuidor + Joined(p) + email64)};
+    return clients::RegistroUsuario{
+        idDistribuidor, p.nombre,        p.apellidos,
+        p.direccion,    p.localidad,     p.provincia,
+        p.cpostal,      p.telfijo,       p.telmovil,
+        email64,        aceptaMarketing, Base64Latin1(clave),
+        std::string(),  std::string(),   SignBase64(idDistribuidor + Joined(p) + email64)};
   });
   const clients::registro_result result = answer.value_or(clients::registro_result{});
   message = result.message_.value_or(std::string());

@@ -50,8 +50,7 @@ class TsoapFuncs {
   std::string GetClientId(const std::string& idDistribuidor, const std::string& email,
                           const std::string& password);
   std::string GetProfClientId(const std::string& idDistribuidor, const std::string& usuario,
-                              const std::string& password, std::string& token,
-                              bool& creditoActivo);
+                              const std::string& password, std::string& token, bool& creditoActivo);
   std::string NuevoPedido(const std::string& idDistribuidor, const std::string& idCliente,
                           const std::string& idProducto, int32_t numCopias,
                           const std::string& codigoColeccion, const std::string& nombre,
@@ -68,8 +67,8 @@ class TsoapFuncs {
   int32_t ModifyUserData(const std::string& idCliente, const std::string& idDistribuidor,
                          const TPerson& person, const std::string& clave, bool aceptaMarketing);
   int32_t RegistroUsuario(const std::string& idDistribuidor, const TPerson& person,
-                          const std::string& email, const std::string& clave,
-                          bool aceptaMarketing, std::string& message);
+                          const std::string& email, const std::string& clave, bool aceptaMarketing,
+                          std::string& message);
   std::optional<folianto_services::ftpData> GetDadesFtp(const std::string& idProducto);
   std::vector<folianto_services::dt_provincia> GetListaProvincias();
   // Answered from the response cache or the installation answer when the network fails.
@@ -79,8 +78,6 @@ class TsoapFuncs {
   // One attempt, waiting extraReceive ms longer than the others for the answer.
   std::vector<dbinterface::albumData> GetCatalog(const std::string& idDistribuidor,
                                                  int32_t extraReceive);
-
-  int32_t Tag() const { return FTag; }
 
   // Time-outs (ms) of the wrappers.
   static constexpr int kConnectTimeout = 8000;

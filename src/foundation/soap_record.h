@@ -52,15 +52,14 @@ struct TSoapNothing {
 #define PB_SOAP_VISIT_A_END
 #define PB_SOAP_VISIT_B_END
 
-#define PB_SOAP_STRUCT(Name, extra, fields)                                        \
-  struct Name {                                                                    \
-    static constexpr const char* SoapName = #Name;                                 \
-    extra PB_SOAP_DECLARE_ALL(fields)                                              \
-    template <class Self, class V>                                                 \
-    static void Fields([[maybe_unused]] Self& self, [[maybe_unused]] V& v) {       \
-      PB_SOAP_VISIT_ALL(fields)                                                    \
-    }                                                                              \
-    bool operator==(const Name&) const = default;                                  \
+#define PB_SOAP_STRUCT(Name, extra, fields)                                  \
+  struct Name {                                                              \
+    static constexpr const char* SoapName = #Name;                           \
+    extra PB_SOAP_DECLARE_ALL(fields) template <class Self, class V>         \
+    static void Fields([[maybe_unused]] Self& self, [[maybe_unused]] V& v) { \
+      PB_SOAP_VISIT_ALL(fields)                                              \
+    }                                                                        \
+    bool operator==(const Name&) const = default;                            \
   };
 
 #define PB_SOAP_RECORD(Name, fields) PB_SOAP_STRUCT(Name, , fields)

@@ -48,7 +48,7 @@ class TBitmap32 {
   virtual ~TBitmap32();
 
   // Copies size, pixels and drawing state (draw and combine mode, master alpha, outer colour,
-  // resampler); the clip rectangle becomes the whole bitmap.
+  // resampler, stipple); the clip rectangle becomes the whole bitmap.
   virtual void Assign(const TBitmap32& source);
 
   // New pixels are 0. Raises ESetsize (and keeps the old contents) for a size it refuses.

@@ -132,35 +132,55 @@ void KernelStretch(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, c
   }
 }
 
+void TWeightedColor::Add(TColor32 c, float w) {
+  FWeights += w;
+  const float wa = w * static_cast<float>(AlphaComponent(c));
+  FSum[0] += wa * static_cast<float>(BlueComponent(c));
+  FSum[1] += wa * static_cast<float>(GreenComponent(c));
+  FSum[2] += wa * static_cast<float>(RedComponent(c));
+  FSum[3] += wa;
+}
+
+TColor32 TWeightedColor::Result() const {
+  if (FWeights <= 0 || FSum[3] / FWeights <= 0.5f) return 0;
+  auto channel = [&](float v) {
+    return static_cast<uint8_t>(std::clamp(v / FSum[3] + 0.5f, 0.0f, 255.0f));
+  };
+  return Color32(channel(FSum[2]), channel(FSum[1]), channel(FSum[0]),
+                 static_cast<uint8_t>(std::clamp(FSum[3] / FWeights + 0.5f, 0.0f, 255.0f)));
+}
+
 TColor32 KernelSample(const TBitmap32& src, float x, float y, const TCustomKernel& kernel) {
   const float radius = kernel.GetWidth();
   const int x0 = static_cast<int>(std::ceil(x - radius));
   const int x1 = static_cast<int>(std::floor(x + radius));
   const int y0 = static_cast<int>(std::ceil(y - radius));
   const int y1 = static_cast<int>(std::floor(y + radius));
-  float sum[4] = {0, 0, 0, 0};  // alpha-weighted B, G, R and the alpha itself
-  float weights = 0;
+  TWeightedColor sum;
   for (int j = y0; j <= y1; ++j) {
     const float wy = kernel.Filter(static_cast<float>(j) - y);
     if (wy == 0) continue;
     for (int i = x0; i <= x1; ++i) {
       const float w = wy * kernel.Filter(static_cast<float>(i) - x);
-      if (w == 0) continue;
-      weights += w;
-      const TColor32 c = src.PixelS(i, j);
-      const float wa = w * static_cast<float>(AlphaComponent(c));
-      sum[0] += wa * static_cast<float>(BlueComponent(c));
-      sum[1] += wa * static_cast<float>(GreenComponent(c));
-      sum[2] += wa * static_cast<float>(RedComponent(c));
-      sum[3] += wa;
+      if (w != 0) sum.Add(src.PixelS(i, j), w);
     }
   }
-  if (weights <= 0 || sum[3] / weights <= 0.5f) return 0;
-  auto channel = [&](float v) {
-    return static_cast<uint8_t>(std::clamp(v / sum[3] + 0.5f, 0.0f, 255.0f));
-  };
-  return Color32(channel(sum[2]), channel(sum[1]), channel(sum[0]),
-                 static_cast<uint8_t>(std::clamp(sum[3] / weights + 0.5f, 0.0f, 255.0f)));
+  return sum.Result();
+}
+
+TColor32 BilinearSample(const TBitmap32& src, float x, float y) {
+  const float fx0 = std::floor(x);
+  const float fy0 = std::floor(y);
+  const int x0 = static_cast<int>(fx0);
+  const int y0 = static_cast<int>(fy0);
+  const float fx = x - fx0;
+  const float fy = y - fy0;
+  TWeightedColor sum;
+  sum.Add(src.PixelS(x0, y0), (1 - fx) * (1 - fy));
+  sum.Add(src.PixelS(x0 + 1, y0), fx * (1 - fy));
+  sum.Add(src.PixelS(x0, y0 + 1), (1 - fx) * fy);
+  sum.Add(src.PixelS(x0 + 1, y0 + 1), fx * fy);
+  return sum.Result();
 }
 
 }  // namespace platform

@@ -51,7 +51,7 @@ std::unique_ptr<TCustomResampler> TLinearResampler::Clone() const {
 }
 
 TColor32 TLinearResampler::GetSampleFloat(const TBitmap32& src, float x, float y) const {
-  return KernelSample(src, x, y, TLinearKernel());
+  return BilinearSample(src, x, y);
 }
 
 void TLinearResampler::Resample(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip,

@@ -150,10 +150,25 @@ TEST(ShapeRender, ZoomingInRedrawsAndZoomingOutReusesUnlessExact) {
   EXPECT_FALSE(shape->IsBuffered());
 }
 
+TEST(ShapeRender, OnlyARedrawShowsTheBusyCursor) {
+  struct BusyDocument : enginetest::FakeShapeDocument {
+    void ShowBusyCursor() override { ++busy; }
+    int busy = 0;
+  } doc;
+  auto shape = MakeFill(0, 0, 10, 10);
+  shape->SetDocument(&doc);
+  shape->SetMasterAlpha(200);
+  TBitmap32 target(20, 20);
+  shape->PaintTo(target, {0, 0, 10, 10}, false, InfoAt(2));
+  shape->PaintTo(target, {0, 0, 10, 10}, false, InfoAt(2));
+  EXPECT_EQ(doc.busy, 1);
+}
+
 TEST(ShapeRender, ChildRepaintInvalidatesTheParentsBufferOnly) {
   auto parent = MakeFill(0, 0, 20, 20);
   parent->SetForceBuffer(true);
-  FillShape* child = static_cast<FillShape*>(parent->GetShapes(parent->AddShape(MakeFill(1, 1, 5, 5))));
+  FillShape* child =
+      static_cast<FillShape*>(parent->GetShapes(parent->AddShape(MakeFill(1, 1, 5, 5))));
   child->SetForceBuffer(true);
   TBitmap32 target(40, 40);
   parent->PaintTo(target, {0, 0, 20, 20}, false, InfoAt(2));
@@ -168,9 +183,12 @@ TEST(ShapeRender, ChildRepaintInvalidatesTheParentsBufferOnly) {
 
 TEST(ShapeRender, HiddenSubtreesAndShapesOutsideTheViewAreSkipped) {
   auto root = MakeFill(0, 0, 50, 50);
-  FillShape* hidden = static_cast<FillShape*>(root->GetShapes(root->AddShape(MakeFill(1, 1, 10, 10))));
-  FillShape* inner = static_cast<FillShape*>(hidden->GetShapes(hidden->AddShape(MakeFill(1, 1, 2, 2))));
-  FillShape* outside = static_cast<FillShape*>(root->GetShapes(root->AddShape(MakeFill(40, 40, 5, 5))));
+  FillShape* hidden =
+      static_cast<FillShape*>(root->GetShapes(root->AddShape(MakeFill(1, 1, 10, 10))));
+  FillShape* inner =
+      static_cast<FillShape*>(hidden->GetShapes(hidden->AddShape(MakeFill(1, 1, 2, 2))));
+  FillShape* outside =
+      static_cast<FillShape*>(root->GetShapes(root->AddShape(MakeFill(40, 40, 5, 5))));
   hidden->SetVisible(false);
   TBitmap32 target(60, 60);
   root->PaintTo(target, {0, 0, 30, 30}, false, InfoAt(2));
@@ -195,8 +213,9 @@ TEST(ShapeRender, MirroredAndFlippedBuffersAreTurnedAfterTheContent) {
     bool mirrored, flipped;
     TColor32 topLeft;
   };
-  for (const Case& c : {Case{false, false, platform::clRed32}, Case{true, false, platform::clBlue32},
-                        Case{false, true, platform::clRed32}, Case{true, true, platform::clBlue32}}) {
+  for (const Case& c :
+       {Case{false, false, platform::clRed32}, Case{true, false, platform::clBlue32},
+        Case{false, true, platform::clRed32}, Case{true, true, platform::clBlue32}}) {
     auto shape = MakeFill(0, 0, 10, 10);
     shape->split = true;
     shape->SetMirrored(c.mirrored);
@@ -205,7 +224,8 @@ TEST(ShapeRender, MirroredAndFlippedBuffersAreTurnedAfterTheContent) {
     shape->PaintTo(target, {0, 0, 10, 10}, false, InfoAt(2));
     EXPECT_EQ(shape->IsBuffered(), c.mirrored || c.flipped);
     EXPECT_EQ(target.Pixel(0, 0), c.topLeft) << c.mirrored << c.flipped;
-    EXPECT_EQ(target.Pixel(19, 19), c.topLeft == platform::clRed32 ? platform::clBlue32 : platform::clRed32);
+    EXPECT_EQ(target.Pixel(19, 19),
+              c.topLeft == platform::clRed32 ? platform::clBlue32 : platform::clRed32);
   }
 }
 
@@ -255,6 +275,28 @@ TEST(ShapeRender, PaintFailuresNameTheirStage) {
   EXPECT_EQ(messageOf(), "dtpshape:paintdib:boom");
   shape.failTransform = true;
   EXPECT_EQ(messageOf(), "SetTransform:bad matrix");
+  // A buffer that was not drawn whole is not reused.
+  shape.SetForceBuffer(true);
+  EXPECT_EQ(messageOf(), "SetTransform:bad matrix");
+  EXPECT_TRUE(shape.IsBuffered());
+  EXPECT_FALSE(shape.BufferValid());
+}
+
+TEST(ShapeRender, BuffersPastTheBitmapLimitAreRefused) {
+  for (const float size : {1e6f, 1e12f}) {
+    auto shape = MakeFill(0, 0, size, size);
+    shape->SetMasterAlpha(100);
+    TBitmap32 target(10, 10);
+    EXPECT_THROW(shape->PaintTo(target, {0, 0, 5, 5}, false, InfoAt(4)), platform::ESetsize)
+        << size;
+    EXPECT_FALSE(shape->BufferValid());
+  }
+  // A damaged size meets no view.
+  auto damaged = MakeFill(0, 0, std::nanf(""), 5);
+  damaged->SetMasterAlpha(100);
+  TBitmap32 target(10, 10);
+  damaged->PaintTo(target, {0, 0, 5, 5}, false, InfoAt(4));
+  EXPECT_EQ(damaged->paints, 0);
 }
 
 TEST(ShapeRender, CreateBitmap32GivesTheShapeAloneWithItsBorder) {

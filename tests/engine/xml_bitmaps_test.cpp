@@ -26,7 +26,7 @@ TBitmap32 FourColours() {
 
 // An element with the given texts; Buffer left out when buffer is null.
 pugi::xml_node Element(pugi::xml_document& doc, const char* source, const char* packed, const char* buffer) {
-  pugi::xml_node element = doc.append_child("Root").append_child("Pic");
+  pugi::xml_node element = doc.append_child("Root").append_child("pic");  // found without case
   element.append_child("SourceSize").text().set(source);
   element.append_child("CompressedSize").text().set(packed);
   if (buffer) element.append_child("Buffer").text().set(buffer);

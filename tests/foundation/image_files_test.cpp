@@ -1,6 +1,7 @@
 #include "foundation/image_files.h"
 
 #include <gtest/gtest.h>
+#include <tiffio.h>
 
 #include <chrono>
 #include <cmath>
@@ -115,6 +116,10 @@ TEST(PictureDate, WithoutExifTheFileDate) {
   EXPECT_EQ(model, "");
   EXPECT_NEAR(date, platform::Now() - 2, 60 * kSecond);
   EXPECT_NEAR(GetPictureDate(dir / "missing.jpg"), platform::Now(), 60 * kSecond);
+  // A file of a type the metadata library does not know has the file date as well.
+  WriteFileBytes(dir / "notes.bmp", "BM not really");
+  fs::last_write_time(dir / "notes.bmp", written);
+  EXPECT_NEAR(GetPictureDate(dir / "notes.bmp"), platform::Now() - 2, 60 * kSecond);
 }
 
 TEST(PictureDate, ParsesOnlyTheExifForm) {
@@ -234,6 +239,12 @@ TEST(FullDecodes, LzwTiffRoundTripAtFullSize) {
   EXPECT_TRUE(LoadFileToBitmap32(tif, bitmap, false));
   EXPECT_EQ(bitmap.Width(), 30);
   EXPECT_EQ(bitmap.Pixel(3, 3), 0xFFFF0000u);  // alpha is not saved
+  TIFF* tiff = TIFFOpen(tif.c_str(), "r");
+  ASSERT_NE(tiff, nullptr);
+  uint16_t compression = 0;
+  TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFClose(tiff);
+  EXPECT_EQ(compression, COMPRESSION_LZW);
   int width = 0, height = 0;
   GetImageFileSize(tif, width, height);
   EXPECT_EQ(width, 30);

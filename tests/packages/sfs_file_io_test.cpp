@@ -130,8 +130,8 @@ TEST_F(SfsFileIoTest, GapsReadAsZeros) {
   EXPECT_EQ(fs->FileSetSize(g, 8500), 8500);
   fs->FileClose(g);
   Reopen();
-  EXPECT_EQ(ReadAll("cut.bin"), old.substr(0, 5000) + std::string(3000, '\0') + "y" +
-                                    std::string(499, '\0'));
+  EXPECT_EQ(ReadAll("cut.bin"),
+            old.substr(0, 5000) + std::string(3000, '\0') + "y" + std::string(499, '\0'));
 }
 
 TEST_F(SfsFileIoTest, ReadsAtTheEndAndBadSeeksMoveNothing) {
@@ -179,6 +179,32 @@ TEST_F(SfsFileIoTest, FoldersAndHeldFilesAreNotOpened) {
   EXPECT_EQ(fs->LastError(), sfsCannotDelete);
   fs->FileClose(holder);
   EXPECT_EQ(ReadAll("held.bin"), "old content");
+}
+
+TEST_F(SfsFileIoTest, DamagedMapsAreRefusedBeforeAnythingIsAllocated) {
+  WriteAt("a.bin", 0, Pattern(10000, 5), kModeCreate);
+  WriteAt("b.bin", 0, "intact", kModeCreate);
+  fs.reset();
+  {
+    TPageFileManager pages(path, kReadWrite, "", "", "", false, 4096, 8, -1);
+    TFreeSpaceManager space(pages);
+    TDIRManager dirs(pages, space);
+    const int32_t itemNo = dirs.ResolvePath("a.bin");
+    TDirItem item = dirs.ReadItem(itemNo);
+    item.SetSize(int64_t{1} << 50);
+    dirs.WriteItem(itemNo, item);
+  }
+  Reopen();
+  const int32_t h = fs->FileOpen("a.bin", 0, "", "", "");
+  char buffer[16];
+  try {
+    fs->FileRead(h, buffer, sizeof buffer);
+    FAIL();
+  } catch (const ESFSError& error) {
+    EXPECT_STREQ(error.what(), "TUserFilePageMapManager.GetMaps - Invalid page No in map chain.");
+  }
+  fs->FileClose(h);
+  EXPECT_EQ(ReadAll("b.bin"), "intact");
 }
 
 // Random writes, cuts and growths against a plain byte string, with and without passwords.

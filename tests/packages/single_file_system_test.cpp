@@ -95,7 +95,10 @@ TEST_F(SingleFileSystemTest, ImportAndExportKeepARandomTree) {
   for (int i = 0; i < 12; ++i) {
     std::string bytes(random() % 70000, '\0');
     for (char& c : bytes) c = static_cast<char>(random());
-    const fs::path file = source / (i % 3 == 0 ? "" : i % 3 == 1 ? "a" : "a/b") /
+    const fs::path file = source /
+                          (i % 3 == 0   ? ""
+                           : i % 3 == 1 ? "a"
+                                        : "a/b") /
                           ("file" + std::to_string(i) + ".jpg");
     WriteFileBytes(file, bytes);
     fs::last_write_time(file, fs::file_time_type::clock::now() - std::chrono::hours(24 * i));
@@ -139,7 +142,7 @@ TEST_F(SingleFileSystemTest, ImportOverwriteModes) {
     bool withHandler;
     const char* expected;
   } const cases[] = {
-      {omAsk, false, false, "old"}, {omKeep, true, true, "old"}, {omAsk, false, true, "old"},
+      {omAsk, false, false, "old"}, {omKeep, true, true, "old"},      {omAsk, false, true, "old"},
       {omAsk, true, true, "new"},   {omReplace, false, false, "new"},
   };
   for (const auto& c : cases) {
@@ -181,8 +184,7 @@ TEST_F(SingleFileSystemTest, ExportReplacesReadOnlyTargetsAndKeepsWhenAsked) {
   // The read-only attribute is the owner's write bit on disk, both ways.
   ASSERT_EQ(sfs->FileSetAttr("a.txt", faReadOnly | faArchive), 0);
   sfs->ExportFiles("*.*", target, faAnyFile, false, omReplace);
-  EXPECT_EQ(fs::status(target / "a.txt").permissions() & fs::perms::owner_write,
-            fs::perms::none);
+  EXPECT_EQ(fs::status(target / "a.txt").permissions() & fs::perms::owner_write, fs::perms::none);
   EXPECT_TRUE(sfs->DeleteFile("a.txt"));
   sfs->AddFiles(target / "a.txt", "", faAnyFile, false, omReplace, false);
   EXPECT_EQ(sfs->FileGetAttr("a.txt") & faReadOnly, faReadOnly);
@@ -198,7 +200,8 @@ TEST_F(SingleFileSystemTest, ExportStaysInsideItsFolder) {
   fs::create_directories(outside);
   // A link planted in the target folder is never followed.
   fs::create_directory_symlink(outside, target / "sub");
-  EXPECT_THROW(sfs->ExportFiles("\\*.*", target, faAnyFile, true, omReplace), platform::EUnsafePath);
+  EXPECT_THROW(sfs->ExportFiles("\\*.*", target, faAnyFile, true, omReplace),
+               platform::EUnsafePath);
   EXPECT_TRUE(fs::is_empty(outside));
   fs::remove(target / "sub");
 
@@ -214,8 +217,7 @@ TEST_F(SingleFileSystemTest, ExportStaysInsideItsFolder) {
     dirs.WriteItem(itemNo, item);
   }
   sfs = std::make_unique<TSingleFileSystem>(path, kReadWrite);
-  EXPECT_THROW(sfs->ExportFiles("\\*.*", target / "deeper", faAnyFile, true, omReplace),
-               ESFSError);
+  EXPECT_THROW(sfs->ExportFiles("\\*.*", target / "deeper", faAnyFile, true, omReplace), ESFSError);
   EXPECT_TRUE(fs::is_empty(target / "deeper"));
 }
 

@@ -93,6 +93,23 @@ TEST(ResamplersTest, LinearEnlargementInterpolates) {
   EXPECT_EQ(dst.Pixel(3, 0), clWhite32);
 }
 
+TEST(ResamplersTest, LinearSamplesMatchTheLinearKernel) {
+  TBitmap32 src(5, 4);
+  for (int i = 0; i < 20; ++i) src.Bits()[i] = static_cast<TColor32>(i * 0x1F3D5B79u);
+  src.SetOuterColor(0);
+  const TLinearResampler linear;
+  const TKernelResampler kernel;
+  for (float y = -1.5f; y < 4.5f; y += 0.37f)
+    for (float x = -1.5f; x < 5.5f; x += 0.41f) {
+      const TColor32 a = linear.GetSampleFloat(src, x, y);
+      const TColor32 b = kernel.GetSampleFloat(src, x, y);
+      for (int shift : {0, 8, 16, 24})
+        ASSERT_NEAR((a >> shift) & 0xFF, (b >> shift) & 0xFF, 1) << x << "," << y;
+    }
+  // On a pixel centre the pixel itself.
+  EXPECT_EQ(linear.GetSampleFloat(src, 2, 1), src.Pixel(2, 1));
+}
+
 TEST(ResamplersTest, CloneKeepsTheKernel) {
   const TKernelResampler r(std::make_unique<TMitchellKernel>(), kmTableLinear);
   const auto copy = r.Clone();

@@ -48,6 +48,9 @@ int RunSoap(const Args& args);
 // stor_command.cpp
 int RunStor(const Args& args);
 
+// render_command.cpp
+int RunRender(const Args& args);
+
 // lang_command.cpp
 int RunLang(const Args& args);
 

@@ -27,6 +27,7 @@ constexpr CommandGroup kGroups[] = {
     {"hck", "pack and unpack bytes with the HCK codec chain", RunHck},
     {"soap", "decode and encode web-service cache files, call a web-service operation or wrapper", RunSoap},
     {"lang", "check a language file, show a window's texts in a language", RunLang},
+    {"render", "render a shape tree given as engine XML at a scale into a PNG picture", RunRender},
 };
 
 void PrintHelp() {

@@ -4,8 +4,10 @@
 // pbtool sfs list FILE [FOLDER]     its directory below FOLDER (default the root), recursively
 // pbtool sfs info FILE              size, password, compression level, folders, files, bytes
 // pbtool sfs ls FILE [FOLDER]       the entries of one folder
-// pbtool sfs put FILE DISKFILE [NAME]   stores a disk file (replacing NAME)
+// pbtool sfs put FILE DISKFILE [NAME] [--level N]   stores a disk file (replacing NAME), at
+//                                   compression level N (default 0: the container's level)
 // pbtool sfs get FILE NAME [DISKFILE]   writes a contained file to DISKFILE or stdout
+// pbtool sfs cat FILE NAME [--raw]  a contained file on stdout; --raw: as stored, still compressed
 // pbtool sfs rm FILE NAME [-r]      deletes a file, an empty folder or, with -r, a folder tree
 // pbtool sfs mv FILE OLD NEW        renames or moves a file or folder
 // pbtool sfs mkdir FILE FOLDER      makes a folder and its missing parents
@@ -27,6 +29,7 @@
 #include "packages/container/page_file_manager.h"
 #include "packages/container/sfs_codes.h"
 #include "packages/container/sfs_file_stream.h"
+#include "packages/container/sfs_user_file_stream.h"
 #include "packages/container/single_file_system.h"
 #include "platform/file_stream.h"
 
@@ -69,6 +72,7 @@ struct TCommandLine {
   std::map<std::string, bool> flags;
   std::string password;
   std::string filePassword;
+  uint8_t level = 0;  // --level N: the compression level of new files (0 the container's)
 };
 
 TCommandLine ParseCommandLine(const Args& args, std::initializer_list<const char*> knownFlags) {
@@ -78,6 +82,10 @@ TCommandLine ParseCommandLine(const Args& args, std::initializer_list<const char
     if (arg == "--password-file" || arg == "--file-password-file") {
       if (i + 1 >= args.size()) throw UsageError{arg + " needs a file"};
       (arg == "--password-file" ? line.password : line.filePassword) = ReadPasswordFile(args[++i]);
+    } else if (arg == "--level") {
+      const int64_t level = NumberOption(args, i);
+      if (level < 0 || level > 9) throw UsageError{"--level needs 0 to 9"};
+      line.level = static_cast<uint8_t>(level);
     } else if (arg.size() > 1 && arg[0] == '-') {
       bool known = false;
       for (const char* flag : knownFlags) known = known || arg == flag;
@@ -251,7 +259,7 @@ int Put(const Args& args) {
   const std::string name = line.positional.size() == 3
                                ? line.positional[2]
                                : std::filesystem::path(line.positional[1]).filename().string();
-  TSFSFileStream stream(sfs.get(), name, kModeCreate, line.filePassword);
+  TSFSFileStream stream(sfs.get(), name, kModeCreate, line.filePassword, "", "", line.level);
   stream.LoadFromFile(line.positional[1]);
   return 0;
 }
@@ -271,6 +279,24 @@ int Get(const Args& args) {
   return 0;
 }
 
+// The contained file's bytes on stdout; with --raw as stored, before decompression.
+int Cat(const Args& args) {
+  const TCommandLine line = Expect(args, 2, 2, "sfs cat needs a file and a name", {"--raw"});
+  const auto sfs = OpenContainer(line, kReadOnly);
+  std::unique_ptr<platform::TStream> stream;
+  if (line.flags.count("--raw"))
+    stream = std::make_unique<TSFSUserFileStream>(sfs.get(), line.positional[1], kReadOnly,
+                                                  line.filePassword, "", "");
+  else
+    stream = std::make_unique<TSFSFileStream>(sfs.get(), line.positional[1], kReadOnly,
+                                              line.filePassword);
+  std::vector<char> buffer(1 << 20);
+  for (size_t got; (got = stream->Read(buffer.data(), buffer.size())) > 0;)
+    if (std::fwrite(buffer.data(), 1, got, stdout) != got)
+      throw std::runtime_error("cannot write to stdout");
+  return 0;
+}
+
 int Rm(const Args& args) {
   const TCommandLine line = Expect(args, 2, 2, "sfs rm needs a file and a name", {"-r"});
   const auto sfs = OpenContainer(line, 2);
@@ -281,8 +307,8 @@ int Rm(const Args& args) {
   } else if (sfs->DeleteFile(name)) {
     return 0;
   }
-  throw std::runtime_error("cannot delete " + name + " (error " +
-                           std::to_string(sfs->LastError()) + ")");
+  throw std::runtime_error("cannot delete " + name + " (error " + std::to_string(sfs->LastError()) +
+                           ")");
 }
 
 int Mv(const Args& args) {
@@ -307,10 +333,10 @@ int Import(const Args& args) {
       Expect(args, 2, 3, "sfs import needs a file, a disk folder and a folder", {"--keep"});
   const auto sfs = OpenContainer(line, 2);
   ReportFiles(*sfs);
-  const int handled = sfs->AddFiles(std::filesystem::path(line.positional[1]) / "*.*",
-                                    line.positional.size() == 3 ? line.positional[2] : "",
-                                    faAnyFile, true, line.flags.count("--keep") ? omKeep : omReplace,
-                                    false);
+  const int handled =
+      sfs->AddFiles(std::filesystem::path(line.positional[1]) / "*.*",
+                    line.positional.size() == 3 ? line.positional[2] : "", faAnyFile, true,
+                    line.flags.count("--keep") ? omKeep : omReplace, false);
   std::printf("%d entries imported\n", handled);
   return 0;
 }
@@ -331,8 +357,9 @@ int Export(const Args& args) {
 
 int RunSfs(const Args& args) {
   if (args.empty())
-    throw UsageError{"sfs needs create, header, list, info, ls, put, get, rm, mv, mkdir, import "
-                     "or export"};
+    throw UsageError{
+        "sfs needs create, header, list, info, ls, put, get, cat, rm, mv, mkdir, import "
+        "or export"};
   const Args rest(args.begin() + 1, args.end());
   if (args[0] == "create") return Create(rest);
   if (args[0] == "header") return Header(rest);
@@ -341,6 +368,7 @@ int RunSfs(const Args& args) {
   if (args[0] == "ls") return Ls(rest);
   if (args[0] == "put") return Put(rest);
   if (args[0] == "get") return Get(rest);
+  if (args[0] == "cat") return Cat(rest);
   if (args[0] == "rm") return Rm(rest);
   if (args[0] == "mv") return Mv(rest);
   if (args[0] == "mkdir") return Mkdir(rest);

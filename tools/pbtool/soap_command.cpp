@@ -82,6 +82,11 @@ int Call(Args args) {
   return 0;
 }
 
+template <class T>
+constexpr bool IsVector = false;
+template <class T>
+constexpr bool IsVector<std::vector<T>> = true;
+
 // Prints a typed result, one "name=value" line per value, nested values indented; an absent
 // text, object or array shows as "(absent)".
 class TResultPrinter {
@@ -102,11 +107,6 @@ class TResultPrinter {
   }
 
  private:
-  template <class T>
-  static constexpr bool IsVector = false;
-  template <class T>
-  static constexpr bool IsVector<std::vector<T>> = true;
-
   template <class T>
   void Item(const char* name, const T& value) const {
     if constexpr (foundation::SoapObject<T>) {

@@ -231,8 +231,8 @@ bool TPageFileManager::WritePage(TPageRecord& page, int32_t pageNo, std::string_
   return true;
 }
 
-int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count,
-                                      std::string_view keyText, uint8_t* data) {
+int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count, std::string_view keyText,
+                                      uint8_t* data) {
   FLastError = sfsOk;
   const auto stop = [this](int code, int32_t pagesDone) {
     FLastError = code;
@@ -242,8 +242,8 @@ int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count,
   const auto pageSize = static_cast<size_t>(PageSize());
   const auto dataSize = static_cast<size_t>(PageDataSize());
   const int64_t offset = PageOffset(firstPageNo);
-  const int64_t wanted = std::min(int64_t{count} * PageSize(),
-                                  std::max<int64_t>(FFile->GetSize() - offset, 0));
+  const int64_t wanted =
+      std::min(int64_t{count} * PageSize(), std::max<int64_t>(FFile->GetSize() - offset, 0));
   FRun.resize(static_cast<size_t>(count) * pageSize);
   int64_t got = 0;
   if (wanted > 0) {
@@ -266,9 +266,8 @@ int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count,
   return count;
 }
 
-bool TPageFileManager::WritePageRun(const TPageRecord& header, int32_t firstPageNo,
-                                    int32_t count, const uint8_t* data,
-                                    std::string_view keyText) {
+bool TPageFileManager::WritePageRun(const TPageRecord& header, int32_t firstPageNo, int32_t count,
+                                    const uint8_t* data, std::string_view keyText) {
   FLastError = sfsOk;
   if (firstPageNo < 1 || count < 1) return Fail(sfsPageHeaderWrite);
   const auto pageSize = static_cast<size_t>(PageSize());
@@ -297,7 +296,7 @@ bool TPageFileManager::WritePageRun(const TPageRecord& header, int32_t firstPage
   }
   if (put < wanted)
     return Fail(put % PageSize() < TPageRecord::kHeaderSize ? sfsPageHeaderWrite
-                                                             : sfsPageDataWrite);
+                                                            : sfsPageDataWrite);
   return true;
 }
 

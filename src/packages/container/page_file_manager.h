@@ -46,8 +46,7 @@ class TPageFileManager {
   // Whole pages in one call for the pages count consecutive page numbers from firstPageNo:
   // ReadPageRun fills data with their deciphered page data, count × PageDataSize bytes, and
   // returns how many pages, from the first, were read and checked (LastError tells why not all).
-  int32_t ReadPageRun(int32_t firstPageNo, int32_t count, std::string_view keyText,
-                      uint8_t* data);
+  int32_t ReadPageRun(int32_t firstPageNo, int32_t count, std::string_view keyText, uint8_t* data);
   // WritePageRun stores the next PageDataSize bytes of data in each page, enciphered by the
   // header's cipher byte, under the header's other fields (its Data is not used).
   bool WritePageRun(const TPageRecord& header, int32_t firstPageNo, int32_t count,

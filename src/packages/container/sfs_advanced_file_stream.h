@@ -19,10 +19,9 @@ class TSFSAdvancedFileStream : public platform::TStream {
  public:
   // Level 0 on a new file means the container's compression level. Raises ESFSError for a
   // missing container, a file that cannot be opened, and for compressed files.
-  TSFSAdvancedFileStream(TSingleFileSystem* fileSystem, uint8_t level,
-                         const std::string& password, const std::string& hintQuestion,
-                         const std::string& hintAnswer, uint32_t mode,
-                         const std::string& fileName);
+  TSFSAdvancedFileStream(TSingleFileSystem* fileSystem, uint8_t level, const std::string& password,
+                         const std::string& hintQuestion, const std::string& hintAnswer,
+                         uint32_t mode, const std::string& fileName);
 
   size_t Read(void* buffer, size_t count) override { return FRaw->Read(buffer, count); }
   size_t Write(const void* buffer, size_t count) override { return FRaw->Write(buffer, count); }
@@ -54,7 +53,8 @@ class TSFSAdvancedFileStream : public platform::TStream {
   }
   void CheckPlain();
   // Reads the whole file from its start and hands it to sink chunk by chunk.
-  void CopyOut(const std::function<void(const uint8_t*, size_t)>& sink, const char* readError);
+  void CopyOut(const std::function<void(const uint8_t*, size_t)>& sink, size_t chunkSize,
+               const char* readError);
 
   std::unique_ptr<TSFSUserFileStream> FRaw;
   std::string FFileName;

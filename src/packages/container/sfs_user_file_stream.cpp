@@ -31,8 +31,7 @@ size_t TSFSUserFileStream::Read(void* buffer, size_t count) {
 }
 
 size_t TSFSUserFileStream::Write(const void* buffer, size_t count) {
-  return static_cast<size_t>(
-      FFileSystem->FileWrite(FHandle, buffer, static_cast<int64_t>(count)));
+  return static_cast<size_t>(FFileSystem->FileWrite(FHandle, buffer, static_cast<int64_t>(count)));
 }
 
 int64_t TSFSUserFileStream::Seek(int64_t offset, platform::TSeekOrigin origin) {
@@ -47,8 +46,7 @@ void TSFSUserFileStream::SetSize(int64_t size) {
   const int64_t result = FFileSystem->FileSetSize(FHandle, size);
   if (result < 0)
     throw ESFSError("TSFSUserFileStream.SetSize - error " + std::to_string(result) +
-                    " setting the size of \"" + FFileName + "\" to " + std::to_string(size) +
-                    ".");
+                    " setting the size of \"" + FFileName + "\" to " + std::to_string(size) + ".");
 }
 
 }  // namespace packages

@@ -15,30 +15,31 @@ constexpr int32_t kDefaultExtentSize = 8;
 constexpr uint32_t kModeReadShared = 0x20;
 constexpr uint32_t kModeWriteExclusive = 0x12;
 constexpr int64_t kCopyStep = 102400;
-constexpr size_t kRunPages = 256;  // whole pages per read or write call
+// Whole pages per read or write call: 256 KiB, the size the kernel's page cache takes best.
+constexpr size_t kRunPages = 64;
 
 }  // namespace
 
 TSingleFileSystem::TSingleFileSystem(const std::filesystem::path& fileName, uint32_t mode,
                                      const std::string& password, const std::string& hintQuestion,
                                      const std::string& hintAnswer, uint8_t compressionLevel)
-    : TSingleFileSystem(fileName, mode, false, password, hintQuestion, hintAnswer,
-                        compressionLevel, kDefaultPageSize, kDefaultExtentSize, -1) {}
+    : TSingleFileSystem(fileName, mode, false, password, hintQuestion, hintAnswer, compressionLevel,
+                        kDefaultPageSize, kDefaultExtentSize, -1) {}
 
 TSingleFileSystem::TSingleFileSystem(const std::filesystem::path& fileName, uint32_t mode,
                                      bool inMemory, const std::string& password,
-                                     const std::string& hintQuestion,
-                                     const std::string& hintAnswer, uint8_t compressionLevel,
-                                     int32_t pageSize, int32_t extentSize, int64_t partSize)
+                                     const std::string& hintQuestion, const std::string& hintAnswer,
+                                     uint8_t compressionLevel, int32_t pageSize, int32_t extentSize,
+                                     int64_t partSize)
     : FPassword(password), FFileName(fileName), FMode(mode) {
   std::error_code error;
   if (inMemory && mode == kModeCreate && std::filesystem::exists(fileName, error)) FMode = 2;
   if (FMode != kModeCreate && !CheckPassword(fileName, password))
     throw ESFSError("TSingleFileSystem.Create - invalid password specified, file name = \"" +
                     fileName.string() + "\"");
-  FPageFile = std::make_unique<TPageFileManager>(fileName, FMode, password, hintQuestion,
-                                                 hintAnswer, inMemory, pageSize, extentSize,
-                                                 partSize);
+  FPageFile =
+      std::make_unique<TPageFileManager>(fileName, FMode, password, hintQuestion, hintAnswer,
+                                         inMemory, pageSize, extentSize, partSize);
   FRelativeOffsets = FPageFile->Version() > 2.601f;
   if (FMode == kModeCreate) SetCompressionLevel(compressionLevel);
   FFreeSpace = std::make_unique<TFreeSpaceManager>(*FPageFile);
@@ -59,8 +60,8 @@ TSingleFileSystem::~TSingleFileSystem() {
 
 bool TSingleFileSystem::CheckPassword(const std::filesystem::path& fileName,
                                       const std::string& password) {
-  const TPageFileManager pages(fileName, 0, "", "", "", false, kDefaultPageSize,
-                               kDefaultExtentSize, -1);
+  const TPageFileManager pages(fileName, 0, "", "", "", false, kDefaultPageSize, kDefaultExtentSize,
+                               -1);
   std::string keyText;
   return !pages.IsPasswordProtected() ||
          CheckPasswordHeader(pages.PasswordHeader(), password, keyText);
@@ -150,8 +151,9 @@ bool TSingleFileSystem::RenameFile(std::string_view oldPath, std::string_view ne
   FLastError = sfsOk;
   if (FDirs->RenameItem(oldPath, newPath)) return true;
   const int32_t itemNo = FDirs->ResolvePath(oldPath);
-  SetError(itemNo < 0 ? sfsNotFound : FDirs->GetOpenCount(itemNo) > 0 ? sfsCannotDelete
-                                                                        : sfsRenameFailed);
+  SetError(itemNo < 0                        ? sfsNotFound
+           : FDirs->GetOpenCount(itemNo) > 0 ? sfsCannotDelete
+                                             : sfsInvalidPath);
   return false;
 }
 
@@ -310,8 +312,7 @@ void TSingleFileSystem::FileClose(int32_t handle) {
   FHandles.erase(found);
 }
 
-std::string TSingleFileSystem::PageKey(const TDirItem& item,
-                                       const TUserFileHandle& handle) const {
+std::string TSingleFileSystem::PageKey(const TDirItem& item, const TUserFileHandle& handle) const {
   return item.HasOwnPassword() ? handle.FileKeyText : std::string();
 }
 
@@ -334,8 +335,7 @@ TPageRecord TSingleFileSystem::DataPageHeader(const TDirItem& item) const {
   return header;
 }
 
-size_t TSingleFileSystem::RunLength(const std::vector<int32_t>& pages, size_t from,
-                                    size_t most) {
+size_t TSingleFileSystem::RunLength(const std::vector<int32_t>& pages, size_t from, size_t most) {
   size_t run = 1;
   while (run < std::min(most, kRunPages) && from + run < pages.size() &&
          pages[from + run] == pages[from + run - 1] + 1)
@@ -434,8 +434,7 @@ int64_t TSingleFileSystem::FileWrite(int32_t handle, const void* buffer, int64_t
     const int64_t chunk = std::min(dataSize - offset, count - written);
     if (chunk == dataSize) {
       // Whole pages go out without reading, consecutive ones in one call.
-      const size_t run =
-          RunLength(pages, i, static_cast<size_t>((count - written) / dataSize));
+      const size_t run = RunLength(pages, i, static_cast<size_t>((count - written) / dataSize));
       if (!FPageFile->WritePageRun(DataPageHeader(item), pages[i], static_cast<int32_t>(run),
                                    in + written, key)) {
         SetError(FPageFile->LastError());

@@ -89,7 +89,8 @@ class TSingleFileSystem {
     return FDirs->SetPasswordHeader(path, header);
   }
 
-  // Files by handle. Negative results are error codes.
+  // Files by handle. Negative results are error codes. FileOpen with mode $FFFF replaces the
+  // file; one that is open elsewhere stays as it is and the open fails with -16.
   int32_t FileCreate(std::string_view path, const std::string& password,
                      const std::string& hintQuestion, const std::string& hintAnswer);
   int32_t FileOpen(std::string_view path, uint32_t mode, const std::string& password,
@@ -121,8 +122,7 @@ class TSingleFileSystem {
   std::function<void()> OnDiskFull;
   // Asked for a file's own password; without a handler the password is taken as cancelled (the
   // window layer installs its prompt).
-  std::function<void(const std::string& fileName, std::string& password, bool& cancel)>
-      OnPassword;
+  std::function<void(const std::string& fileName, std::string& password, bool& cancel)> OnPassword;
 
   // The file a bulk operation is handling.
   const std::string& CurrentFileName() const { return FCurrentFileName; }

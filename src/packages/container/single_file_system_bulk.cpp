@@ -144,9 +144,8 @@ int TSingleFileSystem::AddFiles(const fs::path& diskMask, std::string_view targe
   Progress(0);
   const bool folderOnly = !diskMask.empty() && !diskMask.has_filename();
   const fs::path folder = folderOnly ? diskMask : diskMask.parent_path();
-  const std::string mask = folderOnly || diskMask.filename().empty()
-                               ? std::string("*.*")
-                               : diskMask.filename().string();
+  const std::string mask =
+      folderOnly || diskMask.filename().empty() ? std::string("*.*") : diskMask.filename().string();
   const fs::path start = folder.empty() ? fs::path(".") : folder;
   std::vector<TEntry> entries;
   std::error_code error;

@@ -1,0 +1,153 @@
+#include "packages/zip_archive.h"
+
+#include <sys/stat.h>
+#include <zip.h>
+
+#include <fstream>
+#include <memory>
+
+#include "platform/cp1252.h"
+
+namespace packages {
+
+namespace {
+
+constexpr size_t kChunkSize = 1 << 20;
+
+int OpenFlags(TZipArchive::TOpenMode mode) {
+  switch (mode) {
+    case TZipArchive::omRead: return ZIP_RDONLY;
+    case TZipArchive::omModify: return 0;
+    case TZipArchive::omCreateOrModify: return ZIP_CREATE;
+  }
+  return ZIP_RDONLY;
+}
+
+bool IsSpecialEntry(zip_t* archive, zip_uint64_t index) {
+  zip_uint8_t opsys = 0;
+  zip_uint32_t attributes = 0;
+  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+  if (opsys != ZIP_OPSYS_UNIX) return false;
+  const mode_t type = (attributes >> 16) & S_IFMT;
+  return type != 0 && type != S_IFREG && type != S_IFDIR;
+}
+
+struct TZipFileCloser {
+  void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+
+}  // namespace
+
+TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode) {
+  int error = 0;
+  FArchive = zip_open(fileName.c_str(), OpenFlags(mode), &error);
+  if (FArchive == nullptr) {
+    zip_error_t details;
+    zip_error_init_with_code(&details, error);
+    const std::string text = zip_error_strerror(&details);
+    zip_error_fini(&details);
+    throw EZipError(text, error);
+  }
+}
+
+TZipArchive::~TZipArchive() {
+  if (FArchive != nullptr) zip_discard(FArchive);
+}
+
+void TZipArchive::Fail(const std::string& what) const {
+  zip_error_t* error = zip_get_error(FArchive);
+  throw EZipError(what + zip_error_strerror(error), zip_error_code_zip(error));
+}
+
+void TZipArchive::SetPassword(const std::string& password) {
+  FPassword = password;
+  if (zip_set_default_password(FArchive, FPassword.empty() ? nullptr : FPassword.c_str()) != 0)
+    Fail("");
+}
+
+std::vector<TZipEntry> TZipArchive::Entries() const {
+  const zip_int64_t count = zip_get_num_entries(FArchive, 0);
+  std::vector<TZipEntry> entries;
+  for (zip_int64_t i = 0; i < count; ++i) {
+    zip_stat_t stat;
+    if (zip_stat_index(FArchive, i, ZIP_FL_ENC_RAW, &stat) != 0) Fail("");
+    TZipEntry entry;
+    entry.Index = i;
+    entry.Name = platform::DecodeStoredText(stat.name != nullptr ? stat.name : "");
+    entry.Size = stat.size;
+    entry.IsFolder = !entry.Name.empty() && entry.Name.back() == '/';
+    entry.IsSpecial = IsSpecialEntry(FArchive, i);
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
+
+void TZipArchive::ExtractTo(const TZipEntry& entry, const std::filesystem::path& target,
+                            const std::function<void(int64_t bytes)>& onBytes) {
+  std::unique_ptr<zip_file_t, TZipFileCloser> file(zip_fopen_index(FArchive, entry.Index, 0));
+  if (!file) Fail(entry.Name + ": ");
+  std::ofstream out(target, std::ios::binary | std::ios::trunc);
+  if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+  std::vector<char> buffer(kChunkSize);
+  uint64_t total = 0;
+  for (;;) {
+    const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+    if (got < 0) {
+      zip_error_t* error = zip_file_get_error(file.get());
+      throw EZipError(entry.Name + ": " + zip_error_strerror(error), zip_error_code_zip(error));
+    }
+    if (got == 0) break;
+    total += static_cast<uint64_t>(got);
+    if (total > entry.Size)
+      throw EZipError(entry.Name + ": more data than the entry declares", ZIP_ER_INCONS);
+    out.write(buffer.data(), got);
+    if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+    if (onBytes) onBytes(got);
+  }
+  out.close();
+  if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+}
+
+void TZipArchive::AddFile(const std::string& name, const std::filesystem::path& source,
+                          bool encrypt) {
+  zip_source_t* data = zip_source_file(FArchive, source.c_str(), 0, -1);
+  if (data == nullptr) Fail(source.string() + ": ");
+  const zip_int64_t index = zip_file_add(FArchive, name.c_str(), data,
+                                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  if (index < 0) {
+    zip_source_free(data);
+    Fail(name + ": ");
+  }
+  if (zip_set_file_compression(FArchive, index, ZIP_CM_STORE, 0) != 0) Fail(name + ": ");
+  if (encrypt &&
+      zip_file_set_encryption(FArchive, index, ZIP_EM_TRAD_PKWARE, FPassword.c_str()) != 0)
+    Fail(name + ": ");
+}
+
+void TZipArchive::AddFolder(const std::string& name) {
+  if (zip_name_locate(FArchive, name.c_str(), ZIP_FL_ENC_UTF_8) >= 0) return;
+  if (zip_dir_add(FArchive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) Fail(name + ": ");
+}
+
+void TZipArchive::Delete(int64_t index) {
+  if (zip_delete(FArchive, index) != 0) Fail("");
+}
+
+void TZipArchive::ProgressRelay(zip_t*, double percent, void* self) {
+  auto* archive = static_cast<TZipArchive*>(self);
+  if (archive->OnProgress) archive->OnProgress(archive->FCancel, percent * 100.0);
+}
+
+int TZipArchive::CancelRelay(zip_t*, void* self) {
+  return static_cast<TZipArchive*>(self)->FCancel ? 1 : 0;
+}
+
+void TZipArchive::Close() {
+  FCancel = false;
+  zip_register_progress_callback_with_state(FArchive, 0.01, &ProgressRelay, nullptr, this);
+  zip_register_cancel_callback_with_state(FArchive, &CancelRelay, nullptr, this);
+  if (zip_close(FArchive) != 0) Fail("");  // the destructor discards it
+  FArchive = nullptr;
+}
+
+}  // namespace packages

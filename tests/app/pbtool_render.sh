@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# pbtool render: a rotated group with a child and an effect renders over its bounds at the scale
+# into a PNG; a bad scale, a missing file and text that is not XML are refused, and the PNG
+# written before stays as it was.
+set -eu
+pbtool="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cat >"$work/group.xml" <<'XML'
+<?xml version="1.0"?>
+<shape><ClassName>TdtpGroupShape</ClassName><DocLeft>5</DocLeft><DocTop>5</DocTop>
+<DocWidth>40</DocWidth><DocHeight>20</DocHeight><DocAngle>30</DocAngle><MasterAlpha>$80</MasterAlpha>
+<Shape Index="1"><ClassName>TdtpShape</ClassName><DocWidth>10</DocWidth><DocHeight>10</DocHeight></Shape>
+<Effect Index="1"><ClassName>TdtpEffect</ClassName><Enabled>True</Enabled></Effect>
+</shape>
+XML
+# 40 cos 30 + 20 sin 30 = 44.64 mm and 40 sin 30 + 20 cos 30 = 37.32 mm at 4 px/mm.
+"$pbtool" render "$work/group.xml" 4 "$work/out.png" --background FFFFFFFF >"$work/log"
+grep -q "out.png: 179 x 150 (TdtpGroupShape)" "$work/log"
+[ "$(head -c 8 "$work/out.png" | od -An -tx1 | tr -d ' \n')" = "89504e470d0a1a0a" ]
+cp "$work/out.png" "$work/before.png"
+for bad in "0" "-1" "x"; do
+  if "$pbtool" render "$work/group.xml" "$bad" "$work/out.png" 2>"$work/err"; then exit 1; fi
+  grep -q "the scale is a positive number" "$work/err"
+done
+if "$pbtool" render "$work/none.xml" 2 "$work/out.png" 2>"$work/err"; then exit 1; fi
+grep -q "Cannot open file" "$work/err"
+printf '<shape' >"$work/bad.xml"
+if "$pbtool" render "$work/bad.xml" 2 "$work/out.png" 2>"$work/err"; then exit 1; fi
+grep -q "XML parse error" "$work/err"
+cmp "$work/out.png" "$work/before.png"
