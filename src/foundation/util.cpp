@@ -39,8 +39,9 @@ void TUtil::CollapseDoubleBackslashes(fs::path& path) {
     if (c == '/' && !collapsed.empty() && collapsed.back() == '/') continue;
     collapsed += c;
   }
-  if (network) collapsed.insert(0, "/");
-  path = collapsed;
+  std::string result(network ? 1 : 0, '/');
+  result += collapsed;
+  path = result;
 }
 
 void TUtil::MoveFolderFiles(const fs::path& source, const fs::path& target) {

@@ -6,7 +6,7 @@
 namespace platform {
 
 size_t TMemoryStream::Read(void* buffer, size_t count) {
-  if (FPosition >= Size()) return 0;
+  if (count == 0 || FPosition >= Size()) return 0;
   const size_t n = std::min(count, static_cast<size_t>(Size() - FPosition));
   std::memcpy(buffer, FData.data() + FPosition, n);
   FPosition += static_cast<int64_t>(n);

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# pbtool imageinfo: a JPEG made from a hand-made 2 x 2 BMP gets its EXIF date and camera from the
+# pbtool image info and thumb: a JPEG made from a hand-made 2 x 2 BMP gets its EXIF date and camera from the
 # exiv2 command; info shows them, thumb writes thumbnails in proportion.
 set -eu
 pbtool="$1"
@@ -8,16 +8,16 @@ trap 'rm -rf "$work"' EXIT
 # 24-bit BMP: file header, 40-byte info header, two rows of two pixels padded to 8 bytes.
 printf 'BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$work/in.bmp"
 printf '\x00\x00\xff\x00\xff\x00\x00\x00\xff\x00\xff\x00\xff\xff\xff\x00' >>"$work/in.bmp"
-"$pbtool" imageinfo info "$work/in.bmp" | grep -q "^size: 2x2$"
-"$pbtool" imageinfo thumb "$work/in.bmp" "$work/photo.jpg" 400 | grep -q "^2x2 -> 400x400$"
+"$pbtool" image info "$work/in.bmp" | grep -q "^size: 2x2$"
+"$pbtool" image thumb "$work/in.bmp" "$work/photo.jpg" 400 | grep -q "^2x2 -> 400x400$"
 exiv2 -M"set Exif.Photo.DateTimeOriginal 2021:07:14 09:30:05" -M"set Exif.Image.Model PB-Cam 7" \
   "$work/photo.jpg"
-"$pbtool" imageinfo info "$work/photo.jpg" >"$work/info"
+"$pbtool" image info "$work/photo.jpg" >"$work/info"
 grep -q "^date: 2021-07-14 09:30:05$" "$work/info"
 grep -q "^camera: PB-Cam 7$" "$work/info"
 grep -q "^size: 400x400$" "$work/info"
 grep -q "^profile: no$" "$work/info"
-"$pbtool" imageinfo thumb "$work/photo.jpg" "$work/t.png" 250 | grep -q "^400x400 -> 250x250$"
-"$pbtool" imageinfo info "$work/t.png" | grep -q "^size: 250x250$"
-if "$pbtool" imageinfo thumb "$work/photo.jpg" "$work/t.png" 0 2>/dev/null; then exit 1; fi
-if "$pbtool" imageinfo info "$work/missing.jpg" 2>/dev/null; then exit 1; fi
+"$pbtool" image thumb "$work/photo.jpg" "$work/t.png" 250 | grep -q "^400x400 -> 250x250$"
+"$pbtool" image info "$work/t.png" | grep -q "^size: 250x250$"
+if "$pbtool" image thumb "$work/photo.jpg" "$work/t.png" 0 2>/dev/null; then exit 1; fi
+if "$pbtool" image info "$work/missing.jpg" 2>/dev/null; then exit 1; fi

@@ -36,7 +36,7 @@ int RunImage(const Args& args);
 // bitmap_command.cpp
 int RunBitmap(const Args& args);
 
-// image_info_command.cpp
+// image_info_command.cpp: "image info" and "image thumb"
 int RunImageInfo(const Args& args);
 
 // hck_command.cpp

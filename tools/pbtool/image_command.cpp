@@ -4,7 +4,8 @@
 // pbtool image encode IN OUT.ext [--quality Q]
 //                                   decodes IN and writes it in the format of OUT's extension
 //                                   (JPEG at quality Q, 90 by default)
-// Both print the size stored in IN and the decoded size.
+// Both print the size stored in IN and the decoded size. "info" and "thumb" are in
+// image_info_command.cpp.
 #include <cstdio>
 #include <string>
 
@@ -101,8 +102,9 @@ void Save(const platform::TBitmap32& bitmap, const ImageOptions& options) {
 }  // namespace
 
 int RunImage(const Args& args) {
-  if (args.empty()) throw UsageError{"image needs decode or encode"};
+  if (args.empty()) throw UsageError{"image needs decode, encode, info or thumb"};
   engine::RegisterRasterFormats();
+  if (args[0] == "info" || args[0] == "thumb") return RunImageInfo(args);
   if (args[0] == "decode") {
     const ImageOptions options = Parse(args, "--max --page ");
     if (engine::RasterFileExtension(options.Out) != ".png")

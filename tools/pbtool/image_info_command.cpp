@@ -1,6 +1,6 @@
-// pbtool imageinfo info FILE       prints the picture's date, camera, size and whether it
+// pbtool image info FILE          prints the picture's date, camera, size and whether it
 //                                   embeds a colour profile
-// pbtool imageinfo thumb IN OUT SIZE
+// pbtool image thumb IN OUT SIZE
 //                                   writes a thumbnail of IN with a longer side of SIZE pixels,
 //                                   in the format of OUT's extension
 #include <cstdio>
@@ -35,7 +35,7 @@ const char* ProfileExtension(foundation::TPictureFormat format) {
 }
 
 int Info(const Args& args) {
-  if (args.size() != 2) throw UsageError{"imageinfo info needs FILE"};
+  if (args.size() != 2) throw UsageError{"image info needs FILE"};
   const std::string& file = args[1];
   std::string model;
   platform::TDateTime date = 0;
@@ -65,7 +65,7 @@ int ParseSide(const std::string& text) {
 }
 
 int Thumb(const Args& args) {
-  if (args.size() != 4) throw UsageError{"imageinfo thumb needs IN OUT SIZE"};
+  if (args.size() != 4) throw UsageError{"image thumb needs IN OUT SIZE"};
   const int side = ParseSide(args[3]);
   platform::TFileStream in(args[1], platform::TFileMode::fmOpenRead);
   foundation::TPictureSize size;
@@ -80,10 +80,8 @@ int Thumb(const Args& args) {
 }  // namespace
 
 int RunImageInfo(const Args& args) {
-  if (args.empty()) throw UsageError{"imageinfo needs info or thumb"};
   if (args[0] == "info") return Info(args);
-  if (args[0] == "thumb") return Thumb(args);
-  throw UsageError{"unknown imageinfo command \"" + args[0] + "\""};
+  return Thumb(args);
 }
 
 }  // namespace pbtool

@@ -10,6 +10,8 @@
 //
 // DIR is the installation's bin/ folder (by default pbtool's own): its secrets.cfg holds the
 // cache's pass string, its connect.cfg the service namespaces.
+
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -119,8 +121,15 @@ class TResultPrinter {
       const TResultPrinter inner(FDepth + 1);
       for (const auto& element : value) inner.Item(item.c_str(), element);
     } else {
-      Line(name, Text(value));
+      Line(name, IsSecretName(name) ? std::string("***") : Text(value));
     }
+  }
+
+  // Passwords in answers (FTP accounts, customers) are not printed.
+  static bool IsSecretName(std::string name) {
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name.find("pass") != std::string::npos || name.find("pwd") != std::string::npos ||
+           name.find("clave") != std::string::npos;
   }
 
   static std::string Text(bool value) { return value ? "true" : "false"; }
