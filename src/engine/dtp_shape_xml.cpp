@@ -3,17 +3,14 @@
 
 #include <stdexcept>
 #include <utility>
-#include <vector>
 
 #include "engine/dtp_shape.h"
+#include "engine/resource_package.h"
 #include "engine/shape_class_registry.h"
 #include "engine/shape_document.h"
 #include "engine/shape_string.h"
-#include "engine/stream_integers.h"
 #include "engine/xml_values.h"
 #include "engine/zs_storage.h"
-#include "platform/cp1252.h"
-#include "platform/memory_stream.h"
 #include "platform/name_case.h"
 
 namespace engine {
@@ -52,26 +49,6 @@ TdtpAnchors LoadAnchors(pugi::xml_node element) {
   for (int bit = 0; bit < 9; ++bit)
     if (ReadBool(element, kAnchorNames[bit], false)) bits |= static_cast<uint16_t>(1u << bit);
   return TdtpAnchors::FromBits(bits);
-}
-
-// A shape string taken apart, checked whole before anything is applied.
-struct TUnpackedString {
-  std::vector<std::pair<std::string, std::unique_ptr<platform::TMemoryStream>>> Streams;
-  pugi::xml_document Xml;
-};
-
-void Unpack(std::string_view package, TUnpackedString& out) {
-  platform::TMemoryStream in(std::vector<uint8_t>(package.begin(), package.end()));
-  const int32_t count = ReadLE<int32_t>(in);
-  // Every record takes at least its two length fields.
-  if (count < 0 || count > in.Remaining() / 8) throw EShapeStringError("Shape string is damaged");
-  for (int32_t k = 0; k < count; ++k) {
-    std::string name = platform::DecodeStoredText(ReadByteString(in));
-    auto data = std::make_unique<platform::TMemoryStream>();
-    ReadStreamBlock(in, *data);
-    out.Streams.emplace_back(std::move(name), std::move(data));
-  }
-  LoadXmlFromString(out.Xml, ReadByteString(in));
 }
 
 }  // namespace
@@ -195,12 +172,9 @@ std::unique_ptr<TdtpShape> TdtpShape::CreateFromXml(pugi::xml_node node) {
 
 void TdtpShape::LoadFromString(std::string_view package) {
   if (package.empty()) return;
-  TUnpackedString unpacked;
-  Unpack(package, unpacked);
-  if (TzsStorage* storage = GetStorage()) {
-    for (auto& [name, data] : unpacked.Streams)
-      if (data->Size() > 0) storage->WriteStream(name, *data);
-  }
+  TResourcePackage unpacked;
+  UnpackResources(package, unpacked);
+  StoreResources(GetStorage(), unpacked);
   LoadFromXml(unpacked.Xml.document_element());
   Loaded();
 }

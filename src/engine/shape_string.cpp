@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "engine/dtp_shape.h"
+#include "engine/resource_package.h"
 #include "engine/stream_integers.h"
-#include "engine/xml_values.h"
 #include "engine/zs_storage.h"
-#include "platform/cp1252.h"
 #include "platform/memory_stream.h"
 
 namespace engine {
@@ -56,21 +55,12 @@ void ReadStreamBlock(platform::TStream& in, platform::TStream& target) {
 }
 
 std::string ShapeToString(TdtpShape& shape) {
-  platform::TMemoryStream out;
   TzsStorage* storage = shape.GetStorage();
   std::vector<std::string> names;
   if (storage) shape.GetResourceNames(names);
-  WriteLength(out, static_cast<int64_t>(names.size()));
-  for (const std::string& name : names) {
-    WriteByteString(out, platform::Utf8ToCp1252(name));
-    platform::TMemoryStream data;
-    if (storage->StreamExists(name)) storage->ReadStream(name, data);
-    WriteStreamBlock(out, data);
-  }
   pugi::xml_document document;
   shape.SaveToXml(document.append_child("shape"));
-  WriteByteString(out, SaveXmlToString(document));
-  return std::string(out.Bytes().begin(), out.Bytes().end());
+  return PackResources(storage, names, document);
 }
 
 }  // namespace engine
