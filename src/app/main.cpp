@@ -5,6 +5,8 @@
 #include <exception>
 
 #include "app/main_window.h"
+#include "engine/dtp_resource_thread.h"
+#include "engine/engine_init.h"
 #include "foundation/data_module.h"
 #include "foundation/easy_mailer.h"
 #include "foundation/settings.h"
@@ -29,6 +31,8 @@ int main(int argc, char* argv[]) {
   platform::SetTimerFactory(&timers);
 
   try {
+    engine::InitEngine();
+    engine::StartResourceCacheThread();
     foundation::InitSettings();
     foundation::TDataModule1::GetInstance();
     foundation::TSkinDataLoader::LoadSkinData();
@@ -42,6 +46,7 @@ int main(int argc, char* argv[]) {
   window.show();
   const int status = application.exec();
   foundation::TEasyMailer::Shutdown();
+  engine::StopResourceCacheThread();
   platform::SetTimerFactory(nullptr);
   return status;
 }

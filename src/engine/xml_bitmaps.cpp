@@ -10,6 +10,7 @@
 #include "engine/raster_error.h"
 #include "engine/xml_values.h"
 #include "platform/base64.h"
+#include "platform/bin_hex.h"
 
 namespace engine {
 
@@ -33,30 +34,6 @@ std::string Base64Lines(std::string_view bytes) {
     text.append(flat, i, kLineLength);
   }
   return text;
-}
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Two hex digits a byte; other characters (line ends) are skipped.
-std::string BinHexDecode(std::string_view text) {
-  std::string bytes;
-  int high = -1;
-  for (char c : text) {
-    const int digit = HexDigit(c);
-    if (digit < 0) continue;
-    if (high < 0) {
-      high = digit;
-    } else {
-      bytes += static_cast<char>(high * 16 + digit);
-      high = -1;
-    }
-  }
-  return bytes;
 }
 
 // The element's decimal number; 0 when absent; nullopt when it is no non-negative number.
@@ -110,7 +87,7 @@ bool ReadCompressedStreamFromXml(pugi::xml_node node, const std::string& name, p
   if (const pugi::xml_node buffer = FindNode(element, kBuffer)) {
     const std::string_view text = buffer.text().get();
     const std::string packed =
-        encoding == TXmlBinaryEncoding::xbeBinHex ? BinHexDecode(text) : platform::Base64Decode(text);
+        encoding == TXmlBinaryEncoding::xbeBinHex ? platform::BinHexDecode(text) : platform::Base64Decode(text);
     if (packed.size() < *packedSize) Refuse();
     try {
       HckUnpack(reinterpret_cast<const uint8_t*>(packed.data()), *packedSize, bytes.data(), bytes.size());
