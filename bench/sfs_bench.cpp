@@ -111,4 +111,60 @@ PB_RATIO(sfs_add_files_vs_copy, "BM_SfsAddFiles/iterations:6", "BM_PlainRecursiv
 PB_RATIO(sfs_export_files_vs_copy, "BM_SfsExportFiles/iterations:6",
          "BM_PlainRecursiveCopy/iterations:6", 1.0 / 0.6);
 
+// Repair of a store holding the first 40 photos (200 MiB, a modest stand-in for a large store)
+// against a plain copy of the store file; putting a fresh store in place is outside the timing.
+constexpr int kRepairPhotos = 40;
+
+fs::path RepairStore() {
+  static const fs::path store = [] {
+    const fs::path path = Photos() / "repair_source.nvc2";
+    TSingleFileSystem sfs(path, kModeCreate);
+    for (int photo = 0; photo < kRepairPhotos; ++photo)
+      sfs.AddFiles(Photos().source() / ("roll" + std::to_string(photo / kPhotosPerFolder)) /
+                       ("IMG_" + std::to_string(photo % kPhotosPerFolder) + ".jpg"),
+                   "\\roll" + std::to_string(photo / kPhotosPerFolder), faAnyFile, false, omReplace,
+                   false);
+    return path;
+  }();
+  return store;
+}
+
+constexpr int64_t kRepairBytes = int64_t{kRepairPhotos} * kPhotoBytes;
+
+void BM_SfsRepair(benchmark::State& state) {
+  const fs::path store = Photos() / "repaired.nvc2";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::copy_file(RepairStore(), store, fs::copy_options::overwrite_existing);
+    auto sfs = std::make_unique<TSingleFileSystem>(store, 2);
+    std::string log;
+    state.ResumeTiming();
+    if (!sfs->RepairFile(log, true)) state.SkipWithError("repair failed");
+    state.PauseTiming();
+    sfs.reset();
+    state.ResumeTiming();
+  }
+  fs::remove(store);
+  state.SetBytesProcessed(state.iterations() * kRepairBytes);
+}
+
+void BM_PlainStoreCopy(benchmark::State& state) {
+  const fs::path copy = Photos() / "copied.nvc2";
+  RepairStore();
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(copy);
+    state.ResumeTiming();
+    fs::copy_file(RepairStore(), copy);
+  }
+  fs::remove(copy);
+  state.SetBytesProcessed(state.iterations() * kRepairBytes);
+}
+
+BENCHMARK(BM_SfsRepair)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_PlainStoreCopy)->Unit(benchmark::kMillisecond)->Iterations(6);
+// Goal: repair reaches at least 50% of the speed of a plain copy.
+PB_RATIO(sfs_repair_vs_copy, "BM_SfsRepair/iterations:6", "BM_PlainStoreCopy/iterations:6",
+         1.0 / 0.5);
+
 }  // namespace

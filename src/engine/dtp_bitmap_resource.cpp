@@ -20,9 +20,10 @@ bool FormatHasFlag(const std::string& extension, uint16_t flag) {
   return rasterClass && (RasterFormatFlags(*rasterClass) & flag);
 }
 
-void SaveHck(platform::TStream& stream, const TBitmap32& bitmap) {
+void SaveToStream(platform::TStream& stream, const TBitmap32& bitmap,
+                  const std::string& extension) {
   TdtpImageFiler filer;
-  filer.SetExtension(kHckExtension);
+  filer.SetExtension(extension);
   filer.SetStream(&stream);
   filer.SaveBitmap(&bitmap);
 }
@@ -39,16 +40,13 @@ TBitmap32* TdtpBitmapResource::BitmapOf(TResourceObject* object) {
 
 TBitmap32* TdtpBitmapResource::Decoded() const { return BitmapOf(DecodedObject()); }
 
-bool TdtpBitmapResource::DecodesFromMemory() const { return FormatHasFlag(GetExtension(), rfStreamLoad); }
+bool TdtpBitmapResource::DecodesFromMemory() const {
+  return FormatHasFlag(GetExtension(), rfStreamLoad);
+}
 
 void TdtpBitmapResource::StoreObject() {
   if (!FormatHasFlag(GetExtension(), rfStreamSave)) SetFileExtension(kHckExtension);
-  const TBitmap32* bitmap = Decoded();
-  if (!bitmap) return;
-  TdtpImageFiler filer;
-  filer.SetExtension(GetExtension());
-  filer.SetStream(&DataStream());
-  filer.SaveBitmap(bitmap);
+  if (const TBitmap32* bitmap = Decoded()) SaveToStream(DataStream(), *bitmap, GetExtension());
 }
 
 void TdtpBitmapResource::LoadObject() {
@@ -75,7 +73,7 @@ void TdtpBitmapResource::LoadStreamFromFile() {
   filer.SetFileName(FileName());
   filer.LoadBitmap(&bitmap);
   ClearStream();
-  SaveHck(DataStream(), bitmap);
+  SaveToStream(DataStream(), bitmap, kHckExtension);
   DataStream().SetPosition(0);
   SetFileExtension(kHckExtension);
 }

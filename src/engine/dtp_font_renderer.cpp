@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/utf16_text.h"
 #include "platform/delphi_math.h"
@@ -16,15 +17,19 @@ using platform::TFixedPoint;
 
 constexpr double kFixedOne = 65536;
 
-// The nearest 16.16 number, halves to even like DelphiRound, saturated to the 32-bit range. Adding
-// and taking away 1.5 * 2^52 rounds in the default rounding mode without a library call; this
-// runs twice per outline point.
+// The nearest integer, halves to even like DelphiRound, for |v| below 2^31. Adding and taking away
+// 1.5 * 2^52 rounds in the default rounding mode without a library call or a branch, so loops over
+// outline points vectorise.
+int32_t RoundInRange(double v) {
+  constexpr double kRounder = 6755399441055744.0;
+  return static_cast<int32_t>((v + kRounder) - kRounder);
+}
+
+// The nearest 16.16 number, saturated to the 32-bit range.
 int32_t Fix(double v) {
   constexpr double lo = std::numeric_limits<int32_t>::min();
   constexpr double hi = std::numeric_limits<int32_t>::max();
-  constexpr double kRounder = 6755399441055744.0;
-  const double shifted = std::clamp(v, lo, hi) + kRounder;
-  return static_cast<int32_t>(shifted - kRounder);
+  return RoundInRange(std::clamp(v, lo, hi));
 }
 
 // The edge length the splitting goes by: exact along an axis, else the rounded distance.
@@ -50,6 +55,17 @@ struct TdtpFontRenderer::TLayout {
     return {Fix(x * Scale + Pen), Fix(y * Scale + Baseline)};
   }
   TFixedPoint Map(TFixedPoint p) const { return Map(p.X, p.Y); }
+  // Map for a point known to stay inside the 16.16 range.
+  TFixedPoint MapInRange(TFixedPoint p) const {
+    return {RoundInRange(p.X * Scale + Pen), RoundInRange(p.Y * Scale + Baseline)};
+  }
+  // Whether every point of a glyph no farther than extent from its origin maps without saturating;
+  // the margin covers the rounding of the bound itself.
+  bool InRange(int64_t extent) const {
+    constexpr double kLimit = std::numeric_limits<int32_t>::max() - 1;
+    const double reach = static_cast<double>(extent) * std::abs(Scale);
+    return reach + std::abs(Pen) < kLimit && reach + std::abs(Baseline) < kLimit;
+  }
 };
 
 void TdtpFontRenderer::MeasureText(const std::string& text, double& width, double& height) {
@@ -98,9 +114,19 @@ void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygo
   }
   const bool underline = FFont->Style() & fsUnderline;
   const bool strikeout = FFont->Style() & fsStrikeOut;
-  int orientation = 0;
+  // One look-up per character and one reservation of the contour list for the whole text.
+  std::vector<const TdtpGlyph*> glyphs;
+  glyphs.reserve(units.size());
+  size_t contours = polygon.Points().size();
   for (const char16_t code : units) {
     const TdtpGlyph& glyph = FFont->GetGlyph(code);
+    glyphs.push_back(&glyph);
+    contours += static_cast<size_t>(glyph.ContourCount()) + underline + strikeout;
+  }
+  polygon.Points().reserve(contours);
+  int orientation = 0;
+  for (const TdtpGlyph* entry : glyphs) {
+    const TdtpGlyph& glyph = *entry;
     TdtpGlyphPlacement* placement = nullptr;
     if (FPlacements) {
       placement = &FPlacements->Add();
@@ -110,8 +136,9 @@ void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygo
       placement->ContourCount = glyph.ContourCount();
     }
     if (const platform::TPolygon32* outline = glyph.Outline()) {
+      const bool in_range = layout.InRange(glyph.Extent());
       for (const platform::TArrayOfFixedPoint& contour : outline->Points()) {
-        AddContour(contour, layout, polygon);
+        AddContour(contour, layout, in_range, polygon);
       }
     }
     const double bar_right = glyph.Advance() + spacing;
@@ -131,15 +158,22 @@ void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygo
 }
 
 void TdtpFontRenderer::AddContour(const platform::TArrayOfFixedPoint& contour,
-                                  const TLayout& layout, platform::TPolygon32& polygon) const {
-  polygon.NewLine();
+                                  const TLayout& layout, bool in_range,
+                                  platform::TPolygon32& polygon) const {
   const size_t n = contour.size();
   if (layout.Segment <= 0 || n == 0) {
-    platform::TArrayOfFixedPoint& out = polygon.Points().back();
-    out.reserve(n);
-    for (const TFixedPoint& p : contour) out.push_back(layout.Map(p));
+    // Sized once and written by index: loops without growth checks the compiler vectorises.
+    platform::TArrayOfFixedPoint& out = polygon.Points().emplace_back(n);
+    const TFixedPoint* source = contour.data();
+    TFixedPoint* target = out.data();
+    if (in_range) {
+      for (size_t i = 0; i < n; ++i) target[i] = layout.MapInRange(source[i]);
+    } else {
+      for (size_t i = 0; i < n; ++i) target[i] = layout.Map(source[i]);
+    }
     return;
   }
+  polygon.NewLine();
   TFixedPoint previous = layout.Map(contour[0]);
   polygon.Add(previous);
   for (size_t k = 1; k <= n; ++k) {

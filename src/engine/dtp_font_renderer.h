@@ -55,8 +55,9 @@ class TdtpFontRenderer {
 
  private:
   struct TLayout;
+  // in_range: no point of the contour can saturate, so mapping may skip the clamping.
   void AddContour(const platform::TArrayOfFixedPoint& contour, const TLayout& layout,
-                  platform::TPolygon32& polygon) const;
+                  bool in_range, platform::TPolygon32& polygon) const;
   void AddBar(double x0, double y0, double x1, double y1, int orientation, const TLayout& layout,
               platform::TPolygon32& polygon) const;
 

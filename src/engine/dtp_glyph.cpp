@@ -1,5 +1,8 @@
 #include "engine/dtp_glyph.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/font_file_reader.h"
 #include "engine/font_file_writer.h"
 
@@ -18,6 +21,17 @@ void TdtpGlyph::SetMetrics(const TGlyphMetrics& metrics) {
   FOriginY = metrics.OriginY;
   FBlackBoxX = metrics.BlackBoxX;
   FBlackBoxY = metrics.BlackBoxY;
+}
+
+void TdtpGlyph::SetOutline(std::unique_ptr<platform::TPolygon32> outline) {
+  FOutline = std::move(outline);
+  FExtent = 0;
+  if (!FOutline) return;
+  for (const platform::TArrayOfFixedPoint& contour : FOutline->Points()) {
+    for (const platform::TFixedPoint& p : contour) {
+      FExtent = std::max({FExtent, std::abs(int64_t{p.X}), std::abs(int64_t{p.Y})});
+    }
+  }
 }
 
 int TdtpGlyph::ContourCount() const {
@@ -47,7 +61,7 @@ void TdtpGlyph::LoadFromStream(TFontFileReader& reader) {
   FOriginY = reader.ReadInt32();
   FBlackBoxX = reader.ReadInt32();
   FBlackBoxY = reader.ReadInt32();
-  FOutline.reset();
+  SetOutline(nullptr);
   if (reader.ReadByte() == 0) return;
   auto outline = std::make_unique<platform::TPolygon32>();
   const size_t contours = reader.ReadCount(4);
@@ -59,7 +73,7 @@ void TdtpGlyph::LoadFromStream(TFontFileReader& reader) {
       outline->Add({x, reader.ReadInt32()});
     }
   }
-  FOutline = std::move(outline);
+  SetOutline(std::move(outline));
 }
 
 void TdtpGlyph::SaveToStream(TFontFileWriter& writer) const {

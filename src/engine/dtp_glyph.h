@@ -33,7 +33,10 @@ class TdtpGlyph {
 
   // Both copies of the advance take the cell increment.
   void SetMetrics(const TGlyphMetrics& metrics);
-  void SetOutline(std::unique_ptr<platform::TPolygon32> outline) { FOutline = std::move(outline); }
+  void SetOutline(std::unique_ptr<platform::TPolygon32> outline);
+  // The largest absolute coordinate among the outline's points (0 without outline), so a renderer
+  // can tell before mapping whether any point can leave the 16.16 range.
+  int64_t Extent() const { return FExtent; }
   int ContourCount() const;
 
   // 1 when the outline winds with positive area in its own coordinates, 2 when negative, 0 when
@@ -53,6 +56,7 @@ class TdtpGlyph {
   int32_t FBlackBoxY = 0;
   TdtpFont* FFont;
   std::unique_ptr<platform::TPolygon32> FOutline;
+  int64_t FExtent = 0;
 };
 
 }  // namespace engine

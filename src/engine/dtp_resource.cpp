@@ -18,7 +18,6 @@
 namespace engine {
 
 namespace fs = std::filesystem;
-using platform::TSeekOrigin;
 
 namespace {
 
@@ -104,7 +103,8 @@ void TdtpResource::LoadStreamFromFile() {
 int64_t TdtpResource::GetObjectSize() { return FDecodedObject ? FDataStream.Size() : 0; }
 
 void TdtpResource::GetArchiveNames(std::vector<std::string>& names) const {
-  if (FStorage == TdtpResourceStorage::rsArchive && !FArchiveName.empty()) names.push_back(FArchiveName);
+  if (FStorage == TdtpResourceStorage::rsArchive && !FArchiveName.empty())
+    names.push_back(FArchiveName);
 }
 
 void TdtpResource::Clear() {
@@ -399,7 +399,8 @@ void TdtpResource::LoadStreamFromXml(pugi::xml_node node) {
   const pugi::xml_node buffer = FindNode(data, "Buffer");
   if (!buffer || size < 0) return;
   const std::string_view text = buffer.text().get();
-  const std::string bytes = filter == "Base64" ? platform::Base64Decode(text) : platform::BinHexDecode(text);
+  const std::string bytes =
+      filter == "Base64" ? platform::Base64Decode(text) : platform::BinHexDecode(text);
   FDataStream.WriteBuffer(bytes.data(), std::min(bytes.size(), static_cast<size_t>(size)));
   FDataStream.SetPosition(0);
 }
@@ -491,7 +492,8 @@ void TdtpResource::Assign(TdtpResource& source) {
   source.SaveToXml(node);
   LoadFromXml(node);
   FArchiveName.clear();
-  const bool placed = FStorage == TdtpResourceStorage::rsExternal || FStorage == TdtpResourceStorage::rsArchive;
+  const bool placed =
+      FStorage == TdtpResourceStorage::rsExternal || FStorage == TdtpResourceStorage::rsArchive;
   if ((placed && source.FOwner != FOwner) || FStorage == TdtpResourceStorage::rsNone) {
     ClearStream();
     source.EnsureStream();

@@ -23,7 +23,12 @@ class EResourceError : public std::runtime_error {
 };
 
 // Where a resource's encoded data lives; the values are stored.
-enum class TdtpResourceStorage : uint8_t { rsNone = 0, rsExternal = 1, rsArchive = 2, rsEmbedded = 3 };
+enum class TdtpResourceStorage : uint8_t {
+  rsNone = 0,
+  rsExternal = 1,
+  rsArchive = 2,
+  rsEmbedded = 3
+};
 
 // "None", "External", "Archive", "Embedded".
 const char* ResourceStorageName(TdtpResourceStorage storage);
@@ -58,7 +63,8 @@ class TResourceObjectOf : public TResourceObject {
 class TdtpResource {
  public:
   static constexpr const char* kClassName = "TdtpResource";
-  using TObjectEvent = std::function<void(TdtpResource& sender, std::unique_ptr<TResourceObject>& object)>;
+  using TObjectEvent =
+      std::function<void(TdtpResource& sender, std::unique_ptr<TResourceObject>& object)>;
   using TNotifyEvent = std::function<void(TdtpResource& sender)>;
 
   TdtpResource();
@@ -154,7 +160,9 @@ class TdtpResource {
   void ReleaseObject();
   void ReleaseStream();
   void ClearStream();
-  void ReplaceObject(std::unique_ptr<TResourceObject> object) { FDecodedObject = std::move(object); }
+  void ReplaceObject(std::unique_ptr<TResourceObject> object) {
+    FDecodedObject = std::move(object);
+  }
   void SetObjectNewer(bool value) { FObjectNewer = value; }
 
   void LoadStreamFromFileName();

@@ -1,5 +1,8 @@
 #include "engine/dtp_resource_thread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <vector>
 
@@ -118,6 +121,8 @@ void TdtpResourceThread::Wake() {
 
 // Waits without polling: until enough touches came, then until the interval is over.
 void TdtpResourceThread::Execute() {
+  // Housekeeping: below normal priority where the system allows it.
+  (void)setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 5);
   std::unique_lock lock(FWakeMutex);
   while (!FTerminated) {
     if (TouchCount() <= kTrimTouches) {

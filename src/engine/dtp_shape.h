@@ -366,6 +366,11 @@ class TdtpShape {
   bool IsRecording() const;
   // To the undo list while undo is on, else to the redo list.
   void RecordCommand(std::unique_ptr<TdtpCommand> command);
+  // Moves the shape without undo or notification.
+  void StoreDocPosition(float left, float top) {
+    FDocLeft = left;
+    FDocTop = top;
+  }
   // Draws content and children onto the bitmap for a view in local millimetres.
   void PaintContent(platform::TBitmap32& bitmap, const platform::TFloatRect& view,
                     const TdtpPaintInfo& info);

@@ -3,6 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/dtp_alpha_to_color_effect.h"
+#include "engine/dtp_frame_effect.h"
+#include "engine/dtp_gradient_effect.h"
+#include "engine/dtp_shadow_effect.h"
+#include "engine/dtp_texture_effect.h"
+
 namespace engine {
 
 namespace {
@@ -33,6 +39,13 @@ const TEffectClassHolder& FindEffectClass(const std::string& className) {
   return BaseClass();
 }
 
-void InitEffectClasses() { RegisterEffectClass<TdtpEffect>(0); }
+void InitEffectClasses() {
+  RegisterEffectClass<TdtpEffect>(0);
+  RegisterEffectClass<TdtpGradientEffect>(1);
+  RegisterEffectClass<TdtpAlphaToColorEffect>(1);
+  RegisterEffectClass<TdtpTextureEffect>(1);
+  RegisterEffectClass<TdtpShadowEffect>(1);
+  RegisterEffectClass<TdtpFrameEffect>(1);
+}
 
 }  // namespace engine

@@ -3,7 +3,16 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/dtp_bitmap_shape.h"
+#include "engine/dtp_exposed_metafile.h"
+#include "engine/dtp_ellipse_shape.h"
+#include "engine/dtp_freehand_shape.h"
 #include "engine/dtp_group_shape.h"
+#include "engine/dtp_vcl_shape.h"
+#include "engine/dtp_page.h"
+#include "engine/dtp_rectangle_shape.h"
+#include "engine/dtp_round_rect_shape.h"
+#include "engine/dtp_trapezoid_shape.h"
 
 namespace engine {
 
@@ -36,10 +45,19 @@ const TShapeClassHolder& FindShapeClass(const std::string& className) {
 }
 
 void InitShapeClasses() {
-  // The page joins here, after the base, as it is built.
   RegisterShapeClass<TdtpShape>();
+  RegisterShapeClass<TdtpPage>();
   RegisterShapeClass<TdtpEffectShape>();
   RegisterShapeClass<TdtpGroupShape>();
+  RegisterShapeClass<TdtpBitmapShape>();
+  RegisterShapeClass<TdtpExposedMetafile>();
+  RegisterShapeClass<TdtpVclShape>();
+  RegisterShapeClass<TdtpFreehandShape>();
+  RegisterShapeClass<TdtpPolygonShape>();
+  RegisterShapeClass<TdtpEllipseShape>();
+  RegisterShapeClass<TdtpRectangleShape>();
+  RegisterShapeClass<TdtpTrapezoidShape>();
+  RegisterShapeClass<TdtpRoundRectShape>();
 }
 
 }  // namespace engine

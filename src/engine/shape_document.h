@@ -72,6 +72,12 @@ class IShapeDocument {
   // A shape is about to redraw its render buffer, which may take a while: the view shows its
   // busy cursor until it next updates the cursor.
   virtual void ShowBusyCursor() {}
+  // In-place editing: ends the edit of EditedShape, accepting or cancelling it (the shape's
+  // EndEdit runs inside).
+  virtual void EndShapeEdit(bool /*accept*/) {}
+  // Takes the shape off its page. A shape may ask this from inside its own handlers: the document
+  // frees it only once the handler that asked has returned.
+  virtual void RemoveShape(TdtpShape* /*shape*/) {}
 };
 
 }  // namespace engine

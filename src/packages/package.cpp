@@ -39,7 +39,7 @@ std::string BackslashName(std::string name) {
   return name;
 }
 
-std::string Quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string Quoted(const fs::path& path) { return "\"" + path.native() + "\""; }
 
 std::vector<TZipEntry> Selected(const std::vector<TZipEntry>& entries, const std::string& mask) {
   std::vector<TZipEntry> selected;
@@ -100,7 +100,7 @@ int32_t TPackage::Extract(fs::path zipFile, fs::path destination, const std::str
     throw EPackageError("Error al extraer el fichero " + Quoted(zipFile) + " sobre " +
                         destination.string() + " / " + e.what());
   }
-  if (result == kZipNothingDone) MailLog("Extract=1 / " + zipFile.string());
+  if (result == kZipNothingDone) MailLog("Extract=1 / " + zipFile.native());
   if (result == kZipFailed && fs::is_directory(destination))
     MailLog("Extract=10504 / direxists=TRUE!");
   if (result == kZipOk || result == kZipNothingDone) return result;
@@ -145,7 +145,7 @@ void TPackage::ExtractEntries(TZipArchive& archive, const std::vector<TZipEntry>
       continue;
     }
     fs::create_directories(target.parent_path());
-    const fs::path partial = target.parent_path() / ("." + target.filename().string() + ".part");
+    const fs::path partial = target.parent_path() / ("." + target.filename().native() + ".part");
     try {
       archive.ExtractTo(entry, partial, onBytes);
       fs::rename(partial, target);
@@ -204,7 +204,7 @@ void TPackage::ZipFolder(fs::path zipFile, fs::path folder, bool withPassword,
   zipFile = Collapsed(zipFile);
   folder = Collapsed(folder);
   if (!fs::is_directory(folder))
-    throw EPackageError("package.zip:" + folder.string() + ",directoryexists=FALSE");
+    throw EPackageError("package.zip:" + folder.native() + ",directoryexists=FALSE");
   try {
     TZipArchive archive(zipFile, TZipArchive::omCreateOrModify);
     if (withPassword) archive.SetPassword(foundation::PackagePassword());
@@ -265,7 +265,7 @@ void TPackage::DeleteExistingFile(fs::path file) {
   if (fs::symlink_status(file).type() == fs::file_type::not_found) return;
   fs::remove(file, ignored);
   if (fs::symlink_status(file).type() != fs::file_type::not_found)
-    throw EPackageError("Ya existe un fichero \"" + file.string() + "\", y no se puede eliminar");
+    throw EPackageError("Ya existe un fichero \"" + file.native() + "\", y no se puede eliminar");
 }
 
 // Folders and names
@@ -314,8 +314,8 @@ fs::path PackageExcludeBackslash(const fs::path& path) {
 void TPackage::MailLog(const std::string& text) {
   try {
     foundation::TEasyMailer mailer = foundation::TEasyMailer::ForLogAccount();
-    mailer.Subject =
-        "Pagora log 3 " + GetComputerNameText() + " " + foundation::GetAppFileVersion();
+    const std::string computer = GetComputerNameText();
+    mailer.Subject = "Pagora log 3 " + computer + " " + foundation::GetAppFileVersion();
     mailer.Body = {text};
     mailer.Resume();
   } catch (const std::exception&) {

@@ -140,6 +140,7 @@ class TPackage {
                         std::filesystem::path destination);
   void CreatePlaceholderFiles(const std::filesystem::path& storeFile, const std::string& folder,
                               std::filesystem::path destination);
+  // Repairs the store in place, dropping damaged files; the log gets the repair's lines.
   static bool RepairStore(const std::filesystem::path& storeFile, std::vector<std::string>& log,
                           const std::function<void(bool& cancel, double percent)>& progress);
   static std::unique_ptr<platform::TBitmap32> LoadThumbnail(

@@ -82,12 +82,11 @@ std::vector<TZipEntry> TZipArchive::Entries() const {
   return entries;
 }
 
-void TZipArchive::ExtractTo(const TZipEntry& entry, const std::filesystem::path& target,
-                            const std::function<void(int64_t bytes)>& onBytes) {
+void TZipArchive::ReadChunks(const TZipEntry& entry, const std::function<void()>& opened,
+                             const std::function<void(const char*, size_t)>& sink) {
   std::unique_ptr<zip_file_t, TZipFileCloser> file(zip_fopen_index(FArchive, entry.Index, 0));
   if (!file) Fail(entry.Name + ": ");
-  std::ofstream out(target, std::ios::binary | std::ios::trunc);
-  if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+  opened();
   std::vector<char> buffer(kChunkSize);
   uint64_t total = 0;
   for (;;) {
@@ -100,12 +99,33 @@ void TZipArchive::ExtractTo(const TZipEntry& entry, const std::filesystem::path&
     total += static_cast<uint64_t>(got);
     if (total > entry.Size)
       throw EZipError(entry.Name + ": more data than the entry declares", ZIP_ER_INCONS);
-    out.write(buffer.data(), got);
-    if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
-    if (onBytes) onBytes(got);
+    sink(buffer.data(), static_cast<size_t>(got));
   }
+}
+
+void TZipArchive::ExtractTo(const TZipEntry& entry, const std::filesystem::path& target,
+                            const std::function<void(int64_t bytes)>& onBytes) {
+  std::ofstream out;
+  const auto open = [&] {
+    out.open(target, std::ios::binary | std::ios::trunc);
+    if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+  };
+  ReadChunks(entry, open, [&](const char* data, size_t size) {
+    out.write(data, static_cast<std::streamsize>(size));
+    if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+    if (onBytes) onBytes(static_cast<int64_t>(size));
+  });
   out.close();
   if (!out) throw EZipError("cannot write " + target.string(), ZIP_ER_WRITE);
+}
+
+std::string TZipArchive::ReadBytes(const TZipEntry& entry, uint64_t maxBytes) {
+  if (entry.Size > maxBytes)
+    throw EZipError(entry.Name + ": entry too large (" + std::to_string(entry.Size) + " bytes)",
+                    ZIP_ER_INCONS);
+  std::string bytes;
+  ReadChunks(entry, [] {}, [&](const char* data, size_t size) { bytes.append(data, size); });
+  return bytes;
 }
 
 void TZipArchive::AddFile(const std::string& name, const std::filesystem::path& source,
@@ -131,6 +151,12 @@ void TZipArchive::AddFolder(const std::string& name) {
 
 void TZipArchive::Delete(int64_t index) {
   if (zip_delete(FArchive, index) != 0) Fail("");
+}
+
+void TZipArchive::Rename(int64_t index, const std::string& newName) {
+  if (zip_file_rename(FArchive, static_cast<zip_uint64_t>(index), newName.c_str(),
+                      ZIP_FL_ENC_UTF_8) != 0)
+    Fail(newName + ": ");
 }
 
 void TZipArchive::ProgressRelay(zip_t*, double percent, void* self) {

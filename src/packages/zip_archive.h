@@ -52,6 +52,10 @@ class TZipArchive {
   void AddFile(const std::string& name, const std::filesystem::path& source, bool encrypt);
   void AddFolder(const std::string& name);
   void Delete(int64_t index);
+  // Gives the entry a new name (UTF-8, "/" separated); fails when the name is taken.
+  void Rename(int64_t index, const std::string& newName);
+  // The entry's content in memory; refused before reading when it declares more than maxBytes.
+  std::string ReadBytes(const TZipEntry& entry, uint64_t maxBytes);
 
   // Overall progress of Close in percent; setting cancel stops the writing.
   std::function<void(bool& cancel, double percent)> OnProgress;
@@ -60,6 +64,9 @@ class TZipArchive {
 
  private:
   [[noreturn]] void Fail(const std::string& what) const;
+  // Opens the entry, calls opened, then hands its content to sink chunk by chunk.
+  void ReadChunks(const TZipEntry& entry, const std::function<void()>& opened,
+                  const std::function<void(const char*, size_t)>& sink);
   static void ProgressRelay(struct zip* archive, double percent, void* self);
   static int CancelRelay(struct zip* archive, void* self);
 

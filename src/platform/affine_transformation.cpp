@@ -78,6 +78,232 @@ TFloatRect TAffineTransformation::GetTransformedBounds() const {
   return r;
 }
 
+namespace {
+
+// Source positions in 32.32 fixed point: stepping along a row adds a constant delta, and the
+// error over even a very long row stays far below a sampling step.
+constexpr int kFixedShift = 32;
+constexpr double kFixedOne = 4294967296.0;
+
+int64_t ToFixed(double v) { return std::llround(v * kFixedOne); }
+
+// How target pixels map back into the source: pixel centres, tested against SrcRect.
+struct TBackMap {
+  TInverse Inv;
+  TFloatRect Src;
+
+  double U(int x, int y) const { return Inv.A * (x + 0.5) + Inv.C * (y + 0.5) + Inv.E; }
+  double V(int x, int y) const { return Inv.B * (x + 0.5) + Inv.D * (y + 0.5) + Inv.F; }
+  bool Inside(int x, int y) const {
+    const double u = U(x, y);
+    const double v = V(x, y);
+    return u >= Src.Left && u < Src.Right && v >= Src.Top && v < Src.Bottom;
+  }
+  bool IsIntegerTranslation() const {
+    return Inv.A == 1 && Inv.B == 0 && Inv.C == 0 && Inv.D == 1 && std::floor(Inv.E) == Inv.E &&
+           std::floor(Inv.F) == Inv.F;
+  }
+};
+
+// Narrows [lo, hi) to the x where lo0 <= k * (x + 0.5) + c < hi0 holds (approximately).
+void NarrowAxis(double k, double c, double lo0, double hi0, double& lo, double& hi) {
+  if (k == 0) {
+    if (!(c >= lo0 && c < hi0)) hi = lo;
+    return;
+  }
+  double a = (lo0 - c) / k - 0.5;
+  double b = (hi0 - c) / k - 0.5;
+  if (k < 0) std::swap(a, b);
+  lo = std::max(lo, a);
+  hi = std::min(hi, b);
+}
+
+// The first column in [from, to) of row y whose centre maps inside, or to.
+int FirstInside(const TBackMap& m, int y, int from, int to) {
+  while (from < to && !m.Inside(from, y)) ++from;
+  return from;
+}
+
+// Whether the per-row estimate along one axis is good to a small fraction of a pixel.
+bool Reliable(double k) { return k == 0 || std::abs(k) >= 1e-6; }
+
+// The target columns [first, last) of row y inside area whose centres map inside SrcRect. The
+// estimate from the inverse map only says where to look: the span is settled by the exact
+// per-pixel test, so the pixels written are the same as testing each one.
+bool RowSpan(const TBackMap& m, const TRect& area, int y, int& first, int& last) {
+  double lo = area.Left - 1.0;
+  double hi = area.Right + 1.0;
+  const double cy = y + 0.5;
+  NarrowAxis(m.Inv.A, m.Inv.C * cy + m.Inv.E, m.Src.Left, m.Src.Right, lo, hi);
+  NarrowAxis(m.Inv.B, m.Inv.D * cy + m.Inv.F, m.Src.Top, m.Src.Bottom, lo, hi);
+  if (Reliable(m.Inv.A) && Reliable(m.Inv.B) && !(hi > lo - 2)) return false;
+  auto column = [&](double v) {
+    if (std::isnan(v)) return area.Left;
+    return static_cast<int>(std::clamp(v, double(area.Left), double(area.Right)));
+  };
+  const int start = column(std::floor(lo) - 1);
+  first = FirstInside(m, y, start, area.Right);
+  if (first == area.Right) {
+    first = FirstInside(m, y, area.Left, start);
+    if (first == start) return false;
+  }
+  while (first > area.Left && m.Inside(first - 1, y)) --first;
+  last = std::max(first + 1, column(std::ceil(hi)));
+  if (m.Inside(last - 1, y)) {
+    while (last < area.Right && m.Inside(last, y)) ++last;
+  } else {
+    while (!m.Inside(last - 1, y)) --last;
+  }
+  return true;
+}
+
+// A fully transparent sample carries no colour.
+TColor32 ClearTransparent(TColor32 c) { return AlphaComponent(c) == 0 ? 0 : c; }
+
+// Integer translation: every centre falls on a source pixel, so each sample is that pixel.
+void CopyRow(const TBitmap32& src, int sx, int sy, int count, TColor32* out) {
+  const bool inside = sy >= 0 && sy < src.Height() && sx >= 0 && sx + count <= src.Width();
+  if (inside) {
+    const TColor32* s = src.PixelPtr(sx, sy);
+    for (int i = 0; i < count; ++i) out[i] = ClearTransparent(s[i]);
+  } else {
+    for (int i = 0; i < count; ++i) out[i] = ClearTransparent(src.PixelS(sx + i, sy));
+  }
+}
+
+// Sample positions carry fractions of 16 bits. The four bilinear weights of fractions of n bits
+// sum to 2^(2n).
+constexpr int kFractionBits = 16;
+constexpr uint64_t kHalfOf(int weightShift) { return uint64_t{1} << (weightShift - 1); }
+
+struct TQuadWeights {
+  uint64_t W00, W10, W01, W11;
+};
+
+TQuadWeights QuadWeights(uint64_t fx, uint64_t fy, int bits) {
+  const uint64_t one = uint64_t{1} << bits;
+  return {(one - fx) * (one - fy), fx * (one - fy), (one - fx) * fy, fx * fy};
+}
+
+uint64_t Channel(TColor32 c, int shift) { return (c >> shift) & 0xFF; }
+
+// Blue and red, or green and alpha, in the two 32-bit halves of a word.
+uint64_t SpreadLow(TColor32 c) { return (c & 0xFF) | (uint64_t{c & 0xFF0000} << 16); }
+uint64_t SpreadHigh(TColor32 c) { return ((c >> 8) & 0xFF) | (uint64_t{c >> 24} << 32); }
+
+// Equal alphas cancel out of the alpha weighting: a plain weighted sum, two channels at a time.
+// Fractions of 12 bits keep a channel times its weights, summed, within 32 bits.
+inline TColor32 BlendEqualAlpha(TColor32 c00, TColor32 c10, TColor32 c01, TColor32 c11, uint64_t fx,
+                                uint64_t fy) {
+  constexpr int kBits = 12;
+  constexpr int kShift = 2 * kBits;
+  constexpr int kDrop = kFractionBits - kBits;
+  constexpr uint64_t kRound = uint64_t{1} << (kDrop - 1);
+  const TQuadWeights w = QuadWeights((fx + kRound) >> kDrop, (fy + kRound) >> kDrop, kBits);
+  constexpr uint64_t kHalves = kHalfOf(kShift) | (kHalfOf(kShift) << 32);
+  const uint64_t low = kHalves + SpreadLow(c00) * w.W00 + SpreadLow(c10) * w.W10 +
+                       SpreadLow(c01) * w.W01 + SpreadLow(c11) * w.W11;
+  const uint64_t high = kHalves + SpreadHigh(c00) * w.W00 + SpreadHigh(c10) * w.W10 +
+                        SpreadHigh(c01) * w.W01 + SpreadHigh(c11) * w.W11;
+  const auto lane = [](uint64_t v, int half) {
+    return static_cast<TColor32>((v >> (32 * half + kShift)) & 0xFF);
+  };
+  return lane(low, 0) | (lane(high, 0) << 8) | (lane(low, 1) << 16) | (lane(high, 1) << 24);
+}
+
+// Each colour counts by its alpha too; nearly transparent results become clear.
+[[gnu::noinline]] TColor32 BlendMixedAlpha(TColor32 c00, TColor32 c10, TColor32 c01, TColor32 c11,
+                                           uint64_t fx, uint64_t fy) {
+  constexpr int kShift = 2 * kFractionBits;
+  const TQuadWeights q = QuadWeights(fx, fy, kFractionBits);
+  const TColor32 c[4] = {c00, c10, c01, c11};
+  const uint64_t w[4] = {q.W00, q.W10, q.W01, q.W11};
+  uint64_t wa[4];
+  uint64_t alphaSum = 0;
+  for (int i = 0; i < 4; ++i) {
+    wa[i] = w[i] * Channel(c[i], 24);
+    alphaSum += wa[i];
+  }
+  if (alphaSum <= kHalfOf(kShift)) return 0;
+  TColor32 out =
+      static_cast<TColor32>(std::min<uint64_t>((alphaSum + kHalfOf(kShift)) >> kShift, 255)) << 24;
+  for (int shift = 0; shift < 24; shift += 8) {
+    uint64_t sum = alphaSum / 2;
+    for (int i = 0; i < 4; ++i) sum += wa[i] * Channel(c[i], shift);
+    out |= static_cast<TColor32>(std::min<uint64_t>(sum / alphaSum, 255)) << shift;
+  }
+  return out;
+}
+
+// The bilinear blend of four neighbours (top-left, top-right, bottom-left, bottom-right) at
+// fractions fx, fy of kFractionBits, as BilinearSample computes it.
+inline TColor32 BlendFour(TColor32 c00, TColor32 c10, TColor32 c01, TColor32 c11, uint64_t fx,
+                          uint64_t fy) {
+  // Inside a uniform area every blend gives the colour itself.
+  if (c00 == c10 && c00 == c01 && c00 == c11) return ClearTransparent(c00);
+  const TColor32 a = c00 & 0xFF000000u;
+  if (a != 0 && (c10 & 0xFF000000u) == a && (c01 & 0xFF000000u) == a && (c11 & 0xFF000000u) == a)
+    return BlendEqualAlpha(c00, c10, c01, c11, fx, fy);
+  return BlendMixedAlpha(c00, c10, c01, c11, fx, fy);
+}
+
+// A sample whose neighbours reach outside src: those count as its OuterColor.
+[[gnu::noinline]] TColor32 EdgeSample(const TBitmap32& src, int64_t x0, int64_t y0, uint64_t fx,
+                                      uint64_t fy) {
+  const int x = static_cast<int>(std::clamp<int64_t>(x0, -2, int64_t{src.Width()} + 1));
+  const int y = static_cast<int>(std::clamp<int64_t>(y0, -2, int64_t{src.Height()} + 1));
+  return BlendFour(src.PixelS(x, y), src.PixelS(x + 1, y), src.PixelS(x, y + 1),
+                   src.PixelS(x + 1, y + 1), fx, fy);
+}
+
+// Bilinear samples along a row, the source position starting at (u, v) (pixel centres at
+// integers, 32.32 fixed point) and moving by (du, dv) per target pixel. Out of line, as are the
+// rare paths it calls, so the loop keeps its values in registers.
+[[gnu::noinline]] void BilinearRow(const TBitmap32& src, int64_t u, int64_t v, int64_t du,
+                                   int64_t dv, int count, TColor32* out) {
+  // Locals, not members: stores to out could otherwise alias the bitmap's size fields.
+  const int64_t w = src.Width();
+  const uint64_t xLimit = static_cast<uint64_t>(std::max<int64_t>(w - 1, 0));
+  const uint64_t yLimit = static_cast<uint64_t>(std::max(src.Height() - 1, 0));
+  const TColor32* bits = src.Bits();
+  // Rounds to the fraction bits sampled.
+  constexpr int kDropBits = kFixedShift - kFractionBits;
+  constexpr uint64_t kFractionMask = (uint64_t{1} << kFractionBits) - 1;
+  u += int64_t{1} << (kDropBits - 1);
+  v += int64_t{1} << (kDropBits - 1);
+  for (int i = 0; i < count; ++i, u += du, v += dv) {
+    const int64_t x0 = u >> kFixedShift;
+    const int64_t y0 = v >> kFixedShift;
+    const uint64_t fx = static_cast<uint64_t>(u >> kDropBits) & kFractionMask;
+    const uint64_t fy = static_cast<uint64_t>(v >> kDropBits) & kFractionMask;
+    if (static_cast<uint64_t>(x0) < xLimit && static_cast<uint64_t>(y0) < yLimit) {
+      const TColor32* p = bits + y0 * w + x0;
+      out[i] = BlendFour(p[0], p[1], p[w], p[w + 1], fx, fy);
+    } else {
+      out[i] = EdgeSample(src, x0, y0, fx, fy);
+    }
+  }
+}
+
+// Samples the row span [first, first + count) of target row y into out.
+void SampleRow(const TBitmap32& src, const TBackMap& m, int first, int y, int count,
+               TColor32* out) {
+  const double u = m.U(first, y) - 0.5;
+  const double v = m.V(first, y) - 0.5;
+  const TCustomResampler& resampler = src.Resampler();
+  if (dynamic_cast<const TLinearResampler*>(&resampler) == nullptr) {
+    for (int i = 0; i < count; ++i)
+      out[i] = resampler.GetSampleFloat(src, static_cast<float>(m.U(first + i, y) - 0.5),
+                                        static_cast<float>(m.V(first + i, y) - 0.5));
+  } else if (m.IsIntegerTranslation()) {
+    CopyRow(src, static_cast<int>(u), static_cast<int>(v), count, out);
+  } else {
+    BilinearRow(src, ToFixed(u), ToFixed(v), ToFixed(m.Inv.A), ToFixed(m.Inv.B), count, out);
+  }
+}
+
+}  // namespace
+
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t) {
   const TFloatRect bounds = t.GetTransformedBounds();
   const TRect outer{
@@ -85,31 +311,15 @@ void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation
       static_cast<int>(std::ceil(bounds.Right)), static_cast<int>(std::ceil(bounds.Bottom))};
   const TRect area = IntersectRect(outer, dst.ClipRect());
   if (area.IsEmpty()) return;
-  const TInverse inv = Invert(t);
-  const TFloatRect& s = t.SrcRect();
-  const TCustomResampler& resampler = src.Resampler();
+  const TBackMap map{Invert(t), t.SrcRect()};
   const TRowCombiner combine = MakeRowCombiner(src, src.DrawMode(), {});
   std::vector<TColor32> run(static_cast<size_t>(area.Width()));
   for (int y = area.Top; y < area.Bottom; ++y) {
-    int runStart = -1;
-    auto flush = [&](int x) {
-      if (runStart >= 0) combine(run.data(), dst.PixelPtr(runStart, y), x - runStart);
-      runStart = -1;
-    };
-    const double cy = y + 0.5;
-    for (int x = area.Left; x < area.Right; ++x) {
-      const double cx = x + 0.5;
-      const double u = inv.A * cx + inv.C * cy + inv.E;
-      const double v = inv.B * cx + inv.D * cy + inv.F;
-      if (u < s.Left || u >= s.Right || v < s.Top || v >= s.Bottom) {
-        flush(x);
-        continue;
-      }
-      if (runStart < 0) runStart = x;
-      run[static_cast<size_t>(x - runStart)] =
-          resampler.GetSampleFloat(src, static_cast<float>(u - 0.5), static_cast<float>(v - 0.5));
-    }
-    flush(area.Right);
+    int first = 0;
+    int last = 0;
+    if (!RowSpan(map, area, y, first, last)) continue;
+    SampleRow(src, map, first, y, last - first, run.data());
+    combine(run.data(), dst.PixelPtr(first, y), last - first);
   }
 }
 

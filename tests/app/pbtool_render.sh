@@ -29,3 +29,18 @@ printf '<shape' >"$work/bad.xml"
 if "$pbtool" render "$work/bad.xml" 2 "$work/out.png" 2>"$work/err"; then exit 1; fi
 grep -q "XML parse error" "$work/err"
 cmp "$work/out.png" "$work/before.png"
+# A whole A4 page at 2 px/mm, turned a quarter: the paper's 420 x 594 pixels lie on their side.
+cat >"$work/page.xml" <<'XML'
+<?xml version="1.0"?>
+<shape><ClassName>TdtpPage</ClassName><DocWidth>210</DocWidth><DocHeight>297</DocHeight>
+<Shape Index="1"><ClassName>TdtpShape</ClassName><DocWidth>10</DocWidth><DocHeight>10</DocHeight></Shape>
+</shape>
+XML
+"$pbtool" render "$work/page.xml" 2 "$work/page.png" --orientation 1 --mirror >"$work/log"
+grep -q "page.png: 594 x 420 (TdtpPage, orientation 1)" "$work/log"
+"$pbtool" render "$work/page.xml" 2 "$work/page.png" --flip >"$work/log"
+grep -q "page.png: 420 x 594 (TdtpPage, orientation 0)" "$work/log"
+if "$pbtool" render "$work/page.xml" 2 "$work/page.png" --orientation 4 2>"$work/err"; then exit 1; fi
+grep -q "the orientation is 0, 1, 2 or 3" "$work/err"
+if "$pbtool" render "$work/group.xml" 2 "$work/page.png" --flip 2>"$work/err"; then exit 1; fi
+grep -q "apply to pages only" "$work/err"

@@ -29,7 +29,8 @@ bool StartsWith(const std::string& text, const std::string& prefix) {
 }
 
 bool SamePixels(const TBitmap32& a, const TBitmap32& b) {
-  return a.Width() == b.Width() && a.Height() == b.Height() && rastertest::MaxChannelDifference(a, b) == 0;
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         rastertest::MaxChannelDifference(a, b) == 0;
 }
 
 class BitmapResource : public testing::Test {
@@ -96,9 +97,8 @@ TEST_F(BitmapResource, AFormatWithoutAStreamEncoderKeepsItsBytesUntilChanged) {
 }
 
 TEST_F(BitmapResource, Jpeg2000AndUnregisteredFormatsBecomeHckOnLoad) {
-  SavePicture("photo.png", picture);
-  fs::rename(dir / "photo.png", dir / "png.xyz");  // found by its content
-  for (const fs::path& file : {SavePicture("photo.jp2", picture), dir / "png.xyz"}) {
+  fs::rename(SavePicture("photo.bmp", picture), dir / "bmp.xyz");  // decoded from the file
+  for (const fs::path& file : {SavePicture("photo.jp2", picture), dir / "bmp.xyz"}) {
     TdtpBitmapResource resource;
     resource.LoadFromFile(file);
     EXPECT_EQ(resource.FileName(), fs::path(file).replace_extension(".hck").string());

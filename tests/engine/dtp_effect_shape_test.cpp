@@ -28,7 +28,7 @@ using platform::TColor32;
 // An effect with an archive stream of its own and a curb it needs.
 class FrameEffect : public TdtpEffect {
  public:
-  static constexpr const char* kClassName = "TdtpFrameEffect";
+  static constexpr const char* kClassName = "TdtpBorderEffect";
   const char* ClassName() const override { return kClassName; }
   void GetResourceNames(std::vector<std::string>& names) const override {
     if (!resource.empty()) names.push_back(resource);
@@ -239,7 +239,7 @@ TEST_F(EffectShapes, RegistriesKnowTheEngineClasses) {
   EXPECT_STREQ(FindEffectClass("tdtpxoreffect").Create()->ClassName(), "TdtpEffect");
   RegisterEffectClass({"TdtpXorEffect", 7, [] { return std::make_unique<TdtpEffect>(); }});
   EXPECT_EQ(FindEffectClass("TdtpXorEffect").Flag, 1);
-  EXPECT_EQ(FrameEffect().EffectName(), "Frame");
+  EXPECT_EQ(FrameEffect().EffectName(), "Border");
   EXPECT_EQ(TdtpEffect().EffectName(), "");
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <vector>
 
@@ -110,6 +112,32 @@ TEST_F(FontRendererTest, OutlineAtUnitScaleIsTheGlyphsOutlineMovedToThePen) {
   const auto& source = g.Outline()->Points()[0][0];
   EXPECT_EQ(first.X, source.X + placements.GetItem(2).Left);
   EXPECT_EQ(first.Y, source.Y + 20 * 65536);
+}
+
+TEST_F(FontRendererTest, PointsBeyondTheFixedRangeSaturate) {
+  auto font = Font();
+  TdtpFontRenderer renderer(font.get());
+  renderer.SetSize(1000);
+  TPolygon32 polygon;
+  // Near both ends of the 16.16 range, so the glyph's right side and top leave it.
+  const int64_t pen = int64_t{32767 - 300} * 65536;
+  const int64_t baseline = int64_t{-32767 + 200} * 65536;
+  renderer.AddTextOutline("H", polygon, 32767 - 300, -32767 + 200, 1);
+  const auto& source = font->GetGlyph(u'H').Outline()->Points();
+  ASSERT_EQ(polygon.Points().size(), source.size());
+  bool saturated_x = false, saturated_y = false;
+  for (size_t c = 0; c < source.size(); ++c) {
+    ASSERT_EQ(polygon.Points()[c].size(), source[c].size());
+    for (size_t i = 0; i < source[c].size(); ++i) {
+      const int64_t x = std::min<int64_t>(source[c][i].X + pen, INT32_MAX);
+      const int64_t y = std::max<int64_t>(source[c][i].Y + baseline, INT32_MIN);
+      EXPECT_EQ(polygon.Points()[c][i].X, x);
+      EXPECT_EQ(polygon.Points()[c][i].Y, y);
+      saturated_x |= x == INT32_MAX;
+      saturated_y |= y == INT32_MIN;
+    }
+  }
+  EXPECT_TRUE(saturated_x && saturated_y);
 }
 
 TEST_F(FontRendererTest, UnderlineAndStrikeoutAddBarsWoundLikeTheGlyphs) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "engine/dtp_resource_thread.h"
@@ -140,8 +139,9 @@ TEST_F(ResourceTest, EmbeddedDataIsReadWithinTheBufferItHas) {
   for (const char* filter : {"<Filter>Hex</Filter>", ""}) {
     pugi::xml_document document;
     TTextResource resource;
-    const pugi::xml_node node = ParseNode(
-        document, std::string("<Image><Data><Size>3</Size>") + filter + "<Buffer>QUJD</Buffer></Data></Image>");
+    const pugi::xml_node node =
+        ParseNode(document, std::string("<Image><Data><Size>3</Size>") + filter +
+                                "<Buffer>QUJD</Buffer></Data></Image>");
     ExpectMessage([&] { resource.LoadFromXml(node); }, "Unsupported binary encoding");
   }
 }
@@ -149,8 +149,9 @@ TEST_F(ResourceTest, EmbeddedDataIsReadWithinTheBufferItHas) {
 TEST_F(ResourceTest, ExternalDataIsReadLazilyAndReleasedToItsFile) {
   WriteFileBytes(dir / "a.txt", "external");
   pugi::xml_document document;
-  const pugi::xml_node node = ParseNode(
-      document, "<Image><FileName>" + (dir / "a.txt").string() + "</FileName><Storage>External</Storage></Image>");
+  const pugi::xml_node node =
+      ParseNode(document, "<Image><FileName>" + (dir / "a.txt").string() +
+                              "</FileName><Storage>External</Storage></Image>");
   TTextResource resource;
   resource.LoadFromXml(node);
   EXPECT_EQ(resource.GetLoadState(), 1);
@@ -211,8 +212,9 @@ TEST_F(ResourceTest, ExternalSaveWritesADocumentsNameOnlyUnderItsWorkingFolder) 
   fs::create_directories(owner.Folder);
   for (const fs::path& target : {dir / "outside.txt", owner.Folder / "inside.txt"}) {
     pugi::xml_document document;
-    const pugi::xml_node node = ParseNode(
-        document, "<Image><FileName>" + target.string() + "</FileName><Storage>External</Storage></Image>");
+    const pugi::xml_node node =
+        ParseNode(document, "<Image><FileName>" + target.string() +
+                                "</FileName><Storage>External</Storage></Image>");
     TTextResource resource;
     resource.SetOwner(&owner);
     resource.LoadFromXml(node);
@@ -227,7 +229,8 @@ TEST_F(ResourceTest, LoadFromFileChecksTheFileBeforeClearing) {
   TTextResource resource;
   resource.SetText("kept");
   const fs::path missing = dir / "missing.jpg";
-  ExpectMessage([&] { resource.LoadFromFile(missing); }, "File does not exist: " + missing.string());
+  ExpectMessage([&] { resource.LoadFromFile(missing); },
+                "File does not exist: " + missing.string());
   EXPECT_EQ(resource.Text(), "kept");
 }
 
@@ -300,8 +303,9 @@ TEST_F(ResourceTest, ArchiveStreamsThatAreMissingClearTheNameButUnreadableOnesKe
     pugi::xml_document document;
     auto resource = std::make_unique<TTextResource>();
     resource->SetOwner(&from);
-    resource->LoadFromXml(
-        ParseNode(document, "<Image><ArchiveName>" + name + "</ArchiveName><Storage>Archive</Storage></Image>"));
+    resource->LoadFromXml(ParseNode(
+        document,
+        "<Image><ArchiveName>" + name + "</ArchiveName><Storage>Archive</Storage></Image>"));
     return resource;
   };
   TOwner opened;

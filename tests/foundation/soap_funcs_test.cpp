@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <set>
 #include <thread>
@@ -72,6 +73,26 @@ TEST(SoapFuncsHosts, RoundRobinFromTheStartIndexSkippingEmptyEntries) {
   EXPECT_EQ(funcs.NextHost(), "C");
   SoapHostIndex = -5;
   EXPECT_EQ(funcs.NextHost(), "C");
+}
+
+TEST(SoapFuncsHosts, ConcurrentCallersEachTakeTheirOwnStep) {
+  TsoapFuncs funcs("http://", 0, kDbPath, kClientsPath, {"A", "B", "C"});
+  SoapHostIndex = 0;
+  constexpr int kThreads = 4, kSteps = 3000;
+  std::vector<std::map<std::string, int>> counts(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kSteps; ++i) ++counts[t][funcs.NextHost()];
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  std::map<std::string, int> total;
+  for (const auto& c : counts)
+    for (const auto& [host, n] : c) total[host] += n;
+  // Every step moved the shared index once: the hosts were used equally.
+  EXPECT_EQ(total, (std::map<std::string, int>{{"A", 4000}, {"B", 4000}, {"C", 4000}}));
+  EXPECT_EQ(SoapHostIndex.load(), 0);
 }
 
 TEST(SoapFuncsHosts, StartIsRandomWithinTheList) {
@@ -325,7 +346,9 @@ TEST_F(SoapFuncsLabTest, DirectCallsOfTheShellFillTheirTypedResults) {
   // The mail's texts go in Base64 and its signature over them in Base64 too.
   const std::string from = TsoapFuncs::Base64Latin1("a@example.com");
   const std::string to = TsoapFuncs::Base64Latin1("b@example.com");
-  const std::string subject = TsoapFuncs::Base64Latin1("Espa\xC3\xB1" "a");
+  const std::string subject = TsoapFuncs::Base64Latin1(
+      "Espa\xC3\xB1"
+      "a");
   const std::string body = TsoapFuncs::Base64Latin1("Hola");
   const bool sent = db->Call<bool>(
       dbinterface::sendMail{from, to, subject, body, "2051",

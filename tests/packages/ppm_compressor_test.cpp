@@ -125,6 +125,19 @@ TEST(PpmCompressor, RejectsOtherVariantsAndDamage) {
   EXPECT_TRUE(Decompress(packed, data.size() - 1).empty());
 }
 
+TEST(PpmCompressor, RandomDamageNeverOverrunsOrCrashes) {
+  const Bytes data = TextLike(5000, 12);
+  const Bytes packed = Compress(data, 1, 6);
+  std::mt19937 rng(13);
+  for (int i = 0; i < 300; ++i) {
+    Bytes bad = packed;
+    bad[4 + rng() % (bad.size() - 4)] ^= static_cast<uint8_t>(1 + rng() % 255);
+    if (i % 3 == 0) bad.resize(4 + rng() % (bad.size() - 4));
+    Bytes out(data.size());
+    EXPECT_LE(PpmDecompress(bad.data(), bad.size(), out.data(), out.size()), out.size());
+  }
+}
+
 TEST(PpmCompressor, FailsRatherThanOverrunningTheTarget) {
   Bytes noise = Random(10000, 10);
   Bytes packed(100);

@@ -124,6 +124,8 @@ TEST(SFSBlockFile, EveryLevelRoundTripsWithItsBlockSize) {
   Bytes packed;
   EXPECT_FALSE(CompressBuffer(data.data(), data.size(), 10, packed));
   EXPECT_FALSE(CompressBuffer(data.data(), 0, 1, packed));
+  TMemoryStream raw;
+  EXPECT_THROW(TSFSBlockFile(raw, true, 10), ESFSError);
 }
 
 TEST(SFSBlockFile, RandomReadsAndSeeks) {
@@ -254,6 +256,7 @@ TEST(SFSBlockFile, DamagedDataAndSizesAreRefused) {
       {"packed bytes", block1 + 20, 0x12345678, "TSFSAdvancedFileStream.LoadBlock - decompression error."},
       {"short unpacked size", block1 + 4, 100, "TSFSAdvancedFileStream.LoadBlock - decompression error."},
       {"unpacked above block size", block1 + 4, 524289, nullptr},
+      {"short block before the last", 128 + 4, 1000, nullptr},
       {"packed beyond the file", block1, 1 << 30, nullptr},
       {"link backwards", 128 + 12, 4, nullptr},
       {"block size zero", 4, 0, nullptr},

@@ -54,4 +54,10 @@ int RunRender(const Args& args);
 // lang_command.cpp
 int RunLang(const Args& args);
 
+// pkg_command.cpp
+int RunPkg(const Args& args);
+
+// pkg_archive_command.cpp
+int RunNvb(const Args& args);
+
 }  // namespace pbtool

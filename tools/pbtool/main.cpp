@@ -17,7 +17,7 @@ constexpr CommandGroup kGroups[] = {
      }},
     {"settings", "show the installation's settings and server list", RunSettings},
     {"sign", "print the request signature of a text", RunSign},
-    {"sfs", "make, inspect and fill single-file containers; import and export trees", RunSfs},
+    {"sfs", "make, inspect, fill and repair single-file containers; import, export trees", RunSfs},
     {"fonts", "dump a font file, make one holding the glyphs of a text", RunFonts},
     {"stor", "list, extract, add, delete streams of a STOR archive; compact it", RunStor},
     {"image", "decode and encode pictures; show a picture's date, camera and profile; thumbnails",
@@ -28,6 +28,11 @@ constexpr CommandGroup kGroups[] = {
      RunSoap},
     {"lang", "check a language file, show a window's texts in a language", RunLang},
     {"render", "render a shape tree given as engine XML at a scale into a PNG picture", RunRender},
+    {"nvb",
+     "show and extract tail-directory album archives; show a definition's info header; list "
+     "and edit a template index; open a project package into a folder",
+     RunNvb},
+    {"pkg", "unpack, list and zip packages; show a project store, save a folder into one", RunPkg},
 };
 
 void PrintHelp() {

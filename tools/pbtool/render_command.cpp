@@ -2,20 +2,32 @@
 //     renders the shape tree of the XML file (its root element is the shape, as the engine saves
 //     it) at SCALE pixels per millimetre; the picture covers the shape's bounds with its curbs,
 //     on the background colour (transparent by default), in the output mode (printer by default).
+//     An .emf or .wmf file instead of the XML renders the picture as a metafile shape sized at
+//     150 dpi.
+//     A page (TdtpPage) is output whole, as a printer gets it: the paper without curbs, rendered
+//     in bands, turned by --orientation N (0 upright, 1 a quarter counter-clockwise, 2 upside
+//     down, 3 a quarter clockwise), mirrored by --mirror and turned upside down by --flip.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
 #include "commands.h"
+#include "engine/dtp_exposed_metafile.h"
+#include "engine/bitmap32_page_canvas.h"
+#include "engine/dtp_page.h"
 #include "engine/dtp_shape.h"
 #include "engine/effect_class_registry.h"
+#include "engine/page_output.h"
 #include "engine/png_helpers.h"
+#include "engine/round_int.h"
 #include "engine/shape_class_registry.h"
 #include "engine/xml_values.h"
 #include "platform/file_stream.h"
+#include "platform/name_case.h"
 #include "platform/number_text.h"
 #include "platform/resamplers.h"
 
@@ -23,8 +35,8 @@ namespace pbtool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pbtool render SHAPE.xml SCALE OUT.png [--mode screen|printer|transparent] "
-    "[--background AARRGGBB]";
+    "usage: pbtool render SHAPE.xml|PICTURE.emf|PICTURE.wmf SCALE OUT.png [--mode screen|printer|transparent] "
+    "[--background AARRGGBB] [--orientation 0-3] [--mirror] [--flip]";
 
 struct TRenderOptions {
   std::string input;
@@ -32,6 +44,9 @@ struct TRenderOptions {
   std::string output;
   engine::TDeviceType mode = engine::dtPrinter;
   platform::TColor32 background = 0;
+  // Pages only.
+  engine::TPageOutput::TOptions page;
+  bool pageOptions = false;
 };
 
 engine::TDeviceType ModeNamed(const std::string& name) {
@@ -59,8 +74,20 @@ TRenderOptions Parse(const Args& args) {
   options.scale = static_cast<float>(scale);
   options.output = args[2];
   for (size_t i = 3; i < args.size(); i += 2) {
+    if (args[i] == "--mirror" || args[i] == "--flip") {
+      (args[i] == "--mirror" ? options.page.Mirror : options.page.Flip) = true;
+      options.pageOptions = true;
+      --i;  // a flag without a value
+      continue;
+    }
     if (i + 1 >= args.size()) throw UsageError{kUsage};
-    if (args[i] == "--mode")
+    if (args[i] == "--orientation") {
+      const std::string& text = args[i + 1];
+      if (text.size() != 1 || text[0] < '0' || text[0] > '3')
+        throw UsageError{"the orientation is 0, 1, 2 or 3: " + text};
+      options.page.Orientation = text[0] - '0';
+      options.pageOptions = true;
+    } else if (args[i] == "--mode")
       options.mode = ModeNamed(args[i + 1]);
     else if (args[i] == "--background")
       options.background = ColorOf(args[i + 1]);
@@ -77,30 +104,76 @@ std::string ReadText(const std::string& path) {
   return bytes;
 }
 
-int Render(const Args& args) {
-  const TRenderOptions options = Parse(args);
-  engine::InitShapeClasses();
-  engine::InitEffectClasses();
-  pugi::xml_document document;
-  engine::LoadXmlFromString(document, ReadText(options.input));
-  std::unique_ptr<engine::TdtpShape> shape =
-      engine::TdtpShape::CreateFromXml(document.document_element());
+bool IsMetafileName(const std::string& path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  return platform::SameNameNoCase(extension, ".emf") || platform::SameNameNoCase(extension, ".wmf");
+}
 
-  const platform::TFloatRect view = shape->GetBounds(true);
-  const double width = std::ceil(static_cast<double>(view.Width()) * options.scale);
-  const double height = std::ceil(static_cast<double>(view.Height()) * options.scale);
-  if (!(width >= 1 && height >= 1)) throw std::runtime_error("render: the shape has no area");
+std::unique_ptr<engine::TdtpShape> LoadShape(const std::string& input) {
+  if (IsMetafileName(input)) {
+    // Checked here for a clear message: the shape itself only stays unsized.
+    const engine::TMetafilePlayer check(ReadText(input));
+    auto metafile = std::make_unique<engine::TdtpExposedMetafile>();
+    metafile->MetafileResource().LoadFromFile(input);
+    return metafile;
+  }
+  pugi::xml_document document;
+  engine::LoadXmlFromString(document, ReadText(input));
+  return engine::TdtpShape::CreateFromXml(document.document_element());
+}
+
+void CheckPictureSize(double width, double height, const char* empty) {
+  if (!(width >= 1 && height >= 1)) throw std::runtime_error(std::string("render: ") + empty);
   if (width * height > static_cast<double>(platform::TBitmap32::kMaxPixels))
     throw std::runtime_error("render: the picture would be too large; choose a smaller scale");
-  platform::TBitmap32 target(static_cast<int>(width), static_cast<int>(height));
-  target.Clear(options.background);
+}
 
-  const platform::TLinearResampler resampler;
+engine::TdtpPaintInfo PaintInfoFor(const TRenderOptions& options,
+                                   const platform::TCustomResampler& resampler) {
   engine::TdtpPaintInfo info;
   info.Mode = options.mode;
   info.BackgroundColor = options.background;
   info.Scale = options.scale;
   info.Resampler = &resampler;
+  return info;
+}
+
+int RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
+  const double width = engine::RoundInt(static_cast<double>(page.DocWidth()) * options.scale);
+  const double height = engine::RoundInt(static_cast<double>(page.DocHeight()) * options.scale);
+  CheckPictureSize(width, height, "the page has no area");
+  const bool across = options.page.Orientation == 1 || options.page.Orientation == 3;
+  platform::TBitmap32 target(static_cast<int>(across ? height : width),
+                             static_cast<int>(across ? width : height));
+  target.Clear(options.background);
+  const platform::TLinearResampler resampler;
+  engine::TBitmap32PageCanvas canvas(target);
+  engine::TPageOutput(page, canvas, PaintInfoFor(options, resampler), options.page)
+      .Run(target.BoundsRect());
+  engine::SaveBitmap32ToPngFile(target, options.output, true, 6);
+  std::printf("%s: %d x %d (%s, orientation %d)\n", options.output.c_str(), target.Width(),
+              target.Height(), page.ClassName(), options.page.Orientation);
+  return 0;
+}
+
+int Render(const Args& args) {
+  const TRenderOptions options = Parse(args);
+  engine::InitShapeClasses();
+  engine::InitEffectClasses();
+  std::unique_ptr<engine::TdtpShape> shape = LoadShape(options.input);
+  if (auto* page = dynamic_cast<engine::TdtpPage*>(shape.get())) return RenderPage(*page, options);
+  if (options.pageOptions)
+    throw UsageError{"--orientation, --mirror and --flip apply to pages only"};
+
+  const platform::TFloatRect view = shape->GetBounds(true);
+  const double width = std::ceil(static_cast<double>(view.Width()) * options.scale);
+  const double height = std::ceil(static_cast<double>(view.Height()) * options.scale);
+  CheckPictureSize(width, height, "the shape has no area");
+  platform::TBitmap32 target(static_cast<int>(width), static_cast<int>(height));
+  target.Clear(options.background);
+
+  const platform::TLinearResampler resampler;
+  const engine::TdtpPaintInfo info = PaintInfoFor(options, resampler);
   // The picture's pixels may be a fraction larger than the bounds: the view grows to match.
   const platform::TFloatRect exact{view.Left, view.Top,
                                    view.Left + static_cast<float>(width / options.scale),

@@ -13,6 +13,9 @@
 // pbtool sfs mkdir FILE FOLDER      makes a folder and its missing parents
 // pbtool sfs import FILE DISKFOLDER [FOLDER] [--keep]  stores a disk folder tree below FOLDER
 // pbtool sfs export FILE DISKFOLDER [FOLDER] [--keep]  writes FOLDER's tree into DISKFOLDER
+// pbtool sfs repair FILE [--drop-damaged] [--new-password-file F]  rebuilds the container in
+//                                   place and prints its log; F holds the new password, hint
+//                                   question and hint answer on its first three lines
 // Passwords never go on the command line, where other users could read them:
 // --password-file F reads the container's password from the first line of F ("-" for stdin),
 // --file-password-file F the password of the one file that put or get handles.
@@ -353,13 +356,56 @@ int Export(const Args& args) {
   return 0;
 }
 
+// The first three lines of a file, or of stdin for "-" (missing lines are empty).
+std::vector<std::string> ReadNewPasswordFile(const std::string& name) {
+  std::ifstream file;
+  if (name != "-") {
+    file.open(name);
+    if (!file) throw std::runtime_error("cannot read the password file " + name);
+  }
+  std::istream& in = name == "-" ? std::cin : file;
+  std::vector<std::string> lines(3);
+  for (std::string& line : lines)
+    if (!std::getline(in, line)) break;
+  return lines;
+}
+
+int Repair(const Args& args) {
+  Args rest;
+  std::vector<std::string> newPassword;
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i] != "--new-password-file") {
+      rest.push_back(args[i]);
+      continue;
+    }
+    if (i + 1 >= args.size()) throw UsageError{"--new-password-file needs a file"};
+    newPassword = ReadNewPasswordFile(args[++i]);
+  }
+  const TCommandLine line = Expect(rest, 1, 1, "sfs repair needs a file", {"--drop-damaged"});
+  const auto sfs = OpenContainer(line, 2);
+  sfs->OnProgress = [](bool&, double percent) {
+    std::fprintf(stderr, "\r%3.0f%%", percent);
+    if (percent >= 100) std::fprintf(stderr, "\n");
+  };
+  std::string log;
+  const bool dropDamaged = line.flags.count("--drop-damaged") > 0;
+  const bool repaired =
+      newPassword.empty()
+          ? sfs->RepairFile(log, dropDamaged)
+          : sfs->RepairFile(log, dropDamaged, true, newPassword[0], newPassword[1], newPassword[2]);
+  std::fwrite(log.data(), 1, log.size(), stdout);
+  if (!repaired)
+    throw std::runtime_error("repair failed (error " + std::to_string(sfs->LastError()) + ")");
+  return 0;
+}
+
 }  // namespace
 
 int RunSfs(const Args& args) {
   if (args.empty())
     throw UsageError{
-        "sfs needs create, header, list, info, ls, put, get, cat, rm, mv, mkdir, import "
-        "or export"};
+        "sfs needs create, header, list, info, ls, put, get, cat, rm, mv, mkdir, import, "
+        "export or repair"};
   const Args rest(args.begin() + 1, args.end());
   if (args[0] == "create") return Create(rest);
   if (args[0] == "header") return Header(rest);
@@ -374,6 +420,7 @@ int RunSfs(const Args& args) {
   if (args[0] == "mkdir") return Mkdir(rest);
   if (args[0] == "import") return Import(rest);
   if (args[0] == "export") return Export(rest);
+  if (args[0] == "repair") return Repair(rest);
   throw UsageError{"unknown sfs command " + args[0]};
 }
 

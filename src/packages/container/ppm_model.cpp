@@ -260,7 +260,7 @@ void TPpmModel::EncodeSymbol(TPpmRangeEncoder& coder, int symbol) {
       FMinContext = SuffixRef(c);
       if (FMinContext == 0) return;  // the end mark is coded
       c = Ctx(FMinContext);
-    } while (static_cast<int>(NumStats(c)) == FNumMasked);
+    } while (static_cast<int>(NumStats(c)) <= FNumMasked);
     unsigned escFreq;
     TSee* see = MakeEscFreq(c, escFreq);
     uint8_t* s = StatsOf(c);
@@ -333,7 +333,7 @@ int TPpmModel::DecodeSymbol(TPpmRangeDecoder& coder) {
       FMinContext = SuffixRef(c);
       if (FMinContext == 0) return kEndMark;
       c = Ctx(FMinContext);
-    } while (static_cast<int>(NumStats(c)) == FNumMasked);
+    } while (static_cast<int>(NumStats(c)) <= FNumMasked);
     unsigned escFreq;
     TSee* see = MakeEscFreq(c, escFreq);
     uint8_t* s = StatsOf(c);

@@ -18,6 +18,9 @@ bool TPpmSubAllocator::Start(uint32_t bytes) {
   // One reserved unit at the bottom keeps offset 0 free for null; one at the top is slack.
   FBase.reset(new (std::nothrow) uint8_t[bytes + 2 * kUnitSize]);
   if (!FBase) return false;
+  // The reserved units are zero, so that even a null reference reads the same on every run.
+  std::memset(FBase.get(), 0, kUnitSize);
+  std::memset(FBase.get() + kUnitSize + bytes, 0, kUnitSize);
   FSize = bytes;
   for (int i = 0, k = 0; i < kIndexCount; ++i) {
     int step = i >= 12 ? 4 : (i >> 2) + 1;

@@ -17,8 +17,6 @@
 namespace packages {
 namespace {
 
-constexpr size_t kCompressedHeaderSize = 128;
-constexpr char kCompressedSignature[4] = {'A', 'A', 'C', 'S'};
 // Disk files are written in 256 KiB chunks: measured, the kernel takes them into its page cache
 // clearly faster than 1 MiB writes.
 constexpr size_t kDiskWriteChunk = 262144;
@@ -35,23 +33,14 @@ TSFSAdvancedFileStream::TSFSAdvancedFileStream(TSingleFileSystem* fileSystem, ui
   FRaw = std::make_unique<TSFSUserFileStream>(fileSystem, fileName, mode, password, hintQuestion,
                                               hintAnswer);
   FLevel = mode == kModeCreate ? (level == 0 ? fileSystem->CompressionLevel() : level) : 0;
-  if (FLevel != 0)
-    throw ESFSError("TSFSAdvancedFileStream.Create - compression level " + std::to_string(FLevel) +
-                    " is not supported, fileName = \"" + fileName + "\".");
-  if (mode != kModeCreate) CheckPlain();
-}
-
-void TSFSAdvancedFileStream::CheckPlain() {
-  if (FRaw->Size() < static_cast<int64_t>(kCompressedHeaderSize)) return;
-  char signature[sizeof kCompressedSignature];
-  FRaw->SetPosition(0);
-  const size_t got = FRaw->Read(signature, sizeof signature);
-  FRaw->SetPosition(0);
-  if (got == sizeof signature && std::memcmp(signature, kCompressedSignature, got) == 0)
-    throw ESFSError(
-        "TSFSAdvancedFileStream.Create - compressed files are not supported, "
-        "fileName = \"" +
-        FFileName + "\".");
+  if (mode == kModeCreate) {
+    if (FLevel != 0)
+      FBlocks = std::make_unique<TSFSBlockFile>(*FRaw, fileSystem->RelativeOffsets(), FLevel);
+  } else if (TSFSBlockFile::IsCompressed(*FRaw)) {
+    FBlocks = std::make_unique<TSFSBlockFile>(*FRaw, fileSystem->RelativeOffsets());
+    FLevel = FBlocks->Level();
+  }
+  if (FBlocks) FCopyBufferSize = FBlocks->BlockSize();
 }
 
 void TSFSAdvancedFileStream::CopyOut(const std::function<void(const uint8_t*, size_t)>& sink,

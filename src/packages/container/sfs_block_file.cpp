@@ -1,6 +1,7 @@
 #include "packages/container/sfs_block_file.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <string>
 
@@ -59,6 +60,9 @@ bool TSFSBlockFile::IsCompressed(platform::TStream& raw) {
 
 TSFSBlockFile::TSFSBlockFile(platform::TStream& raw, bool relativeLinks, uint8_t level)
     : FRaw(raw), FRelativeLinks(relativeLinks), FLevel(level), FBlockSize(BlockSizeForLevel(level)) {
+  if (level == 0 || level > 9)
+    throw ESFSError("TSFSAdvancedFileStream.Create - invalid compression level " +
+                    std::to_string(level) + ".");
   std::memcpy(FHeader.data(), kSignature, sizeof kSignature);
   StoreInt32(FHeader.data() + kBlockSizeField, FBlockSize);
   StoreInt32(FHeader.data() + kConstantField, kConstantWord);
@@ -104,8 +108,11 @@ void TSFSBlockFile::LoadBlockChain() {
     if (FRaw.Read(bytes, sizeof bytes) != sizeof bytes) InvalidHeader("block header unreadable");
     TSFSBlockHeader header = DecodeBlockHeader(bytes);
     const int64_t left = rawSize - position - static_cast<int64_t>(kBlockHeaderSize);
+    // Random access needs every block but the last to be full.
+    const bool previousShort = FBlocks.Count() > 0 &&
+                               static_cast<uint32_t>(FBlocks.Header(FBlocks.Count() - 1).UnpackedSize) != FBlockSize;
     if (header.UnpackedSize <= 0 || static_cast<uint32_t>(header.UnpackedSize) > FBlockSize ||
-        header.PackedSize < 0 || header.PackedSize > left)
+        header.PackedSize < 0 || header.PackedSize > left || previousShort)
       InvalidHeader("block " + std::to_string(i) + " has invalid sizes");
     FBlocks.Append(header, position);
     FSize += header.UnpackedSize;
@@ -128,7 +135,10 @@ int64_t TSFSBlockFile::NextBlockPosition(size_t index) const {
 
 int32_t TSFSBlockFile::LinkFor(int64_t position, const TSFSBlockHeader& header) const {
   const int64_t length = static_cast<int64_t>(kBlockHeaderSize) + header.PackedSize;
-  return static_cast<int32_t>(FRelativeLinks ? length : position + length);
+  if (FRelativeLinks) return static_cast<int32_t>(length);
+  if (position + length > INT32_MAX)
+    throw ESFSError("TSFSAdvancedFileStream.Write - file too large for absolute block links.");
+  return static_cast<int32_t>(position + length);
 }
 
 void TSFSBlockFile::WriteHeader() {

@@ -21,7 +21,7 @@ class TSFSBlockFile {
   // True for a raw file of at least 128 bytes starting with "AACS".
   static bool IsCompressed(platform::TStream& raw);
 
-  // Starts a new compressed file of level (1 to 9) on the empty raw stream.
+  // Starts a new compressed file of level (1 to 9, else ESFSError) on the empty raw stream.
   TSFSBlockFile(platform::TStream& raw, bool relativeLinks, uint8_t level);
   // Loads an existing compressed file; a chain cut short is cut at its last complete block.
   TSFSBlockFile(platform::TStream& raw, bool relativeLinks);

@@ -30,18 +30,29 @@ TSingleFileSystem::TSingleFileSystem(const std::filesystem::path& fileName, uint
                                      bool inMemory, const std::string& password,
                                      const std::string& hintQuestion, const std::string& hintAnswer,
                                      uint8_t compressionLevel, int32_t pageSize, int32_t extentSize,
-                                     int64_t partSize)
+                                     int64_t partSize, int32_t minPageSize)
     : FPassword(password), FFileName(fileName), FMode(mode) {
   std::error_code error;
   if (inMemory && mode == kModeCreate && std::filesystem::exists(fileName, error)) FMode = 2;
   if (FMode != kModeCreate && !CheckPassword(fileName, password))
     throw ESFSError("TSingleFileSystem.Create - invalid password specified, file name = \"" +
                     fileName.string() + "\"");
-  FPageFile =
+  auto pageFile =
       std::make_unique<TPageFileManager>(fileName, FMode, password, hintQuestion, hintAnswer,
-                                         inMemory, pageSize, extentSize, partSize);
+                                         inMemory, pageSize, extentSize, partSize, minPageSize);
+  if (FMode == kModeCreate) {
+    pageFile->SetCompressionLevel(compressionLevel);
+    pageFile->SaveHeader();
+  }
+  Attach(std::move(pageFile));
+}
+
+void TSingleFileSystem::Attach(std::unique_ptr<TPageFileManager> pageFile) {
+  FMaps.reset();
+  FDirs.reset();
+  FFreeSpace.reset();
+  FPageFile = std::move(pageFile);
   FRelativeOffsets = FPageFile->Version() > 2.601f;
-  if (FMode == kModeCreate) SetCompressionLevel(compressionLevel);
   FFreeSpace = std::make_unique<TFreeSpaceManager>(*FPageFile);
   FDirs = std::make_unique<TDIRManager>(*FPageFile, *FFreeSpace);
   FMaps = std::make_unique<TUserFilePageMapManager>(*FPageFile, *FFreeSpace);
@@ -49,6 +60,7 @@ TSingleFileSystem::TSingleFileSystem(const std::filesystem::path& fileName, uint
 }
 
 TSingleFileSystem::~TSingleFileSystem() {
+  if (!FPageFile) return;  // handed over to another container object
   for (const auto& [number, handle] : FHandles) FDirs->CloseItem(handle.ItemNo);
   FHandles.clear();
   try {

@@ -34,7 +34,7 @@ class TSingleFileSystem {
   TSingleFileSystem(const std::filesystem::path& fileName, uint32_t mode, bool inMemory,
                     const std::string& password, const std::string& hintQuestion,
                     const std::string& hintAnswer, uint8_t compressionLevel, int32_t pageSize,
-                    int32_t extentSize, int64_t partSize);
+                    int32_t extentSize, int64_t partSize, int32_t minPageSize = kMinPageSize);
   ~TSingleFileSystem();
   TSingleFileSystem(const TSingleFileSystem&) = delete;
   TSingleFileSystem& operator=(const TSingleFileSystem&) = delete;
@@ -114,6 +114,15 @@ class TSingleFileSystem {
                    int32_t attributes, bool recurse, int overwriteMode);
   int DeleteFiles(std::string_view mask, int32_t attributes, bool recurse);
 
+  // Rebuilds the container into "<name>_new" from its directory and puts the copy in its place;
+  // the log (Windows-1252, CR LF lines) names what was dropped. The original stays untouched
+  // until the final renames. False at once on a read-only container; the short form keeps the
+  // password.
+  bool RepairFile(std::string& log, bool dropDamaged);
+  bool RepairFile(std::string& log, bool dropDamaged, bool changePassword,
+                  const std::string& newPassword, const std::string& newHintQuestion,
+                  const std::string& newHintAnswer);
+
   // Events; each is optional.
   std::function<void(bool& cancel, double percent)> OnProgress;
   std::function<void(const std::string& fileName, double percent)> OnFileProgress;
@@ -130,9 +139,9 @@ class TSingleFileSystem {
  private:
   struct TEntry;  // one listed entry of a bulk operation
 
-  void Open(uint32_t mode, bool inMemory, const std::string& hintQuestion,
-            const std::string& hintAnswer, uint8_t compressionLevel, int32_t pageSize,
-            int32_t extentSize, int64_t partSize);
+  struct TRepairRun;  // the state of one RepairFile
+
+  void Attach(std::unique_ptr<TPageFileManager> pageFile);
   TUserFileHandle* Handle(int32_t handle);
   const TUserFileHandle* Handle(int32_t handle) const;
   std::string PageKey(const TDirItem& item, const TUserFileHandle& handle) const;
@@ -158,6 +167,18 @@ class TSingleFileSystem {
   void ImportEntry(const TEntry& entry, int overwriteMode, bool askPasswords);
   void ExportEntry(const TEntry& entry, const std::string& folder,
                    const std::filesystem::path& target, int overwriteMode);
+  std::unique_ptr<TSingleFileSystem> CreateRepairCopy(const TRepairRun& run);
+  // Makes folder itemNo (none for the root) in the copy; false, logged, when it cannot.
+  bool RepairFolder(TRepairRun& run, int32_t itemNo);
+  void RepairItem(TRepairRun& run, int32_t itemNo);
+  bool CopyRepairPages(TRepairRun& run, const TDirItem& item, int32_t newItemNo);
+  // Copies up to count whole pages from consecutive old to consecutive new page numbers; how
+  // many, from the first, were read and checked.
+  size_t CopyRepairRun(TRepairRun& run, int32_t from, int32_t to, size_t count);
+  bool ReadRepairPage(TRepairRun& run, const TDirItem& item, int32_t pageNo);
+  void WriteRepairPage(TRepairRun& run, const TDirItem& item, int32_t pageNo);
+  [[noreturn]] void RaiseNotEnoughSpace();
+  bool SwapInRepairCopy(std::unique_ptr<TSingleFileSystem> copy, const std::string& password);
 
   std::unique_ptr<TPageFileManager> FPageFile;
   std::unique_ptr<TFreeSpaceManager> FFreeSpace;

@@ -1,0 +1,188 @@
+// Package speed: extracting and packing a stored, encrypted zip package against the zip tools on
+// the same files, and an incremental project save. The package holds 100 MB (50 files of 2 MB)
+// to keep the run short; the goal is the same as for large packages.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "foundation/app_folders.h"
+#include "foundation/settings.h"
+#include "packages/package.h"
+#include "packages/project_store_save.h"
+#include "ratio.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kPassword = "BENCH_PACKAGE_PASSWORD";
+constexpr int kPackageFiles = 50;
+constexpr size_t kPackageFileSize = 2 << 20;
+constexpr int kProjectPhotos = 300;
+constexpr size_t kPhotoSize = 32 << 10;
+
+void WriteRandomFile(const fs::path& file, size_t size, uint64_t seed) {
+  std::string bytes(size, '\0');
+  uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
+  for (char& byte : bytes) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    byte = static_cast<char>(state);
+  }
+  fs::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
+}
+
+// "photo12" and the like.
+std::string Numbered(const char* prefix, int number) {
+  std::string name = prefix;
+  name += std::to_string(number);
+  return name;
+}
+
+void Shell(const std::string& command) {
+  if (std::system((command + " >/dev/null 2>&1").c_str()) != 0) std::abort();
+}
+
+// A sample installation holding the package password, the source tree and its package made by
+// the zip tool; removed at exit.
+struct TPackageData {
+  fs::path Root = fs::temp_directory_path() / Numbered("pb_package_bench_", getpid());
+  fs::path Source = Root / "src";
+  fs::path Package = Root / "tool.zip";
+
+  TPackageData() {
+    fs::create_directories(Root / "bin");
+    std::ofstream(Root / "bin" / "secrets.cfg") << "[SIGNATURE]\r\nDEFAULT=" << kPassword << "\r\n";
+    foundation::TAppFolders::SetExecutableDir(Root / "bin");
+    foundation::InitSettings();
+    for (int i = 0; i < kPackageFiles; ++i)
+      WriteRandomFile(Source / Numbered("folder", i % 5) / Numbered("f", i),
+                      kPackageFileSize, i);
+    Shell("cd '" + Source.native() + "' && zip -q -r -0 -P " + kPassword + " '" +
+          Package.native() + "' .");
+  }
+  ~TPackageData() {
+    std::error_code ignored;
+    fs::remove_all(Root, ignored);
+  }
+};
+
+TPackageData& Data() {
+  static TPackageData data;
+  return data;
+}
+
+void BM_PackageExtract(benchmark::State& state) {
+  const fs::path out = Data().Root / "out";
+  packages::TPackage package;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(out);
+    state.ResumeTiming();
+    package.Extract(Data().Package, out, "*", true);
+  }
+  state.SetBytesProcessed(state.iterations() * kPackageFiles * int64_t{kPackageFileSize});
+}
+BENCHMARK(BM_PackageExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnzipToolExtract(benchmark::State& state) {
+  const fs::path out = Data().Root / "out";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(out);
+    state.ResumeTiming();
+    Shell(std::string("unzip -q -P ") + kPassword + " '" + Data().Package.native() + "' -d '" +
+          out.string() + "'");
+  }
+  state.SetBytesProcessed(state.iterations() * kPackageFiles * int64_t{kPackageFileSize});
+}
+BENCHMARK(BM_UnzipToolExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PackageZipFolder(benchmark::State& state) {
+  const fs::path zip = Data().Root / "own.zip";
+  packages::TPackage package;
+  for (auto _ : state) package.PackFolder(true, zip, true, Data().Source);
+  state.SetBytesProcessed(state.iterations() * kPackageFiles * int64_t{kPackageFileSize});
+}
+BENCHMARK(BM_PackageZipFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ZipToolPack(benchmark::State& state) {
+  const fs::path zip = Data().Root / "tool_out.zip";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(zip);
+    state.ResumeTiming();
+    Shell("cd '" + Data().Source.native() + "' && zip -q -r -0 -P " + kPassword + " '" +
+          zip.string() + "' .");
+  }
+  state.SetBytesProcessed(state.iterations() * kPackageFiles * int64_t{kPackageFileSize});
+}
+BENCHMARK(BM_ZipToolPack)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// At least 80% of the tools' speed.
+PB_RATIO(package_extract_vs_unzip, "BM_PackageExtract/real_time", "BM_UnzipToolExtract/real_time",
+         1.25);
+PB_RATIO(package_zip_vs_zip, "BM_PackageZipFolder/real_time", "BM_ZipToolPack/real_time", 1.25);
+
+// A project of 300 photos: the incremental save (5 new photos) against saving it whole.
+fs::path ProjectFolder() {
+  const fs::path work = Data().Root / "project";
+  if (!fs::exists(work)) {
+    for (int i = 0; i < kProjectPhotos; ++i)
+      WriteRandomFile(work / "IMA_SRC" / (Numbered("photo", i) + ".jpg"), kPhotoSize, i);
+    WriteRandomFile(work / "THUMBS" / "page1.jpg", kPhotoSize, 1);
+    std::ofstream(work / "album.def") << "<album/>";
+  }
+  return work;
+}
+
+const packages::TProjectStoreValues& Values() {
+  static const packages::TProjectStoreValues values{"P", "", 0, "classic.nvt", "", "1.0", 0};
+  return values;
+}
+
+void BM_ProjectSaveWhole(benchmark::State& state) {
+  const fs::path work = ProjectFolder();
+  const fs::path store = Data().Root / "whole.nvc2";
+  packages::TPackage package;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(store);
+    state.ResumeTiming();
+    packages::SaveProjectToStore(package, store, work, Values(), nullptr);
+  }
+}
+BENCHMARK(BM_ProjectSaveWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ProjectSaveIncremental(benchmark::State& state) {
+  const fs::path work = ProjectFolder();
+  const fs::path store = Data().Root / "incremental.nvc2";
+  packages::TPackage package;
+  fs::remove(store);
+  packages::SaveProjectToStore(package, store, work, Values(), nullptr);
+  int added = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    for (int i = 0; i < 5; ++i, ++added)
+      WriteRandomFile(work / "IMA_SRC" / (Numbered("new", added) + ".jpg"), kPhotoSize,
+                      1000 + added);
+    state.ResumeTiming();
+    packages::SaveProjectToStore(package, store, work, Values(), nullptr);
+  }
+  state.counters["stored"] = packages::TPackage::CountStoreFiles(store, "IMA_HIGHRES", "*.*");
+  for (int i = 0; i < added; ++i) fs::remove(work / "IMA_SRC" / (Numbered("new", i) + ".jpg"));
+}
+BENCHMARK(BM_ProjectSaveIncremental)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Importing 5 new photos costs far less than writing all 300.
+PB_RATIO(project_save_incremental_vs_whole, "BM_ProjectSaveIncremental/real_time",
+         "BM_ProjectSaveWhole/real_time", 0.5);
+
+}  // namespace
