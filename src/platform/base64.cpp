@@ -47,9 +47,21 @@ std::string Base64Encode(std::string_view bytes) {
 std::string Base64Decode(std::string_view text) {
   std::string bytes(text.size() / 4 * 3 + 3, '\0');
   char* out = bytes.data();
+  const auto* in = reinterpret_cast<const uint8_t*>(text.data());
+  size_t i = 0;
+  // Whole groups of four alphabet characters, the common case, without the per-character state.
+  for (; i + 4 <= text.size(); i += 4, out += 3) {
+    const uint8_t a = kDecode[in[i]], b = kDecode[in[i + 1]], c = kDecode[in[i + 2]],
+                  d = kDecode[in[i + 3]];
+    if ((a | b | c | d) >= 64) break;
+    const uint32_t v = (uint32_t{a} << 18) | (uint32_t{b} << 12) | (uint32_t{c} << 6) | d;
+    out[0] = static_cast<char>(v >> 16);
+    out[1] = static_cast<char>(v >> 8);
+    out[2] = static_cast<char>(v);
+  }
   uint32_t group = 0;
   int count = 0;
-  for (const char c : text) {
+  for (const char c : text.substr(i)) {
     const uint8_t v = kDecode[static_cast<uint8_t>(c)];
     if (v == kSkip) continue;
     if (v == kPad) {
