@@ -50,6 +50,7 @@ void Accumulate(float* acc, size_t stride, int rows, const TSegment& s) {
   }
   const float dxdy = (x1 - x0) / (y1 - y0);
   float x = x0;
+  const float maxX = static_cast<float>(stride - 2);
   const int yEnd = std::min(rows, static_cast<int>(std::ceil(y1)));
   for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < yEnd; ++y) {
     float* row = acc + static_cast<size_t>(y) * stride;
@@ -57,15 +58,18 @@ void Accumulate(float* acc, size_t stride, int rows, const TSegment& s) {
     const float dy = std::min(fy + 1, y1) - std::max(fy, y0);
     const float xNext = x + dxdy * dy;
     const float d = dy * dir;
-    const float xa = std::min(x, xNext);
-    const float xb = std::max(x, xNext);
+    // Segments are clipped to the area; clamping keeps rounding from reaching outside the row.
+    const float xc = std::clamp(x, 0.0f, maxX);
+    const float xn = std::clamp(xNext, 0.0f, maxX);
+    const float xa = std::min(xc, xn);
+    const float xb = std::max(xc, xn);
     const float xaFloor = std::floor(xa);
     const int xai = static_cast<int>(xaFloor);
     const float xbCeil = std::ceil(xb);
     const int xbi = static_cast<int>(xbCeil);
     if (xbi <= xai + 1) {
       // Within one column: the covered part right of the mean x goes to the next cell.
-      const float mid = 0.5f * (x + xNext) - xaFloor;
+      const float mid = 0.5f * (xc + xn) - xaFloor;
       row[xai] += d - d * mid;
       row[xai + 1] += d * mid;
     } else {

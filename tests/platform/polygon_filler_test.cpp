@@ -110,5 +110,20 @@ TEST(PolygonFillerTest, ManyPointsAndDegenerateInput) {
   EXPECT_EQ(CoveredArea({{{NAN, 0}, {10, 10}, {0, 10}}}, pfWinding), 0);
 }
 
+TEST(PolygonFillerTest, AFlatEdgeEndingAtTheLeftOfTheAreaStaysInsideTheRow) {
+  // From a clipart: rounding put this nearly flat edge just left of column 0.
+  const TArrayOfArrayOfFloatPoint contour{{{0x1.5e0fccp+0f, 0x1.5ea476p+1f},
+                                           {0x1.5e0fccp+0f, 0x1.183c2ep+1f},
+                                           {0x1.5e0fccp+0f, 0x1.a50cbcp+0f},
+                                           {0x1.c9476cp+4f, 0x1.a50cbcp+0f},
+                                           {-0x1.bda06p+15f, 0x1.64e93p+8f},
+                                           {0x1.c9476cp+4f, 0x1.5ea476p+1f},
+                                           {0x1.5e0fccp+0f, 0x1.5ea476p+1f}}};
+  // Before, the accumulator was written one cell before the row (the sanitizers report it).
+  TBitmap32 bmp(64, 48);
+  PolyPolygonFS(bmp, contour, clRed32);
+  EXPECT_GT(CoveredArea(contour, pfAlternate, {0, 0, 64, 48}), 0);
+}
+
 }  // namespace
 }  // namespace platform
