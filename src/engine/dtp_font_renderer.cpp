@@ -123,7 +123,9 @@ void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygo
     glyphs.push_back(&glyph);
     contours += static_cast<size_t>(glyph.ContourCount()) + underline + strikeout;
   }
-  polygon.Points().reserve(contours);
+  // Grows geometrically still, so texts appended line by line to one polygon stay linear.
+  platform::TArrayOfArrayOfFixedPoint& points = polygon.Points();
+  if (contours > points.capacity()) points.reserve(std::max(contours, 2 * points.capacity()));
   int orientation = 0;
   for (const TdtpGlyph* entry : glyphs) {
     const TdtpGlyph& glyph = *entry;

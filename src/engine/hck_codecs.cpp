@@ -132,9 +132,76 @@ size_t RleUnpack(const uint8_t* source, size_t count, uint8_t* dest, size_t capa
   return out;
 }
 
-size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest) {
+namespace {
+// Four partial counts, so that runs of one value do not wait on the same counter.
+std::array<size_t, 256> CountValues(const uint8_t* source, size_t count) {
+  std::array<std::array<size_t, 256>, 4> partial{};
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (size_t k = 0; k < 4; ++k) ++partial[k][source[i + k]];
+  for (; i < count; ++i) ++partial[0][source[i]];
   std::array<size_t, 256> counts{};
-  for (size_t i = 0; i < count; ++i) ++counts[source[i]];
+  for (size_t v = 0; v < 256; ++v) counts[v] = partial[0][v] + partial[1][v] + partial[2][v] + partial[3][v];
+  return counts;
+}
+
+// The class stream and the byte codes. Every symbol stores its code at the next byte position
+// and only class 3 advances it, so no branch depends on the data; the store after the last code
+// lands on the first byte of the 4-bit stream, which is written afterwards.
+void PutClassesAndBytes(const uint8_t* source, size_t count, const std::array<uint8_t, 256>& classOf,
+                        const std::array<uint8_t, 256>& codeOf, uint8_t* classes, uint8_t* p8) {
+  size_t n8 = 0;
+  const auto put = [&](uint8_t v) {
+    const uint8_t cls = classOf[v];
+    p8[n8] = codeOf[v];
+    n8 += cls == 3;
+    return cls;
+  };
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4) {
+    const uint8_t c0 = put(source[i]);
+    const uint8_t c1 = put(source[i + 1]);
+    const uint8_t c2 = put(source[i + 2]);
+    const uint8_t c3 = put(source[i + 3]);
+    classes[i >> 2] = static_cast<uint8_t>(c0 | (c1 << 2) | (c2 << 4) | (c3 << 6));
+  }
+  uint8_t tail = 0;
+  for (; i < count; ++i) tail = static_cast<uint8_t>(tail | (put(source[i]) << ((i & 3) * 2)));
+  classes[count >> 2] = tail;
+}
+
+// The 1-bit and 4-bit codes, over zeroed streams. Each stream's current byte is built in a
+// register and stored on every symbol; the byte restarts once its last code is in.
+void PutNarrowCodes(const uint8_t* source, size_t count, const std::array<uint8_t, 256>& classOf,
+                    const std::array<uint8_t, 256>& codeOf, uint8_t* p4, uint8_t* p1) {
+  std::array<uint8_t, 256> code1{};
+  std::array<uint8_t, 256> code4{};
+  for (size_t v = 0; v < 256; ++v) {
+    if (classOf[v] == 1) code1[v] = codeOf[v];
+    if (classOf[v] == 2) code4[v] = codeOf[v];
+  }
+  size_t n1 = 0;
+  size_t n4 = 0;
+  uint32_t byte1 = 0;
+  uint32_t byte4 = 0;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t v = source[i];
+    const uint8_t cls = classOf[v];
+    byte1 |= uint32_t{code1[v]} << (n1 & 7);
+    byte4 |= uint32_t{code4[v]} << ((n4 & 1) * 4);
+    p1[n1 >> 3] = static_cast<uint8_t>(byte1);
+    p4[n4 >> 1] = static_cast<uint8_t>(byte4);
+    n1 += cls == 1;
+    n4 += cls == 2;
+    byte1 &= 0u - uint32_t{(n1 & 7) != 0};
+    byte4 &= 0u - static_cast<uint32_t>(n4 & 1);
+  }
+}
+
+}  // namespace
+
+size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest) {
+  const std::array<size_t, 256> counts = CountValues(source, count);
   const std::array<uint8_t, 256> table = RankValues(counts);
 
   int last = 255;
@@ -165,35 +232,9 @@ size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest) {
   PutU32(dest + 8, static_cast<uint32_t>(off4));
   dest[12] = static_cast<uint8_t>(last);
   std::memcpy(dest + kFrequencyHeader, table.data(), static_cast<size_t>(last) + 1);
-  std::memset(dest + classStart, 0, off8 - classStart);
+  PutClassesAndBytes(source, count, classOf, codeOf, dest + classStart, dest + off8);
   std::memset(dest + off4, 0, end - off4);
-
-  uint8_t* classes = dest + classStart;
-  uint8_t* p8 = dest + off8;
-  uint8_t* p4 = dest + off4;
-  uint8_t* p1 = dest + off1;
-  size_t n4 = 0;
-  size_t n1 = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t v = source[i];
-    const uint8_t cls = classOf[v];
-    classes[i >> 2] |= static_cast<uint8_t>(cls << ((i & 3) * 2));
-    switch (cls) {
-      case 1:
-        p1[n1 >> 3] |= static_cast<uint8_t>(codeOf[v] << (n1 & 7));
-        ++n1;
-        break;
-      case 2:
-        p4[n4 >> 1] |= static_cast<uint8_t>(codeOf[v] << ((n4 & 1) * 4));
-        ++n4;
-        break;
-      case 3:
-        *p8++ = codeOf[v];
-        break;
-      default:
-        break;
-    }
-  }
+  PutNarrowCodes(source, count, classOf, codeOf, dest + off4, dest + off1);
   return end;
 }
 
@@ -214,9 +255,41 @@ std::array<size_t, 4> CountClasses(const uint8_t* classes, size_t n) {
   return counts;
 }
 
-}  // namespace
+// For one class byte (four symbols): where each symbol's code sits in the word of packed next
+// codes (4 bits of the 1-bit stream, then 16 of the 4-bit stream, then 32 of the byte stream),
+// its width mask and the first rank of its class, and how far each stream advances.
+struct TClassGroup {
+  uint8_t Shift[4];
+  uint8_t Mask[4];
+  uint8_t Base[4];
+  uint8_t Count[4];
+};
 
-size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t capacity) {
+constexpr std::array<TClassGroup, 256> MakeClassGroups() {
+  constexpr uint8_t kStart[4] = {0, 0, 4, 20};
+  constexpr uint8_t kWidth[4] = {0, 1, 4, 8};
+  constexpr uint8_t kMask[4] = {0, 1, 15, 255};
+  constexpr uint8_t kBase[4] = {0, 1, 3, 19};
+  std::array<TClassGroup, 256> groups{};
+  for (int b = 0; b < 256; ++b) {
+    TClassGroup& g = groups[b];
+    for (int k = 0; k < 4; ++k) {
+      const int cls = (b >> (2 * k)) & 3;
+      g.Shift[k] = static_cast<uint8_t>(kStart[cls] + kWidth[cls] * g.Count[cls]);
+      g.Mask[k] = kMask[cls];
+      g.Base[k] = kBase[cls];
+      ++g.Count[cls];
+    }
+  }
+  return groups;
+}
+
+constexpr std::array<TClassGroup, 256> kClassGroups = MakeClassGroups();
+
+// FrequencyUnpack, and with kSum the running sum of the decoded bytes (the delta decoding) in
+// the same pass.
+template <bool kSum>
+size_t DecodeFrequency(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t capacity) {
   if (blockSize < kFrequencyHeader + 1) Corrupt();
   const size_t n = GetU32(block);
   const size_t off1 = GetU32(block + 4);
@@ -229,8 +302,7 @@ size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, si
 
   // Every stream holds more room than codes, as the writer makes them (a code stream runs one
   // byte past its last code at most, into the next stream). So each symbol is decoded without a
-  // branch: the candidate rank of each class is formed and the class picks one. Ranks past the
-  // table map to a flag that is checked once at the end.
+  // branch on its class, and ranks past the table map to a flag that is checked once at the end.
   const uint8_t* classes = block + classStart;
   const std::array<size_t, 4> counts = CountClasses(classes, n);
   if (counts[1] >= (blockSize - off1) * 8 || counts[2] >= (off1 - off4) * 2 || counts[3] > off4 - off8) Corrupt();
@@ -245,6 +317,16 @@ size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, si
   size_t n4 = 0;
   size_t n1 = 0;
   uint16_t flags = 0;
+  uint8_t sum = 0;
+  const auto put = [&](size_t i, uint16_t value) {
+    if constexpr (kSum) {
+      sum = static_cast<uint8_t>(sum + value);
+      dest[i] = sum;
+    } else {
+      dest[i] = static_cast<uint8_t>(value);
+    }
+  };
+  // One symbol at a time: the candidate rank of each class is formed and the class picks one.
   const auto symbol = [&](size_t cls) {
     const size_t is1 = cls == 1;
     const size_t is2 = cls == 2;
@@ -256,19 +338,38 @@ size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, si
     n1 += is1;
     n4 += is2;
     n8 += is3;
-    return static_cast<uint8_t>(value);
+    return value;
+  };
+  // Four symbols at a time while a 4-byte read of each stream stays inside the block: the next
+  // codes of the three streams are packed into one word, and the class byte's entry says where
+  // each symbol's code sits in it.
+  const auto windowsInside = [&] {
+    return off1 + (n1 >> 3) + 4 <= blockSize && off4 + (n4 >> 1) + 4 <= blockSize && off8 + n8 + 4 <= blockSize;
   };
   size_t i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const size_t b = classes[i >> 2];
-    dest[i] = symbol(b & 3);
-    dest[i + 1] = symbol((b >> 2) & 3);
-    dest[i + 2] = symbol((b >> 4) & 3);
-    dest[i + 3] = symbol(b >> 6);
+  for (; i + 4 <= n && windowsInside(); i += 4) {
+    const TClassGroup& g = kClassGroups[classes[i >> 2]];
+    const uint64_t codes = ((GetU32(p1 + (n1 >> 3)) >> (n1 & 7)) & 0xF) |
+                           uint64_t{((GetU32(p4 + (n4 >> 1)) >> ((n4 & 1) * 4)) & 0xFFFF) << 4} |
+                           (uint64_t{GetU32(p8 + n8)} << 20);
+    for (int k = 0; k < 4; ++k) {
+      const uint16_t value = table[g.Base[k] + ((codes >> g.Shift[k]) & g.Mask[k])];
+      flags |= value;
+      put(i + k, value);
+    }
+    n1 += g.Count[1];
+    n4 += g.Count[2];
+    n8 += g.Count[3];
   }
-  for (; i < n; ++i) dest[i] = symbol((classes[i >> 2] >> ((i & 3) * 2)) & 3);
+  for (; i < n; ++i) put(i, symbol((classes[i >> 2] >> ((i & 3) * 2)) & 3));
   if (flags & kBadRank) Corrupt();
   return n;
+}
+
+}  // namespace
+
+size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t capacity) {
+  return DecodeFrequency<false>(block, blockSize, dest, capacity);
 }
 
 int DeltaEncode(const uint8_t* source, size_t count, uint8_t* dest) {
@@ -300,9 +401,7 @@ size_t DeltaFrequencyPack(uint8_t* source, size_t count, uint8_t* dest) {
 }
 
 size_t FrequencyDeltaUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t capacity) {
-  const size_t n = FrequencyUnpack(block, blockSize, dest, capacity);
-  DeltaDecode(dest, n, dest);
-  return n;
+  return DecodeFrequency<true>(block, blockSize, dest, capacity);
 }
 
 namespace {
@@ -354,10 +453,17 @@ void HckUnpack(const uint8_t* packed, size_t packedSize, uint8_t* dest, size_t s
   if (!HckPackedSizeFits(sourceSize, packedSize)) Corrupt();
   const size_t frequencyMax = FrequencyPackedWorstCase(sourceSize);
   const size_t rleMax = RlePackedWorstCase(frequencyMax);
-  auto runs = Scratch<uint8_t>(rleMax);
-  const size_t b = FrequencyUnpack(packed, packedSize, runs.get(), rleMax);
+  // The run-length stream goes into dest when it fits, which the last stage overwrites anyway:
+  // fewer fresh pages to touch.
+  std::unique_ptr<uint8_t[]> scratch;
+  uint8_t* runs = dest;
+  if (packedSize < 4 || GetU32(packed) > sourceSize) {
+    scratch = Scratch<uint8_t>(rleMax);
+    runs = scratch.get();
+  }
+  const size_t b = FrequencyUnpack(packed, packedSize, runs, runs == dest ? sourceSize : rleMax);
   auto deltas = Scratch<uint8_t>(frequencyMax);
-  const size_t a = RleUnpack(runs.get(), b, deltas.get(), frequencyMax);
+  const size_t a = RleUnpack(runs, b, deltas.get(), frequencyMax);
   if (FrequencyDeltaUnpack(deltas.get(), a, dest, sourceSize) != sourceSize) Corrupt();
 }
 

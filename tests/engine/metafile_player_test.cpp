@@ -200,16 +200,21 @@ TEST(MetafilePlayer, EllipseAndRoundRectangleLeaveTheCornersFree) {
 
 TEST(MetafilePlayer, PieChordAndArc) {
   TEmfBuilder emf = Picture(0x0000FF, kBlueRef, 2);
-  // A pie of the top-right quarter, a chord of the lower half, an arc of the left half.
+  // A pie of the top-right quarter, a chord of the lower half.
   emf.Add(47, {0, 0, 100, 100, 100, 50, 50, 0});
   emf.Add(46, {0, 0, 100, 100, 0, 50, 100, 50});
-  emf.Add(45, {10, 10, 90, 90, 50, 10, 50, 90});
   const TBitmap32 bitmap = Render(emf.Bytes(), 100, 100);
   EXPECT_EQ(bitmap.Pixel(70, 30), platform::clBlue32);   // inside the pie
   EXPECT_EQ(bitmap.Pixel(30, 30), platform::clWhite32);  // the other top quarter
   EXPECT_EQ(bitmap.Pixel(50, 80), platform::clBlue32);   // inside the chord
-  EXPECT_EQ(bitmap.Pixel(10, 50), platform::clRed32);    // on the arc's left end
-  EXPECT_EQ(bitmap.Pixel(90, 40), platform::clWhite32);  // no arc on the right
+
+  // Counter-clockwise from the top to the bottom: the left half.
+  TEmfBuilder arc = Picture(0x0000FF, kBlueRef, 2);
+  arc.Add(45, {10, 10, 90, 90, 50, 10, 50, 90});
+  const TBitmap32 arcs = Render(arc.Bytes(), 100, 100);
+  EXPECT_EQ(arcs.Pixel(10, 50), platform::clRed32);
+  EXPECT_EQ(arcs.Pixel(89, 50), platform::clWhite32);
+  EXPECT_EQ(arcs.Pixel(50, 50), platform::clWhite32);
 }
 
 TEST(MetafilePlayer, SixteenBitPolygons) {
