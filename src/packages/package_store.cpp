@@ -17,6 +17,7 @@
 #include "packages/container/sfs_str_func.h"
 #include "packages/container/single_file_system.h"
 #include "packages/package.h"
+#include "packages/store_search.h"
 #include "platform/bitmap32.h"
 #include "platform/contained_path.h"
 #include "platform/cp1252.h"
@@ -37,30 +38,6 @@ constexpr const char* kHighRes = "IMA_HIGHRES";
 
 // The one open store of the process.
 std::unique_ptr<TSingleFileSystem> gOpenStore;
-
-struct TStoreEntry {
-  std::string Name;
-  bool IsFolder;
-  int32_t Time;
-};
-
-// The entries matching the mask, in the container's search order.
-std::vector<TStoreEntry> Find(TSingleFileSystem& store, const std::string& mask) {
-  std::vector<TStoreEntry> entries;
-  TSFSSearchRec rec;
-  for (int found = store.FindFirst(mask, faAnyFile, rec); found == 0; found = store.FindNext(rec))
-    if (rec.Name != "." && rec.Name != "..")
-      entries.push_back({rec.Name, (rec.Attr & faDirectory) != 0, rec.Time});
-  store.FindClose(rec);
-  return entries;
-}
-
-std::vector<std::string> FileNames(TSingleFileSystem& store, const std::string& mask) {
-  std::vector<std::string> names;
-  for (const TStoreEntry& entry : Find(store, mask))
-    if (!entry.IsFolder) names.push_back(entry.Name);
-  return names;
-}
 
 std::string InFolder(const std::string& folder, const std::string& name) {
   return folder.empty() ? name : folder + "\\" + name;
@@ -133,12 +110,12 @@ std::vector<std::unique_ptr<TFileInfo>> TPackage::OpenStore(
   store.ChDir(kRoot);
 
   std::vector<std::unique_ptr<TFileInfo>> list;
-  for (const TStoreEntry& entry : Find(store, "*.*")) {
+  for (const TStoreEntry& entry : FindStoreEntries(store, "*.*")) {
     if (!entry.IsFolder) {
       list.push_back(std::make_unique<TFileInfo>(TFileInfo{entry.Name, ""}));
       continue;
     }
-    for (const std::string& name : FileNames(store, entry.Name + "\\*.*"))
+    for (const std::string& name : StoreFileNames(store, entry.Name + "\\*.*"))
       list.push_back(std::make_unique<TFileInfo>(TFileInfo{name, entry.Name}));
   }
   const std::string config = ConfigText(productId, collection, extendedCover, templatePackage,
@@ -186,7 +163,7 @@ bool TPackage::RemovefilesSFDS(const fs::path& diskMask, const std::string& stor
   const std::vector<std::string> onDisk = DiskFileNames(diskMask);
   const std::string folder = std::string(kRoot) + storeFolder;
   std::vector<std::string> gone;
-  for (const std::string& name : FileNames(store, InFolder(folder, "*.*")))
+  for (const std::string& name : StoreFileNames(store, InFolder(folder, "*.*")))
     if (std::none_of(onDisk.begin(), onDisk.end(),
                      [&](const std::string& disk) { return platform::SameNameNoCase(disk, name); }))
       gone.push_back(name);
@@ -210,7 +187,7 @@ bool TPackage::DeleteDirSFDS(const std::string& folder) {
   TSingleFileSystem& store = Store();
   store.ChDir(kRoot);
   if (store.DirectoryExists(folder)) {
-    for (const TStoreEntry& entry : Find(store, InFolder(folder, "*.*")))
+    for (const TStoreEntry& entry : FindStoreEntries(store, InFolder(folder, "*.*")))
       if (!entry.IsFolder) store.DeleteFile(InFolder(folder, entry.Name));
     store.DeleteDirectory(folder);
   }
@@ -231,7 +208,7 @@ bool TPackage::RenameStoreFolder(const std::string& oldName, const std::string& 
 bool TPackage::StoreFileExists(const std::string& mask) {
   TSingleFileSystem& store = Store();
   store.ChDir(kRoot);
-  return !Find(store, mask).empty();
+  return !FindStoreEntries(store, mask).empty();
 }
 
 bool TPackage::MoveStoreFileToFolder(const std::string& mask, const std::string& folder) {
@@ -239,7 +216,7 @@ bool TPackage::MoveStoreFileToFolder(const std::string& mask, const std::string&
   store.ChDir(kRoot);
   if (!store.DirectoryExists(folder)) store.MkDir(folder);
   if (!store.DirectoryExists(folder)) return false;
-  const std::vector<std::string> matches = FileNames(store, mask);
+  const std::vector<std::string> matches = StoreFileNames(store, mask);
   if (matches.empty()) return false;
   const std::string target = InFolder(folder, matches.front());
   if (store.FileExists(target) && !store.DeleteFile(target)) return false;
@@ -275,7 +252,7 @@ void TPackage::LoadResourceFromStore(const fs::path& storeFile, const std::strin
 void TPackage::DeleteStoreFile(const fs::path& storeFile, const std::string& folder,
                                const std::string& mask) {
   const auto store = OpenAt(storeFile, kModeReadWrite, folder);
-  const std::vector<std::string> matches = FileNames(*store, mask);
+  const std::vector<std::string> matches = StoreFileNames(*store, mask);
   if (matches.empty()) return;
   if (!store->DeleteFile(matches.front()))
     throw EPackageError("sfs.DeleteFile failed: " + matches.front());
@@ -284,7 +261,7 @@ void TPackage::DeleteStoreFile(const fs::path& storeFile, const std::string& fol
 void TPackage::ChangeStoreFileExt(const fs::path& storeFile, const std::string& folder,
                                   const std::string& mask, const std::string& newExtension) {
   const auto store = OpenAt(storeFile, kModeReadWrite, folder);
-  const std::vector<std::string> matches = FileNames(*store, mask);
+  const std::vector<std::string> matches = StoreFileNames(*store, mask);
   if (matches.empty()) return;
   const std::string& name = matches.front();
   const std::string renamed = fs::path(name).replace_extension().string() + newExtension;
@@ -294,13 +271,13 @@ void TPackage::ChangeStoreFileExt(const fs::path& storeFile, const std::string& 
 int TPackage::CountStoreFiles(const fs::path& storeFile, const std::string& folder,
                               const std::string& mask) {
   const auto store = OpenAt(storeFile, kModeRead, folder);
-  return static_cast<int>(Find(*store, mask).size());
+  return static_cast<int>(FindStoreEntries(*store, mask).size());
 }
 
 void TPackage::KeepNewestStoreFile(const fs::path& storeFile, const std::string& folder,
                                    const std::string& mask) {
   const auto store = OpenAt(storeFile, kModeReadWrite, folder);
-  std::vector<TStoreEntry> matches = Find(*store, mask);
+  std::vector<TStoreEntry> matches = FindStoreEntries(*store, mask);
   std::erase_if(matches, [](const TStoreEntry& entry) { return entry.Name.size() > 255; });
   if (matches.size() < 2) return;
   std::stable_sort(matches.begin(), matches.end(),
@@ -326,7 +303,7 @@ void TPackage::CreatePlaceholderFiles(const fs::path& storeFile, const std::stri
   foundation::TUtil::CollapseDoubleBackslashes(destination);
   CreateDir(destination, false);
   const auto store = OpenAt(storeFile, kModeRead, folder);
-  for (const std::string& name : FileNames(*store, "*.*")) {
+  for (const std::string& name : StoreFileNames(*store, "*.*")) {
     const fs::path target = platform::ContainedPath(destination, name);
     std::error_code ignored;
     fs::remove(target, ignored);

@@ -13,6 +13,7 @@
 #include "packages/container/single_file_system.h"
 #include "packages/key_line_value.h"
 #include "packages/resource_package.h"
+#include "packages/store_search.h"
 #include "packages/tail_directory_archive.h"
 #include "packages/template_package.h"
 #include "packages/zip_archive.h"
@@ -61,26 +62,13 @@ std::string FirstLine(const fs::path& file) {
   return platform::DecodeStoredText(line);
 }
 
-// The names of the plain files of a store folder ("\" the root).
-std::vector<std::string> StoreFileNames(TSingleFileSystem& store, const std::string& folder,
-                                        const std::string& mask) {
-  std::vector<std::string> names;
-  if (!store.ChDir(folder)) return names;
-  TSFSSearchRec rec;
-  for (int found = store.FindFirst(mask, faAnyFile, rec); found == 0; found = store.FindNext(rec))
-    if ((rec.Attr & faDirectory) == 0) names.push_back(rec.Name);
-  store.FindClose(rec);
-  store.ChDir("\\");
-  return names;
-}
-
 std::string StorePath(const std::string& folder, const std::string& name) {
   return folder.empty() ? "\\" + name : "\\" + folder + "\\" + name;
 }
 
 // Every file of the OLD_ folder back into its folder, replacing the namesake there.
 void MoveBack(TSingleFileSystem& store, const std::string& oldFolder, const std::string& folder) {
-  const std::vector<std::string> names = StoreFileNames(store, "\\" + oldFolder, "*.*");
+  const std::vector<std::string> names = StoreFileNames(store, "\\" + oldFolder + "\\*.*");
   if (!names.empty() && !folder.empty() && !store.DirectoryExists("\\" + folder))
     store.MkDir("\\" + folder);
   for (const std::string& name : names) {
@@ -156,9 +144,9 @@ void TNVC::RestoreOldData(const fs::path& storeFile) {
   MoveBack(store, "OLD_IMA_HIGHRES", "IMA_HIGHRES");
   MoveBack(store, "OLD_THUMBS", "THUMBS");
   // Without a previous definition in OLD_DATA the current one is all the project has.
-  const std::vector<std::string> definitions = StoreFileNames(store, "\\", "*.def");
+  const std::vector<std::string> definitions = StoreFileNames(store, "\\*.def");
   if (!definitions.empty() &&
-      !StoreFileNames(store, std::string("\\") + kOldData, "*.def").empty() &&
+      !StoreFileNames(store, std::string("\\") + kOldData + "\\*.def").empty() &&
       !store.DeleteFile(StorePath("", definitions.front())))
     throw EPackageError("sfs.DeleteFile failed: " + definitions.front());
   MoveBack(store, kOldData, "");
@@ -170,10 +158,8 @@ void TNVC::FillEmptyImages(const fs::path& storeFile, const fs::path& otherStore
   TSingleFileSystem other(otherStoreFile, kStoreRead);
   if (!store.ChDir("\\IMA_HIGHRES") || !other.ChDir("\\IMA_HIGHRES")) return;
   std::vector<std::string> empty;
-  TSFSSearchRec rec;
-  for (int found = store.FindFirst("*.*", faAnyFile, rec); found == 0; found = store.FindNext(rec))
-    if ((rec.Attr & faDirectory) == 0 && rec.Size == 0) empty.push_back(rec.Name);
-  store.FindClose(rec);
+  for (const TStoreEntry& entry : FindStoreEntries(store, "*.*"))
+    if (!entry.IsFolder && entry.Size == 0) empty.push_back(entry.Name);
   for (const std::string& name : empty) {
     if (!other.FileExists(name)) continue;
     const fs::path diskFile = platform::ContainedPath(tempFolder, name);
