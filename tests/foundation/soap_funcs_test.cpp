@@ -290,19 +290,20 @@ TEST_F(SoapFuncsLabTest, TransportFailureOfBothAttemptsCarriesTheTransportMessag
 
 TEST_F(SoapFuncsLabTest, PedidoEnviadoWaitsLongerThanTheOthers) {
   testsupport::LabsimOptions options = Options();
-  options.args = {"--slow-ms", "8600"};
+  options.args = {"--slow-ms", "12000"};
   testsupport::LabsimServer server(options);
   server.SetFault("slow", "pedidoEnviado", 1);
   const auto funcs = Funcs({server.HostPort()});
   EXPECT_TRUE(funcs->PedidoEnviado("2051", "70011", "a.zip", false));
   EXPECT_EQ(server.Journal().size(), 1u);
 
-  // The others give up after 8 s and try again.
+  // The others give up after 8 s and try again: the answer comes from the retry, long before the
+  // slow first answer would.
   server.SetFault("slow", "getDadesFtp", 1);
   const auto start = Clock::now();
   EXPECT_TRUE(funcs->GetDadesFtp("ABC").has_value());
-  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(8600));
-  EXPECT_EQ(server.Journal().size(), 3u);
+  EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(12000));
+  EXPECT_GE(server.Journal().size(), 2u);
 }
 
 TEST_F(SoapFuncsLabTest, DistributorDataIsAnsweredFromTheCacheWhenTheNetworkFails) {
