@@ -12,6 +12,7 @@
 #include "foundation/settings.h"
 #include "foundation/util.h"
 #include "packages/container/sfs_str_func.h"
+#include "packages/stored_zip_writer.h"
 #include "packages/zip_archive.h"
 #include "platform/contained_path.h"
 #include "platform/delphi_math.h"
@@ -61,6 +62,88 @@ uint64_t CheckedTotal(const std::vector<TZipEntry>& entries) {
     if (total > kMaxTotalSize) throw EPackageError("zip: archive content too large");
   }
   return total;
+}
+
+// One entry that packing a folder adds: its name in the archive (without the trailing "/" of a
+// folder) and its source.
+struct TPackEntry {
+  std::string Name;
+  fs::path Source;
+  bool IsFolder = false;
+};
+
+// What the mask ("sub\*.jpg", "*.*") matches below its folder part, recursing into subfolders;
+// folders become entries of their own. Links and devices are left out.
+void AddMaskEntries(const fs::path& folder, const std::string& mask,
+                    std::vector<TPackEntry>& entries) {
+  std::string generic = mask;
+  std::replace(generic.begin(), generic.end(), '\\', '/');
+  const size_t slash = generic.rfind('/');
+  const std::string namePart = slash == std::string::npos ? generic : generic.substr(slash + 1);
+  const fs::path start = slash == std::string::npos
+                             ? folder
+                             : platform::ContainedPath(folder, generic.substr(0, slash));
+  if (fs::symlink_status(start).type() != fs::file_type::directory) return;
+  std::vector<fs::path> matches;
+  for (auto it = fs::recursive_directory_iterator(start); it != fs::recursive_directory_iterator();
+       ++it)
+    if (MatchesMask(it->path().filename().string(), namePart, true)) matches.push_back(it->path());
+  std::sort(matches.begin(), matches.end());
+  for (const fs::path& path : matches) {
+    const fs::file_type type = fs::symlink_status(path).type();
+    if (type == fs::file_type::directory || type == fs::file_type::regular)
+      entries.push_back(
+          {fs::relative(path, folder).generic_string(), path, type == fs::file_type::directory});
+  }
+}
+
+// Without masks everything; a mask without "*" that names no file is a subfolder, taken with
+// its content.
+std::vector<TPackEntry> PackEntries(const fs::path& folder, const std::vector<std::string>* masks) {
+  std::vector<TPackEntry> entries;
+  if (masks == nullptr) {
+    AddMaskEntries(folder, "*.*", entries);
+    return entries;
+  }
+  for (const std::string& mask : *masks) {
+    const bool subfolder =
+        mask.find('*') == std::string::npos && !fs::is_regular_file(folder / mask);
+    AddMaskEntries(folder, mask, entries);
+    if (subfolder) AddMaskEntries(folder, mask + "\\*.*", entries);
+  }
+  return entries;
+}
+
+// A missing or empty archive is written whole by the stored writer; an existing one is extended
+// through libzip, which keeps its other entries as they are.
+bool IsNewArchive(const fs::path& zipFile) {
+  std::error_code error;
+  const fs::file_status status = fs::symlink_status(zipFile, error);
+  if (status.type() == fs::file_type::not_found) return true;
+  return status.type() == fs::file_type::regular && fs::file_size(zipFile, error) == 0 && !error;
+}
+
+void AddEntry(TStoredZipWriter& writer, const TPackEntry& entry, bool withPassword) {
+  if (entry.IsFolder)
+    writer.AddFolder(entry.Name + "/", entry.Source);
+  else
+    writer.AddFile(entry.Name, entry.Source, withPassword);
+}
+
+void AddEntry(TZipArchive& archive, const TPackEntry& entry, bool withPassword) {
+  if (entry.IsFolder)
+    archive.AddFolder(entry.Name + "/");
+  else
+    archive.AddFile(entry.Name, entry.Source, withPassword);
+}
+
+template <class TArchive>
+void WriteEntries(TArchive& archive, const std::vector<TPackEntry>& entries, bool withPassword,
+                  const std::function<void(bool& cancel, double percent)>& progress) {
+  if (withPassword) archive.SetPassword(foundation::PackagePassword());
+  archive.OnProgress = progress;
+  for (const TPackEntry& entry : entries) AddEntry(archive, entry, withPassword);
+  archive.Close();
 }
 
 }  // namespace
@@ -206,49 +289,19 @@ void TPackage::ZipFolder(fs::path zipFile, fs::path folder, bool withPassword,
   if (!fs::is_directory(folder))
     throw EPackageError("package.zip:" + folder.native() + ",directoryexists=FALSE");
   try {
-    TZipArchive archive(zipFile, TZipArchive::omCreateOrModify);
-    if (withPassword) archive.SetPassword(foundation::PackagePassword());
-    archive.OnProgress = [this](bool& cancel, double percent) { ZipForgeProgress(cancel, percent); };
-    if (masks == nullptr) {
-      AddMask(archive, folder, "*.*", withPassword);
+    const std::vector<TPackEntry> entries = PackEntries(folder, masks);
+    const auto progress = [this](bool& cancel, double percent) {
+      ZipForgeProgress(cancel, percent);
+    };
+    if (IsNewArchive(zipFile)) {
+      TStoredZipWriter writer(zipFile);
+      WriteEntries(writer, entries, withPassword, progress);
     } else {
-      for (const std::string& mask : *masks) {
-        const bool subfolder =
-            mask.find('*') == std::string::npos && !fs::is_regular_file(folder / mask);
-        AddMask(archive, folder, mask, withPassword);
-        if (subfolder) AddMask(archive, folder, mask + "\\*.*", withPassword);
-      }
+      TZipArchive archive(zipFile, TZipArchive::omModify);
+      WriteEntries(archive, entries, withPassword, progress);
     }
-    archive.Close();
   } catch (const std::exception& e) {
     throw EPackageError(std::string("ZipF.zip:") + e.what() + ":" + zipFile.string());
-  }
-}
-
-// Adds what the mask ("sub\*.jpg", "*.*") matches below its folder part, recursing into
-// subfolders; folders become entries of their own. Links and devices are left out.
-void TPackage::AddMask(TZipArchive& archive, const fs::path& folder, const std::string& mask,
-                       bool withPassword) {
-  std::string generic = mask;
-  std::replace(generic.begin(), generic.end(), '\\', '/');
-  const size_t slash = generic.rfind('/');
-  const std::string namePart = slash == std::string::npos ? generic : generic.substr(slash + 1);
-  const fs::path start = slash == std::string::npos
-                             ? folder
-                             : platform::ContainedPath(folder, generic.substr(0, slash));
-  if (fs::symlink_status(start).type() != fs::file_type::directory) return;
-  std::vector<fs::path> matches;
-  for (auto it = fs::recursive_directory_iterator(start); it != fs::recursive_directory_iterator();
-       ++it)
-    if (MatchesMask(it->path().filename().string(), namePart, true)) matches.push_back(it->path());
-  std::sort(matches.begin(), matches.end());
-  for (const fs::path& path : matches) {
-    const std::string name = fs::relative(path, folder).generic_string();
-    const fs::file_type type = fs::symlink_status(path).type();
-    if (type == fs::file_type::directory)
-      archive.AddFolder(name + "/");
-    else if (type == fs::file_type::regular)
-      archive.AddFile(name, path, withPassword);
   }
 }
 

@@ -161,8 +161,6 @@ class TPackage {
                         const std::filesystem::path& destination, const std::string& mask);
   void ExtractEntries(TZipArchive& archive, const std::vector<TZipEntry>& entries,
                       const std::filesystem::path& destination);
-  void AddMask(TZipArchive& archive, const std::filesystem::path& folder, const std::string& mask,
-               bool withPassword);
   TSingleFileSystem& Store();
 
   int FZipErrorCode = 0;  // the last error code of the zip library

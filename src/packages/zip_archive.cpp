@@ -38,16 +38,18 @@ struct TZipFileCloser {
 
 }  // namespace
 
+std::string ZipErrorText(int errorCode) {
+  zip_error_t details;
+  zip_error_init_with_code(&details, errorCode);
+  std::string text = zip_error_strerror(&details);
+  zip_error_fini(&details);
+  return text;
+}
+
 TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode) {
   int error = 0;
   FArchive = zip_open(fileName.c_str(), OpenFlags(mode), &error);
-  if (FArchive == nullptr) {
-    zip_error_t details;
-    zip_error_init_with_code(&details, error);
-    const std::string text = zip_error_strerror(&details);
-    zip_error_fini(&details);
-    throw EZipError(text, error);
-  }
+  if (FArchive == nullptr) throw EZipError(ZipErrorText(error), error);
 }
 
 TZipArchive::~TZipArchive() {

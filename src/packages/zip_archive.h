@@ -19,6 +19,9 @@ class EZipError : public std::runtime_error {
   int ErrorCode;
 };
 
+// libzip's text for one of its error codes.
+std::string ZipErrorText(int errorCode);
+
 // One entry as the archive lists it. Name is UTF-8 with "/" (legacy 8-bit names decoded as
 // Windows-1252); a folder's name keeps its trailing "/".
 struct TZipEntry {

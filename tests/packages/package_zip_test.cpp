@@ -118,6 +118,21 @@ TEST_F(PackageZipTest, ZipFolderExtendsAnExistingArchiveAndReplacesEntries) {
   EXPECT_TRUE(fs::exists(dir_ / "out" / "sub" / "deep" / "c.txt"));
 }
 
+TEST_F(PackageZipTest, AnAbortedZipLeavesTheOldArchiveOrNone) {
+  const fs::path zip = dir_ / "p.zip";
+  package_.ZipFolder(zip, Source(), true, nullptr);
+  const std::string before = testsupport::ReadFileBytes(zip);
+  Write(Source() / "a.txt", "changed");
+  package_.OnProgress = [](uint8_t, bool& abort, int64_t, int64_t) { abort = true; };
+  EXPECT_THROW(package_.ZipFolder(zip, Source(), true, nullptr), EPackageError);
+  EXPECT_EQ(testsupport::ReadFileBytes(zip), before);
+
+  EXPECT_THROW(package_.PackFolder(true, dir_ / "new.zip", true, Source()), EPackageError);
+  EXPECT_FALSE(fs::exists(dir_ / "new.zip"));
+  for (const auto& entry : fs::directory_iterator(dir_.path()))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path();
+}
+
 TEST_F(PackageZipTest, MaskNamingASubfolderAddsTheFolderAndItsContent) {
   const fs::path zip = dir_ / "masks.zip";
   const std::vector<std::string> masks = {"plantilles", "a.txt"};
@@ -180,8 +195,13 @@ TEST_F(PackageZipTest, WrongPasswordFailsStrictlyAndOnlyReportsWhenPlain) {
   } catch (const EPackageError& e) {
     const std::string text = e.what();
     EXPECT_EQ(text.rfind("Error (2) al extraer el fichero \"" + zip.string() + "\" sobre ", 0), 0u);
-    EXPECT_NE(text.find(" / \r\n10504 / " + std::to_string(ZIP_ER_WRONGPASSWD)), std::string::npos)
-        << text;
+    // The encryption header's check byte lets one wrong password in 256 through; the CRC
+    // refuses it then.
+    const bool wrongPassword =
+        text.find(" / \r\n10504 / " + std::to_string(ZIP_ER_WRONGPASSWD)) != std::string::npos;
+    const bool crcMismatch =
+        text.find(" / \r\n10504 / " + std::to_string(ZIP_ER_CRC)) != std::string::npos;
+    EXPECT_TRUE(wrongPassword || crcMismatch) << text;
   }
   EXPECT_FALSE(messages.empty());
   EXPECT_EQ(package_.Extract(zip, dir_ / "plain", "*", false), kZipFailed);
