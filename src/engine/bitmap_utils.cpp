@@ -1,6 +1,7 @@
 #include "engine/bitmap_utils.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -83,20 +84,51 @@ void FlipBitmap32Vertical(TBitmap32& bitmap) {
                      bitmap.ScanLine(bottom));
 }
 
+namespace {
+
+using TShadowTable = std::array<TColor32, 256>;
+
+// The mask value of every alpha: alpha x 256 x intensity, rounded halves to even.
+TShadowTable ShadowMaskTable(float intensity) {
+  TShadowTable table;
+  for (uint32_t alpha = 0; alpha < 256; ++alpha) {
+    const double mask = alpha * 256.0 * static_cast<double>(intensity);
+    table[alpha] = static_cast<TColor32>(static_cast<int64_t>(std::nearbyint(mask)));
+  }
+  return table;
+}
+
+// How far ShiftBitmap32 moves a buffer of n pixels: 0 for nothing.
+int64_t LinearShift(int width, int64_t n, int dx, int dy) {
+  const int64_t offset = dx + int64_t{dy} * width;
+  return std::abs(offset) > n ? 0 : offset;
+}
+
+template <typename Value>
+TColor32 ColorizedShadowValue(Value value, TColor32 rgb) {
+  return value >= 256 ? rgb | ((std::min<TColor32>(value, 0xFF00) / 256) << 24) : value;
+}
+
+TColor32 OpaqueRgb(TColor32 color) { return color & 0x00FFFFFFu; }
+
+size_t PixelCount(const TBitmap32& bitmap) {
+  return static_cast<size_t>(bitmap.Width()) * bitmap.Height();
+}
+
+}  // namespace
+
 void AlphaToShadowMask(TBitmap32* bitmap, float intensity) {
   if (!bitmap) return;
+  const TShadowTable table = ShadowMaskTable(intensity);
   TColor32* p = bitmap->Bits();
-  const size_t n = static_cast<size_t>(bitmap->Width()) * bitmap->Height();
-  for (size_t i = 0; i < n; ++i) {
-    const double mask = platform::AlphaComponent(p[i]) * 256.0 * static_cast<double>(intensity);
-    p[i] = static_cast<TColor32>(static_cast<int64_t>(std::nearbyint(mask)));
-  }
+  const size_t n = PixelCount(*bitmap);
+  for (size_t i = 0; i < n; ++i) p[i] = table[platform::AlphaComponent(p[i])];
 }
 
 void ShiftBitmap32(TBitmap32& bitmap, int dx, int dy) {
-  const int64_t n = int64_t{bitmap.Width()} * bitmap.Height();
-  const int64_t offset = dx + int64_t{dy} * bitmap.Width();
-  if (offset == 0 || std::abs(offset) > n) return;
+  const auto n = static_cast<int64_t>(PixelCount(bitmap));
+  const int64_t offset = LinearShift(bitmap.Width(), n, dx, dy);
+  if (offset == 0) return;
   TColor32* p = bitmap.Bits();
   const size_t kept = static_cast<size_t>(n - std::abs(offset));
   const size_t vacated = static_cast<size_t>(std::abs(offset));
@@ -112,19 +144,90 @@ void ShiftBitmap32(TBitmap32& bitmap, int dx, int dy) {
 void ColorizeShadowMask(TBitmap32* bitmap, TColor32 color) {
   if (!bitmap) return;
   TColor32* p = bitmap->Bits();
-  const size_t n = static_cast<size_t>(bitmap->Width()) * bitmap->Height();
-  const TColor32 rgb = color & 0x00FFFFFFu;
-  for (size_t i = 0; i < n; ++i)
-    if (p[i] >= 256) p[i] = rgb | ((std::min<TColor32>(p[i], 0xFF00) / 256) << 24);
+  const size_t n = PixelCount(*bitmap);
+  const TColor32 rgb = OpaqueRgb(color);
+  for (size_t i = 0; i < n; ++i) p[i] = ColorizedShadowValue(p[i], rgb);
 }
 
 void BlendBitmap32OverBackground(TBitmap32& bitmap, const TBitmap32& background,
                                  uint32_t masterAlpha) {
-  const size_t n = static_cast<size_t>(bitmap.Width()) * bitmap.Height();
-  if (n != static_cast<size_t>(background.Width()) * background.Height()) return;
+  const size_t n = PixelCount(bitmap);
+  if (n != PixelCount(background)) return;
   TColor32* p = bitmap.Bits();
   const TColor32* b = background.Bits();
   for (size_t i = 0; i < n; ++i) p[i] = BlendPixelOver(p[i], b[i], masterAlpha);
+}
+
+bool ShadowMaskFitsWords(float intensity) {
+  const TShadowTable table = ShadowMaskTable(intensity);
+  return *std::max_element(table.begin(), table.end()) <= 0xFFFF;
+}
+
+namespace {
+
+template <typename Value>
+void AlphaToShiftedMask(const TBitmap32& bitmap, float intensity, int dx, int dy, Value* mask) {
+  const TShadowTable table = ShadowMaskTable(intensity);
+  const size_t n = PixelCount(bitmap);
+  const int64_t offset = LinearShift(bitmap.Width(), static_cast<int64_t>(n), dx, dy);
+  const auto vacated = static_cast<size_t>(std::abs(offset));
+  const size_t kept = n - vacated;
+  // Pixel i of the bitmap lands at i + offset.
+  const TColor32* from = bitmap.Bits() + (offset < 0 ? vacated : 0);
+  Value* to = mask + (offset > 0 ? vacated : 0);
+  for (size_t i = 0; i < kept; ++i)
+    to[i] = static_cast<Value>(table[platform::AlphaComponent(from[i])]);
+  std::fill_n(offset > 0 ? mask : mask + kept, vacated, Value{0});
+}
+
+template <typename Value>
+void BlendOverShadowMask(TColor32* pixels, const Value* mask, size_t count, TColor32 color) {
+  const TColor32 rgb = OpaqueRgb(color);
+  // BlendPixelOver's own first answers at master alpha 255: opaque pixels hide the shadow and
+  // transparent ones show it. Runs of only those two, the usual case, go without calls and in
+  // loops the compiler vectorises.
+  constexpr size_t kRun = 32;
+  for (size_t start = 0; start < count; start += kRun) {
+    TColor32* p = pixels + start;
+    const Value* m = mask + start;
+    const size_t n = std::min(kRun, count - start);
+    TColor32 opaque = 0xFF000000u;
+    TColor32 translucent = 0;  // alpha + 1 has bits 1..7 clear for alpha 0 and 255 only
+    for (size_t i = 0; i < n; ++i) {
+      opaque &= p[i];
+      translucent |= ((p[i] >> 24) + 1) & 0xFE;
+    }
+    if (opaque == 0xFF000000u) continue;
+    if (translucent == 0) {
+      for (size_t i = 0; i < n; ++i)
+        p[i] = platform::AlphaComponent(p[i]) == 0 ? ColorizedShadowValue(m[i], rgb) : p[i];
+      continue;
+    }
+    for (size_t i = 0; i < n; ++i)
+      p[i] = BlendPixelOver(p[i], ColorizedShadowValue(m[i], rgb), 255);
+  }
+}
+
+}  // namespace
+
+void AlphaToShiftedShadowMask(const TBitmap32& bitmap, float intensity, int dx, int dy,
+                              uint16_t* mask) {
+  AlphaToShiftedMask(bitmap, intensity, dx, dy, mask);
+}
+
+void AlphaToShiftedShadowMask(const TBitmap32& bitmap, float intensity, int dx, int dy,
+                              uint32_t* mask) {
+  AlphaToShiftedMask(bitmap, intensity, dx, dy, mask);
+}
+
+void BlendPixelsOverShadowMask(TColor32* pixels, const uint16_t* mask, size_t count,
+                               TColor32 color) {
+  BlendOverShadowMask(pixels, mask, count, color);
+}
+
+void BlendPixelsOverShadowMask(TColor32* pixels, const uint32_t* mask, size_t count,
+                               TColor32 color) {
+  BlendOverShadowMask(pixels, mask, count, color);
 }
 
 TColor32 BlendPixelOver(TColor32 F, TColor32 B, uint32_t M) {

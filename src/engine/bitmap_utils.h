@@ -30,6 +30,21 @@ void ColorizeShadowMask(platform::TBitmap32* bitmap, platform::TColor32 color);
 void BlendBitmap32OverBackground(platform::TBitmap32& bitmap, const platform::TBitmap32& background,
                                  uint32_t masterAlpha);
 
+// The same stages with the mask in a separate plane of the bitmap's size, for the drop shadow:
+// alpha to mask and shift in one pass from the bitmap into the plane; colourise and blend (master
+// alpha 255) in one pass over `count` pixels and their mask values. The plane holds the 32-bit
+// mask pixels' values; 16-bit values serve when ShadowMaskFitsWords (intensity) holds, which
+// halves the bytes to blur.
+bool ShadowMaskFitsWords(float intensity);
+void AlphaToShiftedShadowMask(const platform::TBitmap32& bitmap, float intensity, int dx, int dy,
+                              uint16_t* mask);
+void AlphaToShiftedShadowMask(const platform::TBitmap32& bitmap, float intensity, int dx, int dy,
+                              uint32_t* mask);
+void BlendPixelsOverShadowMask(platform::TColor32* pixels, const uint16_t* mask, size_t count,
+                               platform::TColor32 color);
+void BlendPixelsOverShadowMask(platform::TColor32* pixels, const uint32_t* mask, size_t count,
+                               platform::TColor32 color);
+
 // F composed over B with master alpha M, in the engine's own 8-bit arithmetic.
 platform::TColor32 BlendPixelOver(platform::TColor32 F, platform::TColor32 B, uint32_t M);
 

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/bitmap_utils.h"
 #include "engine/box_blur_mask.h"
@@ -17,16 +18,30 @@ namespace {
 constexpr int kBlurPasses = 2;
 constexpr float kBlurReach = 1.5f;
 
+// Mask, shift, blur, colourise and compose with the mask in a plane of its own: three passes over
+// the bitmap instead of six, each blurred row composed while it is in the cache, and half the
+// bytes to blur when the mask values fit 16 bits.
+template <typename Value>
+void PaintShadow(platform::TBitmap32& bitmap, float intensity, int dx, int dy, int radius,
+                 platform::TColor32 color) {
+  const int w = bitmap.Width(), h = bitmap.Height();
+  const auto mask = std::make_unique_for_overwrite<Value[]>(static_cast<size_t>(w) * h);
+  AlphaToShiftedShadowMask(bitmap, intensity, dx, dy, mask.get());
+  BoxBlurPlane(mask.get(), w, h, radius, kBlurPasses, [&](int y, const Value* row) {
+    BlendPixelsOverShadowMask(bitmap.ScanLine(y), row, static_cast<size_t>(w), color);
+  });
+}
+
 }  // namespace
 
 void TdtpShadowEffect::PaintEffect(platform::TBitmap32& bitmap, const TdtpPaintInfo& info) {
   const float s = info.Scale;
-  platform::TBitmap32 mask(bitmap);
-  AlphaToShadowMask(&mask, FIntensity);
-  ShiftBitmap32(mask, RoundInt(FDeltaX * s), RoundInt(FDeltaY * s));
-  BoxBlurMask(mask, RoundInt(FBlur * s), kBlurPasses);
-  ColorizeShadowMask(&mask, platform::Color32FromColor(FColor));
-  BlendBitmap32OverBackground(bitmap, mask, 255);
+  const int dx = RoundInt(FDeltaX * s), dy = RoundInt(FDeltaY * s), radius = RoundInt(FBlur * s);
+  const platform::TColor32 color = platform::Color32FromColor(FColor);
+  if (ShadowMaskFitsWords(FIntensity))
+    PaintShadow<uint16_t>(bitmap, FIntensity, dx, dy, radius, color);
+  else
+    PaintShadow<uint32_t>(bitmap, FIntensity, dx, dy, radius, color);
 }
 
 void TdtpShadowEffect::AdjustCurbs(float& left, float& top, float& right, float& bottom) const {

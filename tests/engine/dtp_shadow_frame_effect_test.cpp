@@ -2,15 +2,18 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
+#include "engine/bitmap_utils.h"
 #include "engine/box_blur_mask.h"
 #include "engine/dtp_command.h"
 #include "engine/dtp_frame_effect.h"
 #include "engine/dtp_shadow_effect.h"
 #include "engine/effect_class_registry.h"
+#include "engine/word_divider.h"
 #include "engine/xml_values.h"
 #include "fake_shape_document.h"
 #include "platform/number_text.h"
@@ -73,6 +76,127 @@ TEST(BoxBlurMask, MatchesTheWindowAverageByteByByte) {
   BoxBlurMask(same, 0, 2);
   BoxBlurMask(same, -4, 2);
   EXPECT_EQ(same.Pixel(1, 1), 0x12345678u);
+}
+
+TEST(BoxBlurMask, WordDividerIsExactForEverySumOfItsRange) {
+  for (uint32_t d = 3; d <= TWordDivider::kMaxDivisor; d += 2) {
+    ASSERT_TRUE(TWordDivider::Fits(d));
+    const TWordDivider divide(d);
+    for (uint32_t sum = 0; sum <= 255 * d; ++sum)
+      ASSERT_EQ(divide(static_cast<uint16_t>(sum)), sum / d) << sum << " / " << d;
+  }
+  EXPECT_FALSE(TWordDivider::Fits(TWordDivider::kMaxDivisor + 2));
+}
+
+struct TBlurCase {
+  int width, height, radius, passes;
+};
+
+// Odd sizes around the row blocks (64 or 128 rows) and 8 x 8 tiles, one-pixel lines, radii on
+// both sides of the 16-bit sums' limit (100) and of the float division's (8191), beyond the
+// bitmap.
+const TBlurCase kBlurCases[] = {{1, 1, 1, 2},     {1, 9, 4, 2},    {13, 1, 3, 1},   {37, 41, 1, 2},
+                                {64, 33, 7, 3},   {9, 70, 100, 2}, {17, 8, 101, 2}, {5, 3, 40, 1},
+                                {40, 35, 250, 2}, {33, 17, 2, 2},  {19, 131, 5, 2}, {3, 2, 8191, 2},
+                                {2, 3, 8192, 1}};
+
+TBitmap32 RandomBitmap(std::mt19937& random, int w, int h, uint32_t valueMask) {
+  TBitmap32 bitmap(w, h);
+  for (int i = 0; i < w * h; ++i) bitmap.Bits()[i] = random() & valueMask;
+  return bitmap;
+}
+
+TEST(BoxBlurMask, PlanesMatchTheWindowAverageOnRandomValues) {
+  std::mt19937 random(11);
+  for (const TBlurCase& c : kBlurCases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.width << "x" << c.height << " r " << c.radius << " n " << c.passes);
+    // 32-bit values through the bitmap, 16-bit ones through a plane: the reference sees them as
+    // pixels with two zero bytes.
+    TBitmap32 pixels = RandomBitmap(random, c.width, c.height, 0xFFFFFFFF);
+    const TBitmap32 expectedPixels = ReferenceBlur(pixels, c.radius, c.passes);
+    BoxBlurMask(pixels, c.radius, c.passes);
+    const TBitmap32 words = RandomBitmap(random, c.width, c.height, 0xFFFF);
+    const TBitmap32 expectedWords = ReferenceBlur(words, c.radius, c.passes);
+    std::vector<uint16_t> plane(words.Bits(), words.Bits() + c.width * c.height);
+    std::vector<uint16_t> rows;
+    BoxBlurPlane(plane.data(), c.width, c.height, c.radius, c.passes,
+                 [&](int y, const uint16_t* row) {
+                   ASSERT_EQ(rows.size(), static_cast<size_t>(c.width) * y);
+                   rows.insert(rows.end(), row, row + c.width);
+                 });
+    ASSERT_EQ(rows.size(), plane.size());
+    for (int i = 0; i < c.width * c.height; ++i) {
+      ASSERT_EQ(pixels.Bits()[i], expectedPixels.Bits()[i]) << i;
+      ASSERT_EQ(rows[i], expectedWords.Bits()[i]) << i;
+    }
+  }
+}
+
+// The shadow written out stage by stage, each over a whole copy of the bitmap.
+TBitmap32 ReferenceShadow(const TBitmap32& in, float intensity, int dx, int dy, int r,
+                          TColor32 color) {
+  const int64_t n = int64_t{in.Width()} * in.Height();
+  std::vector<TColor32> mask(n);
+  for (int64_t i = 0; i < n; ++i)
+    mask[i] = static_cast<TColor32>(static_cast<int64_t>(
+        std::nearbyint((in.Bits()[i] >> 24) * 256.0 * static_cast<double>(intensity))));
+  const int64_t offset = dx + int64_t{dy} * in.Width();
+  TBitmap32 shifted(in.Width(), in.Height());
+  for (int64_t i = 0; i < n; ++i) {
+    const int64_t from = std::abs(offset) > n ? i : i - offset;
+    shifted.Bits()[i] = from >= 0 && from < n ? mask[from] : 0;
+  }
+  const TBitmap32 blurred = r > 0 ? ReferenceBlur(shifted, r, 2) : shifted;
+  TBitmap32 out(in);
+  for (int64_t i = 0; i < n; ++i) {
+    const TColor32 v = blurred.Bits()[i];
+    const TColor32 shadow =
+        v >= 256 ? (color & 0xFFFFFF) | (std::min<TColor32>(v, 0xFF00) >> 8 << 24) : v;
+    out.Bits()[i] = BlendPixelOver(in.Bits()[i], shadow, 255);
+  }
+  return out;
+}
+
+TEST(ShadowEffect, MatchesTheStageByStageShadowOnRandomPictures) {
+  struct TShadowCase {
+    int width, height;
+    float intensity;
+    int dx, dy, radius;
+  };
+  // 16-bit masks (intensity up to 1) and 32-bit ones (above 1, negative); shifts forward, back,
+  // by the whole buffer and beyond it; no blur and blurs wider than the picture; mask values
+  // that round halves (2^-9) and stay below 256.
+  const TShadowCase cases[] = {
+      {37, 29, 0.7f, 3, 2, 4},   {1, 1, 1.0f, 0, 0, 1},    {64, 33, 1.0f, -5, -1, 7},
+      {20, 9, 0.25f, 2, 9, 0},   {15, 40, 0.7f, 1, 0, 60}, {23, 17, 1.5f, 4, -2, 3},
+      {16, 16, -0.5f, -3, 3, 2}, {30, 5, 0.7f, 0, 5, 2},   {11, 7, 0.7f, 100, 100, 2},
+      {48, 35, 0.9f, 7, 4, 101}, {21, 133, 0.7f, 2, 3, 5}, {13, 11, 0.001953125f, 1, 1, 1}};
+  std::mt19937 random(5);
+  for (const TShadowCase& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " i " << c.intensity);
+    // Runs of transparent, opaque and translucent pixels, as shapes have them.
+    TBitmap32 picture(c.width, c.height);
+    for (int i = 0; i < c.width * c.height;) {
+      const uint32_t kind = random() % 3;
+      for (uint32_t run = 1 + random() % 80; run > 0 && i < c.width * c.height; --run, ++i) {
+        const uint32_t alpha = kind == 0 ? 0 : kind == 1 ? 255 : random() & 0xFF;
+        picture.Bits()[i] = alpha << 24 | (random() & 0xFFFFFF);
+      }
+    }
+    const TColor32 color = random() & 0xFFFFFF;
+    const TBitmap32 expected = ReferenceShadow(picture, c.intensity, c.dx, c.dy, c.radius,
+                                               platform::Color32FromColor(color));
+    TdtpShadowEffect shadow;
+    shadow.SetIntensity(c.intensity);
+    shadow.SetDeltaX(static_cast<float>(c.dx));
+    shadow.SetDeltaY(static_cast<float>(c.dy));
+    shadow.SetBlur(static_cast<float>(c.radius));
+    shadow.SetColor(color);
+    shadow.PaintEffect(picture, InfoAt(1));
+    for (int i = 0; i < c.width * c.height; ++i)
+      ASSERT_EQ(picture.Bits()[i], expected.Bits()[i]) << i;
+  }
 }
 
 // An opaque block of 20 x 20 pixels at (20, 20) on a transparent 100 x 80 buffer.
