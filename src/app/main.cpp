@@ -7,6 +7,7 @@
 #include "app/main_window.h"
 #include "engine/dtp_resource_thread.h"
 #include "engine/engine_init.h"
+#include "engine/ui/qt_text_clipboard.h"
 #include "foundation/data_module.h"
 #include "foundation/easy_mailer.h"
 #include "foundation/settings.h"
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
   platform::TScopedDispatcher dispatcherInstalled(dispatcher);
   platform::TQtTimerFactory timers;
   platform::SetTimerFactory(&timers);
+  engine::TQtTextClipboard clipboard;
+  engine::SetTextClipboard(&clipboard);
 
   try {
     engine::InitEngine();
@@ -47,6 +50,7 @@ int main(int argc, char* argv[]) {
   const int status = application.exec();
   foundation::TEasyMailer::Shutdown();
   engine::StopResourceCacheThread();
+  engine::SetTextClipboard(nullptr);
   platform::SetTimerFactory(nullptr);
   return status;
 }

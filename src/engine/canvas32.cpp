@@ -29,6 +29,17 @@ void TCanvas32::PenPixel(int x, int y) {
     for (int dx = from; dx < from + width; ++dx) PutPixel(x + dx, y + dy, Pen.Color, Pen.Mode);
 }
 
+void TCanvas32::BrushPixel(int x, int y) {
+  if (Brush.Style == bsClear) return;
+  if (Brush.Style == bsDiagCross && (x + y) % 8 != 0 && (x - y) % 8 != 0) return;
+  PutPixel(x, y, Brush.Color, pmCopy);
+}
+
+void TCanvas32::FillRect(const platform::TRect& r) {
+  for (int y = r.Top; y < r.Bottom; ++y)
+    for (int x = r.Left; x < r.Right; ++x) BrushPixel(x, y);
+}
+
 void TCanvas32::MoveTo(int x, int y) {
   FPenPos = {x, y};
   FStyleStep = 0;
@@ -61,9 +72,8 @@ void TCanvas32::Line(platform::TPoint from, platform::TPoint to) {
 
 void TCanvas32::Rectangle(const platform::TRect& r) {
   if (r.IsEmpty()) return;
-  if (Brush.Style == bsSolid)
-    for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
-      for (int x = r.Left + 1; x < r.Right - 1; ++x) PutPixel(x, y, Brush.Color, pmCopy);
+  for (int y = r.Top + 1; y < r.Bottom - 1; ++y)
+    for (int x = r.Left + 1; x < r.Right - 1; ++x) BrushPixel(x, y);
   MoveTo(r.Left, r.Top);
   LineTo(r.Right - 1, r.Top);
   LineTo(r.Right - 1, r.Bottom - 1);
@@ -86,8 +96,8 @@ void TCanvas32::Ellipse(const platform::TRect& r) {
           !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
       if (edge)
         PutPixel(x, y, Pen.Color, Pen.Mode);
-      else if (Brush.Style == bsSolid)
-        PutPixel(x, y, Brush.Color, pmCopy);
+      else
+        BrushPixel(x, y);
     }
 }
 

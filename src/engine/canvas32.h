@@ -9,7 +9,8 @@ namespace engine {
 enum TPenStyle { psSolid, psDot };
 // pmXor: the pen colour's red, green and blue are XORed into the pixel; drawing twice restores it.
 enum TPenMode { pmCopy, pmXor };
-enum TBrushStyle { bsSolid, bsClear };
+// bsDiagCross: crossing diagonal lines 8 pixels apart, the gaps left as they are.
+enum TBrushStyle { bsSolid, bsClear, bsDiagCross };
 
 struct TPen {
   platform::TColor32 Color = platform::clBlack32;
@@ -41,10 +42,13 @@ class TCanvas32 {
   // Brush inside, pen outline.
   void Rectangle(const platform::TRect& r);
   void Ellipse(const platform::TRect& r);
+  // The brush alone over the whole rectangle.
+  void FillRect(const platform::TRect& r);
 
  private:
   void PenPixel(int x, int y);
   void PutPixel(int x, int y, platform::TColor32 color, TPenMode mode);
+  void BrushPixel(int x, int y);
 
   platform::TBitmap32& FBitmap;
   platform::TPoint FPenPos;

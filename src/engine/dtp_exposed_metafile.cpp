@@ -1,7 +1,10 @@
 #include "engine/dtp_exposed_metafile.h"
 
+#include "engine/dtp_font_manager.h"
 #include "engine/metafile_error.h"
 #include "engine/resource_access.h"
+#include "engine/shape_document.h"
+#include "platform/stretch_transfer.h"
 #include "engine/xml_bitmaps.h"
 #include "engine/xml_values.h"
 
@@ -111,7 +114,10 @@ void TdtpExposedMetafile::StyleChanged() {
   Changed();
 }
 
-void TdtpExposedMetafile::DropCache() { FCacheKey.reset(); }
+void TdtpExposedMetafile::DropCache() {
+  FCacheKey.reset();
+  FLayer.reset();
+}
 
 // A metafile that does not decode leaves the size alone; painting reports it.
 void TdtpExposedMetafile::FitToMetafile() {
@@ -146,11 +152,29 @@ const TMetafileDrawing& TdtpExposedMetafile::DrawingFor(const TMetafilePlayer& p
   if (FCacheKey != key) {
     // A failed play leaves no cache behind.
     FCacheKey.reset();
+    // Text takes its faces from the document's fonts.
+    TdtpFontManager* fonts = Document() ? Document()->FontManager() : nullptr;
     FCache = player.Play(static_cast<float>(key.Width), static_cast<float>(key.Height),
-                         {key.Pen, key.Brush});
+                         {key.Pen, key.Brush}, fonts ? &fonts->Engine() : nullptr);
+    RenderLayer();
     FCacheKey = key;
   }
   return FCache;
+}
+
+// Composing the ops into a transparent layer and the layer over the target gives what drawing
+// them onto the target does, up to rounding.
+void TdtpExposedMetafile::RenderLayer() {
+  FLayer.reset();
+  const platform::TRect& bounds = FCache.Bounds();
+  if (bounds.IsEmpty() ||
+      static_cast<size_t>(bounds.Width()) * static_cast<size_t>(bounds.Height()) > kMaxLayerPixels)
+    return;
+  auto layer = std::make_unique<platform::TBitmap32>(bounds.Width(), bounds.Height());
+  layer->Clear(0);
+  layer->SetCombineMode(platform::cmMerge);
+  FCache.Draw(*layer, static_cast<float>(-bounds.Left), static_cast<float>(-bounds.Top));
+  FLayer = std::move(layer);
 }
 
 void TdtpExposedMetafile::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo& /*info*/) {
@@ -160,8 +184,16 @@ void TdtpExposedMetafile::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintI
   const TCacheKey key{GetDeviceWidth(), GetDeviceHeight(), platform::SetAlpha(FPen.Color, 255),
                       platform::SetAlpha(FBrush.Color, 255)};
   if (key.Width <= 0 || key.Height <= 0) return;
-  DrawingFor(*player, key).Draw(bitmap, static_cast<float>(GetDeviceLeft()),
-                                static_cast<float>(GetDeviceTop()));
+  const TMetafileDrawing& drawing = DrawingFor(*player, key);
+  if (!FLayer) {
+    drawing.Draw(bitmap, static_cast<float>(GetDeviceLeft()), static_cast<float>(GetDeviceTop()));
+    return;
+  }
+  // The layer blends as the target combines.
+  FLayer->SetCombineMode(bitmap.CombineMode());
+  platform::BlockTransfer(bitmap, GetDeviceLeft() + drawing.Bounds().Left,
+                          GetDeviceTop() + drawing.Bounds().Top, bitmap.ClipRect(), *FLayer,
+                          FLayer->BoundsRect(), platform::dmBlend);
 }
 
 void TdtpExposedMetafile::SaveToXml(pugi::xml_node node) {

@@ -16,11 +16,13 @@ namespace engine {
 
 // A vector picture (an enhanced metafile) stretched over the shape's box, played by our own
 // player. Its opaque black lines take Pen's colour and its RGB(255, 255, 220) fills Brush's.
-// The flattened drawing is kept for the last device size and colours.
+// The flattened drawing is kept for the last device size and colours, and with it the drawing
+// rendered once into a layer (up to kMaxLayerPixels) that later paints only blend.
 class TdtpExposedMetafile : public TdtpEffectShape {
  public:
   static constexpr const char* kClassName = "TdtpExposedMetafile";
   static constexpr double kDotsPerMillimetre = 5.9055118110236;
+  static constexpr size_t kMaxLayerPixels = size_t{1} << 21;
 
   TdtpExposedMetafile();
   ~TdtpExposedMetafile() override;
@@ -57,6 +59,7 @@ class TdtpExposedMetafile : public TdtpEffectShape {
   void FitToMetafile();
   void DropCache();
   const TMetafileDrawing& DrawingFor(const TMetafilePlayer& player, const TCacheKey& key);
+  void RenderLayer();
 
   bool FOverrideBrush = false;
   bool FOverridePen = false;
@@ -67,6 +70,8 @@ class TdtpExposedMetafile : public TdtpEffectShape {
   std::unique_ptr<TdtpResource> FMetafileResource;
   std::optional<TCacheKey> FCacheKey;
   TMetafileDrawing FCache;
+  // The cached drawing over its bounds, on a transparent ground; nil when too large.
+  std::unique_ptr<platform::TBitmap32> FLayer;
 };
 
 }  // namespace engine

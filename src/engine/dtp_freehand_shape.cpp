@@ -11,6 +11,10 @@ using platform::TFloatPoint;
 
 namespace {
 
+TFloatPoint ClientPoint(const TShapeMouse& mouse) {
+  return {static_cast<float>(mouse.X), static_cast<float>(mouse.Y)};
+}
+
 enum TKey : uint16_t {
   kCancel = 3,
   kTab = 9,
@@ -91,6 +95,16 @@ void TdtpFreehandShape::MouseDown(TMouseButton button, TFloatPoint point) {
   NewContour();
   AddStrokePoint(FLastPoint);
 }
+
+void TdtpFreehandShape::MouseDown(const TShapeMouse& mouse) {
+  MouseDown(mouse.Right && !mouse.Left ? mbRight : mbLeft, ClientPoint(mouse));
+}
+
+void TdtpFreehandShape::MouseMove(const TShapeMouse& mouse) { MouseMove(ClientPoint(mouse)); }
+
+void TdtpFreehandShape::MouseUp(const TShapeMouse& mouse) { MouseUp(ClientPoint(mouse)); }
+
+void TdtpFreehandShape::KeyDown(uint16_t key, TShiftState) { KeyDown(key); }
 
 void TdtpFreehandShape::MouseMove(TFloatPoint point) {
   if (!FDrawing) return;

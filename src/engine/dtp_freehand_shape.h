@@ -33,6 +33,11 @@ class TdtpFreehandShape : public TdtpPolygonShape {
   void MouseMove(platform::TFloatPoint point);
   void MouseUp(platform::TFloatPoint point);
   void KeyDown(uint16_t key);
+  // The same, as the document routes them.
+  void MouseDown(const TShapeMouse& mouse) override;
+  void MouseMove(const TShapeMouse& mouse) override;
+  void MouseUp(const TShapeMouse& mouse) override;
+  void KeyDown(uint16_t key, TShiftState shift) override;
 
   bool AutoRestart() const { return FAutoRestart; }
   void SetAutoRestart(bool value) { FAutoRestart = value; }

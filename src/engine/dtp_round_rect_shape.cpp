@@ -15,16 +15,19 @@ TdtpRoundRectShape::TdtpRoundRectShape()
   SetCursor(crDtpCrossRectangle);
 }
 
-void TdtpRoundRectShape::BuildPolygon() {
+platform::TFloatPoint TdtpRoundRectShape::CornerRadii() const {
   const float w = DocWidth(), h = DocHeight();
   float rx = FCornerWidth, ry = FCornerHeight;
   if (FCornerPropertiesArePercentage) {
     rx = w * FCornerWidth / 100;
     ry = h * FCornerHeight / 100;
   }
-  rx = std::min(w / 2, rx);
-  ry = std::min(h / 2, ry);
-  SetPoints({RoundRectOutline(0, 0, w, h, rx, ry, GetDeviceScale())});
+  return {std::min(w / 2, rx), std::min(h / 2, ry)};
+}
+
+void TdtpRoundRectShape::BuildPolygon() {
+  const platform::TFloatPoint r = CornerRadii();
+  SetPoints({RoundRectOutline(0, 0, DocWidth(), DocHeight(), r.X, r.Y, GetDeviceScale())});
 }
 
 void TdtpRoundRectShape::SetCornerWidth(float value) {

@@ -24,6 +24,9 @@ class TdtpRoundRectShape : public TdtpPolygonShape {
   bool CornerPropertiesArePercentage() const { return FCornerPropertiesArePercentage; }
   void SetCornerPropertiesArePercentage(bool value) { FCornerPropertiesArePercentage = value; }
 
+  // The corner radii (x, y) in millimetres for the current size, at most half the box.
+  platform::TFloatPoint CornerRadii() const;
+
  private:
   float FCornerWidth = 0;
   float FCornerHeight = 0;

@@ -211,7 +211,11 @@ void TdtpShape::DoEditClosed() {
   if (OnEditClosed) OnEditClosed(this);
 }
 
-void TdtpShape::BeginEdit() { DoEditClosed(); }
+// A shape without an editor ends the edit at once, or the document would stay in edit mode.
+void TdtpShape::BeginEdit() {
+  DoEditClosed();
+  if (FDocument) FDocument->EndShapeEdit(false);
+}
 
 void TdtpShape::LoadError(const std::string& message) {
   if (FDocument) FDocument->DoLoadError(this, message);

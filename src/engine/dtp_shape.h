@@ -16,6 +16,7 @@
 #include "engine/font_style.h"
 #include "engine/float_size_constraint.h"
 #include "engine/polygon_region.h"
+#include "engine/shape_input.h"
 #include "platform/bitmap32.h"
 #include "platform/color32.h"
 #include "platform/geometry.h"
@@ -129,6 +130,22 @@ class TdtpShape {
   virtual void SetStorageMode(int /*mode*/) {}
   // Adds the archive stream names of the resources in use; the base has only its children's.
   virtual void GetResourceNames(std::vector<std::string>& names) const;
+
+  // --- input while the document edits the shape in place (the base ignores it) ---
+  virtual void KeyDown(uint16_t /*key*/, TShiftState /*shift*/) {}
+  // A typed character, or 3, 22 and 24 for Copy, Paste and Cut.
+  virtual void KeyPress(char32_t /*character*/) {}
+  virtual void KeyUp(uint16_t /*key*/, TShiftState /*shift*/) {}
+  virtual void DblClick(const TShapeMouse& /*mouse*/) {}
+  virtual void MouseDown(const TShapeMouse& /*mouse*/) {}
+  virtual void MouseMove(const TShapeMouse& /*mouse*/) {}
+  virtual void MouseUp(const TShapeMouse& /*mouse*/) {}
+
+  // --- place holder (dtp_shape_place_holder.cpp) ---
+  // Inserts a new place holder as the bottom-most child and fits the shape to its children.
+  virtual void AddPlaceHolder();
+  // Shows or hides the first child when it is a place holder; nothing otherwise.
+  void SetPlaceHolderVisible(bool value);
 
   // --- state ---
   IShapeDocument* Document() const { return FDocument; }

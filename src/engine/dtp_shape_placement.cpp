@@ -9,6 +9,7 @@
 #include "engine/float_geometry.h"
 #include "engine/round_int.h"
 #include "engine/shape_document.h"
+#include "engine/undo_group.h"
 
 namespace engine {
 
@@ -20,19 +21,6 @@ using platform::TRect;
 namespace {
 
 constexpr double kDegToRad = 0.017453292519943295769;
-
-// Runs body between BeginUndo(caption) and EndUndo, closing the group also on an exception.
-template <typename Body>
-void InUndoGroup(TdtpShape& shape, const char* caption, Body body) {
-  shape.BeginUndo(caption);
-  try {
-    body();
-  } catch (...) {
-    shape.EndUndo();
-    throw;
-  }
-  shape.EndUndo();
-}
 
 TFloatRect BoundsOf(const std::array<TFloatPoint, 4>& points) {
   TFloatRect r{points[0].X, points[0].Y, points[0].X, points[0].Y};

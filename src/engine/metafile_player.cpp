@@ -3,12 +3,23 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <memory>
 #include <optional>
+#include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
+#include "engine/font_error.h"
+#include "engine/glyph_engine.h"
+#include "engine/glyph_face.h"
+#include "engine/metafile_dib.h"
 #include "engine/metafile_error.h"
+#include "engine/utf16_text.h"
 #include "engine/wmf_converter.h"
 #include "platform/polygon_offsetter.h"
+#include "platform/stretch_transfer.h"
 
 namespace engine {
 
@@ -28,21 +39,52 @@ enum TRecordType : uint32_t {
   emrHeader = 1, emrPolyBezier = 2, emrPolygon = 3, emrPolyline = 4, emrPolyBezierTo = 5,
   emrPolylineTo = 6, emrPolyPolyline = 7, emrPolyPolygon = 8, emrSetWindowExtEx = 9,
   emrSetWindowOrgEx = 10, emrSetViewportExtEx = 11, emrSetViewportOrgEx = 12, emrEof = 14,
-  emrSetMapMode = 17, emrSetPolyFillMode = 19, emrMoveToEx = 27, emrSaveDC = 33,
+  emrSetMapMode = 17, emrSetBkMode = 18, emrSetPolyFillMode = 19, emrSetTextAlign = 22,
+  emrSetTextColor = 24, emrSetBkColor = 25, emrMoveToEx = 27, emrExcludeClipRect = 29,
+  emrIntersectClipRect = 30, emrSaveDC = 33,
   emrRestoreDC = 34, emrSetWorldTransform = 35, emrModifyWorldTransform = 36,
   emrSelectObject = 37, emrCreatePen = 38, emrCreateBrushIndirect = 39, emrDeleteObject = 40,
   emrEllipse = 42, emrRectangle = 43, emrRoundRect = 44, emrArc = 45, emrChord = 46, emrPie = 47,
   emrLineTo = 54, emrArcTo = 55, emrBeginPath = 59,
   emrEndPath = 60, emrCloseFigure = 61, emrFillPath = 62, emrStrokeAndFillPath = 63,
-  emrStrokePath = 64, emrAbortPath = 68, emrPolyBezier16 = 85, emrPolygon16 = 86,
+  emrStrokePath = 64, emrSelectClipPath = 67, emrAbortPath = 68, emrExtSelectClipRgn = 75,
+  emrBitBlt = 76, emrStretchBlt = 77, emrStretchDIBits = 81, emrExtCreateFontIndirectW = 82,
+  emrExtTextOutW = 84, emrPolyBezier16 = 85, emrPolygon16 = 86,
   emrPolyline16 = 87, emrPolyBezierTo16 = 88, emrPolylineTo16 = 89, emrPolyPolyline16 = 90,
   emrPolyPolygon16 = 91, emrExtCreatePen = 95,
 };
 
-enum TMapMode : uint32_t { mmText = 1, mmIsotropic = 7, mmAnisotropic = 8 };
+enum TMapMode : uint32_t {
+  mmText = 1, mmLoMetric = 2, mmHiMetric = 3, mmLoEnglish = 4, mmHiEnglish = 5, mmTwips = 6,
+  mmIsotropic = 7, mmAnisotropic = 8
+};
+
+// Raster operations drawn: the source copied, the brush, black and white.
+constexpr uint32_t kSrcCopy = 0x00CC0020, kPatCopy = 0x00F00021, kBlackness = 0x00000042,
+                   kWhiteness = 0x00FF0062;
+// Text options and alignment bits.
+constexpr uint32_t kEtoOpaque = 0x2, kEtoClipped = 0x4, kEtoPdy = 0x2000;
+constexpr uint32_t kTaUpdateCp = 1, kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
+
+// Millimetres per logical unit of a fixed mapping mode; 0 for the others.
+double MillimetresPerUnit(uint32_t mode) {
+  switch (mode) {
+    case mmLoMetric: return 0.1;
+    case mmHiMetric: return 0.01;
+    case mmLoEnglish: return 0.254;
+    case mmHiEnglish: return 0.0254;
+    case mmTwips: return 25.4 / 1440;
+    default: return 0;
+  }
+}
 
 [[noreturn]] void Fail(const std::string& what) {
   throw EMetafileError("Invalid metafile: " + what);
+}
+
+TClipCombine ClipMode(uint32_t mode) {
+  if (mode < ccAnd || mode > ccCopy) Fail("clipping mode");
+  return static_cast<TClipCombine>(mode);
 }
 
 // Bounds-checked little-endian reads inside one record.
@@ -61,6 +103,12 @@ class TRecord {
     return v;
   }
   int32_t I32(size_t offset) const { return static_cast<int32_t>(U32(offset)); }
+  uint8_t U8(size_t offset) const {
+    Need(offset, 1);
+    return static_cast<uint8_t>(FData[offset]);
+  }
+  uint16_t U16(size_t offset) const { return static_cast<uint16_t>(I16(offset)); }
+  std::string_view Bytes() const { return {FData, FSize}; }
   int16_t I16(size_t offset) const {
     Need(offset, 2);
     int16_t v;
@@ -99,9 +147,20 @@ struct TBrushObject {
   uint32_t Color = 0xFFFFFF;
 };
 
+// A logical font: the height in logical units (negative: of the em, positive: of the cell), the
+// escapement in tenths of a degree.
+struct TFontObject {
+  int32_t Height = 0;
+  int32_t Escapement = 0;
+  int32_t Weight = 400;
+  bool Italic = false;
+  std::string Name = "Arial";
+};
+
 struct TGdiObject {
   std::optional<TPenObject> Pen;
   std::optional<TBrushObject> Brush;
+  std::optional<TFontObject> Font;
 };
 
 struct TDcState {
@@ -113,6 +172,24 @@ struct TDcState {
   TBrushObject Brush;
   platform::TPolyFillMode FillMode = platform::pfAlternate;
   double CurX = 0, CurY = 0;
+  std::shared_ptr<const TMetafileClip> Clip;
+  TFontObject Font;
+  uint32_t TextColor = 0, BkColor = 0xFFFFFF, TextAlign = 0;
+};
+
+// The part of a bitmap a transfer takes; the rows of a bottom-up bitmap may count from the
+// bottom.
+struct TSourceRect {
+  int64_t X, Y, Width, Height;
+  bool FromBottom;
+
+  platform::TRect Within(int width, int height, bool bottomUp) const {
+    int64_t l = std::min(X, X + Width), r = std::max(X, X + Width);
+    int64_t t = std::min(Y, Y + Height), b = std::max(Y, Y + Height);
+    if (FromBottom && bottomUp) std::tie(t, b) = std::pair{height - b, height - t};
+    auto cut = [](int64_t v, int most) { return static_cast<int>(std::clamp<int64_t>(v, 0, most)); };
+    return {cut(l, width), cut(t, height), cut(r, width), cut(b, height)};
+  }
 };
 
 struct TFigure {
@@ -126,8 +203,8 @@ struct TFigure {
 class TMetafilePlayback {
  public:
   TMetafilePlayback(const TMetafilePlayer& player, float width, float height,
-                    const TMetafileRemap& remap)
-      : FPlayer(player), FRemap(remap), FObjects(player.FHandles),
+                    const TMetafileRemap& remap, const TGlyphEngine* glyphs)
+      : FPlayer(player), FRemap(remap), FGlyphs(glyphs), FObjects(player.FHandles),
         FScaleX(width / player.FFrameWidth), FScaleY(height / player.FFrameHeight) {}
 
   TMetafileDrawing Run();
@@ -142,9 +219,33 @@ class TMetafilePlayback {
   TGdiObject& Slot(uint32_t index);
   void RestoreDC(int32_t relative);
   void ModifyWorld(const TRecord& r);
+  void CreateFont(const TRecord& r);
+
+  void ClipRect(const TRecord& r, TClipCombine mode);
+  void SelectClipPath(uint32_t mode);
+  void SelectClipRegion(const TRecord& r);
+  platform::TRect DestRect(double l, double t, double r, double b) const;
+
+  void PlayBlt(const TRecord& r);
+  void PlayStretchDIBits(const TRecord& r);
+  void FillRect(double l, double t, double r, double b, TColor32 color);
+  void DrawDib(const TRecord& r, uint32_t infoOffset, uint32_t infoSize, uint32_t bitsOffset,
+               uint32_t bitsSize, const TSourceRect& source, double x, double y, double cx,
+               double cy);
+
+  // Glyph outlines in logical units, relative to the reference point on the baseline.
+  struct TTextRun {
+    std::vector<std::vector<std::pair<double, double>>> Outline;
+    double Width = 0;
+  };
+  TTextRun LayOutText(TGlyphFace& face, const TRecord& r, double unit) const;
+  void PlayText(const TRecord& r);
+  TGlyphFace* Face(const TFontObject& font);
 
   TXform Mapping() const;
   TFloatPoint ToDest(double x, double y) const;
+  TFloatPoint DeviceToDest(double x, double y) const;
+  TColor32 FillColor(uint32_t colorRef) const;
   double LineScale() const;
   TArrayOfFloatPoint Ellipse(double l, double t, double r, double b) const;
   TArrayOfFloatPoint RoundRect(double l, double t, double r, double b, double cw,
@@ -161,6 +262,9 @@ class TMetafilePlayback {
 
   const TMetafilePlayer& FPlayer;
   TMetafileRemap FRemap;
+  const TGlyphEngine* FGlyphs;
+  std::map<std::string, std::unique_ptr<TGlyphFace>> FFaces;
+  size_t FImagePixels = 0;
   std::vector<TGdiObject> FObjects;
   double FScaleX, FScaleY;
   TDcState FDc;
@@ -191,6 +295,8 @@ TMetafilePlayer::TMetafilePlayer(std::string bytes) : FBytes(std::move(bytes)) {
   const int32_t devX = h.I32(72), devY = h.I32(76), mmX = h.I32(80), mmY = h.I32(84);
   if (devX <= 0 || devY <= 0 || mmX <= 0 || mmY <= 0) Fail("reference device");
   const double perUnitX = devX / (mmX * 100.0), perUnitY = devY / (mmY * 100.0);
+  FPixelsPerMmX = perUnitX * 100;
+  FPixelsPerMmY = perUnitY * 100;
   FFrameLeft = h.I32(24) * perUnitX;
   FFrameTop = h.I32(28) * perUnitY;
   FFrameWidth = (static_cast<double>(h.I32(32)) - h.I32(24)) * perUnitX;
@@ -213,10 +319,10 @@ void TMetafilePlayer::CheckRecords() {
   }
 }
 
-TMetafileDrawing TMetafilePlayer::Play(float width, float height,
-                                       const TMetafileRemap& remap) const {
+TMetafileDrawing TMetafilePlayer::Play(float width, float height, const TMetafileRemap& remap,
+                                       const TGlyphEngine* glyphs) const {
   if (!(width > 0) || !(height > 0)) return {};
-  return TMetafilePlayback(*this, width, height, remap).Run();
+  return TMetafilePlayback(*this, width, height, remap, glyphs).Run();
 }
 
 TMetafileDrawing TMetafilePlayback::Run() {
@@ -273,6 +379,39 @@ void TMetafilePlayback::Play(const TRecord& r) {
     case emrSetPolyFillMode:
       FDc.FillMode = r.U32(8) == 2 ? platform::pfWinding : platform::pfAlternate;
       break;
+    case emrSetTextColor:
+      FDc.TextColor = r.U32(8);
+      break;
+    case emrSetBkColor:
+      FDc.BkColor = r.U32(8);
+      break;
+    case emrSetTextAlign:
+      FDc.TextAlign = r.U32(8);
+      break;
+    case emrIntersectClipRect:
+      ClipRect(r, ccAnd);
+      break;
+    case emrExcludeClipRect:
+      ClipRect(r, ccDiff);
+      break;
+    case emrSelectClipPath:
+      SelectClipPath(r.U32(8));
+      break;
+    case emrExtSelectClipRgn:
+      SelectClipRegion(r);
+      break;
+    case emrBitBlt: case emrStretchBlt:
+      PlayBlt(r);
+      break;
+    case emrStretchDIBits:
+      PlayStretchDIBits(r);
+      break;
+    case emrExtCreateFontIndirectW:
+      CreateFont(r);
+      break;
+    case emrExtTextOutW:
+      PlayText(r);
+      break;
     case emrMoveToEx:
       MoveTo(r.I32(8), r.I32(12));
       break;
@@ -297,18 +436,18 @@ void TMetafilePlayback::Play(const TRecord& r) {
       break;
     case emrCreatePen: {
       const uint32_t style = r.U32(12);
-      Slot(r.U32(8)) = {TPenObject{(style & 0xF) == 5, r.U32(24), double(r.I32(16))}, {}};
+      Slot(r.U32(8)) = {TPenObject{(style & 0xF) == 5, r.U32(24), double(r.I32(16))}, {}, {}};
       break;
     }
     case emrExtCreatePen: {
       const uint32_t style = r.U32(28);
-      Slot(r.U32(8)) = {TPenObject{(style & 0xF) == 5, r.U32(40), double(r.U32(32))}, {}};
+      Slot(r.U32(8)) = {TPenObject{(style & 0xF) == 5, r.U32(40), double(r.U32(32))}, {}, {}};
       break;
     }
     case emrCreateBrushIndirect: {
       const uint32_t style = r.U32(12);
       // Solid and hatched brushes paint in their colour; hollow and pattern brushes not at all.
-      Slot(r.U32(8)) = {{}, TBrushObject{style != 0 && style != 2, r.U32(16)}};
+      Slot(r.U32(8)) = {{}, TBrushObject{style != 0 && style != 2, r.U32(16)}, {}};
       break;
     }
     case emrDeleteObject:
@@ -356,11 +495,29 @@ void TMetafilePlayback::Select(uint32_t index) {
     else if (stock == 6) FDc.Pen = {false, 0xFFFFFF, 0};
     else if (stock == 7) FDc.Pen = {false, 0, 0};
     else if (stock == 8) FDc.Pen = {true, 0, 0};
+    else if (stock >= 10 && stock <= 17 && stock != 15) FDc.Font = {};
     return;
   }
   const TGdiObject& object = Slot(index);
   if (object.Pen) FDc.Pen = *object.Pen;
   if (object.Brush) FDc.Brush = *object.Brush;
+  if (object.Font) FDc.Font = *object.Font;
+}
+
+void TMetafilePlayback::CreateFont(const TRecord& r) {
+  TFontObject font;
+  font.Height = r.I32(12);
+  font.Escapement = r.I32(20);
+  font.Weight = r.I32(28);
+  font.Italic = r.U8(32) != 0;
+  std::u16string name;
+  for (size_t i = 0; i < 32; ++i) {
+    const uint16_t unit = r.U16(40 + 2 * i);
+    if (unit == 0) break;
+    name.push_back(static_cast<char16_t>(unit));
+  }
+  if (!name.empty()) font.Name = FromUtf16(name);
+  Slot(r.U32(8)) = {{}, {}, std::move(font)};
 }
 
 void TMetafilePlayback::RestoreDC(int32_t relative) {
@@ -382,10 +539,14 @@ void TMetafilePlayback::ModifyWorld(const TRecord& r) {
   }
 }
 
-// Logical units to destination pixels: world, window to viewport, frame to destination.
+// Logical units to destination pixels: world, window to viewport, frame to destination. The
+// fixed modes measure in physical units with y pointing up and use only the origins.
 TXform TMetafilePlayback::Mapping() const {
   double sx = 1, sy = 1;
-  if (FDc.MapMode == mmIsotropic || FDc.MapMode == mmAnisotropic) {
+  if (const double mm = MillimetresPerUnit(FDc.MapMode); mm > 0) {
+    sx = mm * FPlayer.FPixelsPerMmX;
+    sy = -mm * FPlayer.FPixelsPerMmY;
+  } else if (FDc.MapMode == mmIsotropic || FDc.MapMode == mmAnisotropic) {
     sx = FDc.WinExtX != 0 ? FDc.VpExtX / FDc.WinExtX : 1;
     sy = FDc.WinExtY != 0 ? FDc.VpExtY / FDc.WinExtY : 1;
     if (FDc.MapMode == mmIsotropic) {
@@ -406,6 +567,17 @@ TFloatPoint TMetafilePlayback::ToDest(double x, double y) const {
   const TXform m = Mapping();
   return {static_cast<float>(std::clamp(x * m.M11 + y * m.M21 + m.Dx, -kFar, kFar)),
           static_cast<float>(std::clamp(x * m.M12 + y * m.M22 + m.Dy, -kFar, kFar))};
+}
+
+// Region records measure in pixels of the reference device.
+TFloatPoint TMetafilePlayback::DeviceToDest(double x, double y) const {
+  return {static_cast<float>((x - FPlayer.FFrameLeft) * FScaleX),
+          static_cast<float>((y - FPlayer.FFrameTop) * FScaleY)};
+}
+
+TColor32 TMetafilePlayback::FillColor(uint32_t colorRef) const {
+  const uint32_t c = colorRef & 0xFFFFFF;
+  return c == kRemapBrush ? FRemap.Brush : platform::Color32FromColor(c);
 }
 
 double TMetafilePlayback::LineScale() const {
@@ -619,6 +791,7 @@ void TMetafilePlayback::LineTo(double x, double y) {
 }
 
 void TMetafilePlayback::Emit(TMetafileOp op) {
+  op.Clip = FDc.Clip;
   size_t points = 0;
   for (const auto& contour : op.Contours) points += contour.size();
   if (points > TMetafilePlayer::kMaxPoints - std::min(FDrawing.PointCount(),
@@ -630,10 +803,9 @@ void TMetafilePlayback::Emit(TMetafileOp op) {
 void TMetafilePlayback::FillAndStroke(const TArrayOfArrayOfFloatPoint& contours, bool fill,
                                       bool stroke) {
   if (fill && !FDc.Brush.Null) {
-    const uint32_t c = FDc.Brush.Color & 0xFFFFFF;
     TMetafileOp op;
     op.Contours = contours;
-    op.Color = c == kRemapBrush ? FRemap.Brush : platform::Color32FromColor(c);
+    op.Color = FillColor(FDc.Brush.Color);
     op.FillMode = FDc.FillMode;
     Emit(std::move(op));
   }
@@ -664,6 +836,218 @@ void TMetafilePlayback::DrawPath(bool fill, bool stroke) {
   FPath.clear();
   if (!closed.empty()) FillAndStroke(closed, fill, stroke);
   if (stroke && !open.empty()) Stroke(std::move(open), false);
+}
+
+// A logical rectangle in destination pixels, on whole pixels as the device clips.
+platform::TRect TMetafilePlayback::DestRect(double l, double t, double r, double b) const {
+  const TFloatPoint a = ToDest(l, t), c = ToDest(r, b);
+  return {static_cast<int>(std::lround(std::min(a.X, c.X))),
+          static_cast<int>(std::lround(std::min(a.Y, c.Y))),
+          static_cast<int>(std::lround(std::max(a.X, c.X))),
+          static_cast<int>(std::lround(std::max(a.Y, c.Y)))};
+}
+
+// Rectangles stay rectangles unless the mapping turns them.
+void TMetafilePlayback::ClipRect(const TRecord& r, TClipCombine mode) {
+  const double l = r.I32(8), t = r.I32(12), rr = r.I32(16), b = r.I32(20);
+  const TXform m = Mapping();
+  if (m.M12 == 0 && m.M21 == 0) {
+    FDc.Clip = TMetafileClip::CombineRect(FDc.Clip, mode, DestRect(l, t, rr, b));
+    return;
+  }
+  FDc.Clip = TMetafileClip::Combine(FDc.Clip, mode,
+                                    {{ToDest(l, t), ToDest(rr, t), ToDest(rr, b), ToDest(l, b)}},
+                                    platform::pfWinding);
+}
+
+void TMetafilePlayback::SelectClipPath(uint32_t mode) {
+  const TClipCombine combine = ClipMode(mode);
+  TArrayOfArrayOfFloatPoint area;
+  for (TFigure& figure : FPath)
+    if (figure.Points.size() >= 2) area.push_back(std::move(figure.Points));
+  FPath.clear();
+  FInPath = false;
+  FDc.Clip = TMetafileClip::Combine(FDc.Clip, combine, std::move(area), FDc.FillMode);
+}
+
+// A region of rectangles; copying no region at all ends clipping.
+void TMetafilePlayback::SelectClipRegion(const TRecord& r) {
+  const uint32_t size = r.U32(8);
+  const TClipCombine mode = ClipMode(r.U32(12));
+  if (size == 0) {
+    if (mode == ccCopy) FDc.Clip.reset();
+    return;
+  }
+  r.Need(16, size);
+  const uint32_t header = r.U32(16), count = r.U32(24);
+  if (size < 32 || header < 32 || header > size || count > (size - header) / 16) Fail("region");
+  TArrayOfArrayOfFloatPoint area;
+  for (uint32_t i = 0; i < count; ++i) {
+    const size_t at = 16 + size_t{header} + size_t{i} * 16;
+    const TFloatPoint a = DeviceToDest(r.I32(at), r.I32(at + 4));
+    const TFloatPoint c = DeviceToDest(r.I32(at + 8), r.I32(at + 12));
+    area.push_back({a, {c.X, a.Y}, c, {a.X, c.Y}});
+  }
+  if (count == 1) {
+    const TFloatPoint a = area[0][0], c = area[0][2];
+    FDc.Clip = TMetafileClip::CombineRect(
+        FDc.Clip, mode,
+        {static_cast<int>(std::lround(std::min(a.X, c.X))),
+         static_cast<int>(std::lround(std::min(a.Y, c.Y))),
+         static_cast<int>(std::lround(std::max(a.X, c.X))),
+         static_cast<int>(std::lround(std::max(a.Y, c.Y)))});
+    return;
+  }
+  FDc.Clip = TMetafileClip::Combine(FDc.Clip, mode, std::move(area), platform::pfWinding);
+}
+
+void TMetafilePlayback::FillRect(double l, double t, double r, double b, TColor32 color) {
+  TMetafileOp op;
+  op.Contours = {{ToDest(l, t), ToDest(r, t), ToDest(r, b), ToDest(l, b)}};
+  op.Color = color;
+  Emit(std::move(op));
+}
+
+// Bit block transfers copy a bitmap, or without one paint the brush, black or white.
+void TMetafilePlayback::PlayBlt(const TRecord& r) {
+  const double x = r.I32(24), y = r.I32(28), cx = r.I32(32), cy = r.I32(36);
+  const uint32_t rop = r.U32(40), usage = r.U32(80), infoOffset = r.U32(84),
+                 infoSize = r.U32(88), bitsOffset = r.U32(92), bitsSize = r.U32(96);
+  if (infoSize == 0) {
+    if (rop == kPatCopy && !FDc.Brush.Null) FillRect(x, y, x + cx, y + cy, FillColor(FDc.Brush.Color));
+    else if (rop == kBlackness) FillRect(x, y, x + cx, y + cy, platform::clBlack32);
+    else if (rop == kWhiteness) FillRect(x, y, x + cx, y + cy, platform::clWhite32);
+    return;
+  }
+  if (rop != kSrcCopy || usage != 0) return;
+  const int32_t sx = r.I32(44), sy = r.I32(48);
+  const bool stretch = r.Type() == emrStretchBlt;
+  const int32_t scx = stretch ? r.I32(100) : static_cast<int32_t>(cx);
+  const int32_t scy = stretch ? r.I32(104) : static_cast<int32_t>(cy);
+  DrawDib(r, infoOffset, infoSize, bitsOffset, bitsSize, {sx, sy, scx, scy, false}, x, y, cx, cy);
+}
+
+// The source rectangle of a bottom-up bitmap counts its rows from the bottom.
+void TMetafilePlayback::PlayStretchDIBits(const TRecord& r) {
+  const int32_t sx = r.I32(32), sy = r.I32(36), scx = r.I32(40), scy = r.I32(44);
+  const uint32_t infoOffset = r.U32(48), infoSize = r.U32(52), bitsOffset = r.U32(56),
+                 bitsSize = r.U32(60), usage = r.U32(64), rop = r.U32(68);
+  if (rop != kSrcCopy || usage != 0 || infoSize == 0) return;
+  DrawDib(r, infoOffset, infoSize, bitsOffset, bitsSize, {sx, sy, scx, scy, true}, r.I32(24),
+          r.I32(28), r.I32(72), r.I32(76));
+}
+
+void TMetafilePlayback::DrawDib(const TRecord& r, uint32_t infoOffset, uint32_t infoSize,
+                                uint32_t bitsOffset, uint32_t bitsSize, const TSourceRect& part,
+                                double x, double y, double cx, double cy) {
+  platform::TBitmap32 dib = ReadMetafileDib(r.Bytes(), infoOffset, infoSize, bitsOffset, bitsSize,
+                                            TMetafilePlayer::kMaxImagePixels - FImagePixels);
+  FImagePixels += static_cast<size_t>(dib.Width()) * static_cast<size_t>(dib.Height());
+  const platform::TRect source = part.Within(dib.Width(), dib.Height(), r.I32(infoOffset + 8) > 0);
+  const platform::TRect dest = DestRect(x, y, x + cx, y + cy);
+  if (source.IsEmpty() || dest.IsEmpty()) return;
+  TMetafileOp op;
+  if (source == dib.BoundsRect()) {
+    op.Image = std::make_shared<const platform::TBitmap32>(std::move(dib));
+  } else {
+    auto part = std::make_shared<platform::TBitmap32>(source.Width(), source.Height());
+    platform::BlockTransfer(*part, 0, 0, part->BoundsRect(), dib, source, platform::dmOpaque);
+    op.Image = std::move(part);
+  }
+  op.ImageRect = dest;
+  op.Clip = FDc.Clip;
+  FDrawing.Add(std::move(op));
+}
+
+// Faces are opened once per play; a name the engine cannot open draws no text.
+TGlyphFace* TMetafilePlayback::Face(const TFontObject& font) {
+  const TFontStyles style =
+      static_cast<TFontStyles>((font.Weight >= 600 ? fsBold : 0) | (font.Italic ? fsItalic : 0));
+  const std::string key = font.Name + '\n' + std::to_string(style);
+  auto found = FFaces.find(key);
+  if (found == FFaces.end()) {
+    std::unique_ptr<TGlyphFace> face;
+    try {
+      face = FGlyphs->OpenFace(font.Name, style);
+    } catch (const EFontError&) {
+    }
+    found = FFaces.emplace(key, std::move(face)).first;
+  }
+  return found->second.get();
+}
+
+// The glyphs of a text record in logical units along the baseline: each glyph's outline
+// (advanced to its place, y down) and the run's width.
+TMetafilePlayback::TTextRun TMetafilePlayback::LayOutText(TGlyphFace& face, const TRecord& r,
+                                                          double unit) const {
+  const uint32_t count = r.U32(44), stringOffset = r.U32(48), options = r.U32(52),
+                 dxOffset = r.U32(72);
+  const size_t step = (options & kEtoPdy) ? 8 : 4;
+  TTextRun run;
+  std::vector<TOutlineBuilder::TContour> contours;
+  size_t points = 0;
+  for (uint32_t i = 0; i < count; ++i) {
+    contours.clear();
+    const TGlyphMetrics metrics = face.LoadGlyph(r.U16(stringOffset + 2 * size_t{i}), contours);
+    for (const TOutlineBuilder::TContour& contour : contours) {
+      points += contour.size();
+      if (points > TMetafilePlayer::kMaxPoints) Fail("too many points");
+      std::vector<std::pair<double, double>>& out = run.Outline.emplace_back();
+      out.reserve(contour.size());
+      for (const platform::TFixedPoint& p : contour)
+        out.push_back({run.Width + p.X / 65536.0 * unit, p.Y / 65536.0 * unit});
+    }
+    run.Width += dxOffset != 0 ? r.I32(dxOffset + step * i) : metrics.Advance * unit;
+  }
+  return run;
+}
+
+// The glyphs' outlines, filled in the text colour. The reference point is placed by the text
+// alignment; the baseline turns by the font's escapement.
+void TMetafilePlayback::PlayText(const TRecord& r) {
+  const uint32_t count = r.U32(44), stringOffset = r.U32(48), options = r.U32(52),
+                 dxOffset = r.U32(72);
+  r.Need(stringOffset, size_t{count} * 2);
+  if (dxOffset != 0) r.Need(dxOffset, size_t{count} * ((options & kEtoPdy) ? 8 : 4));
+  const double rl = r.I32(56), rt = r.I32(60), rr = r.I32(64), rb = r.I32(68);
+  if (options & kEtoOpaque) FillRect(rl, rt, rr, rb, FillColor(FDc.BkColor));
+  TGlyphFace* face = FGlyphs && count > 0 ? Face(FDc.Font) : nullptr;
+  if (!face) return;
+  // Height 0 asks for the device's default size.
+  const int32_t height = FDc.Font.Height;
+  const double em = height < 0   ? -static_cast<double>(height)
+                    : height > 0 ? height * 1000.0 / std::max(1, face->Ascent() + face->Descent())
+                                 : 12.0;
+  const double unit = em / 1000;  // logical units per glyph unit
+  const TTextRun run = LayOutText(*face, r, unit);
+
+  const bool updateCp = FDc.TextAlign & kTaUpdateCp;
+  const double refX = updateCp ? FDc.CurX : r.I32(36), refY = updateCp ? FDc.CurY : r.I32(40);
+  const uint32_t horizontal = FDc.TextAlign & kTaCenter, vertical = FDc.TextAlign & kTaBaseline;
+  const double du = horizontal == kTaCenter ? -run.Width / 2 : horizontal == kTaRight ? -run.Width : 0;
+  const double dv = vertical == kTaBaseline ? 0
+                    : vertical == kTaBottom ? -face->Descent() * unit
+                                            : face->Ascent() * unit;
+  const double angle = FDc.Font.Escapement / 10.0 * M_PI / 180;
+  const double ySign = Mapping().M22 < 0 ? -1 : 1;
+  const double cosA = std::cos(angle), sinA = std::sin(angle);
+  TMetafileOp op;
+  for (const auto& glyph : run.Outline) {
+    TArrayOfFloatPoint& out = op.Contours.emplace_back();
+    out.reserve(glyph.size());
+    for (const auto& [gu, gv] : glyph) {
+      const double u = gu + du, v = gv + dv;
+      out.push_back(ToDest(refX + u * cosA + v * sinA, refY + ySign * (v * cosA - u * sinA)));
+    }
+  }
+  if (updateCp) FDc.CurX = refX + run.Width * cosA, FDc.CurY = refY - ySign * run.Width * sinA;
+  op.Color = FillColor(FDc.TextColor);
+  op.FillMode = platform::pfWinding;
+  const std::shared_ptr<const TMetafileClip> saved = FDc.Clip;
+  if (options & kEtoClipped)
+    FDc.Clip = TMetafileClip::CombineRect(saved, ccAnd, DestRect(rl, rt, rr, rb));
+  Emit(std::move(op));
+  FDc.Clip = saved;
 }
 
 }  // namespace engine

@@ -20,7 +20,7 @@ class TdtpPage;
 enum THelperMethod : uint8_t { hmNone, hmGrid, hmDots, hmPattern };
 enum TViewStyle : uint8_t { vsNormal, vsPrintLayout };
 enum TDocumentPerformance : uint8_t { dpSpeedOverMemory, dpMemoryOverSpeed };
-enum TProgressType : uint8_t { ptLoad, ptSave, ptPrint };
+enum TProgressType : uint8_t { ptLoad, ptSave, ptPrint, ptWizard };
 
 // What a page asks of the engine's document beyond what every shape asks (IShapeDocument). A
 // page whose document does not implement it falls back to its own values and skips the rest.

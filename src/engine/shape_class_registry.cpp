@@ -4,15 +4,24 @@
 #include <vector>
 
 #include "engine/dtp_bitmap_shape.h"
+#include "engine/dtp_curved_text.h"
 #include "engine/dtp_exposed_metafile.h"
 #include "engine/dtp_ellipse_shape.h"
 #include "engine/dtp_freehand_shape.h"
 #include "engine/dtp_group_shape.h"
 #include "engine/dtp_vcl_shape.h"
+#include "engine/dtp_memo_shape.h"
 #include "engine/dtp_page.h"
+#include "engine/dtp_polygon_text.h"
+#include "engine/dtp_place_holder.h"
+#include "engine/dtp_polygon_memo.h"
 #include "engine/dtp_rectangle_shape.h"
+#include "engine/dtp_snap_bitmap.h"
 #include "engine/dtp_round_rect_shape.h"
+#include "engine/dtp_text_shape.h"
+#include "engine/dtp_speech_bubble.h"
 #include "engine/dtp_trapezoid_shape.h"
+#include "engine/dtp_wavy_text.h"
 
 namespace engine {
 
@@ -50,6 +59,7 @@ void InitShapeClasses() {
   RegisterShapeClass<TdtpEffectShape>();
   RegisterShapeClass<TdtpGroupShape>();
   RegisterShapeClass<TdtpBitmapShape>();
+  RegisterShapeClass<TdtpSnapBitmap>();
   RegisterShapeClass<TdtpExposedMetafile>();
   RegisterShapeClass<TdtpVclShape>();
   RegisterShapeClass<TdtpFreehandShape>();
@@ -58,6 +68,14 @@ void InitShapeClasses() {
   RegisterShapeClass<TdtpRectangleShape>();
   RegisterShapeClass<TdtpTrapezoidShape>();
   RegisterShapeClass<TdtpRoundRectShape>();
+  RegisterShapeClass<TdtpTextShape>();
+  RegisterShapeClass<TdtpMemoShape>();
+  RegisterShapeClass<TdtpPolygonMemo>();
+  RegisterShapeClass<TdtpPlaceHolder>();
+  RegisterShapeClass<TdtpSpeechBubble>();
+  RegisterShapeClass<TdtpPolygonText>();
+  RegisterShapeClass<TdtpCurvedText>();
+  RegisterShapeClass<TdtpWavyText>();
 }
 
 }  // namespace engine

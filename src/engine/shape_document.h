@@ -17,6 +17,7 @@ namespace engine {
 class TdtpShape;
 class TzsStorage;
 class TdtpHandlePainter;
+class TdtpFontManager;
 
 // What a shape calls on the document that holds it. A shape without a document skips every one
 // of these calls.
@@ -78,6 +79,11 @@ class IShapeDocument {
   // Takes the shape off its page. A shape may ask this from inside its own handlers: the document
   // frees it only once the handler that asked has returned.
   virtual void RemoveShape(TdtpShape* /*shape*/) {}
+  // The document's outline fonts (shapes drawn from glyph outlines hold theirs there); nullptr
+  // when it keeps none.
+  virtual TdtpFontManager* FontManager() { return nullptr; }
+  // A shape starting an in-place edit asks for the keyboard focus of the document control.
+  virtual void FocusControl() {}
 };
 
 }  // namespace engine

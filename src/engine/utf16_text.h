@@ -9,4 +9,7 @@ namespace engine {
 // part of valid UTF-8 counts as its Windows-1252 character.
 std::u16string ToUtf16(std::string_view text);
 
+// The UTF-8 form of UTF-16 units; a unit of a broken surrogate pair becomes U+FFFD.
+std::string FromUtf16(std::u16string_view units);
+
 }  // namespace engine

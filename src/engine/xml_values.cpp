@@ -1,5 +1,6 @@
 #include "engine/xml_values.h"
 
+#include <cmath>
 #include <cstdio>
 #include <sstream>
 
@@ -86,6 +87,11 @@ double ReadFloat(pugi::xml_node parent, std::string_view name, double fallback) 
   return ValueText(parent, name, text) ? platform::ParseFloatDef(text, fallback) : fallback;
 }
 
+double ReadFiniteFloat(pugi::xml_node parent, std::string_view name, double fallback) {
+  const double value = ReadFloat(parent, name, fallback);
+  return std::isfinite(value) ? value : fallback;
+}
+
 int32_t ReadInteger(pugi::xml_node parent, std::string_view name, int32_t fallback) {
   std::string text;
   return ValueText(parent, name, text) ? platform::ParseIntDef(text, fallback) : fallback;
@@ -129,8 +135,10 @@ std::string SaveXmlToString(const pugi::xml_document& document) {
 
 void LoadXmlFromString(pugi::xml_document& document, std::string_view bytes) {
   const std::string text = Utf8WithCp1252Fallback(bytes);
+  // Texts keep their line breaks as written: a memo's CR LF counts in its saved span positions.
+  const unsigned options = pugi::parse_default & ~pugi::parse_eol;
   const pugi::xml_parse_result result =
-      document.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+      document.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!result)
     throw EXmlError(std::string("XML parse error: ") + result.description() + " at offset " +
                     std::to_string(result.offset));

@@ -28,6 +28,8 @@ pugi::xml_node AddNode(pugi::xml_node parent, std::string_view name);
 std::string ReadString(pugi::xml_node parent, std::string_view name, const std::string& fallback);
 bool ReadBool(pugi::xml_node parent, std::string_view name, bool fallback);
 double ReadFloat(pugi::xml_node parent, std::string_view name, double fallback);
+// ReadFloat, with fallback also for a value that is not finite (NaN or infinite).
+double ReadFiniteFloat(pugi::xml_node parent, std::string_view name, double fallback);
 // Decimal, or hexadecimal after "$".
 int32_t ReadInteger(pugi::xml_node parent, std::string_view name, int32_t fallback);
 uint32_t ReadColor(pugi::xml_node parent, std::string_view name, uint32_t fallback);

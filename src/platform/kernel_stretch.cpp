@@ -3,7 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace platform {
 namespace {
@@ -18,6 +23,11 @@ struct TAxisWeights {
   std::vector<int> Count;
   std::vector<int> Offset;
   std::vector<int32_t> Weights;
+  // Every weight fits 16 bits, as the vector row filter needs.
+  bool Narrow() const {
+    return std::all_of(Weights.begin(), Weights.end(),
+                       [](int32_t w) { return w >= INT16_MIN && w <= INT16_MAX; });
+  }
 };
 
 void NormalizeInto(const std::vector<float>& w, std::vector<int32_t>& out) {
@@ -75,6 +85,27 @@ uint8_t ToByte(int32_t acc) {
   return static_cast<uint8_t>(std::clamp(v, 0, 255));
 }
 
+#ifdef __SSE2__
+// ToByte of four sums at once: the saturating packs clamp to 0..255 as ToByte does.
+__m128i ToBytes4(__m128i acc) {
+  const __m128i v = _mm_srai_epi32(_mm_add_epi32(acc, _mm_set1_epi32(kWeightOne >> 1)), kWeightBits);
+  const __m128i words = _mm_packs_epi32(v, v);
+  return _mm_packus_epi16(words, words);
+}
+#endif
+
+void ToBytes(const int32_t* acc, uint8_t* out, size_t n) {
+  size_t i = 0;
+#ifdef __SSE2__
+  for (; i + 4 <= n; i += 4) {
+    const __m128i v = ToBytes4(_mm_loadu_si128(reinterpret_cast<const __m128i*>(acc + i)));
+    const int32_t bytes = _mm_cvtsi128_si32(v);
+    std::memcpy(out + i, &bytes, 4);
+  }
+#endif
+  for (; i < n; ++i) out[i] = ToByte(acc[i]);
+}
+
 // acc[i] += weight * bytes[i]; compiled for AVX2 too, where 32-bit products are one instruction.
 [[gnu::target_clones("avx2", "default")]] void AddWeighted(int32_t* acc, const uint8_t* bytes,
                                                            int32_t weight, size_t n) {
@@ -94,19 +125,50 @@ void FilterColumns(const TBitmap32& src, const TAxisWeights& rows, size_t index,
     AddWeighted(a, p, weight, n);
   }
   out.resize(n);
-  for (size_t i = 0; i < n; ++i) out[i] = ToByte(a[i]);
+  ToBytes(a, out.data(), n);
 }
 
-void FilterRow(const uint8_t* row, int colLo, const TAxisWeights& cols, TColor32* out) {
+TColor32 FilterPixel(const uint8_t* p, const int32_t* w, int count) {
+  int32_t acc[4] = {0, 0, 0, 0};
+  for (int k = 0; k < count; ++k, p += 4)
+    for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
+  return TColor32{ToByte(acc[0])} | (TColor32{ToByte(acc[1])} << 8) |
+         (TColor32{ToByte(acc[2])} << 16) | (TColor32{ToByte(acc[3])} << 24);
+}
+
+#ifdef __SSE2__
+// The same sums two source pixels at a time: their channels interleaved as 16-bit pairs meet
+// the pair of weights in one multiply-add. Integer sums, so the result is FilterPixel's.
+TColor32 FilterPixelPairs(const uint8_t* p, const int32_t* w, int count) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i acc = zero;
+  for (int k = 0; k < count; k += 2, p += 8) {
+    int32_t first, second = 0, weights = w[k] & 0xFFFF;
+    std::memcpy(&first, p, 4);
+    if (k + 1 < count) {
+      std::memcpy(&second, p + 4, 4);
+      weights |= static_cast<int32_t>(static_cast<uint32_t>(w[k + 1]) << 16);
+    }
+    const __m128i pair = _mm_unpacklo_epi8(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
+    acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(pair, zero), _mm_set1_epi32(weights)));
+  }
+  return static_cast<TColor32>(_mm_cvtsi128_si32(ToBytes4(acc)));
+}
+#endif
+
+void FilterRow(const uint8_t* row, int colLo, const TAxisWeights& cols, bool narrow,
+               TColor32* out) {
   const size_t n = cols.First.size();
   for (size_t i = 0; i < n; ++i) {
-    int32_t acc[4] = {0, 0, 0, 0};
     const uint8_t* p = row + static_cast<size_t>(cols.First[i] - colLo) * 4;
     const int32_t* w = cols.Weights.data() + cols.Offset[i];
-    for (int k = 0; k < cols.Count[i]; ++k, p += 4)
-      for (int c = 0; c < 4; ++c) acc[c] += w[k] * p[c];
-    out[i] = TColor32{ToByte(acc[0])} | (TColor32{ToByte(acc[1])} << 8) |
-             (TColor32{ToByte(acc[2])} << 16) | (TColor32{ToByte(acc[3])} << 24);
+#ifdef __SSE2__
+    if (narrow) {
+      out[i] = FilterPixelPairs(p, w, cols.Count[i]);
+      continue;
+    }
+#endif
+    out[i] = FilterPixel(p, w, cols.Count[i]);
   }
 }
 
@@ -125,9 +187,10 @@ void KernelStretch(TBitmap32& dst, const TRect& dstRect, const TRect& dstClip, c
   std::vector<int32_t> acc;
   std::vector<uint8_t> columnRow;
   std::vector<TColor32> out(static_cast<size_t>(dstClip.Width()));
+  const bool narrow = cols.Narrow();
   for (int y = dstClip.Top; y < dstClip.Bottom; ++y) {
     FilterColumns(src, rows, static_cast<size_t>(y - dstClip.Top), colLo, colHi, acc, columnRow);
-    FilterRow(columnRow.data(), colLo, cols, out.data());
+    FilterRow(columnRow.data(), colLo, cols, narrow, out.data());
     combine(out.data(), dst.PixelPtr(dstClip.Left, y), dstClip.Width());
   }
 }

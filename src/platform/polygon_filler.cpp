@@ -1,6 +1,7 @@
 #include "platform/polygon_filler.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "platform/blend.h"
@@ -38,9 +39,27 @@ void AddClippedX(std::vector<TSegment>& out, TSegment s, float width) {
   emit(1);
 }
 
-// Adds the signed area that the segment covers in each cell to acc (rows of stride floats); the
-// running sum along a row then gives each pixel's winding coverage.
-void Accumulate(float* acc, size_t stride, int rows, const TSegment& s) {
+// floor and ceil of values known to be non-negative (and within int range), without the library
+// calls that plain x86-64 code makes for them.
+inline int FloorPositive(float v) { return static_cast<int>(v); }
+inline int CeilPositive(float v) {
+  const int t = static_cast<int>(v);
+  return static_cast<float>(t) < v ? t + 1 : t;
+}
+
+// One strip of rows being accumulated: rows of Stride floats, and per row the first and last
+// cell written, so that only the cells a polygon reaches are summed and cleared again.
+struct TStrip {
+  float* Acc;
+  size_t Stride;
+  int Rows;
+  int* First;
+  int* Last;
+};
+
+// Adds the signed area that the segment covers in each cell of the strip; the running sum along
+// a row then gives each pixel's winding coverage.
+void Accumulate(const TStrip& strip, const TSegment& s) {
   float x0 = s.X0, y0 = s.Y0, x1 = s.X1, y1 = s.Y1;
   float dir = 1;
   if (y0 > y1) {
@@ -50,10 +69,11 @@ void Accumulate(float* acc, size_t stride, int rows, const TSegment& s) {
   }
   const float dxdy = (x1 - x0) / (y1 - y0);
   float x = x0;
-  const float maxX = static_cast<float>(stride - 2);
-  const int yEnd = std::min(rows, static_cast<int>(std::ceil(y1)));
-  for (int y = std::max(0, static_cast<int>(std::floor(y0))); y < yEnd; ++y) {
-    float* row = acc + static_cast<size_t>(y) * stride;
+  const float maxX = static_cast<float>(strip.Stride - 2);
+  // Strip coordinates are never negative.
+  const int yEnd = std::min(strip.Rows, CeilPositive(y1));
+  for (int y = FloorPositive(y0); y < yEnd; ++y) {
+    float* row = strip.Acc + static_cast<size_t>(y) * strip.Stride;
     const float fy = static_cast<float>(y);
     const float dy = std::min(fy + 1, y1) - std::max(fy, y0);
     const float xNext = x + dxdy * dy;
@@ -63,10 +83,12 @@ void Accumulate(float* acc, size_t stride, int rows, const TSegment& s) {
     const float xn = std::clamp(xNext, 0.0f, maxX);
     const float xa = std::min(xc, xn);
     const float xb = std::max(xc, xn);
-    const float xaFloor = std::floor(xa);
-    const int xai = static_cast<int>(xaFloor);
-    const float xbCeil = std::ceil(xb);
-    const int xbi = static_cast<int>(xbCeil);
+    const int xai = FloorPositive(xa);
+    const float xaFloor = static_cast<float>(xai);
+    const int xbi = CeilPositive(xb);
+    const float xbCeil = static_cast<float>(xbi);
+    strip.First[y] = std::min(strip.First[y], xai);
+    strip.Last[y] = std::max(strip.Last[y], std::max(xbi, xai + 1));
     if (xbi <= xai + 1) {
       // Within one column: the covered part right of the mean x goes to the next cell.
       const float mid = 0.5f * (xc + xn) - xaFloor;
@@ -95,21 +117,24 @@ void Accumulate(float* acc, size_t stride, int rows, const TSegment& s) {
   }
 }
 
+// Most pixels have a winding within [-1, 1], where both rules agree.
 uint8_t Coverage(float winding, TPolyFillMode mode) {
   float v = std::fabs(winding);
-  if (mode == pfAlternate) {
-    v -= 2 * std::floor(v * 0.5f);
-    if (v > 1) v = 2 - v;
-  } else if (v > 1) {
-    v = 1;
+  if (v > 1) {
+    if (mode == pfAlternate) {
+      v -= 2 * std::floor(v * 0.5f);
+      if (v > 1) v = 2 - v;
+    } else {
+      v = 1;
+    }
   }
   return static_cast<uint8_t>(v * 255 + 0.5f);
 }
 
 // Segments of all contours relative to the area's top-left corner, cut to its width.
-std::vector<TSegment> CollectSegments(const TArrayOfArrayOfFloatPoint& contours,
-                                      const TRect& area) {
-  std::vector<TSegment> segments;
+void CollectSegments(const TArrayOfArrayOfFloatPoint& contours, const TRect& area,
+                     std::vector<TSegment>& segments) {
+  segments.clear();
   const float ox = static_cast<float>(area.Left);
   const float oy = static_cast<float>(area.Top);
   const float width = static_cast<float>(area.Width());
@@ -117,7 +142,7 @@ std::vector<TSegment> CollectSegments(const TArrayOfArrayOfFloatPoint& contours,
     if (c.size() < 2) continue;
     for (size_t i = 0; i < c.size(); ++i) {
       const TFloatPoint& a = c[i];
-      const TFloatPoint& b = c[(i + 1) % c.size()];
+      const TFloatPoint& b = i + 1 < c.size() ? c[i + 1] : c[0];
       if (a.Y == b.Y || !std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) ||
           !std::isfinite(b.Y))
         continue;
@@ -127,7 +152,6 @@ std::vector<TSegment> CollectSegments(const TArrayOfArrayOfFloatPoint& contours,
   std::sort(segments.begin(), segments.end(), [](const TSegment& a, const TSegment& b) {
     return std::min(a.Y0, a.Y1) < std::min(b.Y0, b.Y1);
   });
-  return segments;
 }
 
 TRect ContourBounds(const TArrayOfArrayOfFloatPoint& contours) {
@@ -145,68 +169,150 @@ TRect ContourBounds(const TArrayOfArrayOfFloatPoint& contours) {
   return {toInt(std::floor(l)), toInt(std::floor(t)), toInt(std::ceil(r)), toInt(std::ceil(b))};
 }
 
-}  // namespace
+// Buffers kept by each thread between fills, so that filling small polygons allocates nothing.
+// Acc is all zero between strips; First > Last marks a row nothing was written to.
+struct TScratch {
+  std::vector<TSegment> Segments;
+  std::vector<float> Acc;
+  std::vector<int> First, Last;
+  std::vector<uint8_t> Cover;
+  bool InUse = false;
 
-void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
-                          const TRect& clip, const TCoverageEvent& onCoverage) {
-  const TRect area = IntersectRect(ContourBounds(contours), clip);
-  if (area.IsEmpty()) return;
-  const std::vector<TSegment> segments = CollectSegments(contours, area);
+  TStrip Strip(size_t stride, int rows) {
+    const size_t cells = stride * static_cast<size_t>(rows);
+    if (Acc.size() < cells) Acc.assign(cells, 0.0f);
+    if (First.size() < static_cast<size_t>(rows)) {
+      First.assign(static_cast<size_t>(rows), INT32_MAX);
+      Last.assign(static_cast<size_t>(rows), -1);
+    }
+    if (Cover.size() < stride) Cover.resize(stride);
+    return {Acc.data(), stride, rows, First.data(), Last.data()};
+  }
+  // After a callback raised in the middle of a strip.
+  void Clear() {
+    std::fill(Acc.begin(), Acc.end(), 0.0f);
+    std::fill(First.begin(), First.end(), INT32_MAX);
+    std::fill(Last.begin(), Last.end(), -1);
+  }
+};
+
+// Reports the coverage runs of one strip row and clears the cells it wrote. Left of the first
+// written cell the winding is 0; right of the last one it stays at the row's final sum.
+template <typename OnCoverage>
+void EmitRow(const TStrip& strip, int r, int width, TPolyFillMode mode, uint8_t* cover, int left,
+             int y, OnCoverage& onCoverage) {
+  const int first = strip.First[r], last = strip.Last[r];
+  if (first > last) return;
+  float* row = strip.Acc + static_cast<size_t>(r) * strip.Stride;
+  const int summed = std::min(last + 1, width);
+  float sum = 0;
+  for (int x = first; x < summed; ++x) {
+    sum += row[x];
+    cover[x] = Coverage(sum, mode);
+  }
+  int end = summed;
+  if (const uint8_t tail = Coverage(sum, mode); tail != 0 && end < width) {
+    std::fill(cover + end, cover + width, tail);
+    end = width;
+  }
+  std::fill(row + first, row + last + 1, 0.0f);
+  strip.First[r] = INT32_MAX;
+  strip.Last[r] = -1;
+  for (int x = first; x < end;) {
+    if (cover[x] == 0) {
+      ++x;
+      continue;
+    }
+    int runEnd = x;
+    while (runEnd < end && cover[runEnd] != 0) ++runEnd;
+    onCoverage(left + x, y, runEnd - x, cover + x);
+    x = runEnd;
+  }
+}
+
+template <typename OnCoverage>
+void Rasterize(TScratch& scratch, const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
+               const TRect& area, OnCoverage& onCoverage) {
+  CollectSegments(contours, area, scratch.Segments);
   const size_t stride = static_cast<size_t>(area.Width()) + 2;
   const int stripRows = static_cast<int>(
       std::clamp<size_t>(kStripCells / stride, 1, static_cast<size_t>(area.Height())));
-  std::vector<float> acc(stride * static_cast<size_t>(stripRows));
-  std::vector<uint8_t> cover(static_cast<size_t>(area.Width()));
+  const TStrip strip = scratch.Strip(stride, stripRows);
   for (int top = 0; top < area.Height(); top += stripRows) {
     const int rows = std::min(stripRows, area.Height() - top);
     const float ft = static_cast<float>(top);
     const float fb = static_cast<float>(top + rows);
-    std::fill(acc.begin(), acc.end(), 0.0f);
-    for (const TSegment& s : segments) {
+    TStrip part = strip;
+    part.Rows = rows;
+    for (const TSegment& s : scratch.Segments) {
       if (std::min(s.Y0, s.Y1) >= fb) break;
       if (std::max(s.Y0, s.Y1) <= ft) continue;
       // The part within the strip, in strip coordinates.
       auto at = [&](float y) { return s.X0 + (s.X1 - s.X0) * (y - s.Y0) / (s.Y1 - s.Y0); };
       const float ya = std::clamp(s.Y0, ft, fb);
       const float yb = std::clamp(s.Y1, ft, fb);
-      Accumulate(acc.data(), stride, rows,
-                 {ya == s.Y0 ? s.X0 : at(ya), ya - ft, yb == s.Y1 ? s.X1 : at(yb), yb - ft});
+      Accumulate(part, {ya == s.Y0 ? s.X0 : at(ya), ya - ft, yb == s.Y1 ? s.X1 : at(yb), yb - ft});
     }
-    for (int r = 0; r < rows; ++r) {
-      const float* row = acc.data() + static_cast<size_t>(r) * stride;
-      float sum = 0;
-      for (int x = 0; x < area.Width(); ++x) {
-        sum += row[x];
-        cover[static_cast<size_t>(x)] = Coverage(sum, mode);
-      }
-      for (int x = 0; x < area.Width();) {
-        if (cover[static_cast<size_t>(x)] == 0) {
-          ++x;
-          continue;
-        }
-        int end = x;
-        while (end < area.Width() && cover[static_cast<size_t>(end)] != 0) ++end;
-        onCoverage(area.Left + x, area.Top + top + r, end - x, cover.data() + x);
-        x = end;
-      }
+    for (int r = 0; r < rows; ++r)
+      EmitRow(part, r, area.Width(), mode, scratch.Cover.data(), area.Left, area.Top + top + r,
+              onCoverage);
+  }
+}
+
+// The filler's entry: the callback is a template parameter so that the bitmap fill inlines it.
+template <typename OnCoverage>
+void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
+                   const TRect& clip, OnCoverage& onCoverage) {
+  const TRect area = IntersectRect(ContourBounds(contours), clip);
+  if (area.IsEmpty()) return;
+  thread_local TScratch shared;
+  // A callback that fills another polygon gets buffers of its own.
+  TScratch own;
+  TScratch& scratch = shared.InUse ? own : shared;
+  scratch.InUse = true;
+  try {
+    Rasterize(scratch, contours, mode, area, onCoverage);
+  } catch (...) {
+    scratch.Clear();
+    scratch.InUse = false;
+    throw;
+  }
+  scratch.InUse = false;
+}
+
+}  // namespace
+
+void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
+                          const TRect& clip, const TCoverageEvent& onCoverage) {
+  RasterizeWith(contours, mode, clip, onCoverage);
+}
+
+void BlendCoverageRun(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
+                      TColor32 color) {
+  const uint32_t alpha = AlphaComponent(color);
+  const TCombineMode combine = bitmap.CombineMode();
+  TColor32* p = bitmap.PixelPtr(x, y);
+  for (int i = 0; i < count;) {
+    if (coverage[i] == 255 && alpha == 255) {
+      // Inside an opaque fill: a plain run of the colour.
+      const int start = i;
+      while (i < count && coverage[i] == 255) ++i;
+      std::fill(p + start, p + i, color);
+      continue;
     }
+    const uint32_t a = coverage[i] == 255 ? alpha : Div255(coverage[i] * alpha);
+    p[i] = a == 255 ? color
+                    : CombinePixel(combine, SetAlpha(color, static_cast<uint8_t>(a)), p[i], 255);
+    ++i;
   }
 }
 
 void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
                    TPolyFillMode mode) {
-  const uint32_t alpha = AlphaComponent(color);
-  const TCombineMode combine = bitmap.CombineMode();
-  RasterizePolyPolygon(
-      contours, mode, bitmap.ClipRect(), [&](int x, int y, int count, const uint8_t* coverage) {
-        TColor32* p = bitmap.PixelPtr(x, y);
-        for (int i = 0; i < count; ++i) {
-          const uint32_t a = coverage[i] == 255 ? alpha : Div255(coverage[i] * alpha);
-          p[i] = a == 255
-                     ? color
-                     : CombinePixel(combine, SetAlpha(color, static_cast<uint8_t>(a)), p[i], 255);
-        }
-      });
+  auto fill = [&](int x, int y, int count, const uint8_t* coverage) {
+    BlendCoverageRun(bitmap, x, y, count, coverage, color);
+  };
+  RasterizeWith(contours, mode, bitmap.ClipRect(), fill);
 }
 
 void PolygonFS(TBitmap32& bitmap, const TArrayOfFloatPoint& points, TColor32 color,

@@ -24,6 +24,11 @@ using TCoverageEvent = std::function<void(int x, int y, int count, const uint8_t
 void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
                           const TRect& clip, const TCoverageEvent& onCoverage);
 
+// Combines color into the count pixels from (x, y), its alpha scaled by each coverage value,
+// with the bitmap's combine mode: how the fills below put their coverage onto the bitmap.
+void BlendCoverageRun(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
+                      TColor32 color);
+
 // Fills the contours with color inside the bitmap's ClipRect, combined with its combine mode.
 void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
                    TPolyFillMode mode = pfAlternate);

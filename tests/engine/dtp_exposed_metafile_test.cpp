@@ -1,6 +1,9 @@
 #include "engine/dtp_exposed_metafile.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
 #include <pugixml.hpp>
 
 #include "emf_builder.h"
@@ -76,6 +79,49 @@ TEST(ExposedMetafile, PaintsWithThePenAndBrushColours) {
   pen.Color = platform::clBlue32;
   shape.SetPen(pen);
   EXPECT_EQ(Paint(shape, 5, 300, 150).Pixel(75, 20), platform::clBlue32);
+}
+
+// Repaints blend the cached layer: the same picture as drawing the ops onto the target, on an
+// opaque and on a transparent ground, and under a clip of the view.
+TEST(ExposedMetafile, CachedPaintsMatchTheDrawing) {
+  TEmfBuilder emf(300, 150);
+  emf.Pen(1, 0x0000FF, 3).Select(1).Brush(2, 0x00FF00).Select(2).Add(42, {10, 10, 200, 140});
+  emf.Brush(3, 0xFF0000).Select(3).Poly(3, {100, 0, 290, 75, 100, 150});
+  const std::string bytes = emf.Bytes();
+  TdtpExposedMetafile shape;
+  shape.SetDocBounds(0, 0, 60, 30);
+  Load(shape, bytes);
+  const engine::TMetafileDrawing drawing = engine::TMetafilePlayer(bytes).Play(300, 150, {});
+  shape.SetTransform(engine::TdtpAffineTransform(5, 0, 0, 5, 15, 10));
+  auto worstDifference = [](const TBitmap32& a, const TBitmap32& b) {
+    int worst = 0;
+    for (int y = 0; y < a.Height(); ++y)
+      for (int x = 0; x < a.Width(); ++x)
+        for (int shift = 0; shift < 32; shift += 8)
+          worst = std::max(worst, std::abs(int((a.Pixel(x, y) >> shift) & 255) -
+                                           int((b.Pixel(x, y) >> shift) & 255)));
+    return worst;
+  };
+  for (const platform::TColor32 ground : {platform::clWhite32, platform::TColor32{0}}) {
+    for (const platform::TRect clip :
+         {platform::TRect{0, 0, 330, 170}, platform::TRect{40, 30, 120, 90}}) {
+      auto target = [&] {
+        TBitmap32 bitmap(330, 170);
+        bitmap.Clear(ground);
+        bitmap.SetCombineMode(ground == 0 ? platform::cmMerge : platform::cmBlend);
+        bitmap.SetClipRect(clip);
+        return bitmap;
+      };
+      TBitmap32 expected = target();
+      drawing.Draw(expected, static_cast<float>(shape.GetDeviceLeft()),
+                   static_cast<float>(shape.GetDeviceTop()));
+      for (int paint = 0; paint < 2; ++paint) {
+        TBitmap32 painted = target();
+        shape.PaintDIB(painted, {});
+        EXPECT_LE(worstDifference(expected, painted), 2) << std::hex << ground << " " << paint;
+      }
+    }
+  }
 }
 
 TEST(ExposedMetafile, WithoutDataNothingIsPainted) {

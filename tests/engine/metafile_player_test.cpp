@@ -8,6 +8,7 @@
 
 #include "emf_builder.h"
 #include "engine/metafile_error.h"
+#include "font_test_support.h"
 #include "support/files.h"
 
 namespace {
@@ -25,11 +26,14 @@ constexpr TColor32 kRemapPen = platform::clRed32;
 constexpr TColor32 kRemapBrush = platform::clGreen32;
 constexpr int32_t kStock = static_cast<int32_t>(0x80000000u);
 
-TBitmap32 Render(const std::string& bytes, int width, int height) {
+TBitmap32 Render(const std::string& bytes, int width, int height,
+                 const engine::TGlyphEngine* glyphs = nullptr) {
   const TMetafilePlayer player(bytes);
   TBitmap32 bitmap(width, height);
   bitmap.Clear(platform::clWhite32);
-  player.Play(static_cast<float>(width), static_cast<float>(height), {kRemapPen, kRemapBrush})
+  player
+      .Play(static_cast<float>(width), static_cast<float>(height), {kRemapPen, kRemapBrush},
+            glyphs)
       .Draw(bitmap, 0, 0);
   return bitmap;
 }
@@ -120,6 +124,15 @@ INSTANTIATE_TEST_SUITE_P(
                      {{35, {Bits(kTwo), 0, 0, Bits(kTwo), 0, 0}},
                       {36, {Bits(kHalf), 0, 0, Bits(kHalf), 0, 0, 2}}},
                      {20, 20, 60, 60}},
+        // The fixed modes: 1 reference pixel is 0.1 mm; y points up.
+        TMappingCase{"LoMetric", {{17, {2}}}, {20, -20, 60, -60}},
+        TMappingCase{"HiMetric", {{17, {3}}}, {200, -200, 600, -600}},
+        TMappingCase{"LoEnglish", {{17, {4}}}, {8, -8, 24, -24}},
+        TMappingCase{"HiEnglish", {{17, {5}}}, {80, -80, 238, -238}},
+        TMappingCase{"Twips", {{17, {6}}}, {114, -114, 340, -340}},
+        TMappingCase{"FixedModeKeepsTheOrigins",
+                     {{17, {2}}, {12, {0, 100}}, {10, {10, 0}}, {9, {1000, 1000}}},
+                     {30, 80, 70, 40}},
         TMappingCase{"RestoredState",
                      {{33, {}}, {12, {50, 50}}, {35, {Bits(kTwo), 0, 0, Bits(kTwo), 0, 0}},
                       {34, {-1}}},
@@ -246,6 +259,10 @@ TEST(MetafilePlayer, BadFilesAndRecordsRaise) {
       {"object index", WithRecord(37, 12, {99})},
       {"restore without save", WithRecord(34, 12, {-1})},
       {"world transform mode", WithRecord(36, 36, {0, 0, 0, 0, 0, 0, 9})},
+      {"clipping mode", WithRecord(67, 12, {9})},
+      {"region past the record", WithRecord(75, 16, {64, 5})},
+      {"region rectangles past its data", WithRecord(75, 64, {48, 5, 32, 1, 9, 0, 0, 0, 0, 0, 0, 0, 0, 0})},
+      {"text past the record", WithRecord(84, 76, {0, 0, 0, 0, 1, 0, 0, 0, 0, 500, 76, 0, 0, 0, 0, 0, 0})},
   };
   std::string truncated = TEmfBuilder(10, 10).Bytes();
   truncated.resize(truncated.size() - 4);
@@ -304,6 +321,248 @@ TEST(MetafilePlayer, BadPlaceableWmfRaises) {
   for (const std::string& bytes : {wmf.substr(0, 30), noObjects, pastTheEnd, shortPolygon}) {
     EXPECT_THROW(TMetafilePlayer(bytes).Play(10, 10, {}), EMetafileError);
   }
+}
+
+// --- clipping ---
+
+TEST(MetafilePlayer, ClipRectanglesIntersectAndExcludeUntilRestored) {
+  TEmfBuilder emf = Picture(kBlackRef, kBlueRef);
+  emf.Select(kStock | 8).Add(33, {}).Add(30, {20, 20, 80, 80}).Add(29, {40, 40, 60, 60});
+  emf.Add(43, {0, 0, 100, 50}).Add(34, {-1}).Add(43, {0, 50, 100, 100});
+  const TBitmap32 bitmap = Render(emf.Bytes(), 100, 100);
+  EXPECT_EQ(bitmap.Pixel(30, 30), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(10, 30), platform::clWhite32);   // outside the intersection
+  EXPECT_EQ(bitmap.Pixel(45, 45), platform::clWhite32);   // excluded
+  EXPECT_EQ(bitmap.Pixel(5, 95), platform::clBlue32);     // after the restore
+}
+
+TEST(MetafilePlayer, ClipPathAndRegionsMaskTheDrawing) {
+  // An ellipse path as the clip: the corners of the square stay free.
+  TEmfBuilder path = Picture(kBlackRef, kBlueRef);
+  path.Select(kStock | 8).Add(59, {}).Add(42, {0, 0, 100, 100}).Add(60, {}).Add(67, {5});
+  path.Add(43, {0, 0, 100, 100});
+  const TBitmap32 ellipse = Render(path.Bytes(), 100, 100);
+  EXPECT_EQ(ellipse.Pixel(50, 50), platform::clBlue32);
+  EXPECT_EQ(ellipse.Pixel(4, 4), platform::clWhite32);
+  EXPECT_EQ(ellipse.Pixel(50, 1), platform::clBlue32);
+
+  // Two region rectangles in device pixels; copying no region ends the clipping.
+  TEmfBuilder region = Picture(kBlackRef, kBlueRef);
+  region.Select(kStock | 8);
+  region.Add(75, {64, 5, 32, 1, 2, 32, 0, 0, 100, 100, 0, 0, 50, 50, 50, 50, 100, 100});
+  region.Add(43, {0, 0, 100, 100}).Add(75, {0, 5}).Add(43, {0, 90, 10, 100});
+  const TBitmap32 squares = Render(region.Bytes(), 100, 100);
+  EXPECT_EQ(squares.Pixel(25, 25), platform::clBlue32);
+  EXPECT_EQ(squares.Pixel(75, 75), platform::clBlue32);
+  EXPECT_EQ(squares.Pixel(75, 25), platform::clWhite32);
+  EXPECT_EQ(squares.Pixel(5, 95), platform::clBlue32);
+}
+
+// The region (0, 0, 60, 100) combined with the path (40, 0, 100, 100): which of the probes at
+// x = 20 (region only), 50 (both) and 80 (path only) are drawn.
+TEST(MetafilePlayer, ClipPathCombinesWithTheRegion) {
+  struct TCase {
+    int mode;
+    bool inRegion, inBoth, inPath;
+  };
+  const TCase cases[] = {{1, false, true, false}, {2, true, true, true}, {3, true, false, true},
+                         {4, true, false, false}, {5, false, true, true}};
+  for (const TCase& c : cases) {
+    TEmfBuilder emf = Picture(kBlackRef, kBlueRef);
+    emf.Select(kStock | 8).Add(30, {0, 0, 60, 100});
+    emf.Add(59, {}).Add(43, {40, 0, 100, 100}).Add(60, {}).Add(67, {c.mode});
+    emf.Add(43, {0, 0, 100, 100});
+    const TBitmap32 bitmap = Render(emf.Bytes(), 100, 100);
+    auto drawn = [&](int x) { return bitmap.Pixel(x, 50) == platform::clBlue32; };
+    EXPECT_EQ(drawn(20), c.inRegion) << c.mode;
+    EXPECT_EQ(drawn(50), c.inBoth) << c.mode;
+    EXPECT_EQ(drawn(80), c.inPath) << c.mode;
+  }
+}
+
+TEST(MetafilePlayer, ClipsMoveWithTheDrawing) {
+  TEmfBuilder emf = Picture(kBlackRef, kBlueRef);
+  emf.Select(kStock | 8).Add(59, {}).Add(43, {0, 0, 50, 50}).Add(60, {}).Add(67, {5});
+  emf.Add(43, {0, 0, 100, 100});
+  const TMetafilePlayer player(emf.Bytes());
+  TBitmap32 bitmap(200, 200);
+  bitmap.Clear(platform::clWhite32);
+  player.Play(100, 100, {}).Draw(bitmap, 100, 100);
+  EXPECT_EQ(bitmap.Pixel(120, 120), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(170, 170), platform::clWhite32);
+  EXPECT_EQ(bitmap.Pixel(20, 20), platform::clWhite32);
+}
+
+// --- bitmaps ---
+
+std::vector<int32_t> Words(const std::string& bytes) {
+  std::vector<int32_t> words(bytes.size() / 4);
+  std::memcpy(words.data(), bytes.data(), words.size() * 4);
+  return words;
+}
+
+// A 2 x 2 bottom-up 24-bit bitmap: red and green on top, blue and white below.
+std::string InfoAndBits(int32_t height = 2) {
+  const int32_t info[10] = {40, 2, height, 1 | (24 << 16), 0, 16, 0, 0, 0, 0};
+  std::string bytes(reinterpret_cast<const char*>(info), sizeof info);
+  bytes += std::string("\xFF\x00\x00\xFF\xFF\xFF\x00\x00", 8);  // bottom row
+  bytes += std::string("\x00\x00\xFF\x00\xFF\x00\x00\x00", 8);  // top row
+  return bytes;
+}
+
+// EMR_STRETCHDIBITS of the whole bitmap onto (x, y, cx, cy).
+std::vector<int32_t> StretchDib(int32_t x, int32_t y, int32_t cx, int32_t cy,
+                                const std::string& dib = InfoAndBits(), int32_t bitsSize = 16) {
+  std::vector<int32_t> values{0, 0, 0, 0, x, y, 0, 0, 2, 2, 80, 40, 120, bitsSize, 0,
+                              static_cast<int32_t>(0x00CC0020), cx, cy};
+  const std::vector<int32_t> data = Words(dib);
+  values.insert(values.end(), data.begin(), data.end());
+  return values;
+}
+
+TEST(MetafilePlayer, StretchedBitmapsFillTheirRectangle) {
+  TEmfBuilder emf(100, 100);
+  emf.Add(81, StretchDib(0, 0, 100, 100));
+  const TBitmap32 bitmap = Render(emf.Bytes(), 100, 100);
+  EXPECT_EQ(bitmap.Pixel(5, 5), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(95, 5), platform::Color32(0, 255, 0));
+  EXPECT_EQ(bitmap.Pixel(5, 95), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(95, 95), platform::clWhite32);
+}
+
+TEST(MetafilePlayer, BitBltCopiesTheBitmapOrPaintsTheBrush) {
+  TEmfBuilder emf = Picture(kBlackRef, kBlueRef);
+  // EMR_BITBLT without a bitmap: the brush over (0, 0, 50, 100).
+  std::vector<int32_t> patterned(23, 0);
+  patterned[6] = 50, patterned[7] = 100, patterned[8] = static_cast<int32_t>(0x00F00021);
+  emf.Add(76, patterned);
+  // EMR_STRETCHBLT of the 2 x 2 bitmap onto (50, 0, 50, 100).
+  std::vector<int32_t> stretched(25, 0);
+  stretched[4] = 50, stretched[6] = 50, stretched[7] = 100;
+  stretched[8] = static_cast<int32_t>(0x00CC0020);
+  stretched[19] = 108, stretched[20] = 40, stretched[21] = 148, stretched[22] = 16;
+  stretched[23] = 2, stretched[24] = 2;
+  const std::vector<int32_t> dib = Words(InfoAndBits());
+  stretched.insert(stretched.end(), dib.begin(), dib.end());
+  emf.Add(77, stretched);
+  const TBitmap32 bitmap = Render(emf.Bytes(), 100, 100);
+  EXPECT_EQ(bitmap.Pixel(25, 50), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(55, 5), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(95, 95), platform::clWhite32);
+}
+
+TEST(MetafilePlayer, ClippedBitmaps) {
+  TEmfBuilder byRect(100, 100);
+  byRect.Add(30, {0, 0, 50, 100}).Add(81, StretchDib(0, 0, 100, 100));
+  const TBitmap32 bitmap = Render(byRect.Bytes(), 100, 100);
+  EXPECT_EQ(bitmap.Pixel(5, 5), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(95, 5), platform::clWhite32);
+
+  // Under an elliptic clip path the corners stay free.
+  TEmfBuilder byPath(100, 100);
+  byPath.Add(59, {}).Add(42, {0, 0, 100, 100}).Add(60, {}).Add(67, {5});
+  byPath.Add(81, StretchDib(0, 0, 100, 100));
+  const TBitmap32 masked = Render(byPath.Bytes(), 100, 100);
+  EXPECT_EQ(masked.Pixel(3, 3), platform::clWhite32);
+  EXPECT_EQ(masked.Pixel(20, 20), platform::clRed32);
+  EXPECT_EQ(masked.Pixel(80, 80), platform::clWhite32);
+  EXPECT_EQ(masked.Pixel(80, 20), platform::Color32(0, 255, 0));
+}
+
+TEST(MetafilePlayer, BadBitmapsRaise) {
+  std::string huge = InfoAndBits();
+  const int32_t side = 100000;
+  std::memcpy(huge.data() + 4, &side, 4);
+  std::memcpy(huge.data() + 8, &side, 4);
+  const std::vector<std::pair<const char*, std::vector<int32_t>>> cases = {
+      {"pixels missing", StretchDib(0, 0, 10, 10, InfoAndBits(), 8)},
+      {"too many pixels", StretchDib(0, 0, 10, 10, huge)},
+      {"header past the record", StretchDib(0, 0, 10, 10, InfoAndBits().substr(0, 20))},
+  };
+  for (const auto& [name, values] : cases) {
+    SCOPED_TRACE(name);
+    TEmfBuilder emf(10, 10);
+    emf.Add(81, values);
+    EXPECT_THROW(TMetafilePlayer(emf.Bytes()).Play(10, 10, {}), EMetafileError);
+  }
+}
+
+// --- text ---
+
+// EMR_EXTCREATEFONTINDIRECTW for handle 3: em height, escapement, the face name.
+std::vector<int32_t> Font(int32_t emHeight, int32_t escapement, const std::u16string& name) {
+  std::vector<int32_t> values(24, 0);
+  values[0] = 3, values[1] = -emHeight, values[3] = escapement, values[5] = 400;
+  std::memcpy(&values[8], name.data(), std::min<size_t>(name.size(), 31) * 2);
+  return values;
+}
+
+// EMR_EXTTEXTOUTW of text at (x, y), the options and the rectangle.
+std::vector<int32_t> TextOut(int32_t x, int32_t y, const std::u16string& text,
+                             uint32_t options = 0, std::vector<int32_t> rect = {0, 0, 0, 0}) {
+  std::vector<int32_t> values{0, 0, 0, 0, 1, 0, 0, x, y, static_cast<int32_t>(text.size()), 76,
+                              static_cast<int32_t>(options)};
+  values.insert(values.end(), rect.begin(), rect.end());
+  values.push_back(0);
+  std::vector<int32_t> units((text.size() + 1) / 2, 0);
+  std::memcpy(units.data(), text.data(), text.size() * 2);
+  values.insert(values.end(), units.begin(), units.end());
+  return values;
+}
+
+// The box of the pixels that are not white; empty when there are none.
+platform::TRect Ink(const TBitmap32& bitmap) {
+  platform::TRect box{bitmap.Width(), bitmap.Height(), 0, 0};
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x)
+      if (bitmap.Pixel(x, y) != platform::clWhite32)
+        box = {std::min(box.Left, x), std::min(box.Top, y), std::max(box.Right, x + 1),
+               std::max(box.Bottom, y + 1)};
+  return box.IsEmpty() ? platform::TRect{} : box;
+}
+
+TEST(MetafilePlayer, TextIsDrawnWithTheFontTheColourAndTheAlignment) {
+  const auto glyphs = enginetest::TestGlyphEngine();
+  TEmfBuilder top(200, 100);
+  top.Add(82, Font(40, 0, u"DejaVu Sans")).Select(3).Add(24, {0x0000FF});
+  top.Add(84, TextOut(10, 10, u"HH"));
+  const TBitmap32 bitmap = Render(top.Bytes(), 200, 100, glyphs.get());
+  const platform::TRect ink = Ink(bitmap);
+  // The cap height of the em of 40 lies below the top of the cell, the stems right of x = 10.
+  EXPECT_GT(ink.Left, 10);
+  EXPECT_LT(ink.Left, 20);
+  EXPECT_GT(ink.Top, 10);
+  EXPECT_NEAR(ink.Bottom, 10 + 0.93 * 40, 3);  // the baseline at the ascent
+  EXPECT_GT(ink.Right, 60);
+  EXPECT_EQ(bitmap.Pixel(ink.Left + 2, (ink.Top + ink.Bottom) / 2), platform::clRed32);
+
+  // Baseline and centre alignment; without an engine no text at all.
+  TEmfBuilder centred(200, 100);
+  centred.Add(82, Font(40, 0, u"DejaVu Sans")).Select(3).Add(22, {24 | 6});
+  centred.Add(84, TextOut(100, 80, u"HH"));
+  const platform::TRect box = Ink(Render(centred.Bytes(), 200, 100, glyphs.get()));
+  EXPECT_EQ(box.Bottom, 80);
+  EXPECT_NEAR((box.Left + box.Right) / 2.0, 100, 2);
+  EXPECT_TRUE(Ink(Render(centred.Bytes(), 200, 100)).IsEmpty());
+}
+
+TEST(MetafilePlayer, TextTurnsWithItsEscapementAndKeepsToItsClipRectangle) {
+  const auto glyphs = enginetest::TestGlyphEngine();
+  TEmfBuilder turned(200, 200);
+  turned.Add(82, Font(40, 900, u"DejaVu Sans")).Select(3).Add(22, {24});
+  turned.Add(84, TextOut(100, 150, u"HHH"));
+  const platform::TRect up = Ink(Render(turned.Bytes(), 200, 200, glyphs.get()));
+  // Written upwards from (100, 150): tall and narrow, left of x = 100.
+  EXPECT_GT(up.Height(), 2 * up.Width());
+  EXPECT_LE(up.Right, 100);
+  EXPECT_LE(up.Bottom, 150);
+
+  TEmfBuilder clipped(200, 100);
+  clipped.Add(82, Font(40, 0, u"DejaVu Sans")).Select(3).Add(25, {0xFF0000});
+  clipped.Add(84, TextOut(10, 10, u"HHHH", 0x4 | 0x2, {0, 0, 50, 100}));
+  const TBitmap32 bitmap = Render(clipped.Bytes(), 200, 100, glyphs.get());
+  EXPECT_EQ(Ink(bitmap).Right, 50);
+  EXPECT_EQ(bitmap.Pixel(5, 5), platform::clBlue32);  // the opaque background
 }
 
 }  // namespace

@@ -60,4 +60,7 @@ int RunPkg(const Args& args);
 // pkg_archive_command.cpp
 int RunNvb(const Args& args);
 
+// doc_command.cpp
+int RunDoc(const Args& args);
+
 }  // namespace pbtool

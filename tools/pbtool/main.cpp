@@ -33,6 +33,8 @@ constexpr CommandGroup kGroups[] = {
      "and edit a template index; open a project package into a folder",
      RunNvb},
     {"pkg", "unpack, list and zip packages; show a project store, save a folder into one", RunPkg},
+    {"doc", "show a document archive's pages and settings, render a page, print pages to PDF",
+     RunDoc},
 };
 
 void PrintHelp() {

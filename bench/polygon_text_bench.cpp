@@ -1,0 +1,98 @@
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/dtp_font_manager.h"
+#include "engine/dtp_font_renderer.h"
+#include "engine/dtp_polygon_text.h"
+#include "platform/bitmap32.h"
+#include "ratio.h"
+
+namespace {
+
+const char* const kFace = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+constexpr double kSizeMm = 12 * 25.4 / 72;  // 12 points
+constexpr double kScale = 4;                // pixels per millimetre
+
+std::string Text200() {
+  const std::string line = "The quick brown fox jumps over the lazy dog, 0123456789! ";
+  std::string text;
+  while (text.size() < 200) text += line;
+  text.resize(200);
+  return text;
+}
+
+// A polygon text's outline, built once in millimetres like a shape's, at 4 pixels per millimetre.
+struct TPaintSetup {
+  TPaintSetup() {
+    glyphs->SetLocator([](const std::string&, engine::TFontStyles) {
+      return std::optional<engine::TFontLocation>(engine::TFontLocation{kFace});
+    });
+    auto font = manager.AcquireFont("DejaVu Sans", 0, nullptr);
+    const std::string text = Text200();
+    engine::TdtpFontRenderer renderer(font.get());
+    renderer.SetSize(kSizeMm);
+    renderer.AddTextOutline(text, shape.Outline(), 0, renderer.GetAscent(), 1);
+    double width = 0, height = 0;
+    renderer.MeasureText(text, width, height);
+    shape.SetTransform({kScale, 0, 0, kScale, 0, 0});
+    bitmap.SetSize(static_cast<int>(std::ceil(width * kScale)) + 2,
+                   static_cast<int>(std::ceil(height * kScale)) + 2);
+    bitmap.Clear(0);
+  }
+  std::shared_ptr<engine::TGlyphEngine> glyphs = std::make_shared<engine::TGlyphEngine>();
+  engine::TdtpFontManager manager{glyphs};
+  engine::TdtpPolygonText shape;
+  platform::TBitmap32 bitmap;
+};
+
+// Painting again at the same scale, as a page repaint does.
+void BM_PolygonTextPaint200(benchmark::State& state) {
+  TPaintSetup setup;
+  for (auto _ : state) {
+    setup.shape.PaintDIB(setup.bitmap, {});
+    benchmark::DoNotOptimize(setup.bitmap.Pixel(1, 1));
+  }
+}
+BENCHMARK(BM_PolygonTextPaint200)->Unit(benchmark::kMicrosecond);
+
+// The first paint after a layout or at a new scale: the outline is thinned for the scale first.
+void BM_PolygonTextFirstPaint200(benchmark::State& state) {
+  TPaintSetup setup;
+  for (auto _ : state) {
+    setup.shape.Outline();  // drops what the last paint kept
+    setup.shape.PaintDIB(setup.bitmap, {});
+    benchmark::DoNotOptimize(setup.bitmap.Pixel(1, 1));
+  }
+}
+BENCHMARK(BM_PolygonTextFirstPaint200)->Unit(benchmark::kMicrosecond);
+
+// FreeType rendering the same glyphs at the same em size, anti-aliased and unhinted.
+void BM_FreeTypeRender200(benchmark::State& state) {
+  FT_Library library = nullptr;
+  FT_Face face = nullptr;
+  FT_Init_FreeType(&library);
+  FT_New_Face(library, kFace, 0, &face);
+  FT_Set_Char_Size(face, 0, static_cast<FT_F26Dot6>(std::lround(kSizeMm * kScale * 64)), 72, 72);
+  const std::string text = Text200();
+  for (auto _ : state) {
+    for (const char c : text) {
+      FT_Load_Char(face, static_cast<unsigned char>(c),
+                   FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP);
+      benchmark::DoNotOptimize(face->glyph->bitmap.buffer);
+    }
+  }
+  FT_Done_Face(face);
+  FT_Done_FreeType(library);
+}
+BENCHMARK(BM_FreeTypeRender200)->Unit(benchmark::kMicrosecond);
+
+PB_RATIO(polygon_text_vs_freetype, "BM_PolygonTextPaint200", "BM_FreeTypeRender200", 2.0);
+
+}  // namespace

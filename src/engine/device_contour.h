@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "platform/geometry.h"
+#include "platform/polygon_filler.h"
+
+namespace engine {
+
+// Contours in device pixels on their way to the filler.
+
+// A point in double precision, for device coordinates that may lie far outside any bitmap.
+struct TPointD {
+  double X = 0;
+  double Y = 0;
+};
+
+// Appends pointAt(0) .. pointAt(count - 1) to out but the points that lie within tolerance of
+// the chord from the last point kept onwards: outlines flattened for print are far finer than a
+// screen needs. The first and the last point stay.
+//
+// A point is dropped when both it and the point halfway back to the last point kept lie within
+// tolerance of the chord from that point to the next one: the point next to the chord's end
+// catches corners, the halfway point the bulge of a curve, whose deviation peaks in the middle.
+template <typename PointAt>
+void AddUnflatPoints(size_t count, PointAt pointAt, double tolerance, std::vector<TPointD>& out) {
+  if (count == 0) return;
+  size_t keptIndex = 0;
+  TPointD kept = pointAt(0);
+  out.push_back(kept);
+  if (count == 1) return;
+  const double tolerance2 = tolerance * tolerance;
+  auto near = [&](TPointD p, double cx, double cy, double chord2) {
+    const double cross = cx * (p.Y - kept.Y) - cy * (p.X - kept.X);
+    return cross * cross <= tolerance2 * chord2;
+  };
+  for (size_t i = 1; i + 1 < count; ++i) {
+    const TPointD p = pointAt(i), next = pointAt(i + 1);
+    const double cx = next.X - kept.X, cy = next.Y - kept.Y;
+    const double chord2 = cx * cx + cy * cy;
+    if (near(p, cx, cy, chord2) && near(pointAt((keptIndex + i + 1) / 2), cx, cy, chord2)) continue;
+    out.push_back(p);
+    kept = p;
+    keptIndex = i;
+  }
+  out.push_back(pointAt(count - 1));
+}
+
+// The closed contour cut to the rectangle (Sutherland-Hodgman). Every contour of a polygon cut
+// to the same rectangle keeps its winding at each point inside it, so the filled result is the
+// same there for either fill rule.
+platform::TArrayOfFloatPoint ClipContour(const std::vector<TPointD>& contour,
+                                         const platform::TFloatRect& rect);
+
+// Fills the contours as platform::PolyPolygonFS does, in groups that share no pixel column: no
+// pixel takes coverage from two groups, so the result is the same, and many narrow fills are
+// cheaper than one wide one. Takes the contours over.
+void PolyPolygonByColumns(platform::TBitmap32& bitmap, platform::TArrayOfArrayOfFloatPoint contours,
+                          platform::TColor32 color, platform::TPolyFillMode mode);
+
+}  // namespace engine

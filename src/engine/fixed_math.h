@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/delphi_math.h"
+#include "platform/polygon32.h"
+
+namespace engine {
+
+// 16.16 arithmetic that cannot overflow: products go through 64 bits and every result is
+// saturated to the 32-bit range before it is narrowed.
+
+inline platform::TFixed SaturateFixed(int64_t v) {
+  constexpr int64_t lo = std::numeric_limits<int32_t>::min();
+  constexpr int64_t hi = std::numeric_limits<int32_t>::max();
+  return static_cast<platform::TFixed>(v < lo ? lo : v > hi ? hi : v);
+}
+
+// The nearest 16.16 number of v (already scaled by 65536), halves to even, saturated; NaN is 0.
+inline platform::TFixed RoundFixed(double v) {
+  if (std::isnan(v)) return 0;
+  constexpr double lo = std::numeric_limits<int32_t>::min();
+  constexpr double hi = std::numeric_limits<int32_t>::max();
+  return static_cast<platform::TFixed>(platform::DelphiRound(v < lo ? lo : v > hi ? hi : v));
+}
+
+// a x b of two 16.16 numbers in 64 bits, the fraction cut toward minus infinity.
+inline int64_t FixedMul64(int64_t a, int64_t b) { return (a * b) >> 16; }
+
+inline constexpr double FixedToDouble(platform::TFixed v) { return v / 65536.0; }
+
+}  // namespace engine
