@@ -16,6 +16,8 @@ class TdtpPlaceHolder : public TdtpGroupShape {
                                         TdtpAnchor::LeftLock, TdtpAnchor::TopLock};
 
   TdtpPlaceHolder();
+  // Adds the frame and the caption, width x height, as fixed children of `parent`.
+  static void AddParts(TdtpShape& parent, float width, float height);
   const char* ClassName() const override { return kClassName; }
 };
 

@@ -3,50 +3,14 @@
 #include <cmath>
 #include <memory>
 
-#include "engine/dtp_memo_shape.h"
 #include "engine/dtp_place_holder.h"
-#include "engine/dtp_rectangle_shape.h"
 #include "engine/resource_access.h"
 
 namespace engine {
 
-namespace {
-
-constexpr float kHintInset = 2;
-constexpr float kHintSizePt = 12;
-
-std::unique_ptr<TdtpShape> PlaceholderFrame() {
-  auto frame = std::make_unique<TdtpRectangleShape>();
-  frame->SetDocBounds(0, 0, TdtpSnapBitmap::kWidth, TdtpSnapBitmap::kHeight);
-  frame->SetOutlineColor(0);
-  frame->SetOutlineWidth(0);
-  frame->SetFillColor(0xFFFFFF);
-  return frame;
-}
-
-std::unique_ptr<TdtpShape> PlaceholderHint() {
-  auto hint = std::make_unique<TdtpMemoShape>();
-  hint->SetAutoSize(false);
-  hint->SetDocBounds(kHintInset, kHintInset, TdtpSnapBitmap::kWidth - 2 * kHintInset,
-                     TdtpSnapBitmap::kHeight - 2 * kHintInset);
-  hint->SetFontSizePt(kHintSizePt);
-  hint->SetText("Place image here");
-  hint->SetAlignment(TdtpTextBaseShape::taCenter);
-  hint->SetVertAlign(TdtpTextBaseShape::vaCenter);
-  hint->SetAllowEdit(false);
-  return hint;
-}
-
-}  // namespace
-
 TdtpSnapBitmap::TdtpSnapBitmap() {
-  for (auto* make : {&PlaceholderFrame, &PlaceholderHint}) {
-    std::unique_ptr<TdtpShape> child = make();
-    child->SetFixed(true);
-    // The placeholder scales with the shape, as a place holder's parts do.
-    child->SetAnchors(TdtpPlaceHolder::kAnchors);
-    AddShape(std::move(child));
-  }
+  // The placeholder scales with the shape, as a place holder's parts do.
+  TdtpPlaceHolder::AddParts(*this, kWidth, kHeight);
   FitToChildren();
 }
 
