@@ -105,6 +105,7 @@ TGlyphFace::TGlyphFace(std::shared_ptr<FT_LibraryRec_> library, const TFontLocat
   }
   FT_Select_Charmap(FFace, FT_ENCODING_UNICODE);
   ReadLineMetrics();
+  ReadDecorationMetrics();
 }
 
 TGlyphFace::~TGlyphFace() {
@@ -128,6 +129,25 @@ void TGlyphFace::ReadLineMetrics() {
   }
   FAscent = static_cast<int32_t>(platform::DelphiRound(ascent * scale));
   FDescent = static_cast<int32_t>(platform::DelphiRound(descent * scale));
+}
+
+// Faces without the tables get the usual proportions: a bar of 1/20 em, underlined 1/10 em
+// below the baseline, struck out a quarter em above it.
+void TGlyphFace::ReadDecorationMetrics() {
+  const double scale = kEm / FFace->units_per_EM;
+  auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(FFace, FT_SFNT_OS2));
+  if (os2 && os2->version == 0xFFFF) os2 = nullptr;
+  const auto units = [&](double v) {
+    return static_cast<int32_t>(platform::DelphiRound(v * scale));
+  };
+  FUnderline = {-100, 50};
+  if (FFace->underline_thickness > 0)
+    FUnderline = {units(FFace->underline_position), units(FFace->underline_thickness)};
+  FStrikeout = {250, FUnderline.Thickness};
+  if (os2 && os2->yStrikeoutSize > 0)
+    FStrikeout = {units(os2->yStrikeoutPosition - os2->yStrikeoutSize / 2.0),
+                  units(os2->yStrikeoutSize)};
+  if (os2 && os2->xAvgCharWidth > 0) FAverageWidth = units(os2->xAvgCharWidth);
 }
 
 int64_t TGlyphFace::ToFixed(int64_t font_units) const {

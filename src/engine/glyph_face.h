@@ -23,6 +23,13 @@ struct TGlyphMetrics {
   int32_t BlackBoxY = 0;
 };
 
+// A line drawn across text (underline, strikeout): its centre above the baseline and its
+// thickness, in glyph units.
+struct TGlyphLine {
+  int32_t Position = 0;
+  int32_t Thickness = 0;
+};
+
 // One outline face opened through FreeType at an em of 1000 glyph units.
 class TGlyphFace {
  public:
@@ -36,6 +43,10 @@ class TGlyphFace {
   int32_t Ascent() const { return FAscent; }
   int32_t Descent() const { return FDescent; }
   std::string FamilyName() const;
+  const TGlyphLine& Underline() const { return FUnderline; }
+  const TGlyphLine& Strikeout() const { return FStrikeout; }
+  // The OS/2 table's average character width; 0 when the face has none.
+  int32_t AverageWidth() const { return FAverageWidth; }
 
   // The glyph of a UTF-16 code unit (the face's missing-glyph shape when it has none). contours
   // receives the outline in 16.16 glyph units with y down; it stays empty for a glyph without
@@ -44,6 +55,7 @@ class TGlyphFace {
 
  private:
   void ReadLineMetrics();
+  void ReadDecorationMetrics();
   int64_t ToFixed(int64_t font_units) const;
 
   std::shared_ptr<FT_LibraryRec_> FLibrary;
@@ -51,6 +63,8 @@ class TGlyphFace {
   TFontLocation FLocation;
   int32_t FAscent = 0;
   int32_t FDescent = 0;
+  TGlyphLine FUnderline, FStrikeout;
+  int32_t FAverageWidth = 0;
 };
 
 }  // namespace engine

@@ -14,7 +14,7 @@ namespace {
 
 constexpr uint32_t kInfoHeaderSize = 40;
 constexpr uint32_t kFileHeaderSize = 14;
-constexpr uint32_t kRle8 = 1, kRle4 = 2;
+constexpr uint32_t kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
 [[noreturn]] void Fail(const char* what) {
   throw EMetafileError(std::string("Invalid metafile: ") + what);
@@ -52,6 +52,18 @@ void CheckInfo(std::string_view info, uint32_t bitsSize, size_t maxPixels) {
 }
 
 }  // namespace
+
+uint32_t MetafileDibInfoSize(std::string_view dib) {
+  if (dib.size() < kInfoHeaderSize) Fail("bitmap header");
+  const uint64_t header = U32(dib, 0), bits = U16(dib, 14), compression = U32(dib, 16),
+                 used = U32(dib, 32);
+  if (header < kInfoHeaderSize) Fail("bitmap header");
+  const uint64_t colours = used != 0 ? used : bits <= 8 ? uint64_t{1} << bits : 0;
+  const uint64_t masks = compression == kBitFields && header == kInfoHeaderSize ? 12 : 0;
+  const uint64_t size = header + masks + colours * 4;
+  if (size > dib.size()) Fail("bitmap header");
+  return static_cast<uint32_t>(size);
+}
 
 platform::TBitmap32 ReadMetafileDib(std::string_view record, uint32_t infoOffset,
                                     uint32_t infoSize, uint32_t bitsOffset, uint32_t bitsSize,

@@ -64,6 +64,7 @@ constexpr uint32_t kSrcCopy = 0x00CC0020, kPatCopy = 0x00F00021, kBlackness = 0x
                    kWhiteness = 0x00FF0062;
 // Text options and alignment bits.
 constexpr uint32_t kEtoOpaque = 0x2, kEtoClipped = 0x4, kEtoPdy = 0x2000;
+constexpr uint32_t kOpaque = 2;  // background mode
 constexpr uint32_t kTaUpdateCp = 1, kTaRight = 2, kTaCenter = 6, kTaBottom = 8, kTaBaseline = 24;
 
 // Millimetres per logical unit of a fixed mapping mode; 0 for the others.
@@ -148,12 +149,15 @@ struct TBrushObject {
 };
 
 // A logical font: the height in logical units (negative: of the em, positive: of the cell), the
-// escapement in tenths of a degree.
+// average character width (0: the face's own), the escapement in tenths of a degree.
 struct TFontObject {
   int32_t Height = 0;
+  int32_t Width = 0;
   int32_t Escapement = 0;
   int32_t Weight = 400;
   bool Italic = false;
+  bool Underline = false;
+  bool StrikeOut = false;
   std::string Name = "Arial";
 };
 
@@ -175,6 +179,7 @@ struct TDcState {
   std::shared_ptr<const TMetafileClip> Clip;
   TFontObject Font;
   uint32_t TextColor = 0, BkColor = 0xFFFFFF, TextAlign = 0;
+  uint32_t BkMode = kOpaque;
 };
 
 // The part of a bitmap a transfer takes; the rows of a bottom-up bitmap may count from the
@@ -238,7 +243,7 @@ class TMetafilePlayback {
     std::vector<std::vector<std::pair<double, double>>> Outline;
     double Width = 0;
   };
-  TTextRun LayOutText(TGlyphFace& face, const TRecord& r, double unit) const;
+  TTextRun LayOutText(TGlyphFace& face, const TRecord& r, double unitX, double unit) const;
   void PlayText(const TRecord& r);
   TGlyphFace* Face(const TFontObject& font);
 
@@ -385,6 +390,9 @@ void TMetafilePlayback::Play(const TRecord& r) {
     case emrSetBkColor:
       FDc.BkColor = r.U32(8);
       break;
+    case emrSetBkMode:
+      FDc.BkMode = r.U32(8);
+      break;
     case emrSetTextAlign:
       FDc.TextAlign = r.U32(8);
       break;
@@ -507,9 +515,12 @@ void TMetafilePlayback::Select(uint32_t index) {
 void TMetafilePlayback::CreateFont(const TRecord& r) {
   TFontObject font;
   font.Height = r.I32(12);
+  font.Width = r.I32(16);
   font.Escapement = r.I32(20);
   font.Weight = r.I32(28);
   font.Italic = r.U8(32) != 0;
+  font.Underline = r.U8(33) != 0;
+  font.StrikeOut = r.U8(34) != 0;
   std::u16string name;
   for (size_t i = 0; i < 32; ++i) {
     const uint16_t unit = r.U16(40 + 2 * i);
@@ -977,9 +988,9 @@ TGlyphFace* TMetafilePlayback::Face(const TFontObject& font) {
 }
 
 // The glyphs of a text record in logical units along the baseline: each glyph's outline
-// (advanced to its place, y down) and the run's width.
+// (advanced to its place, y down, unitX across and unit up per glyph unit) and the run's width.
 TMetafilePlayback::TTextRun TMetafilePlayback::LayOutText(TGlyphFace& face, const TRecord& r,
-                                                          double unit) const {
+                                                          double unitX, double unit) const {
   const uint32_t count = r.U32(44), stringOffset = r.U32(48), options = r.U32(52),
                  dxOffset = r.U32(72);
   const size_t step = (options & kEtoPdy) ? 8 : 4;
@@ -995,15 +1006,16 @@ TMetafilePlayback::TTextRun TMetafilePlayback::LayOutText(TGlyphFace& face, cons
       std::vector<std::pair<double, double>>& out = run.Outline.emplace_back();
       out.reserve(contour.size());
       for (const platform::TFixedPoint& p : contour)
-        out.push_back({run.Width + p.X / 65536.0 * unit, p.Y / 65536.0 * unit});
+        out.push_back({run.Width + p.X / 65536.0 * unitX, p.Y / 65536.0 * unit});
     }
-    run.Width += dxOffset != 0 ? r.I32(dxOffset + step * i) : metrics.Advance * unit;
+    run.Width += dxOffset != 0 ? r.I32(dxOffset + step * i) : metrics.Advance * unitX;
   }
   return run;
 }
 
-// The glyphs' outlines, filled in the text colour. The reference point is placed by the text
-// alignment; the baseline turns by the font's escapement.
+// The glyphs' outlines, filled in the text colour over their cells in the background colour
+// when the background mode is opaque, then the underline and strikeout bars. The reference
+// point is placed by the text alignment; the baseline turns by the font's escapement.
 void TMetafilePlayback::PlayText(const TRecord& r) {
   const uint32_t count = r.U32(44), stringOffset = r.U32(48), options = r.U32(52),
                  dxOffset = r.U32(72);
@@ -1013,40 +1025,73 @@ void TMetafilePlayback::PlayText(const TRecord& r) {
   if (options & kEtoOpaque) FillRect(rl, rt, rr, rb, FillColor(FDc.BkColor));
   TGlyphFace* face = FGlyphs && count > 0 ? Face(FDc.Font) : nullptr;
   if (!face) return;
+  const TFontObject& font = FDc.Font;
   // Height 0 asks for the device's default size.
-  const int32_t height = FDc.Font.Height;
-  const double em = height < 0   ? -static_cast<double>(height)
-                    : height > 0 ? height * 1000.0 / std::max(1, face->Ascent() + face->Descent())
-                                 : 12.0;
+  const int32_t cell = std::max(1, face->Ascent() + face->Descent());
+  const double em = font.Height < 0   ? -static_cast<double>(font.Height)
+                    : font.Height > 0 ? font.Height * 1000.0 / cell
+                                      : 12.0;
   const double unit = em / 1000;  // logical units per glyph unit
-  const TTextRun run = LayOutText(*face, r, unit);
+  // A font width stretches the glyphs to that average character width.
+  const double unitX = font.Width != 0 && face->AverageWidth() > 0
+                           ? std::abs(static_cast<double>(font.Width)) / face->AverageWidth()
+                           : unit;
+  const TTextRun run = LayOutText(*face, r, unitX, unit);
 
   const bool updateCp = FDc.TextAlign & kTaUpdateCp;
   const double refX = updateCp ? FDc.CurX : r.I32(36), refY = updateCp ? FDc.CurY : r.I32(40);
   const uint32_t horizontal = FDc.TextAlign & kTaCenter, vertical = FDc.TextAlign & kTaBaseline;
-  const double du = horizontal == kTaCenter ? -run.Width / 2 : horizontal == kTaRight ? -run.Width : 0;
+  const double du = horizontal == kTaCenter  ? -run.Width / 2
+                    : horizontal == kTaRight ? -run.Width
+                                             : 0;
   const double dv = vertical == kTaBaseline ? 0
                     : vertical == kTaBottom ? -face->Descent() * unit
                                             : face->Ascent() * unit;
-  const double angle = FDc.Font.Escapement / 10.0 * M_PI / 180;
+  const double angle = font.Escapement / 10.0 * M_PI / 180;
   const double ySign = Mapping().M22 < 0 ? -1 : 1;
   const double cosA = std::cos(angle), sinA = std::sin(angle);
-  TMetafileOp op;
-  for (const auto& glyph : run.Outline) {
-    TArrayOfFloatPoint& out = op.Contours.emplace_back();
-    out.reserve(glyph.size());
-    for (const auto& [gu, gv] : glyph) {
-      const double u = gu + du, v = gv + dv;
-      out.push_back(ToDest(refX + u * cosA + v * sinA, refY + ySign * (v * cosA - u * sinA)));
-    }
-  }
+  // Along the baseline (u) and down from it (v) to destination pixels.
+  const auto place = [&](double u, double v) {
+    u += du, v += dv;
+    return ToDest(refX + u * cosA + v * sinA, refY + ySign * (v * cosA - u * sinA));
+  };
+  // The run's width between two depths below the baseline.
+  const auto band = [&](double top, double bottom) {
+    return TArrayOfFloatPoint{place(0, top), place(run.Width, top), place(run.Width, bottom),
+                              place(0, bottom)};
+  };
   if (updateCp) FDc.CurX = refX + run.Width * cosA, FDc.CurY = refY - ySign * run.Width * sinA;
-  op.Color = FillColor(FDc.TextColor);
-  op.FillMode = platform::pfWinding;
+
   const std::shared_ptr<const TMetafileClip> saved = FDc.Clip;
   if (options & kEtoClipped)
     FDc.Clip = TMetafileClip::CombineRect(saved, ccAnd, DestRect(rl, rt, rr, rb));
-  Emit(std::move(op));
+  if (FDc.BkMode == kOpaque && !(options & kEtoOpaque)) {
+    TMetafileOp cell;
+    cell.Contours = {band(-face->Ascent() * unit, face->Descent() * unit)};
+    cell.Color = FillColor(FDc.BkColor);
+    Emit(std::move(cell));
+  }
+  TMetafileOp glyphs;
+  for (const auto& glyph : run.Outline) {
+    TArrayOfFloatPoint& out = glyphs.Contours.emplace_back();
+    out.reserve(glyph.size());
+    for (const auto& [u, v] : glyph) out.push_back(place(u, v));
+  }
+  glyphs.Color = FillColor(FDc.TextColor);
+  glyphs.FillMode = platform::pfWinding;
+  // The bars apart from the glyphs, whose contours could cancel theirs; a bar is at least one
+  // pixel thick.
+  TMetafileOp bars;
+  bars.Color = glyphs.Color;
+  const double pixel = 1 / std::max(LineScale(), 1e-9);
+  for (const auto& [on, line] : {std::pair{font.Underline, face->Underline()},
+                                 std::pair{font.StrikeOut, face->Strikeout()}}) {
+    if (!on) continue;
+    const double half = std::max(line.Thickness * unit, pixel) / 2;
+    bars.Contours.push_back(band(-line.Position * unit - half, -line.Position * unit + half));
+  }
+  Emit(std::move(glyphs));
+  if (!bars.Contours.empty()) Emit(std::move(bars));
   FDc.Clip = saved;
 }
 

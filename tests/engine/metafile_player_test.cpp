@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "emf_builder.h"
+#include "wmf_builder.h"
 #include "engine/metafile_error.h"
 #include "font_test_support.h"
 #include "support/files.h"
@@ -16,6 +18,7 @@ namespace {
 using engine::EMetafileError;
 using engine::TMetafilePlayer;
 using enginetest::TEmfBuilder;
+using enginetest::TWmfBuilder;
 using platform::TBitmap32;
 using platform::TColor32;
 
@@ -489,10 +492,15 @@ TEST(MetafilePlayer, BadBitmapsRaise) {
 
 // --- text ---
 
-// EMR_EXTCREATEFONTINDIRECTW for handle 3: em height, escapement, the face name.
-std::vector<int32_t> Font(int32_t emHeight, int32_t escapement, const std::u16string& name) {
+constexpr int32_t kUnderline = 0x100, kStrikeOut = 0x10000;
+
+// EMR_EXTCREATEFONTINDIRECTW for handle 3: em height, escapement, the face name, the average
+// character width and the italic, underline and strikeout bytes.
+std::vector<int32_t> Font(int32_t emHeight, int32_t escapement, const std::u16string& name,
+                          int32_t width = 0, int32_t styles = 0) {
   std::vector<int32_t> values(24, 0);
-  values[0] = 3, values[1] = -emHeight, values[3] = escapement, values[5] = 400;
+  values[0] = 3, values[1] = -emHeight, values[2] = width, values[3] = escapement;
+  values[5] = 400, values[6] = styles;
   std::memcpy(&values[8], name.data(), std::min<size_t>(name.size(), 31) * 2);
   return values;
 }
@@ -563,6 +571,236 @@ TEST(MetafilePlayer, TextTurnsWithItsEscapementAndKeepsToItsClipRectangle) {
   const TBitmap32 bitmap = Render(clipped.Bytes(), 200, 100, glyphs.get());
   EXPECT_EQ(Ink(bitmap).Right, 50);
   EXPECT_EQ(bitmap.Pixel(5, 5), platform::clBlue32);  // the opaque background
+}
+
+// 40 px DejaVu Sans "HH" on the baseline at (10, 80), drawn in blue after the records.
+TBitmap32 RenderHH(const std::vector<int32_t>& font, std::initializer_list<int32_t> bkMode = {1},
+                   const std::u16string& text = u"HH") {
+  const auto glyphs = enginetest::TestGlyphEngine();
+  TEmfBuilder emf(200, 100);
+  emf.Add(82, font).Select(3).Add(22, {24}).Add(24, {0xFF0000}).Add(25, {0x00FF00});
+  emf.Add(18, bkMode).Add(84, TextOut(10, 80, text));
+  return Render(emf.Bytes(), 200, 100, glyphs.get());
+}
+
+// The rows of a column that are not white.
+std::vector<int> InkRows(const TBitmap32& bitmap, int x) {
+  std::vector<int> rows;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    if (bitmap.Pixel(x, y) != platform::clWhite32) rows.push_back(y);
+  return rows;
+}
+
+TEST(MetafilePlayer, UnderlineAndStrikeoutRunUnderAndThroughTheText) {
+  const TBitmap32 plain = RenderHH(Font(40, 0, u"DejaVu Sans"));
+  const platform::TRect ink = Ink(plain);
+  ASSERT_EQ(ink.Bottom, 80);
+  // A column between the two letters holds no ink of its own.
+  int gap = ink.Left + 5;
+  while (gap < ink.Right && !InkRows(plain, gap).empty()) ++gap;
+  ASSERT_LT(gap, ink.Right);
+
+  const TBitmap32 underlined = RenderHH(Font(40, 0, u"DejaVu Sans", 0, kUnderline));
+  const std::vector<int> under = InkRows(underlined, gap);
+  ASSERT_FALSE(under.empty());
+  EXPECT_GE(under.front(), 80);  // below the baseline
+  EXPECT_LE(under.back(), 86);
+  EXPECT_EQ(underlined.Pixel(gap, under.front() + (under.back() - under.front()) / 2),
+            platform::clBlue32);
+  EXPECT_EQ(Ink(underlined).Left, 10);  // from the reference point
+
+  const TBitmap32 struck = RenderHH(Font(40, 0, u"DejaVu Sans", 0, kStrikeOut));
+  const std::vector<int> through = InkRows(struck, gap);
+  ASSERT_FALSE(through.empty());
+  EXPECT_GT(through.front(), 80 - 16);  // about a quarter em above the baseline
+  EXPECT_LT(through.back(), 80 - 6);
+
+  const TBitmap32 both = RenderHH(Font(40, 0, u"DejaVu Sans", 0, kUnderline | kStrikeOut));
+  EXPECT_EQ(InkRows(both, gap).size(), under.size() + through.size());
+}
+
+TEST(MetafilePlayer, OpaqueBackgroundFillsTheTextCells) {
+  const TColor32 green = platform::Color32(0, 255, 0);
+  const TBitmap32 opaque = RenderHH(Font(40, 0, u"DejaVu Sans"), {2});
+  // The cell spans the ascent above and the descent below the baseline, the run's advance wide.
+  EXPECT_EQ(opaque.Pixel(12, 50), green);
+  EXPECT_EQ(opaque.Pixel(12, 85), green);
+  EXPECT_EQ(opaque.Pixel(5, 50), platform::clWhite32);
+  EXPECT_EQ(opaque.Pixel(12, 98), platform::clWhite32);
+  EXPECT_EQ(opaque.Pixel(72, 50), platform::clWhite32);  // past two advances of 30
+  EXPECT_EQ(opaque.Pixel(15, 60), platform::clBlue32);   // the text over it
+  EXPECT_EQ(RenderHH(Font(40, 0, u"DejaVu Sans"), {1}).Pixel(12, 50), platform::clWhite32);
+}
+
+TEST(MetafilePlayer, FontWidthStretchesTheGlyphs) {
+  const platform::TRect plain = Ink(RenderHH(Font(30, 0, u"DejaVu Sans")));
+  // Twice the face's average character width (about half an em).
+  const platform::TRect wide = Ink(RenderHH(Font(30, 0, u"DejaVu Sans", 30)));
+  EXPECT_NEAR(wide.Width(), 2 * plain.Width(), 0.1 * plain.Width());
+  EXPECT_NEAR(wide.Height(), plain.Height(), 1);
+  EXPECT_EQ(wide.Bottom, plain.Bottom);
+}
+
+// --- placeable WMF records ---
+
+// A 100 x 100 placeable metafile with a null pen in slot 0 and a blue brush in slot 1.
+TWmfBuilder WmfPicture(uint16_t objects = 8) {
+  TWmfBuilder wmf(100, 100, objects);
+  wmf.Add(0x02FA, {5, 0, 0, 0, 0}).Add(0x012D, {0});
+  wmf.Add(0x02FC, {0, 0, 0xFF, 0}).Add(0x012D, {1});
+  return wmf;
+}
+
+// A region object of rectangles (left, top, right, bottom), one scan each.
+std::vector<int16_t> Region(const std::vector<std::array<int16_t, 4>>& rects) {
+  std::vector<int16_t> words{0, 6, 0, 0, 0, static_cast<int16_t>(rects.size()), 2, 0, 0, 0, 0};
+  for (const auto& [l, t, r, b] : rects) words.insert(words.end(), {2, t, b, l, r, 2});
+  return words;
+}
+
+TEST(MetafilePlayer, WmfClipRectanglesAndRegions) {
+  struct TProbe {
+    int X, Y;
+    bool Drawn;
+  };
+  struct TCase {
+    const char* Name;
+    std::vector<std::pair<uint16_t, std::vector<int16_t>>> Records;
+    std::vector<TProbe> Probes;
+  };
+  const std::vector<TCase> cases = {
+      {"intersect and exclude",
+       {{0x0416, {80, 80, 20, 20}}, {0x0415, {60, 60, 40, 40}}},
+       {{30, 30, true}, {10, 30, false}, {45, 45, false}}},
+      {"two-rectangle region",
+       {{0x06FF, Region({{0, 0, 50, 50}, {50, 50, 100, 100}})}, {0x012C, {2}}},
+       {{25, 25, true}, {75, 75, true}, {75, 25, false}}},
+      {"one-rectangle region selected as an object",
+       {{0x06FF, Region({{10, 10, 30, 30}})}, {0x012D, {2}}},
+       {{20, 20, true}, {40, 40, false}}},
+      {"a slot without a region ends clipping",
+       {{0x0416, {10, 10, 0, 0}}, {0x012C, {0}}},
+       {{50, 50, true}}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TWmfBuilder wmf = WmfPicture();
+    for (const auto& [function, words] : c.Records) wmf.Add(function, words);
+    wmf.Add(0x041B, {100, 100, 0, 0});
+    const TBitmap32 bitmap = Render(wmf.Bytes(), 100, 100);
+    for (const TProbe& p : c.Probes)
+      EXPECT_EQ(bitmap.Pixel(p.X, p.Y) == platform::clBlue32, p.Drawn) << p.X << "," << p.Y;
+  }
+}
+
+// The WMF font record for DejaVu Sans of em 40 in the next free slot.
+std::vector<int16_t> WmfFont(int16_t styles = 0) {
+  std::vector<int16_t> words{-40, 0, 0, 0, 400, styles, 0, 0, 0};
+  const std::vector<int16_t> name = TWmfBuilder::Words(std::string("DejaVu Sans\0", 12));
+  words.insert(words.end(), name.begin(), name.end());
+  return words;
+}
+
+TEST(MetafilePlayer, WmfTextDrawsLikeTheEnhancedRecords) {
+  const auto glyphs = enginetest::TestGlyphEngine();
+  // "\x80H" in Windows-1252 is the euro sign and H.
+  TWmfBuilder wmf(200, 100);
+  wmf.Add(0x02FB, WmfFont(kUnderline)).Add(0x012D, {0}).Add(0x012E, {24});
+  wmf.Add(0x0209, {0, 0xFF}).Add(0x0102, {1});
+  std::vector<int16_t> text{2};
+  const std::vector<int16_t> bytes = TWmfBuilder::Words("\x80H");
+  text.insert(text.end(), bytes.begin(), bytes.end());
+  text.insert(text.end(), {80, 10});
+  wmf.Add(0x0521, text);
+  const platform::TRect fromWmf = Ink(Render(wmf.Bytes(), 200, 100, glyphs.get()));
+  const platform::TRect fromEmf = Ink(RenderHH(Font(40, 0, u"DejaVu Sans", 0, kUnderline), {1},
+                                               u"\u20ACH"));
+  EXPECT_NEAR(fromWmf.Left, fromEmf.Left, 1);
+  EXPECT_NEAR(fromWmf.Top, fromEmf.Top, 1);
+  EXPECT_NEAR(fromWmf.Right, fromEmf.Right, 1);
+  EXPECT_NEAR(fromWmf.Bottom, fromEmf.Bottom, 1);
+
+  // ExtTextOut: an opaque, clipping rectangle in the background colour and advances of 40.
+  TWmfBuilder ext(200, 100);
+  ext.Add(0x02FB, WmfFont()).Add(0x012D, {0}).Add(0x012E, {24}).Add(0x0201, {0, 0xFF});
+  ext.Add(0x0A32, {80, 10, 3, 0x6, 0, 0, 90, 100, 'H' | 'H' << 8, 'H', 40, 40, 40});
+  const TBitmap32 bitmap = Render(ext.Bytes(), 200, 100, glyphs.get());
+  EXPECT_EQ(bitmap.Pixel(5, 5), platform::clBlue32);
+  EXPECT_EQ(Ink(bitmap).Right, 90);
+  // The second H starts 40 units after the first; the third lies past the clip rectangle.
+  int stem = 0;
+  while (stem < 100 && bitmap.Pixel(stem, 60) == platform::clBlue32) ++stem;
+  ASSERT_LT(stem, 20);
+  EXPECT_NE(bitmap.Pixel(stem + 1, 60), platform::clBlue32);
+  EXPECT_NE(bitmap.Pixel(stem + 41, 60), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(stem + 31, 60), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(stem + 81, 60), platform::clWhite32);
+}
+
+TEST(MetafilePlayer, WmfBitmapsAndBlocks) {
+  const std::vector<int16_t> dib = TWmfBuilder::Words(InfoAndBits());
+  const auto with = [&](std::vector<int16_t> words) {
+    words.insert(words.end(), dib.begin(), dib.end());
+    return words;
+  };
+  constexpr int16_t kCopyLo = 0x0020, kCopyHi = 0x00CC, kPatLo = 0x0021, kPatHi = 0x00F0;
+  // StretchDIB over the left half, DIBStretchBlt over the right one; then the brush by a
+  // DIBStretchBlt without a bitmap over the top left corner and DIBBitBlt at (60, 60).
+  TWmfBuilder wmf = WmfPicture();
+  wmf.Add(0x0F43, with({kCopyLo, kCopyHi, 0, 2, 2, 0, 0, 100, 50, 0, 0}));
+  wmf.Add(0x0B41, with({kCopyLo, kCopyHi, 2, 2, 0, 0, 100, 50, 0, 50}));
+  wmf.Add(0x0B41, {kPatLo, kPatHi, 0, 0, 0, 0, 0, 10, 10, 0, 0});
+  wmf.Add(0x0940, with({kCopyLo, kCopyHi, 0, 0, 2, 2, 60, 60}));
+  // SetDIBitsToDevice of all scans at (90, 90); of one scan only: nothing.
+  wmf.Add(0x0D33, with({0, 2, 0, 0, 0, 2, 2, 90, 90}));
+  wmf.Add(0x0D33, with({0, 1, 1, 0, 0, 2, 2, 98, 0}));
+  const TBitmap32 bitmap = Render(wmf.Bytes(), 100, 100);
+  EXPECT_EQ(bitmap.Pixel(5, 5), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(12, 12), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(40, 20), platform::Color32(0, 255, 0));
+  EXPECT_EQ(bitmap.Pixel(12, 80), platform::clBlue32);
+  EXPECT_EQ(bitmap.Pixel(55, 5), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(95, 80), platform::clWhite32);
+  EXPECT_EQ(bitmap.Pixel(60, 60), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(61, 61), platform::clWhite32);
+  EXPECT_EQ(bitmap.Pixel(90, 90), platform::clRed32);
+  EXPECT_EQ(bitmap.Pixel(0, 98), platform::clBlue32);
+}
+
+TEST(MetafilePlayer, BadWmfTextClipAndBitmapRecordsRaise) {
+  const std::vector<std::pair<const char*, std::pair<uint16_t, std::vector<int16_t>>>> cases = {
+      {"text past the record", {0x0521, {9, 'H', 0, 0}}},
+      {"ext text past the record", {0x0A32, {0, 0, 5, 0, 'H'}}},
+      {"font without its styles", {0x02FB, {-40, 0, 0, 0, 400}}},
+      {"region scan past the record", {0x06FF, {0, 6, 0, 0, 0, 1, 2, 0, 0, 0, 0, 8, 0, 1}}},
+      {"region outside the table", {0x012C, {40}}},
+      {"clip rectangle too short", {0x0416, {1, 2}}},
+      {"bitmap header too short", {0x0F43, {0x20, 0xCC, 0, 2, 2, 0, 0, 10, 10, 0, 0, 40, 0}}},
+      {"colour table past the bitmap", {0x0940, {0x20, 0xCC, 0, 0, 2, 2, 0, 0, 40, 0, 2, 0,
+                                                 2, 0, 1, 8, 0, 0, 16, 0, 0, 0, 0, 0, 0, 0,
+                                                 0, 0, 0, 0}}},
+  };
+  for (const auto& [name, record] : cases) {
+    SCOPED_TRACE(name);
+    TWmfBuilder wmf = WmfPicture();
+    wmf.Add(record.first, record.second);
+    EXPECT_THROW(TMetafilePlayer(wmf.Bytes()).Play(10, 10, {}), EMetafileError);
+  }
+}
+
+TEST(MetafilePlayer, WmfRegionsSelectedOverAndOverRaise) {
+  // Two scans of 30000 rectangles each, selected until they pass the player's point cap.
+  std::vector<int16_t> region{0, 6, 0, 0, 0, 2, 0, 0, 0, 0, 0};
+  for (int16_t scan = 0; scan < 2; ++scan) {
+    region.insert(region.end(), {-5536, scan, static_cast<int16_t>(scan + 1)});  // 60000 values
+    for (int16_t i = 0; i < 30000; ++i) region.insert(region.end(), {i, i});
+    region.push_back(-5536);
+  }
+  TWmfBuilder wmf = WmfPicture();
+  wmf.Add(0x06FF, region);
+  const size_t times = TMetafilePlayer::kMaxPoints / (4 * 60000) + 1;
+  for (size_t i = 0; i < times; ++i) wmf.Add(0x012C, {2});
+  EXPECT_THROW(TMetafilePlayer{wmf.Bytes()}, EMetafileError);
 }
 
 }  // namespace
