@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/dtp_curved_text.h"
 #include "engine/dtp_font_manager.h"
 #include "engine/dtp_font_renderer.h"
 #include "engine/dtp_polygon_text.h"
@@ -34,20 +35,29 @@ struct TPaintSetup {
     glyphs->SetLocator([](const std::string&, engine::TFontStyles) {
       return std::optional<engine::TFontLocation>(engine::TFontLocation{kFace});
     });
-    auto font = manager.AcquireFont("DejaVu Sans", 0, nullptr);
-    const std::string text = Text200();
-    engine::TdtpFontRenderer renderer(font.get());
-    renderer.SetSize(kSizeMm);
-    renderer.AddTextOutline(text, shape.Outline(), 0, renderer.GetAscent(), 1);
-    double width = 0, height = 0;
-    renderer.MeasureText(text, width, height);
+    font = manager.AcquireFont("DejaVu Sans", 0, nullptr);
+    Build(0);
     shape.SetTransform({kScale, 0, 0, kScale, 0, 0});
     bitmap.SetSize(static_cast<int>(std::ceil(width * kScale)) + 2,
                    static_cast<int>(std::ceil(height * kScale)) + 2);
     bitmap.Clear(0);
   }
+  // The outline as the shape's layout builds it, its edges split into pieces of segment mm.
+  void Build(double segment) {
+    engine::TdtpFontRenderer renderer(font.get());
+    renderer.SetSize(kSizeMm);
+    renderer.SetMaxSegmentLength(segment);
+    renderer.SetPlacements(&placements);
+    shape.Outline().Clear();
+    renderer.AddTextOutline(text, shape.Outline(), 0, renderer.GetAscent(), 1);
+    renderer.MeasureText(text, width, height);
+  }
   std::shared_ptr<engine::TGlyphEngine> glyphs = std::make_shared<engine::TGlyphEngine>();
   engine::TdtpFontManager manager{glyphs};
+  std::shared_ptr<engine::TdtpFont> font;
+  const std::string text = Text200();
+  engine::TdtpGlyphPlacementList placements;
+  double width = 0, height = 0;
   engine::TdtpPolygonText shape;
   platform::TBitmap32 bitmap;
 };
@@ -73,6 +83,32 @@ void BM_PolygonTextFirstPaint200(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonTextFirstPaint200)->Unit(benchmark::kMicrosecond);
 
+// The first paint after a layout: the outline is built, then thinned and filled.
+void BM_PolygonTextLayoutAndPaint200(benchmark::State& state) {
+  TPaintSetup setup;
+  for (auto _ : state) {
+    setup.Build(0);
+    setup.shape.PaintDIB(setup.bitmap, {});
+    benchmark::DoNotOptimize(setup.bitmap.Pixel(1, 1));
+  }
+}
+BENCHMARK(BM_PolygonTextLayoutAndPaint200)->Unit(benchmark::kMicrosecond);
+
+// The same for a curved text: split edges, each glyph turned onto an arc of 60 degrees.
+void BM_CurvedTextLayoutAndPaint200(benchmark::State& state) {
+  TPaintSetup setup;
+  for (auto _ : state) {
+    setup.Build(1);
+    engine::TdtpCurvedText::BendOutline(
+        setup.shape.Outline(), setup.placements,
+        static_cast<platform::TFixed>(std::lround(setup.width * 65536)),
+        static_cast<platform::TFixed>(std::lround(setup.height * 65536)), 30, 1, true);
+    setup.shape.PaintDIB(setup.bitmap, {});
+    benchmark::DoNotOptimize(setup.bitmap.Pixel(1, 1));
+  }
+}
+BENCHMARK(BM_CurvedTextLayoutAndPaint200)->Unit(benchmark::kMicrosecond);
+
 // FreeType rendering the same glyphs at the same em size, anti-aliased and unhinted.
 void BM_FreeTypeRender200(benchmark::State& state) {
   FT_Library library = nullptr;
@@ -94,5 +130,9 @@ void BM_FreeTypeRender200(benchmark::State& state) {
 BENCHMARK(BM_FreeTypeRender200)->Unit(benchmark::kMicrosecond);
 
 PB_RATIO(polygon_text_vs_freetype, "BM_PolygonTextPaint200", "BM_FreeTypeRender200", 2.0);
+PB_RATIO(polygon_text_first_paint_vs_freetype, "BM_PolygonTextFirstPaint200",
+         "BM_FreeTypeRender200", 2.0);
+PB_RATIO(polygon_text_layout_and_paint_vs_freetype, "BM_PolygonTextLayoutAndPaint200",
+         "BM_FreeTypeRender200", 2.0);
 
 }  // namespace

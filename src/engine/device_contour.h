@@ -1,9 +1,12 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "platform/geometry.h"
+#include "platform/polygon32.h"
 #include "platform/polygon_filler.h"
 
 namespace engine {
@@ -16,36 +19,40 @@ struct TPointD {
   double Y = 0;
 };
 
-// Appends pointAt(0) .. pointAt(count - 1) to out but the points that lie within tolerance of
-// the chord from the last point kept onwards: outlines flattened for print are far finer than a
-// screen needs. The first and the last point stay.
+// Appends to out the indices of pointAt(0) .. pointAt(count - 1) but those of the points that lie
+// within tolerance of the chord from the last point kept onwards: outlines flattened for print
+// are far finer than a screen needs. The first and the last point stay.
 //
 // A point is dropped when both it and the point halfway back to the last point kept lie within
 // tolerance of the chord from that point to the next one: the point next to the chord's end
 // catches corners, the halfway point the bulge of a curve, whose deviation peaks in the middle.
 template <typename PointAt>
-void AddUnflatPoints(size_t count, PointAt pointAt, double tolerance, std::vector<TPointD>& out) {
+void AddUnflatIndices(size_t count, PointAt pointAt, double tolerance, std::vector<uint32_t>& out) {
   if (count == 0) return;
   size_t keptIndex = 0;
   TPointD kept = pointAt(0);
-  out.push_back(kept);
+  out.push_back(0);
   if (count == 1) return;
   const double tolerance2 = tolerance * tolerance;
-  auto near = [&](TPointD p, double cx, double cy, double chord2) {
-    const double cross = cx * (p.Y - kept.Y) - cy * (p.X - kept.X);
-    return cross * cross <= tolerance2 * chord2;
-  };
   for (size_t i = 1; i + 1 < count; ++i) {
-    const TPointD p = pointAt(i), next = pointAt(i + 1);
+    const TPointD p = pointAt(i), next = pointAt(i + 1), half = pointAt((keptIndex + i + 1) / 2);
     const double cx = next.X - kept.X, cy = next.Y - kept.Y;
-    const double chord2 = cx * cx + cy * cy;
-    if (near(p, cx, cy, chord2) && near(pointAt((keptIndex + i + 1) / 2), cx, cy, chord2)) continue;
-    out.push_back(p);
+    const double crossP = cx * (p.Y - kept.Y) - cy * (p.X - kept.X);
+    const double crossHalf = cx * (half.Y - kept.Y) - cy * (half.X - kept.X);
+    if (std::max(crossP * crossP, crossHalf * crossHalf) <= tolerance2 * (cx * cx + cy * cy))
+      continue;
+    out.push_back(static_cast<uint32_t>(i));
     kept = p;
     keptIndex = i;
   }
-  out.push_back(pointAt(count - 1));
+  out.push_back(static_cast<uint32_t>(count - 1));
 }
+
+// The contours (16.16 millimetres) in doubles, each without the points AddUnflatIndices drops at
+// tolerance (millimetres); empty contours are left out. Texts repeat their glyphs: a contour that
+// repeats an earlier one moved (up to the rounding of the layout) keeps the points that one kept.
+std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFixedPoint& contours,
+                                               double tolerance);
 
 // The closed contour cut to the rectangle (Sutherland-Hodgman). Every contour of a polygon cut
 // to the same rectangle keeps its winding at each point inside it, so the filled result is the

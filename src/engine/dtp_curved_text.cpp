@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numbers>
+#include <vector>
 
 #include "engine/dtp_command.h"
 #include "engine/fixed_math.h"
@@ -19,50 +22,80 @@ using platform::TFixedPoint;
 
 namespace {
 
-// R (1 - cos phi) without the cancellation of a huge radius times a tiny difference.
-double Sagitta(double radius, double phi) {
-  const double s = std::sin(phi / 2);
-  return 2 * radius * s * s;
+using TWideContours = std::vector<std::vector<TWideFixedPoint>>;
+
+TWideContours Widen(const platform::TPolygon32& outline) {
+  TWideContours wide;
+  wide.reserve(outline.Points().size());
+  for (const TArrayOfFixedPoint& contour : outline.Points()) {
+    auto& out = wide.emplace_back();
+    out.reserve(contour.size());
+    for (const TFixedPoint& p : contour) out.push_back({p.X, p.Y});
+  }
+  return wide;
 }
 
-// Each glyph turned as a whole about its pivot, the pivot carried onto the circle.
-void BendGlyphs(platform::TPolygon32& outline, const TdtpGlyphPlacementList& placements,
-                TFixed width, TFixed height, double angle, double radius) {
+// Back into the outline, saturated; with toOrigin first moved so that the box starts at (0, 0),
+// which keeps the huge coordinates of a nearly straight text's circle in range.
+void Narrow(const TWideContours& wide, bool toOrigin, platform::TPolygon32& outline) {
+  int64_t left = 0, top = 0;
+  if (toOrigin) {
+    left = top = std::numeric_limits<int64_t>::max();
+    for (const auto& contour : wide)
+      for (const TWideFixedPoint& p : contour) {
+        left = std::min(left, p.X);
+        top = std::min(top, p.Y);
+      }
+  }
   auto& contours = outline.Points();
+  for (size_t c = 0; c < wide.size(); ++c)
+    for (size_t i = 0; i < wide[c].size(); ++i)
+      contours[c][i] = {SaturateFixed(wide[c][i].X - left), SaturateFixed(wide[c][i].Y - top)};
+}
+
+// Each glyph turned as a whole about its pivot, the pivot carried onto the circle of the radius
+// about (0, 0).
+void BendGlyphs(const platform::TPolygon32& outline, const TdtpGlyphPlacementList& placements,
+                TFixed width, TFixed height, double angle, double radius, TWideContours& wide) {
+  const auto& contours = outline.Points();
   const TFixed pivotY = RoundFixed(height * (angle > 0 ? 0.7 : 0.3));
   for (int i = 0; i < placements.Count(); ++i) {
     const TdtpGlyphPlacement& glyph = placements.GetItem(i);
     const auto centre = static_cast<TFixed>((int64_t{glyph.Left} + glyph.InkRight) / 2);
-    const double phi = -(static_cast<double>(centre) - width / 2) / FixedOne / radius;
+    const double phi = -static_cast<double>(int64_t{centre} - width / 2) / FixedOne / radius;
     TFixedTransform m;
     m.Rotate(centre, pivotY, phi);
-    m.Translate(SaturateFixed(int64_t{RoundFixed(-std::sin(phi) * radius * FixedOne)} - centre),
-                SaturateFixed(int64_t{RoundFixed(Sagitta(radius, phi) * FixedOne)} - pivotY));
+    const int64_t dx = -RoundWide(std::sin(phi) * radius * FixedOne) - centre;
+    const int64_t dy = -RoundWide(std::cos(phi) * radius * FixedOne) - pivotY;
     const int first = std::max(glyph.FirstContour, 0);
     const auto end = static_cast<int>(std::min<int64_t>(
         int64_t{glyph.FirstContour} + glyph.ContourCount, static_cast<int64_t>(contours.size())));
     for (int c = first; c < end; ++c)
-      for (TFixedPoint& p : contours[c]) p = m.Transform(p);
+      for (size_t k = 0; k < contours[c].size(); ++k) {
+        const TWideFixedPoint p = m.TransformWide(contours[c][k]);
+        wide[c][k] = {p.X + dx, p.Y + dy};
+      }
   }
 }
 
-// Every point moved onto its own radius: the text's bottom (arch) or top (hanging) on the
-// circle.
-void BendPoints(platform::TPolygon32& outline, TFixed width, TFixed height, double angle,
-                double radius) {
-  const double midX = FixedToDouble(width / 2);
+// Every point moved onto its own radius about (0, 0): the text's bottom (arch) or top (hanging)
+// on the circle.
+void BendPoints(const platform::TPolygon32& outline, TFixed width, TFixed height, double angle,
+                double radius, TWideContours& wide) {
   const bool arch = angle > 0;
-  const double baseY = arch ? FixedToDouble(height) : 0;
+  const int64_t offsetX = width / 2;
+  const int64_t offsetY = arch ? height : 0;
   const double r0 = std::abs(radius);
-  for (TArrayOfFixedPoint& contour : outline.Points())
-    for (TFixedPoint& p : contour) {
-      const double x = FixedToDouble(p.X) - midX;
-      const double y = FixedToDouble(p.Y) - baseY;
+  const auto& contours = outline.Points();
+  for (size_t c = 0; c < contours.size(); ++c)
+    for (size_t k = 0; k < contours[c].size(); ++k) {
+      const double x = static_cast<double>(contours[c][k].X - offsetX) / FixedOne;
+      const double y = static_cast<double>(contours[c][k].Y - offsetY) / FixedOne;
       const double r = arch ? r0 - y : r0 + y;
       const double phi = -x / r0;
-      const double bentY =
-          arch ? Sagitta(r0, phi) + y * std::cos(phi) : y * std::cos(phi) - Sagitta(r0, phi);
-      p = {RoundFixed(-std::sin(phi) * r * FixedOne), RoundFixed(bentY * FixedOne)};
+      const double bentY = std::cos(phi) * r * FixedOne;
+      wide[c][k] = {-RoundWide(std::sin(phi) * r * FixedOne),
+                    arch ? -RoundWide(bentY) : RoundWide(bentY)};
     }
 }
 
@@ -76,17 +109,19 @@ TdtpCurvedText::TdtpCurvedText() {
 
 void TdtpCurvedText::BendOutline(platform::TPolygon32& outline,
                                  const TdtpGlyphPlacementList& placements, TFixed width,
-                                 TFixed height, double angle, uint8_t method) {
+                                 TFixed height, double angle, uint8_t method, bool toOrigin) {
   if (!(std::abs(angle) >= kMinCurveAngle) || width == 0 || height == 0) return;
   const double radius = FixedToDouble(width) * 180 / (angle * 2 * std::numbers::pi);
+  TWideContours wide = Widen(outline);
   if (method != 0)
-    BendGlyphs(outline, placements, width, height, angle, radius);
+    BendGlyphs(outline, placements, width, height, angle, radius, wide);
   else
-    BendPoints(outline, width, height, angle, radius);
+    BendPoints(outline, width, height, angle, radius, wide);
+  Narrow(wide, toOrigin, outline);
 }
 
 void TdtpCurvedText::TransformOutline(TFixed width, TFixed height) {
-  BendOutline(Outline(), Placements(), width, height, FCurveAngle, TransformMethod());
+  BendOutline(Outline(), Placements(), width, height, FCurveAngle, TransformMethod(), AutoOrigin());
 }
 
 void TdtpCurvedText::SetCurveAngle(float value) {

@@ -24,11 +24,12 @@ class TdtpCurvedText : public TdtpPolygonText {
   void SaveToXml(pugi::xml_node node) override;
 
   // Bends an outline of extent width x height (16.16) by angle degrees, glyph by glyph for a
-  // method other than 0. The circle's apex, not its centre, lands on the origin, and every
-  // step runs in doubles, so nearly straight texts (huge radii) cannot overflow.
+  // method other than 0, over a circle centred on (0, 0). Every step runs in doubles and 64
+  // bits and the result saturates; toOrigin (AutoOrigin's move, done before narrowing) keeps a
+  // nearly straight text, whose circle lies far outside the 16.16 range, in range.
   static void BendOutline(platform::TPolygon32& outline, const TdtpGlyphPlacementList& placements,
                           platform::TFixed width, platform::TFixed height, double angle,
-                          uint8_t method);
+                          uint8_t method, bool toOrigin);
 
  private:
   float FCurveAngle = 0;

@@ -299,6 +299,7 @@ void TdtpDocument::EndPrinting() {
 void TdtpDocument::UpdateCursor(int16_t cursor) {
   const bool appStartWait = cursor == crHourGlass && FCursor == crAppStart;
   if (FBusyCount > 0 && FCursor != crDefault && !appStartWait) return;
+  FScreenCursor = cursor;
   if (Window()) Window()->SetScreenCursor(cursor);
 }
 

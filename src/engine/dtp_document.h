@@ -130,6 +130,9 @@ class TdtpDocument : public TVirtScrollBox,
   void EndPrinting() override;
   bool IsPrinting() const override { return FPrintingCount > 0; }
   void UpdateCursor(int16_t cursor);
+  // The application-start cursor while a shape redraws its buffer; the next paint of the view
+  // puts the control's cursor back.
+  void ShowBusyCursor() override { UpdateCursor(crAppStart); }
   int16_t Cursor() const { return FCursor; }
   void SetCursor(int16_t cursor) { FCursor = cursor; }
 
@@ -468,7 +471,8 @@ class TdtpDocument : public TVirtScrollBox,
   virtual void KeyDown(uint16_t& key, TShiftState shift);
   virtual void KeyPress(char32_t& character);
   virtual void KeyUp(uint16_t& key, TShiftState shift);
-  // The menu of a right click: the edit popup during in-place editing, else the control's.
+  // The menu of a right click: during in-place editing the edited shape's own or else the edit
+  // popup; otherwise the focused shape's menu or else the control's.
   virtual TPopupMenu* GetPopupMenu();
   TPopupMenu* PopupMenu() const { return FPopupMenu; }
   void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
@@ -521,7 +525,7 @@ class TdtpDocument : public TVirtScrollBox,
   void CopyMoveSelection();
   void PaintPageShapes(TdtpPage& page, platform::TBitmap32& bitmap,
                        const platform::TFloatRect& view, const TdtpPaintInfo& info);
-  void ReportPaintError(const TdtpShape& shape);
+  bool ReportPaintError(const TdtpShape& shape) override;
   TPopupMenu CreateEditPopupMenu();
 
   TRsRuler* FRulerLeft = nullptr;
@@ -686,6 +690,7 @@ class TdtpDocument : public TVirtScrollBox,
   int32_t FUndoGroupDepth = 0;
   int32_t FShapeCounter = 0;
   int16_t FCursor = crDefault;
+  int16_t FScreenCursor = crDefault;
   bool FShowHint = false;
   IPrinter* FPrinter = nullptr;
   std::vector<std::unique_ptr<TdtpShape>> FRemovedShapes;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 #include "engine/bmp_codec.h"
@@ -78,6 +79,16 @@ std::set<std::string> FoldedStreamNames(TzsStorage& archive) {
   return names;
 }
 
+// The page's thumbnail, or none when a shape cannot be painted (a damaged picture, say): the
+// thumbnail is only a preview, and the page itself must still be saved.
+const platform::TBitmap32* RenderThumbnail(TdtpPage& page) {
+  try {
+    return page.GetThumbnail();
+  } catch (const std::runtime_error&) {
+    return nullptr;
+  }
+}
+
 // The stored form of ViewStyle numbers print layout 0 and normal 1.
 int32_t StoredViewStyle(TViewStyle style) { return style == vsNormal ? 1 : 0; }
 
@@ -138,7 +149,7 @@ void TdtpDocument::SavePage(int index, int count) {
   FArchive->WriteStream(PageStreamName(index), stream);
   DoProgress(ptSave, index + 1, count, (index + 0.7) / count);
   if (!FStoreThumbnails) return;
-  const platform::TBitmap32* thumbnail = page.GetThumbnail();
+  const platform::TBitmap32* thumbnail = RenderThumbnail(page);
   if (!thumbnail) {
     FArchive->DeleteStream(ThumbStreamName(index));
     return;

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <cctype>
+#include <cmath>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ constexpr const char* kDamagedSelection = "The pasted selection is damaged";
 constexpr size_t kMaxSelectionText = 512u * 1024 * 1024;
 constexpr size_t kMaxPastedShapes = 10000;
 constexpr int kMaxShapeDepth = 64;
+constexpr double kMaxCoordinate = 100000;  // millimetres
 
 struct TPastedShape {
   std::string ClassName;
@@ -45,6 +47,23 @@ int NodeDepth(pugi::xml_node root) {
       if (child.type() == pugi::node_element) pending.emplace_back(child, depth + 1);
   }
   return deepest;
+}
+
+// Every position, size and angle ("DocLeft", "DocWidth", ...) in the tree is a finite number
+// of sane size: the shapes cannot lay themselves out on the screen otherwise.
+bool HasSaneGeometry(pugi::xml_node root) {
+  std::vector<pugi::xml_node> pending{root};
+  while (!pending.empty()) {
+    pugi::xml_node node = pending.back();
+    pending.pop_back();
+    if (std::string_view(node.name()).starts_with("Doc")) {
+      const double value = node.text().as_double();
+      if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate) return false;
+    }
+    for (pugi::xml_node child : node.children())
+      if (child.type() == pugi::node_element) pending.push_back(child);
+  }
+  return true;
 }
 
 // Standard Base64 with optional line breaks and blanks: whole groups of four, "=" only at the end.
@@ -126,7 +145,8 @@ std::vector<TPastedShape> ReadPastedShapes(pugi::xml_node root) {
     } catch (const std::runtime_error&) {
       throw EDocumentError(kDamagedSelection);
     }
-    if (NodeDepth(shape.Package.Xml.document_element()) > kMaxShapeDepth)
+    if (NodeDepth(shape.Package.Xml.document_element()) > kMaxShapeDepth ||
+        !HasSaneGeometry(shape.Package.Xml.document_element()))
       throw EDocumentError(kDamagedSelection);
   }
   return shapes;

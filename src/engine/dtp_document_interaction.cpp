@@ -475,9 +475,12 @@ void TdtpDocument::EditPopupClick(const TPopupMenu::TItem& item) {
 }
 
 TPopupMenu* TdtpDocument::GetPopupMenu() {
-  // Shapes have no menus of their own yet: in-place editing offers the edit popup.
-  if (FDragState == 5) return &FEditPopup;
-  return FPopupMenu;
+  if (FDragState == 5) {
+    TPopupMenu* own = FEditedShape ? FEditedShape->GetPopupMenu() : nullptr;
+    return own ? own : &FEditPopup;
+  }
+  const TdtpShape* focused = GetFocusedShape();
+  return focused && focused->PopupMenu() ? focused->PopupMenu() : FPopupMenu;
 }
 
 // --- hot-zone scrolling ---

@@ -222,6 +222,8 @@ void TdtpDocument::PaintView(TBitmap32& target, const TRect& clip) {
   PaintPageShapes(*page, FViewBitmap, {topLeft.X, topLeft.Y, bottomRight.X, bottomRight.Y}, info);
   FViewBitmap.SetDrawMode(platform::dmOpaque);
   target.Draw(clip.Left, clip.Top, FViewBitmap);
+  // The buffers are drawn: the busy cursor they showed goes.
+  if (FScreenCursor == crAppStart) UpdateCursor(FCursor);
 }
 
 // The page's own layers and each shape on it, each guarded: a shape that fails to paint is
@@ -249,14 +251,7 @@ void TdtpDocument::PaintPageShapes(TdtpPage& page, TBitmap32& bitmap, const TFlo
   } catch (...) {
     ReportPaintError(page);
   }
-  for (const auto& shape : page.GetShapeList()) {
-    if (!shape->Visible()) continue;
-    try {
-      shape->PaintTo(bitmap, local, false, info);
-    } catch (...) {
-      ReportPaintError(*shape);
-    }
-  }
+  page.PaintChildren(bitmap, local, info);
   try {
     page.PaintForeground(bitmap, info);
     page.PaintScreenExtras(bitmap, view);
@@ -266,10 +261,12 @@ void TdtpDocument::PaintPageShapes(TdtpPage& page, TBitmap32& bitmap, const TFlo
 }
 
 // Called inside the handler of the shape's exception.
-void TdtpDocument::ReportPaintError(const TdtpShape& shape) {
-  if (std::find(FFailedPaints.begin(), FFailedPaints.end(), &shape) != FFailedPaints.end()) return;
+bool TdtpDocument::ReportPaintError(const TdtpShape& shape) {
+  if (std::find(FFailedPaints.begin(), FFailedPaints.end(), &shape) != FFailedPaints.end())
+    return true;
   FFailedPaints.push_back(&shape);
   platform::ReportCurrentException(std::string("painting ") + shape.ClassName());
+  return true;
 }
 
 void TdtpDocument::PaintSelectionHandles(TBitmap32& target) {

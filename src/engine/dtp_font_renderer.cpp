@@ -41,6 +41,34 @@ int64_t EdgeLength(TFixedPoint a, TFixedPoint b) {
   return platform::DelphiRound(std::hypot(static_cast<double>(dx), static_cast<double>(dy)));
 }
 
+// Whether the edge a-b stays whole for pieces of segment without measuring it. The flattened
+// curves of a glyph are made of edges far shorter than a piece: when both coordinate differences
+// together stay under half a piece, so does the rounded distance.
+bool ShortEdge(TFixedPoint a, TFixedPoint b, int64_t segment) {
+  return 2 * (std::llabs(int64_t{b.X} - a.X) + std::llabs(int64_t{b.Y} - a.Y)) < segment;
+}
+
+// The first edge k (from point k - 1 to point k) from k on that is not short, n when none up to
+// the last point is. Tested in blocks without a branch per edge, as most edges are short.
+size_t FirstLongEdge(const TFixedPoint* points, size_t k, size_t n, int64_t segment) {
+  constexpr size_t kBlock = 16;
+  for (; k + kBlock <= n; k += kBlock) {
+    bool any = false;
+    for (size_t i = k; i < k + kBlock; ++i) any |= !ShortEdge(points[i - 1], points[i], segment);
+    if (any) break;
+  }
+  while (k < n && ShortEdge(points[k - 1], points[k], segment)) ++k;
+  return k;
+}
+
+// Into how many pieces the edge a-b is split.
+int64_t EdgePieces(TFixedPoint a, TFixedPoint b, int64_t segment) {
+  if (ShortEdge(a, b, segment)) return 1;
+  const double length = static_cast<double>(EdgeLength(a, b));
+  const int64_t pieces = platform::DelphiRound(length / static_cast<double>(segment));
+  return std::clamp<int64_t>(pieces, 1, TdtpFontRenderer::kMaxPiecesPerEdge);
+}
+
 }  // namespace
 
 // Where the current glyph goes: the glyph-to-target scale of 16.16 glyph units, the pen and the
@@ -163,35 +191,55 @@ void TdtpFontRenderer::AddContour(const platform::TArrayOfFixedPoint& contour,
                                   const TLayout& layout, bool in_range,
                                   platform::TPolygon32& polygon) const {
   const size_t n = contour.size();
-  if (layout.Segment <= 0 || n == 0) {
-    // Sized once and written by index: loops without growth checks the compiler vectorises.
-    platform::TArrayOfFixedPoint& out = polygon.Points().emplace_back(n);
-    const TFixedPoint* source = contour.data();
-    TFixedPoint* target = out.data();
-    if (in_range) {
-      for (size_t i = 0; i < n; ++i) target[i] = layout.MapInRange(source[i]);
-    } else {
-      for (size_t i = 0; i < n; ++i) target[i] = layout.Map(source[i]);
-    }
-    return;
+  // Sized once and written by index: loops without growth checks the compiler vectorises.
+  platform::TArrayOfFixedPoint& out = polygon.Points().emplace_back(n);
+  const TFixedPoint* source = contour.data();
+  TFixedPoint* target = out.data();
+  if (in_range) {
+    for (size_t i = 0; i < n; ++i) target[i] = layout.MapInRange(source[i]);
+  } else {
+    for (size_t i = 0; i < n; ++i) target[i] = layout.Map(source[i]);
   }
-  polygon.NewLine();
-  TFixedPoint previous = layout.Map(contour[0]);
-  polygon.Add(previous);
-  for (size_t k = 1; k <= n; ++k) {
-    const TFixedPoint q = layout.Map(contour[k % n]);
-    const double length = static_cast<double>(EdgeLength(previous, q));
-    int64_t pieces = platform::DelphiRound(length / static_cast<double>(layout.Segment));
-    pieces = std::clamp<int64_t>(pieces, 1, kMaxPiecesPerEdge);
+  if (layout.Segment > 0) SplitLongEdges(out, layout.Segment);
+}
+
+void TdtpFontRenderer::SplitLongEdges(platform::TArrayOfFixedPoint& points, int64_t segment) {
+  const size_t n = points.size();
+  // Edge k runs from point k - 1 to point k, the last one (k = n) back to the first.
+  auto stays = [&](size_t k) {
+    const TFixedPoint a = points[k - 1], b = k < n ? points[k] : points[0];
+    return EdgePieces(a, b, segment) == 1;
+  };
+  // The first edge from k on that is split, n + 1 when none is.
+  auto wholeFrom = [&](size_t k) {
+    while (k < n) {
+      k = FirstLongEdge(points.data(), k, n, segment);
+      if (k == n || !stays(k)) return k;
+      ++k;
+    }
+    return k == n && stays(n) ? n + 1 : k;
+  };
+  size_t k = wholeFrom(1);
+  if (k > n) return;  // most contours
+  platform::TArrayOfFixedPoint split;
+  split.reserve(2 * n);
+  split.assign(points.begin(), points.begin() + static_cast<ptrdiff_t>(k));
+  while (k <= n) {
+    const TFixedPoint previous = points[k - 1], q = k < n ? points[k] : points[0];
+    const int64_t pieces = EdgePieces(previous, q, segment);
     const double dx = static_cast<double>(int64_t{q.X} - previous.X);
     const double dy = static_cast<double>(int64_t{q.Y} - previous.Y);
     for (int64_t j = 1; j < pieces; ++j) {
       const double t = static_cast<double>(j) / static_cast<double>(pieces);
-      polygon.Add({Fix(previous.X + dx * t), Fix(previous.Y + dy * t)});
+      split.push_back({Fix(previous.X + dx * t), Fix(previous.Y + dy * t)});
     }
-    if (k != n) polygon.Add(q);
-    previous = q;
+    // q and the ends of the whole edges after it; the closing edge's end is the first point.
+    const size_t next = wholeFrom(k + 1);
+    split.insert(split.end(), points.begin() + static_cast<ptrdiff_t>(k),
+                 points.begin() + static_cast<ptrdiff_t>(std::min(next, n)));
+    k = next;
   }
+  points = std::move(split);
 }
 
 // A bar in glyph units relative to the pen, wound like the glyphs of the given orientation.

@@ -58,6 +58,8 @@ class TdtpFontRenderer {
   // in_range: no point of the contour can saturate, so mapping may skip the clamping.
   void AddContour(const platform::TArrayOfFixedPoint& contour, const TLayout& layout,
                   bool in_range, platform::TPolygon32& polygon) const;
+  // Splits the mapped contour's edges into pieces of about segment (16.16).
+  static void SplitLongEdges(platform::TArrayOfFixedPoint& points, int64_t segment);
   void AddBar(double x0, double y0, double x1, double y1, int orientation, const TLayout& layout,
               platform::TPolygon32& polygon) const;
 

@@ -110,15 +110,7 @@ void TdtpPolygonText::UpdateCharPositions(TdtpTextSpan& span, float) {
 
 const std::vector<std::vector<TPointD>>& TdtpPolygonText::PaintContours(double tolerance) {
   if (tolerance == FPaintTolerance) return FPaintContours;
-  FPaintContours.clear();
-  FPaintContours.reserve(FOutline.Points().size());
-  for (const TArrayOfFixedPoint& contour : FOutline.Points()) {
-    if (contour.empty()) continue;
-    auto pointAt = [&](size_t i) {
-      return TPointD{FixedToDouble(contour[i].X), FixedToDouble(contour[i].Y)};
-    };
-    AddUnflatPoints(contour.size(), pointAt, tolerance, FPaintContours.emplace_back());
-  }
+  FPaintContours = ThinContours(FOutline.Points(), tolerance);
   FPaintTolerance = tolerance;
   return FPaintContours;
 }
@@ -134,26 +126,25 @@ void TdtpPolygonText::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo&
   const platform::TFloatRect window{
       static_cast<float>(clip.Left - 1), static_cast<float>(clip.Top - 1),
       static_cast<float>(clip.Right + 1), static_cast<float>(clip.Bottom + 1)};
+  auto toDevice = [&m](const TPointD& p) {
+    return TPointD{m.a * p.X + m.c * p.Y + m.e, m.b * p.X + m.d * p.Y + m.f};
+  };
   platform::TArrayOfArrayOfFloatPoint contours;
   contours.reserve(source.size());
-  std::vector<TPointD> device;
   for (const std::vector<TPointD>& contour : source) {
-    device.clear();
+    platform::TArrayOfFloatPoint& out = contours.emplace_back();
+    out.reserve(contour.size());
     bool inside = true;
     for (const TPointD& p : contour) {
-      const TPointD d{m.a * p.X + m.c * p.Y + m.e, m.b * p.X + m.d * p.Y + m.f};
-      inside = inside && d.X >= window.Left && d.X <= window.Right && d.Y >= window.Top &&
-               d.Y <= window.Bottom;
-      device.push_back(d);
-    }
-    if (!inside) {
-      contours.push_back(ClipContour(device, window));
-      continue;
-    }
-    platform::TArrayOfFloatPoint& out = contours.emplace_back();
-    out.reserve(device.size());
-    for (const TPointD& d : device)
+      const TPointD d = toDevice(p);
+      inside &=
+          d.X >= window.Left && d.X <= window.Right && d.Y >= window.Top && d.Y <= window.Bottom;
       out.push_back({static_cast<float>(d.X), static_cast<float>(d.Y)});
+    }
+    if (inside) continue;
+    std::vector<TPointD> device(contour.size());
+    std::transform(contour.begin(), contour.end(), device.begin(), toDevice);
+    out = ClipContour(device, window);
   }
   PolyPolygonByColumns(bitmap, std::move(contours), platform::Color32FromColor(GetFontColor()),
                        platform::pfWinding);

@@ -32,6 +32,7 @@ class TzsStorage;
 struct TdtpCommand;
 class TCanvas32;
 class TdtpHandlePainter;
+class TPopupMenu;
 
 // The base of everything placed on a page and of the page itself: a rectangle in millimetres
 // rotated about its top-left corner, with permissions, anchors, size limits, opacity and an owned,
@@ -123,6 +124,11 @@ class TdtpShape {
   virtual void DoEditClosed();
   virtual void EndEdit(int /*reason*/) {}
   virtual void BeginEdit();
+  // The menu of in-place editing; nullptr leaves the document's edit popup.
+  virtual TPopupMenu* GetPopupMenu() { return nullptr; }
+  // The context menu of the shape, not owned.
+  TPopupMenu* PopupMenu() const { return FPopupMenu; }
+  void SetPopupMenu(TPopupMenu* menu) { FPopupMenu = menu; }
   virtual void LoadError(const std::string& message);
   virtual void GetDefaultName(std::string& name) const { name = FName; }
   virtual void GetDefaultSize(platform::TFloatPoint& size) const { size = {10, 10}; }
@@ -248,6 +254,10 @@ class TdtpShape {
   virtual void ApplyFlips(platform::TBitmap32& bitmap, const TdtpPaintInfo& info);
   // After the children.
   virtual void PaintForeground(platform::TBitmap32& /*bitmap*/, const TdtpPaintInfo& /*info*/) {}
+  // The visible children, in list order, for a view in local millimetres. On the screen a child
+  // that fails is reported by the document and the others are still painted.
+  void PaintChildren(platform::TBitmap32& bitmap, const platform::TFloatRect& view,
+                     const TdtpPaintInfo& info);
   // On screen only, after the shape.
   virtual void PaintScreenExtras(platform::TBitmap32& /*bitmap*/,
                                  const platform::TFloatRect& /*view*/) {}
@@ -452,6 +462,7 @@ class TdtpShape {
   std::unique_ptr<TdtpHandlePainter> FHandlePainter;
   std::string FHint;
   int16_t FCursor = -3;
+  TPopupMenu* FPopupMenu = nullptr;
   TdtpAffineTransform FTransform = TdtpAffineTransform::Zero();
   int FMasterAlpha = 255;
   bool FMirrored = false;

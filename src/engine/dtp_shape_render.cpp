@@ -111,9 +111,21 @@ void TdtpShape::PaintContent(TBitmap32& bitmap, const TFloatRect& view, const Td
   }
   if (HasGdiPaint())
     PaintWithInvertedAlpha(bitmap, [&](TCanvas32& canvas) { PaintGDI(canvas, info); });
-  for (const auto& child : FShapes)
-    if (child->Visible()) child->PaintTo(bitmap, view, false, info);
+  PaintChildren(bitmap, view, info);
   PaintForeground(bitmap, info);
+}
+
+void TdtpShape::PaintChildren(TBitmap32& bitmap, const TFloatRect& view,
+                              const TdtpPaintInfo& info) {
+  for (const auto& child : FShapes) {
+    if (!child->Visible()) continue;
+    try {
+      child->PaintTo(bitmap, view, false, info);
+    } catch (...) {
+      // Output stops at the error: a page is never printed with a shape missing.
+      if (info.Mode != dtScreen || !FDocument || !FDocument->ReportPaintError(*child)) throw;
+    }
+  }
 }
 
 TRect TdtpShape::BufferExtents(float s) const {

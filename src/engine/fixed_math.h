@@ -31,4 +31,14 @@ inline int64_t FixedMul64(int64_t a, int64_t b) { return (a * b) >> 16; }
 
 inline constexpr double FixedToDouble(platform::TFixed v) { return v / 65536.0; }
 
+// A 16.16 point in 64 bits, for results that may leave the 32-bit range before they are moved
+// back into it.
+struct TWideFixedPoint {
+  int64_t X = 0;
+  int64_t Y = 0;
+};
+
+// The nearest integer of v, halves to even, for |v| well inside the 64-bit range.
+inline int64_t RoundWide(double v) { return static_cast<int64_t>(std::nearbyint(v)); }
+
 }  // namespace engine

@@ -13,9 +13,14 @@ using platform::TFixedPoint;
 void TFixedTransform::Reset() { FMatrix = {FixedOne, 0, 0, 0, FixedOne, 0, 0, 0, FixedOne}; }
 
 TFixedPoint TFixedTransform::Transform(TFixedPoint p) const {
+  const TWideFixedPoint w = TransformWide(p);
+  return {SaturateFixed(w.X), SaturateFixed(w.Y)};
+}
+
+TWideFixedPoint TFixedTransform::TransformWide(TFixedPoint p) const {
   const TMatrix& m = FMatrix;
-  return {SaturateFixed(FixedMul64(m[0], p.X) + FixedMul64(m[1], p.Y) + m[2]),
-          SaturateFixed(FixedMul64(m[3], p.X) + FixedMul64(m[4], p.Y) + m[5])};
+  return {FixedMul64(m[0], p.X) + FixedMul64(m[1], p.Y) + m[2],
+          FixedMul64(m[3], p.X) + FixedMul64(m[4], p.Y) + m[5]};
 }
 
 void TFixedTransform::Premultiply(const TMatrix& m) {

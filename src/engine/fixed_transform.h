@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "engine/fixed_math.h"
 #include "platform/polygon32.h"
 
 namespace engine {
@@ -23,6 +24,8 @@ class TFixedTransform {
   void Reset();
   // (m0 x + m1 y + m2, m3 x + m4 y + m5).
   virtual platform::TFixedPoint Transform(platform::TFixedPoint p) const;
+  // The same in 64 bits, unsaturated.
+  TWideFixedPoint TransformWide(platform::TFixedPoint p) const;
   void Translate(platform::TFixed dx, platform::TFixed dy);
   // By angle radians about (cx, cy); with y pointing down a positive angle turns
   // counter-clockwise on the page.

@@ -24,11 +24,13 @@ TArrayOfFloatPoint QuarterArc(int n) {
 }  // namespace
 
 int QuarterArcSegments(double v) {
+  // Sizes read from a file may be absurd; past this many segments no curve looks any smoother.
+  constexpr double kMaxSegments = 10000;
   const double length = v * std::numbers::pi / 2;
-  if (length <= 0.5) return 1;
+  if (!(length > 0.5)) return 1;
   if (length < 3) return 2;
   if (length < 7) return 3;
-  if (length >= 100) return static_cast<int>(std::ceil(length / 10));
+  if (length >= 100) return static_cast<int>(std::ceil(std::min(length / 10, kMaxSegments)));
   return static_cast<int>(std::ceil(length / 5));
 }
 

@@ -73,6 +73,9 @@ class IShapeDocument {
   // A shape is about to redraw its render buffer, which may take a while: the view shows its
   // busy cursor until it next updates the cursor.
   virtual void ShowBusyCursor() {}
+  // Called inside the handler of a shape's paint error on the screen: true when the document
+  // reported it and the paint goes on without that shape; false lets the error pass.
+  virtual bool ReportPaintError(const TdtpShape& /*shape*/) { return false; }
   // In-place editing: ends the edit of EditedShape, accepting or cancelling it (the shape's
   // EndEdit runs inside).
   virtual void EndShapeEdit(bool /*accept*/) {}

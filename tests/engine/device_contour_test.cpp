@@ -45,17 +45,71 @@ TEST(DeviceContour, FlatPointsAreDroppedButCornersAndEndsStay) {
   const std::vector<TPointD> square{{0, 0},    {5, 0},   {10, 0},    {10, 5},
                                     {10.2, 7}, {10, 10}, {5, 10.01}, {0, 10}};
   auto at = [&](size_t i) { return square[i]; };
-  std::vector<TPointD> out;
-  engine::AddUnflatPoints(square.size(), at, 0.05, out);
+  std::vector<uint32_t> out;
+  engine::AddUnflatIndices(square.size(), at, 0.05, out);
   ASSERT_EQ(out.size(), 6u);
   const TPointD expected[] = {{0, 0}, {10, 0}, {10, 5}, {10.2, 7}, {10, 10}, {0, 10}};
   for (size_t i = 0; i < out.size(); ++i) {
-    EXPECT_EQ(out[i].X, expected[i].X) << i;
-    EXPECT_EQ(out[i].Y, expected[i].Y) << i;
+    EXPECT_EQ(square[out[i]].X, expected[i].X) << i;
+    EXPECT_EQ(square[out[i]].Y, expected[i].Y) << i;
   }
   out.clear();
-  engine::AddUnflatPoints(2, at, 0.05, out);
+  engine::AddUnflatIndices(2, at, 0.05, out);
   EXPECT_EQ(out.size(), 2u);
+}
+
+// A quarter circle of radius 2 mm flattened far finer than painting needs, at (x, y), each
+// point nudged by jitter(i) units of 16.16 as the rounding of a layout does.
+platform::TArrayOfFixedPoint Arc(double x, double y, int (*jitter)(size_t)) {
+  platform::TArrayOfFixedPoint arc;
+  for (size_t i = 0; i <= 200; ++i) {
+    const double a = static_cast<double>(i) / 200 * std::acos(0.0);
+    arc.push_back({static_cast<int32_t>(std::lround((x + 2 * std::cos(a)) * 65536)) + jitter(i),
+                   static_cast<int32_t>(std::lround((y + 2 * std::sin(a)) * 65536)) - jitter(i)});
+  }
+  return arc;
+}
+
+// Every contour thinned on its own.
+std::vector<std::vector<TPointD>> ThinEach(const platform::TArrayOfArrayOfFixedPoint& contours,
+                                           double tolerance) {
+  std::vector<std::vector<TPointD>> out;
+  for (const auto& contour : contours) {
+    if (contour.empty()) continue;
+    auto at = [&](size_t i) { return TPointD{contour[i].X / 65536.0, contour[i].Y / 65536.0}; };
+    std::vector<uint32_t> kept;
+    engine::AddUnflatIndices(contour.size(), at, tolerance, kept);
+    auto& points = out.emplace_back();
+    for (uint32_t i : kept) points.push_back(at(i));
+  }
+  return out;
+}
+
+TEST(DeviceContour, RepeatedContoursKeepThePointsOfTheFirstAndOthersAreThinnedThemselves) {
+  auto none = [](size_t) { return 0; };
+  auto wobble = [](size_t i) { return static_cast<int>(i % 3) - 1; };  // within the rounding
+  auto bent = [](size_t i) { return static_cast<int>(i * i % 700); };  // a deformed copy
+  platform::TArrayOfArrayOfFixedPoint contours{
+      Arc(1, 1, none), {}, Arc(7.3, 2.1, wobble), Arc(13.1, 0.4, bent)};
+  const double tolerance = 0.01;  // 655 units of 16.16
+  const auto thin = engine::ThinContours(contours, tolerance);
+  ASSERT_EQ(thin.size(), 3u);  // the empty contour is left out
+  const auto each = ThinEach(contours, tolerance);
+  EXPECT_LT(each[0].size(), 30u);
+  // The moved copy keeps the first one's points, taken from its own.
+  ASSERT_EQ(thin[1].size(), each[0].size());
+  for (size_t i = 0; i < thin[1].size(); ++i) {
+    EXPECT_NEAR(thin[1][i].X - thin[0][i].X, 6.3, 1e-4) << i;
+    EXPECT_NEAR(thin[1][i].Y - thin[0][i].Y, 1.1, 1e-4) << i;
+  }
+  // The bent copy and, at a tolerance as fine as the rounding, every contour are their own.
+  for (size_t c : {0u, 2u}) {
+    ASSERT_EQ(thin[c].size(), each[c].size()) << c;
+    for (size_t i = 0; i < thin[c].size(); ++i) EXPECT_EQ(thin[c][i].X, each[c][i].X) << c;
+  }
+  const auto fine = engine::ThinContours(contours, 1e-4);
+  const auto fineEach = ThinEach(contours, 1e-4);
+  for (size_t c = 0; c < 3; ++c) EXPECT_EQ(fine[c].size(), fineEach[c].size()) << c;
 }
 
 TEST(DeviceContour, FillByColumnsPaintsWhatOneFillPaints) {

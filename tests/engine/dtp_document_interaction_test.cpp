@@ -73,6 +73,20 @@ TEST_F(InteractionTest, RubberBandSelectsWhatItMeets) {
   EXPECT_EQ(doc().GetFocusedShape(), touched);
 }
 
+TEST_F(InteractionTest, AHiddenShapeTakesNoClick) {
+  TdtpShape* behind = t.AddRectangle(20, 20, 30, 20);
+  TdtpShape* hidden = t.AddRectangle(20, 20, 30, 20);
+  hidden->SetVisible(false);
+  doc().MouseDown(engine::mbLeft, ssLeft, 60, 60);
+  doc().MouseUp(engine::mbLeft, 0, 60, 60);
+  EXPECT_TRUE(behind->Selected());
+  EXPECT_FALSE(hidden->Selected());
+  behind->SetVisible(false);
+  doc().MouseDown(engine::mbLeft, ssLeft, 60, 60);
+  doc().MouseUp(engine::mbLeft, 0, 60, 60);
+  EXPECT_EQ(doc().GetSelectedShape(0), nullptr);
+}
+
 TEST_F(InteractionTest, ClickOnEmptySpaceClearsTheSelection) {
   TdtpShape* shape = t.AddRectangle(20, 20, 30, 20);
   shape->SetSelected(true);
@@ -266,6 +280,37 @@ TEST_F(InteractionTest, ShortcutKeysAndTheEditPopup) {
   doc().EndShapeEdit(true);
   EXPECT_EQ(doc().DragState(), 0);
   EXPECT_EQ(doc().EditedShape(), nullptr);
+}
+
+// A memo with a menu of its own for in-place editing.
+class MenuMemo : public engine::TdtpMemoShape {
+ public:
+  engine::TPopupMenu* GetPopupMenu() override { return &menu; }
+  engine::TPopupMenu menu;
+};
+
+TEST_F(InteractionTest, PopupMenuOfTheEditedOrFocusedShapeOrElseTheControls) {
+  engine::TPopupMenu control, own;
+  doc().SetPopupMenu(&control);
+  TdtpShape* withMenu = t.AddRectangle(20, 20, 30, 20);
+  withMenu->SetPopupMenu(&own);
+  t.AddRectangle(20, 60, 30, 20);
+  EXPECT_EQ(doc().GetPopupMenu(), &control);
+  // A click focuses the shape under it.
+  doc().MouseDown(engine::mbLeft, ssLeft, 60, 60);
+  doc().MouseUp(engine::mbLeft, 0, 60, 60);
+  EXPECT_EQ(doc().GetPopupMenu(), &own);
+  doc().MouseDown(engine::mbLeft, ssLeft, 60, 140);
+  doc().MouseUp(engine::mbLeft, 0, 60, 140);
+  EXPECT_EQ(doc().GetPopupMenu(), &control);
+  auto memo = std::make_unique<MenuMemo>();
+  memo->SetDocBounds(100, 20, 40, 20);
+  MenuMemo* edited = memo.get();
+  doc().AddShape(std::move(memo));
+  doc().BeginShapeEdit(edited);
+  ASSERT_EQ(doc().DragState(), 5);
+  EXPECT_EQ(doc().GetPopupMenu(), &edited->menu);
+  doc().EndShapeEdit(true);
 }
 
 TEST(HotzoneTest, EdgeFactorsUseTheClientSize) {

@@ -186,4 +186,57 @@ TEST(DocumentViewTest, AShapeThatFailsToPaintIsReportedOnceAndTheRestIsPainted) 
   EXPECT_EQ(bitmap.Pixel(60, 140), platform::clRed32);
 }
 
+TEST(DocumentViewTest, AFailingChildIsLeftOutOnScreenAndStopsOutput) {
+  std::vector<std::string> reports;
+  platform::SetExceptionReporter(
+      [&](const std::string&, const std::string& message) { reports.push_back(message); });
+  ViewTestDocument t;
+  t.UseFixedZoom();
+  engine::TdtpDocument& d = *t.document;
+  auto group = std::make_unique<engine::TdtpShape>();
+  group->SetDocBounds(20, 20, 60, 60);
+  auto failing = std::make_unique<SolidShape>(true);
+  failing->SetDocBounds(0, 0, 30, 20);
+  SolidShape* broken = failing.get();
+  auto good = std::make_unique<SolidShape>(false);
+  good->SetDocBounds(0, 30, 30, 20);
+  group->AddShape(std::move(failing));
+  group->AddShape(std::move(good));
+  engine::TdtpShape* holder = group.get();
+  d.AddShape(std::move(group));
+  TBitmap32 bitmap(800, 600);
+  d.Paint(bitmap, bitmap.BoundsRect());
+  d.Paint(bitmap, bitmap.BoundsRect());
+  platform::SetExceptionReporter(nullptr);
+  EXPECT_EQ(broken->paints, 2);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_NE(reports[0].find("no paint"), std::string::npos);
+  // The good child at page (20..50, 50..70) mm, 2 pixels per millimetre.
+  EXPECT_EQ(bitmap.Pixel(60, 120), platform::clRed32);
+  // A printed page never silently lacks a shape.
+  engine::TdtpPaintInfo info;
+  info.Mode = engine::dtPrinter;
+  info.Scale = 2;
+  TBitmap32 output(200, 200);
+  EXPECT_THROW(holder->PaintTo(output, {0, 0, 100, 100}, false, info), std::exception);
+}
+
+TEST(DocumentViewTest, PaintPutsTheCursorBackAfterABufferRedraw) {
+  ViewTestDocument t;
+  t.UseFixedZoom();
+  engine::TdtpDocument& d = *t.document;
+  engine::TdtpShape* shape = t.AddRectangle(20, 20, 30, 20);
+  shape->SetForceBuffer(true);
+  t.window.cursors.clear();
+  TBitmap32 bitmap(800, 600);
+  d.PaintView(bitmap, bitmap.BoundsRect());
+  ASSERT_EQ(t.window.cursors.size(), 2u);
+  EXPECT_EQ(t.window.cursors[0], engine::crAppStart);
+  EXPECT_EQ(t.window.cursors[1], d.Cursor());
+  // A buffer that serves again shows no busy cursor.
+  t.window.cursors.clear();
+  d.PaintView(bitmap, bitmap.BoundsRect());
+  EXPECT_TRUE(t.window.cursors.empty());
+}
+
 }  // namespace

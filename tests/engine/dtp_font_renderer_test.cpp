@@ -187,6 +187,35 @@ TEST_F(FontRendererTest, SplittingBreaksEdgesIntoPiecesOfTheSegmentLength) {
   }
 }
 
+TEST_F(FontRendererTest, EachEdgeIsSplitIntoItsRoundedLengthOverTheSegmentPieces) {
+  // Segments around twice, once and two thirds of each edge's length of the first contour: the
+  // short edges that stay whole, halves that round to even, and edges split in two.
+  auto font = Font();
+  TdtpFontRenderer renderer(font.get());
+  renderer.SetSize(1000);
+  TPolygon32 whole;
+  renderer.AddTextOutline("H", whole, 0.3, 0.7, 1);
+  const auto& points = whole.Points()[0];
+  auto edgeLength = [&](size_t k) {  // of the edge closing on point k modulo the count
+    const auto& a = points[k - 1];
+    const auto& b = points[k % points.size()];
+    const double dx = double(b.X) - a.X, dy = double(b.Y) - a.Y;
+    return dx == 0 || dy == 0 ? std::abs(dx + dy) : std::nearbyint(std::hypot(dx, dy));
+  };
+  for (size_t e = 1; e <= points.size(); ++e)
+    for (double factor : {2.0, 2.0001, 1.0, 2.0 / 3}) {
+      const double segment = std::nearbyint(edgeLength(e) * factor);
+      if (segment <= 0) continue;
+      size_t expected = 0;
+      for (size_t k = 1; k <= points.size(); ++k)
+        expected += static_cast<size_t>(std::max(1.0, std::nearbyint(edgeLength(k) / segment)));
+      TPolygon32 split;
+      renderer.SetMaxSegmentLength(segment / 65536);
+      renderer.AddTextOutline("H", split, 0.3, 0.7, 1);
+      EXPECT_EQ(split.Points()[0].size(), expected) << e << " " << factor;
+    }
+}
+
 TEST_F(FontRendererTest, PiecesPerEdgeAreCappedForATinySegmentAtALargeScale) {
   auto font = Font();
   TdtpFontRenderer renderer(font.get());

@@ -294,7 +294,7 @@ TBentLine BendLine(double lineY, double angle) {
   for (double x : {0.0, w / 2, w})
     outline.Add({static_cast<TFixed>(x * kOne), static_cast<TFixed>(lineY * kOne)});
   TdtpCurvedText::BendOutline(outline, {}, static_cast<TFixed>(w * kOne),
-                              static_cast<TFixed>(h * kOne), angle, 0);
+                              static_cast<TFixed>(h * kOne), angle, 0, false);
   const auto& p = outline.Points().at(0);
   return {p[0], p[1], p[2]};
 }
@@ -316,6 +316,13 @@ TEST(CurvedText, NinetyDegreesBendsTheLineOverAHalfCircleOfRadiusWidthOverPi) {
     EXPECT_NEAR(line.right.Y, line.left.Y, 1);
     EXPECT_NEAR((line.left.Y - line.middle.Y) / kOne, c.rise, 1e-4) << c.lineY << c.angle;
     EXPECT_NEAR((line.middle.X - line.left.X) / kOne, c.radius, 1e-4);
+    // On the circle about (0, 0): the ends level with its centre, the middle above (below) it.
+    for (const TFixedPoint& p : {line.left, line.middle, line.right})
+      EXPECT_NEAR(std::hypot(p.X / kOne, p.Y / kOne), c.radius, 1e-4) << c.lineY << c.angle;
+    EXPECT_NEAR(line.left.X / kOne, -c.radius, 1e-4);
+    EXPECT_NEAR(line.left.Y / kOne, 0, 1e-4);
+    EXPECT_NEAR(line.middle.X / kOne, 0, 1e-4);
+    EXPECT_NEAR(line.middle.Y / kOne, -c.rise, 1e-4);
   }
 }
 
@@ -337,15 +344,53 @@ TEST(CurvedText, RigidGlyphsTurnAboutTheirPivotsOnTheCircle) {
     outline.NewLine();
     outline.Add({static_cast<TFixed>((w + 1) * kOne), static_cast<TFixed>(pivotY * kOne)});
     TdtpCurvedText::BendOutline(outline, placements, static_cast<TFixed>(w * kOne),
-                                static_cast<TFixed>(h * kOne), angle, 1);
+                                static_cast<TFixed>(h * kOne), angle, 1, false);
     const auto& c = outline.Points();
     const TFixedPoint left = c[0][0], middle = c[1][0], right = c[2][0], beside = c[3][0];
     EXPECT_NEAR((right.X - left.X) / kOne, 2 * r, 1e-3) << angle;
     EXPECT_NEAR((left.Y - middle.Y) / kOne, angle > 0 ? r : -r, 1e-3) << angle;
+    // Each pivot lands on (-R sin phi, -R cos phi): the ends level with the circle's centre at
+    // (0, 0), the middle on its top (arch) or bottom (hanging).
+    EXPECT_NEAR(left.X / kOne, -r, 1e-3) << angle;
+    EXPECT_NEAR(left.Y / kOne, 0, 1e-3) << angle;
+    EXPECT_NEAR(middle.X / kOne, 0, 1e-3) << angle;
+    EXPECT_NEAR(middle.Y / kOne, angle > 0 ? -r : r, 1e-3) << angle;
+    EXPECT_NEAR(right.X / kOne, r, 1e-3) << angle;
     // At the right end the text runs down the arch (up the hanging arc).
     EXPECT_NEAR((beside.X - right.X) / kOne, 0, 1e-3) << angle;
     EXPECT_NEAR((beside.Y - right.Y) / kOne, angle > 0 ? 1 : -1, 1e-3) << angle;
   }
+}
+
+TEST_F(PolygonTextTest, WithoutAutoOriginTheTextLiesOnTheCircleAboutTheOrigin) {
+  // As the album model drives the bend: every point between the radii of the text's bottom and
+  // top line (arch) or top and bottom line (hanging), with the circle's centre at (0, 0).
+  auto curved = Make<TdtpCurvedText>("Round and round");
+  curved->SetAutoOrigin(false);
+  curved->SetTransformMethod(0);
+  const double w = curved->TextWidth(), h = curved->TextHeight();
+  for (float angle : {90.0f, -90.0f}) {
+    curved->SetCurveAngle(angle);
+    const double r = w / pi;
+    double nearest = 1e300, farthest = 0;
+    for (const auto& contour : curved->Outline().Points())
+      for (const TFixedPoint& p : contour) {
+        const double d = std::hypot(p.X / kOne, p.Y / kOne);
+        nearest = std::min(nearest, d);
+        farthest = std::max(farthest, d);
+      }
+    EXPECT_GE(nearest, r - 1e-4) << angle;
+    EXPECT_LE(farthest, r + h + 1e-4) << angle;
+    const TBox box = BoxOf(curved->Outline());
+    if (angle > 0) {
+      EXPECT_LT(box.Bottom, h);  // the ends reach down to about the centre's level
+      EXPECT_LT(box.Top, -r);    // the middle rises above the circle's top
+    } else {
+      EXPECT_GT(box.Top, -h);
+      EXPECT_GT(box.Bottom, r);
+    }
+  }
+  curved->SetDocument(nullptr);
 }
 
 TEST(WavyText, WavesMoveEveryPointFromItsOriginalPlaceAndOnlyWhenActive) {

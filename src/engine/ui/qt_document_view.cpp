@@ -284,14 +284,18 @@ void TQtDocumentView::mouseReleaseEvent(QMouseEvent* event) {
   });
 }
 
-void TQtDocumentView::StartDragOut() {
-  FDragOutPending = false;
+std::unique_ptr<QMimeData> TQtDocumentView::SelectionMimeData() const {
   std::string text;
   platform::RunGuarded("document drag", [&] { FDocument.SelectionToXml(text); });
-  auto* data = new QMimeData;
+  auto data = std::make_unique<QMimeData>();
   data->setData(kSelectionMimeType, QByteArray::fromStdString(text));
+  return data;
+}
+
+void TQtDocumentView::StartDragOut() {
+  FDragOutPending = false;
   auto* drag = new QDrag(this);
-  drag->setMimeData(data);
+  drag->setMimeData(SelectionMimeData().release());
   drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);
 }
 

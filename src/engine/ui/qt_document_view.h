@@ -9,6 +9,7 @@
 #include "platform/bitmap32.h"
 
 class QLabel;
+class QMimeData;
 class QScrollBar;
 
 namespace engine {
@@ -29,6 +30,8 @@ class TQtDocumentView : public QAbstractScrollArea, public IControlWindow {
   ~TQtDocumentView() override;
 
   TdtpDocument& Document() const { return FDocument; }
+  // What a drag-out of the selection carries: its "Selection" text under kSelectionMimeType.
+  std::unique_ptr<QMimeData> SelectionMimeData() const;
   // A top and a left ruler with their corner in the margins of the view.
   void SetRulersVisible(bool visible);
 

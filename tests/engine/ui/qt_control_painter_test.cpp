@@ -8,16 +8,9 @@
 #include <vector>
 
 #include "engine/control_painter.h"
+#include "qt_test_application.h"
 
 namespace {
-
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "engine_ui_tests";
-  static char* argv[] = {name, nullptr};
-  static QApplication app(argc, argv);
-  return app;
-}
 
 int DistinctColours(const platform::TBitmap32& bitmap) {
   std::vector<platform::TColor32> seen;
@@ -29,7 +22,7 @@ int DistinctColours(const platform::TBitmap32& bitmap) {
 }
 
 TEST(QtControlPainter, PaintsEachHostedClassWithItsText) {
-  App();
+  enginetest::EnsureQtApplication();
   engine::InstallQtControlPainter();
   for (const char* className : {"TButton", "TEdit", "TGroupBox"}) {
     SCOPED_TRACE(className);

@@ -3,44 +3,38 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QMainWindow>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointingDevice>
 #include <QScrollBar>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <pugixml.hpp>
+#include <string>
+#include <vector>
 
+#include "engine/dtp_memo_shape.h"
 #include "engine/dtp_rectangle_shape.h"
 #include "engine/engine_init.h"
 #include "engine/xml_values.h"
+#include "platform/manual_timer.h"
+#include "qt_test_application.h"
 
 namespace {
 
-// The application lives from the first of these tests to the end of the run, and goes before
-// the program's statics (Qt's input devices must not outlive it).
-class ApplicationEnvironment : public ::testing::Environment {
- public:
-  static void Ensure() {
-    if (QApplication::instance()) return;
-    static int argc = 1;
-    static char name[] = "engine_ui_tests";
-    static char* argv[] = {name, nullptr};
-    FApplication = std::make_unique<QApplication>(argc, argv);
-  }
-  void TearDown() override { FApplication.reset(); }
-
- private:
-  static inline std::unique_ptr<QApplication> FApplication;
-};
-
-const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
-
-void EnsureApplication() { ApplicationEnvironment::Ensure(); }
+using enginetest::EnsureQtApplication;
 
 class QtDocumentViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApplication();
+    EnsureQtApplication();
     engine::InitEngine();
     document = std::make_unique<engine::TdtpDocument>();
     view = std::make_unique<engine::TQtDocumentView>(*document);
@@ -62,6 +56,35 @@ class QtDocumentViewTest : public ::testing::Test {
     QApplication::sendEvent(view->viewport(), &event);
   }
 
+  void PressKey(QWidget& target, int key) {
+    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier, 0, 0, 0, QString(), false, 1, &keyboard);
+    QApplication::sendEvent(&target, &event);
+  }
+
+  // Opens the view's context menu at p; chooser runs on the open menu, which is then closed.
+  void OpenContextMenu(QPoint p, const std::function<void(QMenu&)>& chooser) {
+    bool ran = false;
+    // Gone with this call, so it never fires after it.
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+      auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+      ran = true;
+      if (!menu) return;
+      chooser(*menu);
+      if (menu->isVisible()) menu->close();
+    });
+    timer.start(0);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, p, view->viewport()->mapToGlobal(p));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_TRUE(ran);
+  }
+
+  void Choose(QMenu& menu, int index) {
+    menu.setActiveAction(menu.actions().at(index));
+    PressKey(menu, Qt::Key_Return);
+  }
+
   // The left of the page's first shape as the page saves it.
   double SavedLeft() {
     pugi::xml_document xml;
@@ -70,8 +93,7 @@ class QtDocumentViewTest : public ::testing::Test {
     return engine::ReadFloat(root.child("Shape"), "DocLeft", 0);
   }
 
-  // The tests' own mouse, gone with the test (Qt's primary device would outlive the
-  // application when another test file made it).
+  // The tests' own input devices, gone with the test.
   QPointingDevice mouse{"test mouse",
                         1,
                         QInputDevice::DeviceType::Mouse,
@@ -79,6 +101,7 @@ class QtDocumentViewTest : public ::testing::Test {
                         QInputDevice::Capability::Position,
                         1,
                         3};
+  QInputDevice keyboard{"test keyboard", 2, QInputDevice::DeviceType::Keyboard};
   std::unique_ptr<engine::TdtpDocument> document;
   std::unique_ptr<engine::TQtDocumentView> view;
   engine::TdtpShape* rectangle = nullptr;
@@ -104,6 +127,108 @@ TEST_F(QtDocumentViewTest, ShowsThePageAndTheCursorOverShapes) {
   EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
   Send(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// The document's timers on a manual clock while it lives.
+class ManualTimersScope {
+ public:
+  ManualTimersScope() { platform::SetTimerFactory(&timers); }
+  ~ManualTimersScope() { platform::SetTimerFactory(nullptr); }
+  platform::TManualTimers timers;
+};
+
+QLabel* ShownHint(const QWidget& view) {
+  for (QLabel* label : view.findChildren<QLabel*>())
+    if ((label->windowFlags() & Qt::ToolTip) == Qt::ToolTip && label->isVisible()) return label;
+  return nullptr;
+}
+
+TEST_F(QtDocumentViewTest, HintShowsBelowTheMouseAfterItsPauseAndHides) {
+  ManualTimersScope clock;
+  rectangle->SetHint("Rectangle hint");
+  rectangle->SetShowHint(true);
+  Send(QEvent::MouseMove, {60, 60}, Qt::NoButton, Qt::NoButton);
+  clock.timers.Advance(document->HintPause() - 1);
+  EXPECT_EQ(ShownHint(*view), nullptr);
+  clock.timers.Advance(1);
+  const QLabel* hint = ShownHint(*view);
+  ASSERT_NE(hint, nullptr);
+  EXPECT_EQ(hint->text(), "Rectangle hint");
+  // The document's $E0FFFF, a BGR colour.
+  EXPECT_TRUE(hint->styleSheet().contains("#ffffe0"));
+  EXPECT_EQ(hint->pos(), view->viewport()->mapToGlobal(QPoint(60, 84)));
+  EXPECT_LE(hint->maximumWidth(), view->screen()->geometry().width() / 2);
+  clock.timers.Advance(document->HintHidePause());
+  EXPECT_EQ(ShownHint(*view), nullptr);
+}
+
+TEST_F(QtDocumentViewTest, EditPopupOffersCutCopyPasteAndReportsTheChoice) {
+  auto memo = std::make_unique<engine::TdtpMemoShape>();
+  memo->SetDocBounds(100, 20, 40, 20);
+  engine::TdtpShape* edited = memo.get();
+  document->AddShape(std::move(memo));
+  document->BeginShapeEdit(edited);
+  ASSERT_EQ(document->DragState(), 5);
+  std::vector<std::string> chosen;
+  document->EditPopupMenu().OnClick = [&](const engine::TPopupMenu::TItem& item) {
+    chosen.push_back(item.Caption);
+  };
+  QStringList captions, shortcuts;
+  OpenContextMenu({220, 60}, [&](QMenu& menu) {
+    for (const QAction* action : menu.actions()) {
+      captions << action->text();
+      shortcuts << action->shortcut().toString();
+    }
+    Choose(menu, 1);
+  });
+  EXPECT_EQ(captions, QStringList({"Cut", "Copy", "Paste"}));
+  EXPECT_EQ(shortcuts, QStringList({"Ctrl+X", "Ctrl+C", "Ctrl+V"}));
+  EXPECT_EQ(chosen, std::vector<std::string>{"Copy"});
+  // Closed without a choice, the menu reports nothing.
+  OpenContextMenu({220, 60}, [](QMenu&) {});
+  EXPECT_EQ(chosen.size(), 1u);
+  document->EndShapeEdit(true);
+}
+
+TEST_F(QtDocumentViewTest, ShowsTheFocusedShapesOwnMenu) {
+  engine::TPopupMenu own;
+  own.Add("Bring to front", "");
+  std::vector<std::string> chosen;
+  own.OnClick = [&](const engine::TPopupMenu::TItem& item) { chosen.push_back(item.Caption); };
+  rectangle->SetPopupMenu(&own);
+  Send(QEvent::MouseButtonPress, {60, 60}, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseButtonRelease, {60, 60}, Qt::LeftButton, Qt::NoButton);
+  OpenContextMenu({60, 60}, [this](QMenu& menu) { Choose(menu, 0); });
+  EXPECT_EQ(chosen, std::vector<std::string>{"Bring to front"});
+}
+
+TEST_F(QtDocumentViewTest, DragOutCarriesTheSelectionAndMovesNothing) {
+  rectangle->SetSelected(true);
+  const std::unique_ptr<QMimeData> data = view->SelectionMimeData();
+  ASSERT_TRUE(data->hasFormat(engine::TQtDocumentView::kSelectionMimeType));
+  pugi::xml_document xml;
+  const QByteArray text = data->data(engine::TQtDocumentView::kSelectionMimeType);
+  ASSERT_TRUE(xml.load_buffer(text.constData(), text.size()));
+  EXPECT_STREQ(xml.document_element().name(), "Selection");
+  EXPECT_STREQ(xml.document_element().child("shape").child_value("ClassName"),
+               rectangle->ClassName());
+  // Dragged past the control's edge, the move becomes a drag-and-drop; where the platform runs
+  // one, Escape cancels it.
+  QTimer escape;
+  escape.setSingleShot(true);
+  QObject::connect(&escape, &QTimer::timeout, [&] { PressKey(*view->viewport(), Qt::Key_Escape); });
+  escape.start(0);
+  Send(QEvent::MouseButtonPress, {60, 60}, Qt::LeftButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, {70, 60}, Qt::NoButton, Qt::LeftButton);
+  Send(QEvent::MouseMove, {-5, 60}, Qt::NoButton, Qt::LeftButton);
+  // The finished drag is deleted later, so it is still there.
+  const QDrag* drag = view->findChild<QDrag*>();
+  ASSERT_NE(drag, nullptr);
+  EXPECT_EQ(drag->mimeData()->data(engine::TQtDocumentView::kSelectionMimeType), text);
+  Send(QEvent::MouseButtonRelease, {-5, 60}, Qt::LeftButton, Qt::NoButton);
+  QApplication::processEvents();
+  EXPECT_FALSE(document->OutlineShown());
+  EXPECT_DOUBLE_EQ(SavedLeft(), 20);
 }
 
 TEST_F(QtDocumentViewTest, ScrollBarsFollowTheExtent) {
@@ -136,7 +261,7 @@ namespace {
 // Laid out inside a main window, the view fits the page after several sizes; the rulers end up
 // measuring from the page's final place.
 TEST(QtDocumentViewLayoutTest, RulersMeasureFromThePageOnceLaidOut) {
-  EnsureApplication();
+  EnsureQtApplication();
   engine::InitEngine();
   engine::TdtpDocument document;
   QMainWindow window;
