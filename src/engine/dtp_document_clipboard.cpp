@@ -28,7 +28,6 @@ constexpr const char* kDamagedSelection = "The pasted selection is damaged";
 constexpr size_t kMaxSelectionText = 512u * 1024 * 1024;
 constexpr size_t kMaxPastedShapes = 10000;
 constexpr int kMaxShapeDepth = 64;
-constexpr double kMaxCoordinate = 100000;  // millimetres
 
 struct TPastedShape {
   std::string ClassName;
@@ -58,7 +57,7 @@ bool HasSaneGeometry(pugi::xml_node root) {
     pending.pop_back();
     if (std::string_view(node.name()).starts_with("Doc")) {
       const double value = node.text().as_double();
-      if (!std::isfinite(value) || std::fabs(value) > kMaxCoordinate) return false;
+      if (!std::isfinite(value) || std::fabs(value) > TdtpShape::kMaxDocValue) return false;
     }
     for (pugi::xml_node child : node.children())
       if (child.type() == pugi::node_element) pending.push_back(child);

@@ -43,6 +43,9 @@ class TdtpShape {
   using TShapeList = std::vector<std::unique_ptr<TdtpShape>>;
 
   static constexpr const char* kClassName = "TdtpShape";
+  // Largest position, size or angle a stored shape may carry (10 km); anything beyond is damage
+  // that the screen's pixel arithmetic cannot hold.
+  static constexpr double kMaxDocValue = 1e7;
 
   TdtpShape();
   virtual ~TdtpShape();

@@ -1,6 +1,7 @@
 // TdtpShape: XML, shape strings, Assign and Clone.
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <stdexcept>
 #include <utility>
 
@@ -16,6 +17,13 @@
 namespace engine {
 
 namespace {
+
+// A damaged position, size or angle reads as its default, so the shape stays on the page where
+// the user can see and delete it.
+float ReadDocValue(pugi::xml_node node, const char* name) {
+  const double value = ReadFiniteFloat(node, name, 0);
+  return std::fabs(value) <= TdtpShape::kMaxDocValue ? static_cast<float>(value) : 0.0f;
+}
 
 // Element names of the anchor flags, by bit.
 constexpr const char* kAnchorNames[] = {"default",   "PosXProp",  "PosYProp",
@@ -122,11 +130,11 @@ void TdtpShape::LoadOwnValues(pugi::xml_node node) {
   FConstraints.MinWidth = static_cast<float>(ReadFloat(node, "ConstraintMinWidth", 0));
   FConstraints.MaxHeight = static_cast<float>(ReadFloat(node, "ConstraintMaxHeight", 0));
   FConstraints.MaxWidth = static_cast<float>(ReadFloat(node, "ConstraintMaxWidth", 0));
-  CacheAngle(static_cast<float>(ReadFloat(node, "DocAngle", 0)));
-  FDocLeft = static_cast<float>(ReadFloat(node, "DocLeft", 0));
-  FDocTop = static_cast<float>(ReadFloat(node, "DocTop", 0));
-  FDocHeight = static_cast<float>(ReadFloat(node, "DocHeight", 0));
-  FDocWidth = static_cast<float>(ReadFloat(node, "DocWidth", 0));
+  CacheAngle(ReadDocValue(node, "DocAngle"));
+  FDocLeft = ReadDocValue(node, "DocLeft");
+  FDocTop = ReadDocValue(node, "DocTop");
+  FDocHeight = ReadDocValue(node, "DocHeight");
+  FDocWidth = ReadDocValue(node, "DocWidth");
   FFlipped = ReadBool(node, "Flipped", false);
   FMirrored = ReadBool(node, "Mirrored", false);
   FName = ReadString(node, "Name", "");

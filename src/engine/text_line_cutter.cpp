@@ -1,7 +1,6 @@
 #include "engine/text_line_cutter.h"
 
 #include <algorithm>
-#include <ranges>
 #include <utility>
 
 namespace engine {
@@ -66,14 +65,19 @@ int32_t TTextLineCutter::CutGrowing(int32_t a) const {
   // A piece is done when it fits or is a single character.
   const int32_t limit = std::max(fitting, 1);
   // Cuts at the breaks after a give shorter and shorter pieces; the first short enough is it.
-  const auto breaksAfterStart =
+  const auto breaksAfterStart = static_cast<int32_t>(
       std::partition_point(FPath.begin(), FPath.end(), [&](int32_t b) { return b > a; }) -
-      FPath.begin();
+      FPath.begin());
   auto pieceLength = [&](int32_t i) { return std::max(FPathEnds[static_cast<size_t>(i)], a) - a; };
-  const auto indices = std::views::iota(int32_t{0}, static_cast<int32_t>(breaksAfterStart));
-  const auto found =
-      std::ranges::partition_point(indices, [&](int32_t i) { return pieceLength(i) > limit; });
-  if (found != indices.end()) return pieceLength(*found);
+  int32_t low = 0, high = breaksAfterStart;
+  while (low < high) {
+    const int32_t middle = low + (high - low) / 2;
+    if (pieceLength(middle) > limit)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  if (low < breaksAfterStart) return pieceLength(low);
   // No break left: characters go one at a time, each time with the trailing whitespace.
   return TrimmedEnd(a, a + limit) - a;
 }

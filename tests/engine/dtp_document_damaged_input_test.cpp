@@ -81,7 +81,7 @@ TEST(DtpDocumentDamagedInput, PastedGeometryIsChecked) {
   TdtpDocument& d = f.document;
   f.AddShape(10, 20)->SetSelected(true);
   const std::string good = ShapeElement("TdtpShape", "<shape><DocWidth>5</DocWidth></shape>");
-  for (const char* size : {"nan", "inf", "-1e30", "1e30", "100001"}) {
+  for (const char* size : {"nan", "inf", "-1e30", "1e30", "10000001"}) {
     try {
       d.SelectionFromXml(Selection(good + EllipseOfSize(size)));
       ADD_FAILURE() << size << " accepted";
@@ -91,7 +91,7 @@ TEST(DtpDocumentDamagedInput, PastedGeometryIsChecked) {
     EXPECT_EQ(d.GetShapeCount(), 1) << size;
     EXPECT_TRUE(d.GetShapes(0)->Selected());
   }
-  EXPECT_EQ(d.SelectionFromXml(Selection(EllipseOfSize("100000"))), 1);
+  EXPECT_EQ(d.SelectionFromXml(Selection(EllipseOfSize("10000000"))), 1);
   platform::TMemoryStream saved;
   EXPECT_NO_THROW(d.SaveToStream(saved));
   EXPECT_EQ(engine::QuarterArcSegments(1e30), 10000);

@@ -166,6 +166,20 @@ TEST_F(ShapeXml, IdIsKeptWhenTheNodeHasNone) {
   EXPECT_EQ(shape.Id(), "{X}");
 }
 
+TEST_F(ShapeXml, DamagedGeometryReadsAsTheDefault) {
+  TdtpShape shape;
+  pugi::xml_document doc;
+  shape.LoadFromXml(Parse(doc,
+                          "<shape><DocLeft>nan</DocLeft><DocTop>12.5</DocTop>"
+                          "<DocWidth>1e30</DocWidth><DocHeight>-1e8</DocHeight>"
+                          "<DocAngle>inf</DocAngle></shape>"));
+  EXPECT_EQ(shape.DocLeft(), 0);
+  EXPECT_EQ(shape.DocTop(), 12.5f);
+  EXPECT_EQ(shape.DocWidth(), 0);
+  EXPECT_EQ(shape.DocHeight(), 0);
+  EXPECT_EQ(shape.DocAngle(), 0);
+}
+
 TEST_F(ShapeXml, FixedChildrenAreReusedInOrder) {
   TdtpShape group;
   auto fixed = MakeShape(0, 0, 1, 1);
