@@ -54,10 +54,14 @@ void StartWindow(Sum* sums, size_t n, int len, int r, Step step) {
 // Writes the averages of the current windows and slides them on by one step: `in` enters, `out`
 // leaves. This loop over independent lanes is where the time goes: compiled for AVX2 too, and
 // kept out of line, where g++ keeps the 16-bit division on 16-bit lanes.
+#if defined(__clang__)
+#define PB_LANE_CLONES  // clang does not clone function templates
+#else
+#define PB_LANE_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
 template <typename Sum, typename Divide>
-[[gnu::target_clones("avx2", "default")]] void EmitAndSlide(Sum* sums, size_t n, uint8_t* dst,
-                                                            const uint8_t* in, const uint8_t* out,
-                                                            Divide divide) {
+PB_LANE_CLONES void EmitAndSlide(Sum* sums, size_t n, uint8_t* dst, const uint8_t* in,
+                                 const uint8_t* out, Divide divide) {
   for (size_t k = 0; k < n; ++k) {
     dst[k] = static_cast<uint8_t>(divide(sums[k]));
     sums[k] = static_cast<Sum>(sums[k] + in[k] - out[k]);
