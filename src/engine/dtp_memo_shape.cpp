@@ -42,21 +42,12 @@ void TdtpMemoShape::SetText(const std::string& value) {
   FLines = SplitLines(Text());
 }
 
+// Enter starts a new line here instead of accepting the edit.
 void TdtpMemoShape::KeyDown(uint16_t key, TShiftState shift) {
-  if (!LineEdit()) return;
-  switch (key) {
-    case vkCancel:
-    case vkEscape:
-      EndShapeEdit(false);
-      break;
-    case vkTab:
-    case vkExecute:
-    case vkF2:
-      EndShapeEdit(true);
-      break;
-    default:
-      LineEdit()->KeyDown(key, shift);
-  }
+  if (key == vkReturn && LineEdit())
+    LineEdit()->KeyDown(key, shift);
+  else
+    TdtpTextShape::KeyDown(key, shift);
 }
 
 void TdtpMemoShape::LoadFromXml(pugi::xml_node node) {

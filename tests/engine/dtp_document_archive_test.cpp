@@ -61,6 +61,14 @@ std::string ErrorOfLoad(TdtpDocument& document, const std::map<std::string, std:
 }
 
 // The page numbers whose streams a save wrote, from its progress reports.
+// The document saved to memory, read position at the start.
+platform::TMemoryStream SavedBytes(TdtpDocument& document) {
+  platform::TMemoryStream bytes;
+  document.SaveToStream(bytes);
+  bytes.SetPosition(0);
+  return bytes;
+}
+
 std::set<int> SavedPages(TdtpDocument& document) {
   std::set<int> saved;
   document.OnProgress = [&](TdtpDocument*, engine::TProgressType kind, int count, int,
@@ -150,9 +158,7 @@ TEST(DtpDocumentArchive, RoundTripLoadsPagesWhenFirstShown) {
 TEST(DtpDocumentArchive, PagesNotReadYetKeepTheirStreamsWhenDefaultsChange) {
   DocumentFixture saved;
   FillPages(saved.document, 3);
-  platform::TMemoryStream bytes;
-  saved.document.SaveToStream(bytes);
-  bytes.SetPosition(0);
+  platform::TMemoryStream bytes = SavedBytes(saved.document);
 
   DocumentFixture f;
   TdtpDocument& d = f.document;
@@ -168,9 +174,7 @@ TEST(DtpDocumentArchive, PagesNotReadYetKeepTheirStreamsWhenDefaultsChange) {
 TEST(DtpDocumentArchive, DeletingTheCurrentPageLoadsItsSuccessor) {
   DocumentFixture saved;
   FillPages(saved.document, 3);
-  platform::TMemoryStream bytes;
-  saved.document.SaveToStream(bytes);
-  bytes.SetPosition(0);
+  platform::TMemoryStream bytes = SavedBytes(saved.document);
 
   DocumentFixture f;
   TdtpDocument& d = f.document;
@@ -329,9 +333,7 @@ TEST(DtpDocumentArchive, DefaultBackgroundRoundTrip) {
   platform::TBitmap32 picture(6, 4);
   picture.Clear(0xFF2040FF);
   saved.document.DefaultBackground()->SetBitmap(&picture);
-  platform::TMemoryStream bytes;
-  saved.document.SaveToStream(bytes);
-  bytes.SetPosition(0);
+  platform::TMemoryStream bytes = SavedBytes(saved.document);
 
   DocumentFixture f;
   f.document.LoadFromStream(bytes);
@@ -350,9 +352,7 @@ TEST(DtpDocumentArchive, AdditionalInfoEvents) {
   saved.document.OnSaveAdditionalInfo = [](TdtpDocument*, pugi::xml_node node) {
     node.append_child("Mine").text().set("yes");
   };
-  platform::TMemoryStream bytes;
-  saved.document.SaveToStream(bytes);
-  bytes.SetPosition(0);
+  platform::TMemoryStream bytes = SavedBytes(saved.document);
   DocumentFixture f;
   std::string mine;
   f.document.OnLoadAdditionalInfo = [&](TdtpDocument*, pugi::xml_node node) {
