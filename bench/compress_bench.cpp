@@ -21,7 +21,8 @@ constexpr size_t kFileSize = 3000000;
 const Bytes& Sample() {
   static const Bytes data = [] {
     std::mt19937 rng(42);
-    const char* words[] = {"<page n=\"", "\" layout=\"", "photo_", ".jpg\" x=\"", "\"/>\n", "spread"};
+    const char* words[] = {"<page n=\"",  "\" layout=\"", "photo_",
+                           ".jpg\" x=\"", "\"/>\n",       "spread"};
     Bytes out;
     while (out.size() < kFileSize) {
       const char* w = words[rng() % 6];
@@ -89,7 +90,11 @@ void BM_BlockFileRead(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * kFileSize));
 }
 
-BENCHMARK(BM_LibraryCompress)->DenseRange(1, 2)->Arg(5)->DenseRange(7, 9)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LibraryCompress)
+    ->DenseRange(1, 2)
+    ->Arg(5)
+    ->DenseRange(7, 9)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockFileWrite)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BlockFileRead)->DenseRange(1, 9)->Unit(benchmark::kMillisecond);
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "engine/dtp_document.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
 #include "ratio.h"
 

@@ -4,9 +4,9 @@
 
 #include <memory>
 
-#include "engine/dtp_document.h"
-#include "engine/dtp_rectangle_shape.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 
 namespace {
 

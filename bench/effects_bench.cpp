@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "../tests/engine/render_test_shapes.h"
-#include "engine/box_blur_mask.h"
-#include "engine/dtp_gradient_effect.h"
-#include "engine/dtp_shadow_effect.h"
-#include "engine/dtp_texture_effect.h"
-#include "engine/raster_formats.h"
+#include "engine/effects/dtp_gradient_effect.h"
+#include "engine/effects/dtp_shadow_effect.h"
+#include "engine/effects/dtp_texture_effect.h"
+#include "engine/pixels/box_blur_mask.h"
+#include "engine/raster/raster_formats.h"
 #include "ratio.h"
 
 namespace {

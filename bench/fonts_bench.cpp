@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/dtp_font_manager.h"
-#include "engine/dtp_font_renderer.h"
+#include "engine/fonts/dtp_font_manager.h"
+#include "engine/fonts/dtp_font_renderer.h"
 #include "platform/polygon32.h"
 #include "ratio.h"
 

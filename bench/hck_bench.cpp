@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "engine/hck_image.h"
-#include "engine/png_helpers.h"
+#include "engine/raster/hck_image.h"
+#include "engine/raster/png_helpers.h"
 #include "platform/memory_stream.h"
 #include "ratio.h"
 
@@ -27,7 +27,8 @@ const TBitmap32& Photo() {
       platform::TColor32* line = bitmap.ScanLine(y);
       for (int x = 0; x < kWidth; ++x) {
         const int noise = static_cast<int>(random() % 5);
-        line[x] = platform::Color32(static_cast<uint8_t>(x / 16 + noise), static_cast<uint8_t>(y / 12 + noise),
+        line[x] = platform::Color32(static_cast<uint8_t>(x / 16 + noise),
+                                    static_cast<uint8_t>(y / 12 + noise),
                                     static_cast<uint8_t>((x + y) / 28 + noise));
       }
     }
@@ -54,7 +55,9 @@ const TMemoryStream& PngFile() {
   return png;
 }
 
-void Processed(benchmark::State& state) { state.SetBytesProcessed(state.iterations() * kPlaneBytes); }
+void Processed(benchmark::State& state) {
+  state.SetBytesProcessed(state.iterations() * kPlaneBytes);
+}
 
 void BM_HckEncode(benchmark::State& state) {
   Photo();

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/bitmap_utils.h"
-#include "foundation/image_files.h"
+#include "engine/pixels/bitmap_utils.h"
+#include "foundation/images/image_files.h"
 #include "platform/memory_stream.h"
 #include "ratio.h"
 

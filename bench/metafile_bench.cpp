@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "../tests/engine/emf_builder.h"
-#include "engine/dtp_bitmap_shape.h"
-#include "engine/dtp_exposed_metafile.h"
-#include "engine/raster_formats.h"
+#include "engine/metafile/dtp_exposed_metafile.h"
+#include "engine/raster/raster_formats.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
 #include "platform/memory_stream.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"
@@ -63,7 +63,8 @@ void BM_PhotoViewPaint(benchmark::State& state) {
   PhotoView& view = Photos();
   for (auto _ : state) {
     view.target.Clear(platform::clWhite32);
-    for (const auto& shape : view.shapes) shape->PaintTo(view.target, {0, 0, 480, 270}, false, view.info);
+    for (const auto& shape : view.shapes)
+      shape->PaintTo(view.target, {0, 0, 480, 270}, false, view.info);
     benchmark::DoNotOptimize(view.target.Bits());
   }
 }

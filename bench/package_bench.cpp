@@ -10,8 +10,8 @@
 #include <fstream>
 #include <string>
 
-#include "foundation/app_folders.h"
-#include "foundation/settings.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/settings.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
 #include "ratio.h"
@@ -63,10 +63,9 @@ struct TPackageData {
     foundation::TAppFolders::SetExecutableDir(Root / "bin");
     foundation::InitSettings();
     for (int i = 0; i < kPackageFiles; ++i)
-      WriteRandomFile(Source / Numbered("folder", i % 5) / Numbered("f", i),
-                      kPackageFileSize, i);
-    Shell("cd '" + Source.native() + "' && zip -q -r -0 -P " + kPassword + " '" +
-          Package.native() + "' .");
+      WriteRandomFile(Source / Numbered("folder", i % 5) / Numbered("f", i), kPackageFileSize, i);
+    Shell("cd '" + Source.native() + "' && zip -q -r -0 -P " + kPassword + " '" + Package.native() +
+          "' .");
   }
   ~TPackageData() {
     std::error_code ignored;

@@ -4,9 +4,9 @@
 
 #include "../tests/engine/fake_page_document.h"
 #include "../tests/engine/render_test_shapes.h"
-#include "engine/dtp_page.h"
-#include "engine/page_canvas.h"
-#include "engine/page_output.h"
+#include "engine/document/dtp_page.h"
+#include "engine/document/page_canvas.h"
+#include "engine/document/page_output.h"
 #include "platform/resamplers.h"
 #include "ratio.h"
 

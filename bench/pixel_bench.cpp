@@ -17,8 +17,8 @@
 #include <numbers>
 #include <random>
 
-#include "engine/bitmap_utils.h"
-#include "engine/convolution.h"
+#include "engine/pixels/bitmap_utils.h"
+#include "engine/pixels/convolution.h"
 #include "platform/polygon_filler.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <random>
 
-#include "engine/dtp_freehand_shape.h"
+#include "engine/shapes/dtp_freehand_shape.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <optional>
 #include <string>
 
-#include "engine/dtp_curved_text.h"
-#include "engine/dtp_font_manager.h"
-#include "engine/dtp_font_renderer.h"
-#include "engine/dtp_polygon_text.h"
+#include "engine/fonts/dtp_font_manager.h"
+#include "engine/fonts/dtp_font_renderer.h"
+#include "engine/text/dtp_curved_text.h"
+#include "engine/text/dtp_polygon_text.h"
 #include "platform/bitmap32.h"
 #include "ratio.h"
 

@@ -7,9 +7,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/bmp_codec.h"
-#include "engine/dtp_jpg_format.h"
-#include "engine/jpeg_helpers.h"
+#include "engine/raster/bmp_codec.h"
+#include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "platform/memory_stream.h"
 #include "ratio.h"
 

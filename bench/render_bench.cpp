@@ -10,7 +10,7 @@
 #include <random>
 
 #include "../tests/engine/render_test_shapes.h"
-#include "engine/dtp_shape.h"
+#include "engine/shapes/dtp_shape.h"
 #include "platform/resamplers.h"
 #include "ratio.h"
 

@@ -5,9 +5,9 @@
 #include <mutex>
 #include <vector>
 
-#include "engine/dtp_bitmap_resource.h"
-#include "engine/dtp_resource_thread.h"
-#include "engine/raster_formats.h"
+#include "engine/raster/raster_formats.h"
+#include "engine/resources/dtp_bitmap_resource.h"
+#include "engine/resources/dtp_resource_thread.h"
 #include "platform/bitmap32.h"
 #include "ratio.h"
 

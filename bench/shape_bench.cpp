@@ -6,7 +6,7 @@
 #include <random>
 
 #include "../tests/engine/fake_shape_document.h"
-#include "engine/dtp_shape.h"
+#include "engine/shapes/dtp_shape.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <random>
 #include <string>
 
-#include "foundation/app_folders.h"
-#include "foundation/soap_cache.h"
-#include "foundation/soap_cache_codec.h"
-#include "foundation/soap_service_holder.h"
-#include "foundation/user_protection.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/user_protection.h"
+#include "foundation/soap/soap_cache.h"
+#include "foundation/soap/soap_cache_codec.h"
+#include "foundation/soap/soap_service_holder.h"
 #include "platform/safe_file.h"
 
 // Goals: a cache file of a few MB decodes and encodes at 200 MB/s or more (bytes/s below);

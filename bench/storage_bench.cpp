@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/zs_storage.h"
+#include "engine/storage/zs_storage.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "ratio.h"

@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/dtp_handle_painter.h"
-#include "engine/dtp_memo_shape.h"
-#include "engine/shape_document.h"
+#include "engine/shapes/dtp_handle_painter.h"
+#include "engine/shapes/shape_document.h"
+#include "engine/text/dtp_memo_shape.h"
 #include "ratio.h"
 
 namespace {

@@ -21,10 +21,12 @@ function(pb_subsystem name)
 endfunction()
 
 #   pb_test_binary(<target> LINKS libs...)
-# builds one GoogleTest binary from the folder's sources and registers its tests with CTest.
+# builds one GoogleTest binary from the folder's sources and its capability sub-folders (not ui/
+# nor fuzz/, which build their own) and registers its tests with CTest.
 function(pb_test_binary target)
   cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
-  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(ui|fuzz)/")
   add_executable(${target} ${srcs})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} pb_test_support GTest::gmock GTest::gtest_main)

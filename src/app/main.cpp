@@ -5,12 +5,12 @@
 #include <exception>
 
 #include "app/main_window.h"
-#include "engine/dtp_resource_thread.h"
 #include "engine/engine_init.h"
+#include "engine/resources/dtp_resource_thread.h"
 #include "engine/ui/qt_text_clipboard.h"
-#include "foundation/data_module.h"
-#include "foundation/easy_mailer.h"
-#include "foundation/settings.h"
+#include "foundation/mail/easy_mailer.h"
+#include "foundation/settings/data_module.h"
+#include "foundation/settings/settings.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "platform/program_info.h"
 #include "platform/timer.h"

@@ -1,8 +1,8 @@
 #include "app/main_window.h"
 
-#include "engine/dtp_document.h"
-#include "engine/dtp_ellipse_shape.h"
-#include "engine/dtp_rectangle_shape.h"
+#include "engine/document/dtp_document.h"
+#include "engine/shapes/dtp_ellipse_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/ui/qt_document_view.h"
 #include "platform/program_info.h"
 

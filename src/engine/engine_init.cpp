@@ -2,10 +2,10 @@
 
 #include <mutex>
 
-#include "engine/effect_class_registry.h"
-#include "engine/raster_formats.h"
-#include "engine/resource_class_registry.h"
-#include "engine/shape_class_registry.h"
+#include "engine/effects/effect_class_registry.h"
+#include "engine/raster/raster_formats.h"
+#include "engine/resources/resource_class_registry.h"
+#include "engine/shapes/shape_class_registry.h"
 
 namespace engine {
 

@@ -9,7 +9,7 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "packages/package.h"
 #include "packages/tail_directory_archive.h"
 #include "packages/xml_pull_parser.h"

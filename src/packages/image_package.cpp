@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "foundation/util.h"
+#include "foundation/util/util.h"
 
 namespace packages {
 namespace {

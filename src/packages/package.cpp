@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <system_error>
 
-#include "foundation/app_folders.h"
-#include "foundation/easy_mailer.h"
-#include "foundation/folder_helpers.h"
-#include "foundation/settings.h"
-#include "foundation/util.h"
+#include "foundation/mail/easy_mailer.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/settings.h"
+#include "foundation/util/folder_helpers.h"
+#include "foundation/util/util.h"
 #include "packages/container/sfs_str_func.h"
 #include "packages/stored_zip_writer.h"
 #include "packages/zip_archive.h"

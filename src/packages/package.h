@@ -77,8 +77,7 @@ class TPackage {
   void ExtractFolders(const std::filesystem::path& zipFile,
                       const std::filesystem::path& destination,
                       const std::vector<std::string>& folders);
-  void ExtractFiles(const std::filesystem::path& zipFile,
-                    const std::filesystem::path& destination,
+  void ExtractFiles(const std::filesystem::path& zipFile, const std::filesystem::path& destination,
                     const std::vector<std::string>& masks, const std::vector<bool>& strict);
   // Deletes the entries whose names (the "\" form, any case) are listed.
   void DeleteZipEntries(std::filesystem::path zipFile, const std::vector<std::string>& names);
@@ -122,20 +121,17 @@ class TPackage {
   static void ReadStoreFile(const std::filesystem::path& storeFile, const std::string& name,
                             const std::string& folder, platform::TStream& stream);
   static std::unique_ptr<platform::TMemoryStream> LoadStoreFileToMemory(
-      const std::filesystem::path& storeFile, const std::string& name,
-      const std::string& folder);
-  static void LoadResourceFromStore(const std::filesystem::path& storeFile,
-                                    const std::string& name, engine::TdtpResource& resource,
-                                    const std::string& folder);
+      const std::filesystem::path& storeFile, const std::string& name, const std::string& folder);
+  static void LoadResourceFromStore(const std::filesystem::path& storeFile, const std::string& name,
+                                    engine::TdtpResource& resource, const std::string& folder);
   static void DeleteStoreFile(const std::filesystem::path& storeFile, const std::string& folder,
                               const std::string& mask);
-  static void ChangeStoreFileExt(const std::filesystem::path& storeFile,
-                                 const std::string& folder, const std::string& mask,
-                                 const std::string& newExtension);
+  static void ChangeStoreFileExt(const std::filesystem::path& storeFile, const std::string& folder,
+                                 const std::string& mask, const std::string& newExtension);
   static int CountStoreFiles(const std::filesystem::path& storeFile, const std::string& folder,
                              const std::string& mask);
-  static void KeepNewestStoreFile(const std::filesystem::path& storeFile,
-                                  const std::string& folder, const std::string& mask);
+  static void KeepNewestStoreFile(const std::filesystem::path& storeFile, const std::string& folder,
+                                  const std::string& mask);
   void ExportStoreFiles(const std::filesystem::path& storeFile, const std::string& mask,
                         std::filesystem::path destination);
   void CreatePlaceholderFiles(const std::filesystem::path& storeFile, const std::string& folder,
@@ -143,9 +139,9 @@ class TPackage {
   // Repairs the store in place, dropping damaged files; the log gets the repair's lines.
   static bool RepairStore(const std::filesystem::path& storeFile, std::vector<std::string>& log,
                           const std::function<void(bool& cancel, double percent)>& progress);
-  static std::unique_ptr<platform::TBitmap32> LoadThumbnail(
-      const std::filesystem::path& fileName, const std::filesystem::path& storeFile, int& width,
-      int& height);
+  static std::unique_ptr<platform::TBitmap32> LoadThumbnail(const std::filesystem::path& fileName,
+                                                            const std::filesystem::path& storeFile,
+                                                            int& width, int& height);
   static void GetImageSize(const std::filesystem::path& fileName,
                            const std::filesystem::path& storeFile, int& width, int& height);
 

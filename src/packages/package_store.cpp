@@ -7,10 +7,10 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/dtp_resource.h"
-#include "foundation/image_files.h"
-#include "foundation/util.h"
-#include "foundation/version_info.h"
+#include "engine/resources/dtp_resource.h"
+#include "foundation/images/image_files.h"
+#include "foundation/settings/version_info.h"
+#include "foundation/util/util.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/page_file_manager.h"
 #include "packages/container/sfs_file_stream.h"
@@ -65,16 +65,16 @@ std::string LocalDateTimeText() {
 }
 
 std::string ConfigText(const std::string& productId, const std::string& collection,
-                       int extendedCover, const fs::path& templatePackage,
-                       const std::string& dir, const std::string& version, int templateVersion,
-                       bool created) {
-  std::string text = "prod=" + productId + "\r\ncol=" + collection + "\r\nextended_cover=" +
-                     std::to_string(extendedCover) + "\r\nnvt=" + templatePackage.stem().string() +
-                     "\r\ndir=" + dir + "\r\nversion=" + version + "\r\ntemplate_version=" +
-                     std::to_string(templateVersion) + "\r\n";
+                       int extendedCover, const fs::path& templatePackage, const std::string& dir,
+                       const std::string& version, int templateVersion, bool created) {
+  std::string text = "prod=" + productId + "\r\ncol=" + collection +
+                     "\r\nextended_cover=" + std::to_string(extendedCover) +
+                     "\r\nnvt=" + templatePackage.stem().string() + "\r\ndir=" + dir +
+                     "\r\nversion=" + version +
+                     "\r\ntemplate_version=" + std::to_string(templateVersion) + "\r\n";
   if (created)
-    text += "project_init_date=" + LocalDateTimeText() + "\r\nproject_init_version=" +
-            foundation::TCEVersionInfo().FileVersion() + "\r\n";
+    text += "project_init_date=" + LocalDateTimeText() +
+            "\r\nproject_init_version=" + foundation::TCEVersionInfo().FileVersion() + "\r\n";
   return platform::Utf8ToCp1252(text);
 }
 
@@ -103,7 +103,8 @@ std::vector<std::unique_ptr<TFileInfo>> TPackage::OpenStore(
     int extendedCover, const fs::path& templatePackage, const std::string& dir,
     const std::string& version, int templateVersion) {
   const bool created = !fs::exists(storeFile);
-  gOpenStore = std::make_unique<TSingleFileSystem>(storeFile, created ? kModeCreate : kModeReadWrite);
+  gOpenStore =
+      std::make_unique<TSingleFileSystem>(storeFile, created ? kModeCreate : kModeReadWrite);
   TSingleFileSystem& store = Store();
   store.OnProgress = [this](bool& cancel, double percent) { StoreProgress(cancel, percent); };
   store.SetCompressionLevel(0);
@@ -118,8 +119,8 @@ std::vector<std::unique_ptr<TFileInfo>> TPackage::OpenStore(
     for (const std::string& name : StoreFileNames(store, entry.Name + "\\*.*"))
       list.push_back(std::make_unique<TFileInfo>(TFileInfo{name, entry.Name}));
   }
-  const std::string config = ConfigText(productId, collection, extendedCover, templatePackage,
-                                        dir, version, templateVersion, created);
+  const std::string config = ConfigText(productId, collection, extendedCover, templatePackage, dir,
+                                        version, templateVersion, created);
   platform::TMemoryStream stream(std::vector<uint8_t>(config.begin(), config.end()));
   MoveStoreFileToFolder("config.txt", "OLD_DATA");
   AddStreamSFDS("config.txt", &stream);
@@ -329,8 +330,8 @@ bool TPackage::RepairStore(const fs::path& storeFile, std::vector<std::string>& 
 }
 
 std::unique_ptr<platform::TBitmap32> TPackage::LoadThumbnail(const fs::path& fileName,
-                                                             const fs::path& storeFile,
-                                                             int& width, int& height) {
+                                                             const fs::path& storeFile, int& width,
+                                                             int& height) {
   std::error_code error;
   const bool placeholder = fs::file_size(fileName, error) == 0 && !error;
   if (placeholder && fs::exists(storeFile)) {

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "foundation/image_files.h"
-#include "foundation/settings.h"
-#include "foundation/util.h"
+#include "foundation/images/image_files.h"
+#include "foundation/settings/settings.h"
+#include "foundation/util/util.h"
 #include "packages/album_info.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/single_file_system.h"

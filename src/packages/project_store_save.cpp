@@ -59,9 +59,9 @@ void RunSave(TPackage& package, const fs::path& workFolder, platform::TStream* m
 
 void SaveProjectToStore(TPackage& package, const fs::path& storeFile, const fs::path& workFolder,
                         const TProjectStoreValues& values, platform::TStream* mainThumb) {
-  auto list = package.OpenStore(storeFile, values.ProductId, values.Collection,
-                                values.ExtendedCover, values.TemplatePackage, values.Dir,
-                                values.Version, values.TemplateVersion);
+  auto list =
+      package.OpenStore(storeFile, values.ProductId, values.Collection, values.ExtendedCover,
+                        values.TemplatePackage, values.Dir, values.Version, values.TemplateVersion);
   try {
     RunSave(package, workFolder, mainThumb);
   } catch (...) {

@@ -27,7 +27,7 @@ struct TProjectStoreValues {
 // OLD_THUMBS) and the root files' previous copies go to OLD_DATA. A failed step raises
 // EPackageError naming it; the store is closed on every path.
 void SaveProjectToStore(TPackage& package, const std::filesystem::path& storeFile,
-                        const std::filesystem::path& workFolder,
-                        const TProjectStoreValues& values, platform::TStream* mainThumb);
+                        const std::filesystem::path& workFolder, const TProjectStoreValues& values,
+                        platform::TStream* mainThumb);
 
 }  // namespace packages

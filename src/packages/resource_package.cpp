@@ -5,7 +5,7 @@
 #include <set>
 #include <utility>
 
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "packages/tail_directory_archive.h"
 #include "packages/zip_archive.h"
 #include "platform/contained_path.h"

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "engine/xml_values.h"
+#include "engine/storage/xml_values.h"
 #include "packages/logic_page.h"
 #include "packages/package.h"
 #include "packages/small_file.h"

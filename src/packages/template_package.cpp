@@ -4,7 +4,7 @@
 #include <optional>
 #include <string_view>
 
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "packages/key_line_value.h"
 #include "packages/resource_package.h"
 #include "packages/small_file.h"

@@ -16,9 +16,12 @@ constexpr size_t kChunkSize = 1 << 20;
 
 int OpenFlags(TZipArchive::TOpenMode mode) {
   switch (mode) {
-    case TZipArchive::omRead: return ZIP_RDONLY;
-    case TZipArchive::omModify: return 0;
-    case TZipArchive::omCreateOrModify: return ZIP_CREATE;
+    case TZipArchive::omRead:
+      return ZIP_RDONLY;
+    case TZipArchive::omModify:
+      return 0;
+    case TZipArchive::omCreateOrModify:
+      return ZIP_CREATE;
   }
   return ZIP_RDONLY;
 }
@@ -126,7 +129,8 @@ std::string TZipArchive::ReadBytes(const TZipEntry& entry, uint64_t maxBytes) {
     throw EZipError(entry.Name + ": entry too large (" + std::to_string(entry.Size) + " bytes)",
                     ZIP_ER_INCONS);
   std::string bytes;
-  ReadChunks(entry, [] {}, [&](const char* data, size_t size) { bytes.append(data, size); });
+  ReadChunks(
+      entry, [] {}, [&](const char* data, size_t size) { bytes.append(data, size); });
   return bytes;
 }
 
@@ -134,8 +138,8 @@ void TZipArchive::AddFile(const std::string& name, const std::filesystem::path& 
                           bool encrypt) {
   zip_source_t* data = zip_source_file(FArchive, source.c_str(), 0, -1);
   if (data == nullptr) Fail(source.string() + ": ");
-  const zip_int64_t index = zip_file_add(FArchive, name.c_str(), data,
-                                         ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+  const zip_int64_t index =
+      zip_file_add(FArchive, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
   if (index < 0) {
     zip_source_free(data);
     Fail(name + ": ");

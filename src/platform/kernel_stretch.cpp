@@ -88,7 +88,8 @@ uint8_t ToByte(int32_t acc) {
 #ifdef __SSE2__
 // ToByte of four sums at once: the saturating packs clamp to 0..255 as ToByte does.
 __m128i ToBytes4(__m128i acc) {
-  const __m128i v = _mm_srai_epi32(_mm_add_epi32(acc, _mm_set1_epi32(kWeightOne >> 1)), kWeightBits);
+  const __m128i v =
+      _mm_srai_epi32(_mm_add_epi32(acc, _mm_set1_epi32(kWeightOne >> 1)), kWeightBits);
   const __m128i words = _mm_packs_epi32(v, v);
   return _mm_packus_epi16(words, words);
 }
@@ -150,7 +151,8 @@ TColor32 FilterPixelPairs(const uint8_t* p, const int32_t* w, int count) {
       weights |= static_cast<int32_t>(static_cast<uint32_t>(w[k + 1]) << 16);
     }
     const __m128i pair = _mm_unpacklo_epi8(_mm_cvtsi32_si128(first), _mm_cvtsi32_si128(second));
-    acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(pair, zero), _mm_set1_epi32(weights)));
+    acc =
+        _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(pair, zero), _mm_set1_epi32(weights)));
   }
   return static_cast<TColor32>(_mm_cvtsi128_si32(ToBytes4(acc)));
 }

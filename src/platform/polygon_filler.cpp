@@ -261,8 +261,8 @@ void Rasterize(TScratch& scratch, const TArrayOfArrayOfFloatPoint& contours, TPo
 
 // The filler's entry: the callback is a template parameter so that the bitmap fill inlines it.
 template <typename OnCoverage>
-void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
-                   const TRect& clip, OnCoverage& onCoverage) {
+void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode, const TRect& clip,
+                   OnCoverage& onCoverage) {
   const TRect area = IntersectRect(ContourBounds(contours), clip);
   if (area.IsEmpty()) return;
   thread_local TScratch shared;

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dtp_document.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
 #include "fake_control_window.h"
 #include "fake_shape_document.h"

@@ -14,7 +14,7 @@ class TEmfBuilder {
  public:
   TEmfBuilder(int width, int height, uint16_t handles = 8) : FHandles(handles) {
     Add(1, {0, 0, width - 1, height - 1, 0, 0, width * 10, height * 10, 0x464D4520, 0x10000,
-            0, 0, 0, 0, 0, 0, width * 10, height * 10, width, height});
+            0, 0, 0,         0,          0, 0, width * 10, height * 10, width,      height});
   }
 
   // A record of the type with 32-bit values after its type and size.
@@ -59,7 +59,9 @@ class TEmfBuilder {
 
  private:
   void Put(uint32_t v) { FBytes.append(reinterpret_cast<const char*>(&v), 4); }
-  static void Set(std::string& bytes, size_t at, uint32_t v) { std::memcpy(bytes.data() + at, &v, 4); }
+  static void Set(std::string& bytes, size_t at, uint32_t v) {
+    std::memcpy(bytes.data() + at, &v, 4);
+  }
 
   uint16_t FHandles;
   std::string FBytes;

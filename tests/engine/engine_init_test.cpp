@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/effect_class_registry.h"
-#include "engine/raster_registry.h"
-#include "engine/resource_class_registry.h"
-#include "engine/shape_class_registry.h"
+#include "engine/effects/effect_class_registry.h"
+#include "engine/raster/raster_registry.h"
+#include "engine/resources/resource_class_registry.h"
+#include "engine/shapes/shape_class_registry.h"
 
 namespace engine {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/control_window.h"
+#include "engine/document/control_window.h"
 
 namespace enginetest {
 

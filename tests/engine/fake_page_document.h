@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "engine/canvas32.h"
-#include "engine/dtp_page.h"
-#include "engine/page_document.h"
+#include "engine/document/dtp_page.h"
+#include "engine/document/page_document.h"
+#include "engine/pixels/canvas32.h"
 #include "fake_shape_document.h"
 #include "platform/resamplers.h"
 

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/dtp_handle_painter.h"
-#include "engine/dtp_shape.h"
-#include "engine/shape_document.h"
-#include "engine/zs_storage.h"
+#include "engine/shapes/dtp_handle_painter.h"
+#include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/shape_document.h"
+#include "engine/storage/zs_storage.h"
 
 namespace enginetest {
 

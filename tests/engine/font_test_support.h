@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "engine/glyph_engine.h"
+#include "engine/fonts/glyph_engine.h"
 
 namespace enginetest {
 

@@ -3,9 +3,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/dtp_effect.h"
-#include "engine/dtp_effect_shape.h"
-#include "engine/round_int.h"
+#include "engine/effects/dtp_effect.h"
+#include "engine/pixels/round_int.h"
+#include "engine/shapes/dtp_effect_shape.h"
 #include "platform/bitmap32.h"
 
 namespace enginetest {

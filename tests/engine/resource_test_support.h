@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/dtp_resource.h"
-#include "engine/zs_storage.h"
+#include "engine/resources/dtp_resource.h"
+#include "engine/storage/zs_storage.h"
 
 namespace resourcetest {
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/dtp_shape.h"
-#include "engine/shape_class_registry.h"
-#include "engine/xml_values.h"
+#include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/shape_class_registry.h"
+#include "engine/storage/xml_values.h"
 
 namespace enginetest {
 

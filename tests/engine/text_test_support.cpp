@@ -1,7 +1,7 @@
 #include "text_test_support.h"
 
-#include "engine/bitmap_text.h"
-#include "engine/fontconfig_locator.h"
+#include "engine/fonts/bitmap_text.h"
+#include "engine/fonts/fontconfig_locator.h"
 #include "font_test_support.h"
 
 namespace enginetest {

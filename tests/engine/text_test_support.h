@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/dtp_text_base_shape.h"
+#include "engine/text/dtp_text_base_shape.h"
 #include "fake_shape_document.h"
 
 namespace enginetest {

@@ -3,9 +3,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/dtp_document.h"
-#include "engine/dtp_rectangle_shape.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "fake_control_window.h"
 #include "platform/manual_timer.h"
 

@@ -14,8 +14,9 @@ namespace enginetest {
 class TWmfBuilder {
  public:
   TWmfBuilder(int16_t width, int16_t height, uint16_t objects = 8) {
-    const uint16_t placeable[11] = {0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(width),
-                                    static_cast<uint16_t>(height), 96, 0, 0, 0};
+    const uint16_t placeable[11] = {
+        0xCDD7, 0x9AC6, 0, 0, 0, static_cast<uint16_t>(width), static_cast<uint16_t>(height),
+        96,     0,      0, 0};
     FBytes.append(reinterpret_cast<const char*>(placeable), sizeof placeable);
     const uint16_t header[9] = {1, 9, 0x300, 0, 0, objects, 0, 0, 0};
     FBytes.append(reinterpret_cast<const char*>(header), sizeof header);

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/app_folders.h"
-#include "foundation/settings.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/settings.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 

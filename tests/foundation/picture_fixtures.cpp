@@ -1,6 +1,6 @@
 #include "picture_fixtures.h"
 
-#include "engine/jpeg_helpers.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
 

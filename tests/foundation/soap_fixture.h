@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "foundation/soap_cache.h"
-#include "foundation/user_protection.h"
+#include "foundation/settings/user_protection.h"
+#include "foundation/soap/soap_cache.h"
 #include "installation_fixture.h"
 #include "support/temp_dir.h"
 

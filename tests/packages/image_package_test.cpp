@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../foundation/installation_fixture.h"
-#include "engine/jpeg_helpers.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "packages/zip_archive.h"
 #include "platform/bitmap32.h"
 #include "platform/memory_stream.h"

@@ -112,7 +112,8 @@ TEST_F(PackageStoreTest, TwoSavesKeepTheHistoryInTheOldFolders) {
   EXPECT_EQ(Lines(Read("config.txt", "OLD_DATA")), first);
   EXPECT_EQ(Read("p2.jpg", "OLD_IMA_HIGHRES"), "picture two");
   EXPECT_EQ(TPackage::CountStoreFiles(StoreFile(), "IMA_HIGHRES", "*.*"), 2);
-  EXPECT_EQ(Read("p1.jpg", "IMA_HIGHRES"), "picture one") << "an unchanged name is not imported again";
+  EXPECT_EQ(Read("p1.jpg", "IMA_HIGHRES"), "picture one")
+      << "an unchanged name is not imported again";
   EXPECT_EQ(Read("p3.jpg", "IMA_HIGHRES"), "picture three");
   EXPECT_EQ(Read("t1.jpg", "OLD_THUMBS"), "thumb one");
   EXPECT_EQ(Read("album.def"), "<def v2/>");
@@ -202,8 +203,7 @@ TEST_F(PackageStoreTest, RepairStoreKeepsAnIntactStoreReadable) {
   Save();
   std::vector<std::string> log;
   int progressCalls = 0;
-  EXPECT_TRUE(TPackage::RepairStore(StoreFile(), log,
-                                    [&](bool&, double) { ++progressCalls; }));
+  EXPECT_TRUE(TPackage::RepairStore(StoreFile(), log, [&](bool&, double) { ++progressCalls; }));
   EXPECT_GT(progressCalls, 0);
   EXPECT_EQ(Read("p1.jpg", "IMA_HIGHRES"), "picture one");
   EXPECT_EQ(Lines(Read("config.txt")).size(), 9u);

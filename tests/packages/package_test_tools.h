@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "packages/zip_archive.h"
 #include "support/files.h"
 

@@ -33,12 +33,15 @@ void Write(const fs::path& file, const std::string& bytes) {
   testsupport::WriteFileBytes(file, bytes);
 }
 
-int Shell(const std::string& command) { return std::system((command + " >/dev/null 2>&1").c_str()); }
+int Shell(const std::string& command) {
+  return std::system((command + " >/dev/null 2>&1").c_str());
+}
 
 std::string Quote(const fs::path& path) { return "'" + path.string() + "'"; }
 
 // An archive made with libzip directly, with raw (unchecked) names.
-void WriteRawZip(const fs::path& file, const std::vector<std::pair<std::string, std::string>>& items) {
+void WriteRawZip(const fs::path& file,
+                 const std::vector<std::pair<std::string, std::string>>& items) {
   int error = 0;
   zip_t* archive = zip_open(file.c_str(), ZIP_CREATE | ZIP_TRUNCATE, &error);
   ASSERT_NE(archive, nullptr);
@@ -67,9 +70,9 @@ class PackageZipTest : public ::testing::Test {
 
 TEST_F(PackageZipTest, PackageMadeByZipToolUnpacksStrictlyToTheSameTree) {
   const fs::path zip = dir_ / "tool.zip";
-  ASSERT_EQ(Shell("cd " + Quote(Source()) + " && zip -q -r -0 -P " + kPassword + " " + Quote(zip) +
-                " ."),
-            0);
+  ASSERT_EQ(
+      Shell("cd " + Quote(Source()) + " && zip -q -r -0 -P " + kPassword + " " + Quote(zip) + " ."),
+      0);
   int32_t result = -1;
   package_.Unpack(zip, dir_ / "out" / "new", result);
   EXPECT_EQ(result, kZipOk);
@@ -95,7 +98,8 @@ TEST_F(PackageZipTest, ZippedFolderIsStoredEncryptedAndPassesTheZipTool) {
   const std::string text = testsupport::ReadFileBytes(listing);
   size_t encryptedStored = 0;
   for (size_t at = text.find("B"); at != std::string::npos; at = text.find("B", at + 1))
-    if (text.compare(at, 7, "Bx stor") == 0 || text.compare(at, 7, "Bl stor") == 0) ++encryptedStored;
+    if (text.compare(at, 7, "Bx stor") == 0 || text.compare(at, 7, "Bl stor") == 0)
+      ++encryptedStored;
   EXPECT_EQ(encryptedStored, 4u) << text;
 
   package_.OnProgress = nullptr;
@@ -148,8 +152,8 @@ TEST_F(PackageZipTest, ZipFolderOfAMissingFolderNamesIt) {
     package_.ZipFolder(dir_ / "x.zip", dir_ / "nothing", true, nullptr);
     FAIL();
   } catch (const EPackageError& e) {
-    EXPECT_EQ(std::string(e.what()), "package.zip:" + (dir_ / "nothing").string() +
-                                         ",directoryexists=FALSE");
+    EXPECT_EQ(std::string(e.what()),
+              "package.zip:" + (dir_ / "nothing").string() + ",directoryexists=FALSE");
   }
 }
 
@@ -228,7 +232,7 @@ TEST_F(PackageZipTest, LinkEntriesAreRefused) {
   fs::create_symlink("/etc/passwd", Source() / "link");
   const fs::path zip = dir_ / "link.zip";
   ASSERT_EQ(Shell("cd " + Quote(Source()) + " && zip -q -y -r -0 -P " + kPassword + " " +
-                Quote(zip) + " ."),
+                  Quote(zip) + " ."),
             0);
   EXPECT_THROW(package_.Extract(zip, dir_ / "out", "*", true), EPackageError);
   EXPECT_TRUE(fs::is_empty(dir_ / "out"));
@@ -278,7 +282,8 @@ TEST_F(PackageZipTest, FolderHelpers) {
     TPackage::CreateDir(blocker / "sub", false);
     FAIL();
   } catch (const EPackageError& e) {
-    const std::string prefix = "No se puede crear el directorio \"" + (blocker / "sub").string() + "\":";
+    const std::string prefix =
+        "No se puede crear el directorio \"" + (blocker / "sub").string() + "\":";
     EXPECT_EQ(std::string(e.what()).rfind(prefix, 0), 0u);
     EXPECT_GT(std::string(e.what()).size(), prefix.size());
   }
@@ -299,7 +304,8 @@ TEST_F(PackageZipTest, FolderHelpers) {
   }
   TPackage::DeleteExistingFile(blocker);
   EXPECT_FALSE(fs::exists(blocker));
-  EXPECT_THROW(TPackage().Pack(dir_.path(), dir_.path(), true, *std::make_unique<std::string>()), EPackageError);
+  EXPECT_THROW(TPackage().Pack(dir_.path(), dir_.path(), true, *std::make_unique<std::string>()),
+               EPackageError);
   EXPECT_EQ(PackageExcludeBackslash("/a/b/").string(), "/a/b");
   EXPECT_EQ(PackageIncludeBackslash("/a/b").string(), "/a/b/");
   EXPECT_FALSE(GetComputerNameText().empty());

@@ -13,8 +13,8 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 Bytes TextLike(size_t size, unsigned seed) {
-  static const char* kWords[] = {"album ", "photo ", "page ", "cover ", "layout ", "print\n",
-                                 "the ",   "of ",    "and ",  "spread ", "frame ", "1234 "};
+  static const char* kWords[] = {"album ", "photo ", "page ", "cover ",  "layout ", "print\n",
+                                 "the ",   "of ",    "and ",  "spread ", "frame ",  "1234 "};
   std::mt19937 rng(seed);
   Bytes out;
   while (out.size() < size) {
@@ -63,12 +63,14 @@ TEST(PpmCompressor, RoundTripsAcrossDataAndParameters) {
       {"text order 13", TextLike(200000, 4), 50, 13},
       {"random", Random(70000, 5), 10, 3},
       // 1 MiB of model memory for 1.2 MB of mixed data forces restarts of the model.
-      {"restarts", [] {
+      {"restarts",
+       [] {
          Bytes d = Random(300000, 6);
          Bytes t = TextLike(900000, 7);
          d.insert(d.end(), t.begin(), t.end());
          return d;
-       }(), 1, 16},
+       }(),
+       1, 16},
       {"mixed", mixed, 25, 5},
   };
   for (const auto& c : cases) {
@@ -150,7 +152,8 @@ TEST(PpmCompressor, SeveralThreadsCodeAtOnce) {
   std::vector<Bytes> results(inputs.size());
   std::vector<std::thread> threads;
   for (size_t i = 0; i < inputs.size(); ++i)
-    threads.emplace_back([&, i] { results[i] = Decompress(Compress(inputs[i], 10, 5), inputs[i].size()); });
+    threads.emplace_back(
+        [&, i] { results[i] = Decompress(Compress(inputs[i], 10, 5), inputs[i].size()); });
   for (auto& t : threads) t.join();
   for (size_t i = 0; i < inputs.size(); ++i) EXPECT_EQ(results[i], inputs[i]);
 }

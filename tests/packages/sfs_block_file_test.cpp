@@ -50,7 +50,8 @@ Bytes ReadAll(TSFSBlockFile& file) {
 Bytes PackedOfBlock(const Bytes& raw, TSFSBlockFile& file, size_t index) {
   const auto at = static_cast<size_t>(file.BlockPosition(index)) + TSFSBlockFile::kBlockHeaderSize;
   return Bytes(raw.begin() + static_cast<long>(at),
-               raw.begin() + static_cast<long>(at + static_cast<size_t>(file.BlockHeader(index).PackedSize)));
+               raw.begin() +
+                   static_cast<long>(at + static_cast<size_t>(file.BlockHeader(index).PackedSize)));
 }
 
 TEST(SFSBlockFile, LevelOneHeaderAndBlocksArePlainZlib) {
@@ -73,7 +74,8 @@ TEST(SFSBlockFile, LevelOneHeaderAndBlocksArePlainZlib) {
   const Bytes packed = PackedOfBlock(stored, file, 0);
   Bytes block0(524288);
   uLongf length = static_cast<uLongf>(block0.size());
-  ASSERT_EQ(uncompress(block0.data(), &length, packed.data(), static_cast<uLong>(packed.size())), Z_OK);
+  ASSERT_EQ(uncompress(block0.data(), &length, packed.data(), static_cast<uLong>(packed.size())),
+            Z_OK);
   EXPECT_EQ(Bytes(data.begin(), data.begin() + 524288), block0);
   EXPECT_EQ(ReadAll(file), data);
   EXPECT_GT(file.CompressionRatio(), 50.0);
@@ -89,10 +91,11 @@ TEST(SFSBlockFile, LevelEightBlocksArePlainBzip2) {
   const Bytes packed = PackedOfBlock(stored, file, 0);
   Bytes block0(1048576);
   unsigned length = static_cast<unsigned>(block0.size());
-  ASSERT_EQ(BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(block0.data()), &length,
-                                       const_cast<char*>(reinterpret_cast<const char*>(packed.data())),
-                                       static_cast<unsigned>(packed.size()), 0, 0),
-            BZ_OK);
+  ASSERT_EQ(
+      BZ2_bzBuffToBuffDecompress(reinterpret_cast<char*>(block0.data()), &length,
+                                 const_cast<char*>(reinterpret_cast<const char*>(packed.data())),
+                                 static_cast<unsigned>(packed.size()), 0, 0),
+      BZ_OK);
   EXPECT_EQ(Bytes(data.begin(), data.begin() + 1048576), block0);
   EXPECT_EQ(ReadAll(file), data);
 }
@@ -103,9 +106,9 @@ TEST(SFSBlockFile, EveryLevelRoundTripsWithItsBlockSize) {
     uint32_t blockSize;
     uint32_t ppmWord;  // 0 for zlib and bzip2
   };
-  const Case cases[] = {{1, 524288, 0},      {2, 1048576, 0},      {3, 1048576, 0x6184},
-                        {4, 1572864, 0x631C}, {5, 1572864, 0},      {6, 524288, 0x6092},
-                        {7, 524288, 0},      {8, 1048576, 0},      {9, 1572864, 0}};
+  const Case cases[] = {{1, 524288, 0},       {2, 1048576, 0}, {3, 1048576, 0x6184},
+                        {4, 1572864, 0x631C}, {5, 1572864, 0}, {6, 524288, 0x6092},
+                        {7, 524288, 0},       {8, 1048576, 0}, {9, 1572864, 0}};
   const Bytes data = Sample(1700000, 3);
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.level));
@@ -176,7 +179,8 @@ TEST(SFSBlockFile, SmallWriteRecompressesOnlyItsBlockUnlessItGrows) {
   EXPECT_EQ(file.BlockPosition(2), positions[2]);
   for (size_t i = 3; i < 6; ++i) {
     EXPECT_GT(file.BlockPosition(i), positions[i]);
-    EXPECT_EQ(file.BlockPosition(i), file.BlockPosition(i - 1) + 16 + file.BlockHeader(i - 1).PackedSize);
+    EXPECT_EQ(file.BlockPosition(i),
+              file.BlockPosition(i - 1) + 16 + file.BlockHeader(i - 1).PackedSize);
   }
   EXPECT_EQ(ReadAll(file), data);
   TSFSBlockFile reloaded(raw, true);
@@ -253,8 +257,10 @@ TEST(SFSBlockFile, DamagedDataAndSizesAreRefused) {
     const char* message;  // nullptr: refused at loading
   };
   const Case cases[] = {
-      {"packed bytes", block1 + 20, 0x12345678, "TSFSAdvancedFileStream.LoadBlock - decompression error."},
-      {"short unpacked size", block1 + 4, 100, "TSFSAdvancedFileStream.LoadBlock - decompression error."},
+      {"packed bytes", block1 + 20, 0x12345678,
+       "TSFSAdvancedFileStream.LoadBlock - decompression error."},
+      {"short unpacked size", block1 + 4, 100,
+       "TSFSAdvancedFileStream.LoadBlock - decompression error."},
       {"unpacked above block size", block1 + 4, 524289, nullptr},
       {"short block before the last", 128 + 4, 1000, nullptr},
       {"packed beyond the file", block1, 1 << 30, nullptr},

@@ -19,7 +19,8 @@ constexpr uint32_t kReadWrite = 2;
 
 Bytes Sample(size_t size) {
   Bytes out(size);
-  for (size_t i = 0; i < size; ++i) out[i] = static_cast<uint8_t>("album page "[i % 11] + i / 100000);
+  for (size_t i = 0; i < size; ++i)
+    out[i] = static_cast<uint8_t>("album page "[i % 11] + i / 100000);
   return out;
 }
 

@@ -9,7 +9,7 @@
 #include <random>
 
 #include "foundation/installation_fixture.h"
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "packages/package.h"
 #include "packages/zip_archive.h"
 #include "platform/file_ops.h"

@@ -18,6 +18,8 @@ void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes)
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-std::filesystem::path FixturesDir() { return std::filesystem::path(PB_SOURCE_DIR) / "tests" / "fixtures"; }
+std::filesystem::path FixturesDir() {
+  return std::filesystem::path(PB_SOURCE_DIR) / "tests" / "fixtures";
+}
 
 }  // namespace testsupport

@@ -12,9 +12,9 @@
 #include <string>
 
 #include "commands.h"
-#include "engine/bitmap_utils.h"
-#include "engine/convolution.h"
-#include "engine/png_helpers.h"
+#include "engine/pixels/bitmap_utils.h"
+#include "engine/pixels/convolution.h"
+#include "engine/raster/png_helpers.h"
 #include "platform/file_stream.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "commands.h"
-#include "engine/bitmap32_page_canvas.h"
-#include "engine/dtp_document.h"
+#include "engine/document/bitmap32_page_canvas.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
-#include "engine/png_helpers.h"
-#include "engine/round_int.h"
+#include "engine/pixels/round_int.h"
+#include "engine/raster/png_helpers.h"
+#include "engine/storage/xml_values.h"
 #include "engine/ui/qt_printer.h"
-#include "engine/xml_values.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 
 #include "commands.h"
-#include "engine/dtp_font_manager.h"
-#include "engine/dtp_font_renderer.h"
+#include "engine/fonts/dtp_font_manager.h"
+#include "engine/fonts/dtp_font_renderer.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "platform/polygon32.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "engine/hck_codecs.h"
+#include "engine/raster/hck_codecs.h"
 #include "platform/file_stream.h"
 #include "platform/safe_file.h"
 
@@ -24,7 +24,8 @@ std::vector<uint8_t> ReadAll(const std::string& path) {
 }
 
 void WriteAll(const std::string& path, const std::vector<uint8_t>& bytes) {
-  platform::SafeSaveFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  platform::SafeSaveFile(
+      path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 void PutU32(std::vector<uint8_t>& out, size_t value) {

@@ -10,10 +10,10 @@
 #include <string>
 
 #include "commands.h"
-#include "engine/dtp_image_filer.h"
-#include "engine/dtp_jpg_format.h"
-#include "engine/raster_formats.h"
-#include "engine/raster_registry.h"
+#include "engine/raster/dtp_image_filer.h"
+#include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/raster_formats.h"
+#include "engine/raster/raster_registry.h"
 
 namespace pbtool {
 namespace {

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "commands.h"
-#include "foundation/icc_profile.h"
-#include "foundation/image_files.h"
-#include "foundation/image_wrapper.h"
-#include "foundation/picture_decoder.h"
-#include "foundation/picture_metadata.h"
+#include "foundation/images/icc_profile.h"
+#include "foundation/images/image_files.h"
+#include "foundation/images/image_wrapper.h"
+#include "foundation/images/picture_decoder.h"
+#include "foundation/images/picture_metadata.h"
 #include "platform/file_stream.h"
 
 namespace pbtool {

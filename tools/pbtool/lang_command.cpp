@@ -5,8 +5,8 @@
 #include <string>
 
 #include "commands.h"
-#include "foundation/lang_file.h"
-#include "foundation/translator.h"
+#include "foundation/lang/lang_file.h"
+#include "foundation/lang/translator.h"
 
 namespace pbtool {
 namespace {

@@ -11,7 +11,8 @@ namespace {
 
 // Each capability adds its group here, in the order the help lists them.
 constexpr CommandGroup kGroups[] = {
-    {"version", "print the program version", [](const Args&) {
+    {"version", "print the program version",
+     [](const Args&) {
        std::printf("%s\n", platform::ProgramTitle().c_str());
        return 0;
      }},

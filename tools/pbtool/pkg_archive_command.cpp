@@ -18,7 +18,7 @@
 #include <string>
 
 #include "commands.h"
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "packages/album_info.h"
 #include "packages/logic_page.h"
 #include "packages/project_package.h"

@@ -11,11 +11,11 @@
 #include <string>
 
 #include "commands.h"
-#include "foundation/settings.h"
-#include "packages/package.h"
-#include "packages/project_store_save.h"
+#include "foundation/settings/settings.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/single_file_system.h"
+#include "packages/package.h"
+#include "packages/project_store_save.h"
 #include "packages/zip_archive.h"
 #include "platform/cp1252.h"
 #include "platform/memory_stream.h"
@@ -43,7 +43,9 @@ int List(const Args& args) {
   TZipArchive archive(Operand(args, 1, "PACKAGE"), TZipArchive::omRead);
   for (const TZipEntry& entry : archive.Entries())
     std::printf("%12" PRIu64 "  %-7s %s\n", entry.Size,
-                entry.IsSpecial ? "special" : entry.IsFolder ? "folder" : "file",
+                entry.IsSpecial  ? "special"
+                : entry.IsFolder ? "folder"
+                                 : "file",
                 entry.Name.c_str());
   return 0;
 }
@@ -76,10 +78,9 @@ std::vector<std::string> StoreEntries(TSingleFileSystem& store, const std::strin
 int Store(const Args& args) {
   const fs::path file = Operand(args, 1, "STORE");
   const auto config = TPackage::LoadStoreFileToMemory(file, "config.txt", "");
-  std::printf("config.txt:\n%s\n",
-              platform::DecodeStoredText(std::string(config->Bytes().begin(),
-                                                     config->Bytes().end()))
-                  .c_str());
+  std::printf("config.txt:\n%s\n", platform::DecodeStoredText(
+                                       std::string(config->Bytes().begin(), config->Bytes().end()))
+                                       .c_str());
   TSingleFileSystem store(file, 0);
   for (const std::string& name : StoreEntries(store, "\\*.*")) {
     std::printf("%s\n", name.c_str());
@@ -101,13 +102,20 @@ int Save(const Args& args) {
   for (size_t i = 3; i < args.size(); ++i) {
     const std::string& option = args[i];
     const std::string& value = Operand(args, ++i, option.c_str());
-    if (option == "--prod") values.ProductId = value;
-    else if (option == "--col") values.Collection = value;
-    else if (option == "--cover") values.ExtendedCover = std::stoi(value);
-    else if (option == "--nvt") values.TemplatePackage = value;
-    else if (option == "--dir") values.Dir = value;
-    else if (option == "--template-version") values.TemplateVersion = std::stoi(value);
-    else throw UsageError{"unknown option " + option};
+    if (option == "--prod")
+      values.ProductId = value;
+    else if (option == "--col")
+      values.Collection = value;
+    else if (option == "--cover")
+      values.ExtendedCover = std::stoi(value);
+    else if (option == "--nvt")
+      values.TemplatePackage = value;
+    else if (option == "--dir")
+      values.Dir = value;
+    else if (option == "--template-version")
+      values.TemplateVersion = std::stoi(value);
+    else
+      throw UsageError{"unknown option " + option};
   }
   TPackage package;
   SaveProjectToStore(package, store, work, values, nullptr);

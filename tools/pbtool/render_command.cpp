@@ -16,16 +16,16 @@
 #include <string>
 
 #include "commands.h"
-#include "engine/dtp_exposed_metafile.h"
-#include "engine/bitmap32_page_canvas.h"
-#include "engine/dtp_page.h"
-#include "engine/dtp_shape.h"
-#include "engine/effect_class_registry.h"
-#include "engine/page_output.h"
-#include "engine/png_helpers.h"
-#include "engine/round_int.h"
-#include "engine/shape_class_registry.h"
-#include "engine/xml_values.h"
+#include "engine/document/bitmap32_page_canvas.h"
+#include "engine/document/dtp_page.h"
+#include "engine/document/page_output.h"
+#include "engine/effects/effect_class_registry.h"
+#include "engine/metafile/dtp_exposed_metafile.h"
+#include "engine/pixels/round_int.h"
+#include "engine/raster/png_helpers.h"
+#include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/shape_class_registry.h"
+#include "engine/storage/xml_values.h"
 #include "platform/file_stream.h"
 #include "platform/name_case.h"
 #include "platform/number_text.h"
@@ -35,7 +35,8 @@ namespace pbtool {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: pbtool render SHAPE.xml|PICTURE.emf|PICTURE.wmf SCALE OUT.png [--mode screen|printer|transparent] "
+    "usage: pbtool render SHAPE.xml|PICTURE.emf|PICTURE.wmf SCALE OUT.png [--mode "
+    "screen|printer|transparent] "
     "[--background AARRGGBB] [--orientation 0-3] [--mirror] [--flip]";
 
 struct TRenderOptions {

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "commands.h"
-#include "foundation/app_folders.h"
-#include "foundation/connect_settings.h"
-#include "foundation/settings.h"
-#include "foundation/user_data.h"
-#include "foundation/user_protection.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/connect_settings.h"
+#include "foundation/settings/settings.h"
+#include "foundation/settings/user_data.h"
+#include "foundation/settings/user_protection.h"
 #include "platform/ini_file.h"
 
 namespace pbtool {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "commands.h"
-#include "engine/zs_storage.h"
+#include "engine/storage/zs_storage.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "platform/safe_file.h"

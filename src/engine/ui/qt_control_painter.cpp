@@ -8,7 +8,7 @@
 #include <cstring>
 #include <memory>
 
-#include "engine/control_painter.h"
+#include "engine/shapes/control_painter.h"
 
 namespace engine {
 

@@ -4,8 +4,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "engine/control_window.h"
-#include "engine/dtp_document.h"
+#include "engine/document/control_window.h"
+#include "engine/document/dtp_document.h"
 #include "platform/bitmap32.h"
 
 class QLabel;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/page_canvas.h"
+#include "engine/document/page_canvas.h"
 
 class QPainter;
 

@@ -6,7 +6,7 @@
 
 #include <QPainter>
 
-#include "engine/printer.h"
+#include "engine/document/printer.h"
 #include "engine/ui/qt_page_canvas.h"
 
 class QPrinter;

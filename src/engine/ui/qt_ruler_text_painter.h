@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "engine/ruler_text_painter.h"
+#include "engine/document/ruler_text_painter.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-#include "engine/rs_base_ruler.h"
+#include "engine/document/rs_base_ruler.h"
 #include "engine/ui/qt_ruler_text_painter.h"
 #include "platform/bitmap32.h"
 

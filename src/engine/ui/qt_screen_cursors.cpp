@@ -6,8 +6,8 @@
 #include <functional>
 #include <map>
 
-#include "engine/control_input.h"
-#include "engine/dtp_screen_cursors.h"
+#include "engine/document/control_input.h"
+#include "engine/shapes/dtp_screen_cursors.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/text_clipboard.h"
+#include "engine/text/text_clipboard.h"
 
 namespace engine {
 

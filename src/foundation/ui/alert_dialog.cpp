@@ -6,7 +6,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "foundation/dirs_and_files_config.h"
+#include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/named_control.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/web_browser.h"
+#include "foundation/util/web_browser.h"
 
 namespace foundation {
 

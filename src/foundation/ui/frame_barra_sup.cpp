@@ -7,7 +7,7 @@
 #include <QMainWindow>
 #include <QVBoxLayout>
 
-#include "foundation/settings.h"
+#include "foundation/settings/settings.h"
 #include "foundation/ui/img_btn_nou.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/named_control.h"

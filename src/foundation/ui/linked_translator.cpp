@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <filesystem>
 
-#include "foundation/data_module.h"
+#include "foundation/settings/data_module.h"
 #include "platform/unhandled.h"
 
 namespace foundation {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <utility>
 
-#include "foundation/translator.h"
+#include "foundation/lang/translator.h"
 
 class QWidget;
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "foundation/instance_channel.h"
+#include "foundation/util/instance_channel.h"
 
 namespace foundation {
 

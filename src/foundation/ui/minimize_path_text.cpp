@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "foundation/mru.h"
+#include "foundation/settings/mru.h"
 
 namespace foundation {
 

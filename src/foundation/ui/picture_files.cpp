@@ -2,8 +2,8 @@
 
 #include <QString>
 
-#include "foundation/app_folders.h"
-#include "foundation/image_files.h"
+#include "foundation/images/image_files.h"
+#include "foundation/settings/app_folders.h"
 #include "platform/bitmap32.h"
 #include "platform/ui/bitmap32_image.h"
 #include "platform/unhandled.h"

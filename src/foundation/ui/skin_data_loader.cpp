@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QWidget>
 
-#include "foundation/data_module.h"
+#include "foundation/settings/data_module.h"
 
 namespace foundation {
 namespace {

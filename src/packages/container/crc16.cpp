@@ -21,7 +21,8 @@ constexpr std::array<std::array<uint16_t, 256>, 8> MakeTables() {
   tables[0] = MakeTable();
   for (int k = 1; k < 8; ++k)
     for (unsigned n = 0; n < 256; ++n)
-      tables[k][n] = static_cast<uint16_t>((tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF]);
+      tables[k][n] =
+          static_cast<uint16_t>((tables[k - 1][n] >> 8) ^ tables[0][tables[k - 1][n] & 0xFF]);
   return tables;
 }
 

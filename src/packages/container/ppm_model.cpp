@@ -51,7 +51,9 @@ void SetSuccessor(uint8_t* s, uint32_t v) { Store32(s + 2, v); }
 void SwapStates(uint8_t* a, uint8_t* b) { std::swap_ranges(a, a + kStateSize, b); }
 void CopyState(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, kStateSize); }
 
-unsigned BinMean(unsigned probability) { return (probability + (1u << (kPeriodBits - 2))) >> kPeriodBits; }
+unsigned BinMean(unsigned probability) {
+  return (probability + (1u << (kPeriodBits - 2))) >> kPeriodBits;
+}
 
 }  // namespace
 
@@ -113,8 +115,8 @@ void TPpmModel::RestartModel() {
       for (int m = 0; m < 64; m += 8)
         FBinSumm[i][k + m] = static_cast<uint16_t>(kBinScale - kInitBinEsc[k] / (i + 2));
   for (int i = 0; i < 25; ++i)
-    for (auto& see : FSee[i]) see = {static_cast<uint16_t>((5 * i + 10) << (kPeriodBits - 4)),
-                                     kPeriodBits - 4, 4};
+    for (auto& see : FSee[i])
+      see = {static_cast<uint16_t>((5 * i + 10) << (kPeriodBits - 4)), kPeriodBits - 4, 4};
 }
 
 uint8_t* TPpmModel::StatsOf(const uint8_t* context) { return Ctx(StatsRef(context)); }
@@ -137,17 +139,18 @@ TPpmModel::TSee* TPpmModel::MakeEscFreq(const uint8_t* context, unsigned& escFre
   }
   unsigned nonMasked = numStats - static_cast<unsigned>(FNumMasked);
   int suffixExtra = static_cast<int>(NumStats(SuffixOf(context))) - static_cast<int>(numStats);
-  TSee* see = &FSee[FNS2Indx[nonMasked - 1]]
-                   [(static_cast<int>(nonMasked) < suffixExtra) +
-                    2 * (SummFreq(context) < 11 * numStats) +
-                    4 * (static_cast<unsigned>(FNumMasked) > nonMasked) + FHiBitsFlag];
+  TSee* see =
+      &FSee[FNS2Indx[nonMasked - 1]]
+           [(static_cast<int>(nonMasked) < suffixExtra) + 2 * (SummFreq(context) < 11 * numStats) +
+            4 * (static_cast<unsigned>(FNumMasked) > nonMasked) + FHiBitsFlag];
   escFreq = see->Mean();
   return see;
 }
 
 void TPpmModel::MaskContext(const uint8_t* context) {
   uint8_t* s = StatsOf(context);
-  for (unsigned i = 0; i < NumStats(context); ++i, s += kStateSize) FMask[Symbol(s)] = FMaskGeneration;
+  for (unsigned i = 0; i < NumStats(context); ++i, s += kStateSize)
+    FMask[Symbol(s)] = FMaskGeneration;
   FNumMasked = static_cast<int>(NumStats(context));
 }
 
@@ -395,7 +398,8 @@ uint32_t TPpmModel::CreateSuccessors(bool skip) {
     while (Symbol(s) != upSymbol) s += kStateSize;
     unsigned cf = Freq(s) - 1u;
     unsigned s0 = std::max(SummFreq(c) - NumStats(c) - cf, 1u);
-    upFreq = static_cast<uint8_t>(1 + ((2 * cf <= s0) ? (5 * cf > s0) : ((2 * cf + 3 * s0 - 1) / (2 * s0))));
+    upFreq = static_cast<uint8_t>(
+        1 + ((2 * cf <= s0) ? (5 * cf > s0) : ((2 * cf + 3 * s0 - 1) / (2 * s0))));
   }
   do {
     uint32_t child = FMem.AllocContext();

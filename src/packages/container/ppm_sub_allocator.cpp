@@ -10,7 +10,9 @@ namespace packages {
 
 namespace {
 
-constexpr uint32_t U2B(int units) { return static_cast<uint32_t>(units) * TPpmSubAllocator::kUnitSize; }
+constexpr uint32_t U2B(int units) {
+  return static_cast<uint32_t>(units) * TPpmSubAllocator::kUnitSize;
+}
 
 }  // namespace
 

@@ -63,7 +63,8 @@ class TSFSAdvancedFileStream : public platform::TStream {
                const char* readError);
 
   std::unique_ptr<TSFSUserFileStream> FRaw;
-  std::unique_ptr<TSFSBlockFile> FBlocks;  // compressed files only; declared after FRaw, which it uses
+  std::unique_ptr<TSFSBlockFile>
+      FBlocks;  // compressed files only; declared after FRaw, which it uses
   std::string FFileName;
   uint8_t FLevel = 0;
   size_t FCopyBufferSize = 1048576;

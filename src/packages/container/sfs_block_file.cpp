@@ -59,7 +59,10 @@ bool TSFSBlockFile::IsCompressed(platform::TStream& raw) {
 }
 
 TSFSBlockFile::TSFSBlockFile(platform::TStream& raw, bool relativeLinks, uint8_t level)
-    : FRaw(raw), FRelativeLinks(relativeLinks), FLevel(level), FBlockSize(BlockSizeForLevel(level)) {
+    : FRaw(raw),
+      FRelativeLinks(relativeLinks),
+      FLevel(level),
+      FBlockSize(BlockSizeForLevel(level)) {
   if (level == 0 || level > 9)
     throw ESFSError("TSFSAdvancedFileStream.Create - invalid compression level " +
                     std::to_string(level) + ".");
@@ -69,8 +72,9 @@ TSFSBlockFile::TSFSBlockFile(platform::TStream& raw, bool relativeLinks, uint8_t
   FHeader[kLevelField] = level;
   FRaw.SetPosition(0);
   if (FRaw.Write(FHeader.data(), kHeaderSize) != kHeaderSize)
-    throw ESFSError("TSFSAdvancedFileStream.Create - error writing to data stream. May be data "
-                    "stream in read only mode.");
+    throw ESFSError(
+        "TSFSAdvancedFileStream.Create - error writing to data stream. May be data "
+        "stream in read only mode.");
   FRaw.SetSize(kHeaderSize);
 }
 
@@ -109,8 +113,9 @@ void TSFSBlockFile::LoadBlockChain() {
     TSFSBlockHeader header = DecodeBlockHeader(bytes);
     const int64_t left = rawSize - position - static_cast<int64_t>(kBlockHeaderSize);
     // Random access needs every block but the last to be full.
-    const bool previousShort = FBlocks.Count() > 0 &&
-                               static_cast<uint32_t>(FBlocks.Header(FBlocks.Count() - 1).UnpackedSize) != FBlockSize;
+    const bool previousShort =
+        FBlocks.Count() > 0 &&
+        static_cast<uint32_t>(FBlocks.Header(FBlocks.Count() - 1).UnpackedSize) != FBlockSize;
     if (header.UnpackedSize <= 0 || static_cast<uint32_t>(header.UnpackedSize) > FBlockSize ||
         header.PackedSize < 0 || header.PackedSize > left || previousShort)
       InvalidHeader("block " + std::to_string(i) + " has invalid sizes");
@@ -167,8 +172,8 @@ std::vector<uint8_t> TSFSBlockFile::LoadBlock(size_t index) {
                     std::to_string(got) + ", pSize = " + std::to_string(header.PackedSize));
   std::vector<uint8_t> unpacked;
   size_t unpackedSize = 0;
-  if (!DecompressBuffer(packed.data(), packed.size(), FLevel, static_cast<size_t>(header.UnpackedSize),
-                        unpacked, unpackedSize))
+  if (!DecompressBuffer(packed.data(), packed.size(), FLevel,
+                        static_cast<size_t>(header.UnpackedSize), unpacked, unpackedSize))
     throw ESFSError("TSFSAdvancedFileStream.LoadBlock - decompression error.");
   if (unpackedSize != static_cast<size_t>(header.UnpackedSize))
     throw ESFSError("TSFSAdvancedFileStream.LoadBlock - decompression error, invalid size.");
@@ -183,8 +188,9 @@ TSFSBlockHeader TSFSBlockFile::PrepareBufferForWriting(const uint8_t* data, size
   header.UnpackedSize = static_cast<int32_t>(count);
   header.Check = Crc16Arc(data, count);
   if (!CompressBuffer(data, count, FLevel, packed))
-    throw ESFSError("TSFSAdvancedFileStream.PrepareBufferForWriting - compression error in "
-                    "PrepareBuffer.");
+    throw ESFSError(
+        "TSFSAdvancedFileStream.PrepareBufferForWriting - compression error in "
+        "PrepareBuffer.");
   header.PackedSize = static_cast<int32_t>(packed.size());
   return header;
 }
@@ -196,8 +202,8 @@ size_t TSFSBlockFile::Read(void* buffer, size_t count) {
     const size_t block = static_cast<size_t>(FPosition / FBlockSize);
     const size_t offset = static_cast<size_t>(FPosition % FBlockSize);
     std::vector<uint8_t> data = LoadBlock(block);
-    const size_t n = std::min({data.size() - offset, count - done,
-                               static_cast<size_t>(FSize - FPosition)});
+    const size_t n =
+        std::min({data.size() - offset, count - done, static_cast<size_t>(FSize - FPosition)});
     std::memcpy(out + done, data.data() + offset, n);
     done += n;
     FPosition += static_cast<int64_t>(n);

@@ -31,7 +31,8 @@ constexpr TLevel kLevels[10] = {
 bool ZlibCompress(const uint8_t* data, size_t size, int level, std::vector<uint8_t>& packed) {
   uLongf length = compressBound(static_cast<uLong>(size));
   packed.resize(length);
-  if (compress2(packed.data(), &length, data, static_cast<uLong>(size), level) != Z_OK) return false;
+  if (compress2(packed.data(), &length, data, static_cast<uLong>(size), level) != Z_OK)
+    return false;
   packed.resize(length);
   return true;
 }
@@ -76,7 +77,8 @@ bool PpmDecompressBuffer(const uint8_t* data, size_t packedSize, std::vector<uin
 bool PpmCompressBuffer(const uint8_t* data, size_t size, const TLevel& level,
                        std::vector<uint8_t>& packed) {
   packed.resize(size + size / 20 + 50);
-  size_t length = PpmCompress(data, size, packed.data(), packed.size(), level.parameter, level.order);
+  size_t length =
+      PpmCompress(data, size, packed.data(), packed.size(), level.parameter, level.order);
   packed.resize(length);
   return length != 0;
 }
@@ -92,10 +94,14 @@ bool CompressBuffer(const uint8_t* data, size_t size, uint8_t level, std::vector
   if (size == 0 || size > INT_MAX / 2 || level == 0 || level >= 10) return false;
   const TLevel& l = kLevels[level];
   switch (l.method) {
-    case TMethod::Zlib: return ZlibCompress(data, size, l.parameter, packed);
-    case TMethod::Bzip2: return Bzip2Compress(data, size, l.parameter, packed);
-    case TMethod::Ppm: return PpmCompressBuffer(data, size, l, packed);
-    case TMethod::None: break;
+    case TMethod::Zlib:
+      return ZlibCompress(data, size, l.parameter, packed);
+    case TMethod::Bzip2:
+      return Bzip2Compress(data, size, l.parameter, packed);
+    case TMethod::Ppm:
+      return PpmCompressBuffer(data, size, l, packed);
+    case TMethod::None:
+      break;
   }
   return false;
 }
@@ -108,10 +114,14 @@ bool DecompressBuffer(const uint8_t* data, size_t packedSize, uint8_t level, siz
   unpacked.resize(expectedSize);
   unpackedSize = 0;
   switch (kLevels[level].method) {
-    case TMethod::Zlib: return ZlibDecompress(data, packedSize, unpacked, unpackedSize);
-    case TMethod::Bzip2: return Bzip2Decompress(data, packedSize, unpacked, unpackedSize);
-    case TMethod::Ppm: return PpmDecompressBuffer(data, packedSize, unpacked, unpackedSize);
-    case TMethod::None: break;
+    case TMethod::Zlib:
+      return ZlibDecompress(data, packedSize, unpacked, unpackedSize);
+    case TMethod::Bzip2:
+      return Bzip2Decompress(data, packedSize, unpacked, unpackedSize);
+    case TMethod::Ppm:
+      return PpmDecompressBuffer(data, packedSize, unpacked, unpackedSize);
+    case TMethod::None:
+      break;
   }
   return false;
 }

@@ -2,12 +2,12 @@
 #include <vector>
 
 #include "document_fuzz.h"
-#include "engine/bitmap32_page_canvas.h"
-#include "engine/dtp_document.h"
+#include "engine/document/bitmap32_page_canvas.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
+#include "fuzz_reader.h"
 #include "platform/bitmap32.h"
 #include "platform/memory_stream.h"
-#include "fuzz_reader.h"
 
 namespace {
 

@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "document_fuzz.h"
-#include "engine/dtp_bitmap_shape.h"
-#include "engine/dtp_document.h"
+#include "engine/document/dtp_document.h"
 #include "engine/engine_init.h"
-#include "engine/shape_string.h"
-#include "engine/text_clipboard.h"
+#include "engine/shapes/dtp_bitmap_shape.h"
+#include "engine/storage/shape_string.h"
+#include "engine/text/text_clipboard.h"
+#include "fuzz_reader.h"
 #include "platform/base64.h"
 #include "platform/memory_stream.h"
-#include "fuzz_reader.h"
 
 namespace {
 
@@ -32,7 +32,9 @@ Streams ReadStreams(engine::TzsStorage& archive) {
 // The system copy buffer, holding the fuzz input.
 class TFuzzClipboard : public engine::ITextClipboard {
  public:
-  explicit TFuzzClipboard(std::string text) : FText(std::move(text)) { engine::SetTextClipboard(this); }
+  explicit TFuzzClipboard(std::string text) : FText(std::move(text)) {
+    engine::SetTextClipboard(this);
+  }
   ~TFuzzClipboard() override { engine::SetTextClipboard(nullptr); }
   std::string GetText() override { return FText; }
   void SetText(const std::string& text) override { FText = text; }

@@ -18,7 +18,8 @@ void Feed(const Bytes& bytes) { LLVMFuzzerTestOneInput(bytes.data(), bytes.size(
 size_t Mutate(const Bytes& seed) {
   size_t runs = 0;
   const size_t step = seed.size() / 512 + 1;
-  for (size_t length = 0; length < seed.size(); length += step, ++runs) Feed(Bytes(seed.begin(), seed.begin() + length));
+  for (size_t length = 0; length < seed.size(); length += step, ++runs)
+    Feed(Bytes(seed.begin(), seed.begin() + length));
   for (size_t i = 0; i < seed.size(); i += step, ++runs) {
     Bytes flipped = seed;
     flipped[i] ^= static_cast<uint8_t>(1u << (i % 8));
@@ -29,7 +30,8 @@ size_t Mutate(const Bytes& seed) {
     for (uint32_t value : kHuge)
       for (bool bigEndian : {false, true}) {
         Bytes sized = seed;
-        for (int k = 0; k < 4; ++k) sized[i + k] = static_cast<uint8_t>(value >> (8 * (bigEndian ? 3 - k : k)));
+        for (int k = 0; k < 4; ++k)
+          sized[i + k] = static_cast<uint8_t>(value >> (8 * (bigEndian ? 3 - k : k)));
         Feed(sized);
         ++runs;
       }

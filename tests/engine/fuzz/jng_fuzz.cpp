@@ -1,5 +1,5 @@
-#include "engine/jng_image.h"
-#include "engine/raster_error.h"
+#include "engine/raster/jng_image.h"
+#include "engine/raster/raster_error.h"
 #include "fuzz_reader.h"
 #include "platform/memory_stream.h"
 

@@ -1,9 +1,9 @@
 #include <string>
 
-#include "engine/metafile_error.h"
-#include "engine/metafile_player.h"
-#include "platform/bitmap32.h"
+#include "engine/metafile/metafile_error.h"
+#include "engine/metafile/metafile_player.h"
 #include "fuzz_reader.h"
+#include "platform/bitmap32.h"
 
 // Checks the file, plays it at a small size and draws it: only EMetafileError may come out.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

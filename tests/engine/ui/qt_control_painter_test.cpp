@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/control_painter.h"
+#include "engine/shapes/control_painter.h"
 #include "qt_test_application.h"
 
 namespace {

@@ -20,10 +20,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/dtp_memo_shape.h"
-#include "engine/dtp_rectangle_shape.h"
 #include "engine/engine_init.h"
-#include "engine/xml_values.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
+#include "engine/storage/xml_values.h"
+#include "engine/text/dtp_memo_shape.h"
 #include "platform/manual_timer.h"
 #include "qt_test_application.h"
 

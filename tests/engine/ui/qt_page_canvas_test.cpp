@@ -7,8 +7,8 @@
 
 #include "../fake_page_document.h"
 #include "../render_test_shapes.h"
-#include "engine/bitmap32_page_canvas.h"
-#include "engine/dtp_page.h"
+#include "engine/document/bitmap32_page_canvas.h"
+#include "engine/document/dtp_page.h"
 
 namespace enginetest {
 namespace {

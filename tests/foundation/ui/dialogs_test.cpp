@@ -8,9 +8,9 @@
 #include <cstdlib>
 
 #include "../installation_fixture.h"
-#include "foundation/app_folders.h"
-#include "foundation/data_module.h"
-#include "foundation/dirs_and_files_config.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/data_module.h"
+#include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/ui/form_alert_plec.h"
 #include "foundation/ui/frame_exception_dlg.h"
 #include "foundation/ui/frm_alert_marges.h"

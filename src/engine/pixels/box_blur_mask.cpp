@@ -1,0 +1,294 @@
+#include "engine/pixels/box_blur_mask.h"
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
+#include "engine/pixels/word_divider.h"
+
+namespace engine {
+
+namespace {
+
+// The rows are blurred in blocks transposed so that one step along them holds the same column of
+// every row of the block; the passes then run over independent lanes, as down the columns,
+// instead of along one long chain of additions per row. Wide steps pay for the call per step.
+constexpr size_t kBlockBytes = 256;
+
+// Truncating division of 32-bit window sums (at most 255 x d) by d, for the radii beyond
+// TWordDivider: (sum + 0.5) / d lies at least 0.5 / d from an integer, more than the product's
+// error of 256 x 2^-23 in float while d < 2^14, or of 256 x 2^-52 in double for any radius here,
+// so the truncated product is exact (sum + 0.5 itself is exact in both).
+constexpr uint32_t kFloatDivisorLimit = 1 << 14;
+
+template <typename Real>
+class TRealDivider {
+ public:
+  explicit TRealDivider(uint32_t d) : FInverse(Real{1} / static_cast<Real>(d)) {}
+  uint32_t operator()(uint32_t sum) const {
+    const Real exact = static_cast<Real>(static_cast<int32_t>(sum)) + Real{0.5};
+    return static_cast<uint32_t>(static_cast<int32_t>(exact * FInverse));
+  }
+
+ private:
+  Real FInverse;
+};
+
+// The window sums of step 0 over n lanes: r copies of step 0 before it, steps 0 .. r, and copies of
+// the last step for those past the end. step(i) gives the lanes of step i (0 <= i < len).
+template <typename Sum, typename Step>
+void StartWindow(Sum* sums, size_t n, int len, int r, Step step) {
+  const int inside = std::min(r, len - 1);
+  const auto before = static_cast<uint32_t>(r);
+  const auto after = static_cast<uint32_t>(r - inside);
+  const uint8_t* first = step(0);
+  const uint8_t* last = step(len - 1);
+  for (size_t k = 0; k < n; ++k) sums[k] = static_cast<Sum>(before * first[k] + after * last[k]);
+  for (int i = 0; i <= inside; ++i) {
+    const uint8_t* s = step(i);
+    for (size_t k = 0; k < n; ++k) sums[k] = static_cast<Sum>(sums[k] + s[k]);
+  }
+}
+
+// Writes the averages of the current windows and slides them on by one step: `in` enters, `out`
+// leaves. This loop over independent lanes is where the time goes: compiled for AVX2 too, and
+// kept out of line, where g++ keeps the 16-bit division on 16-bit lanes.
+#if defined(__clang__)
+#define PB_LANE_CLONES  // clang does not clone function templates
+#else
+#define PB_LANE_CLONES [[gnu::target_clones("avx2", "default")]]
+#endif
+template <typename Sum, typename Divide>
+PB_LANE_CLONES void EmitAndSlide(Sum* sums, size_t n, uint8_t* dst, const uint8_t* in,
+                                 const uint8_t* out, Divide divide) {
+  for (size_t k = 0; k < n; ++k) {
+    dst[k] = static_cast<uint8_t>(divide(sums[k]));
+    sums[k] = static_cast<Sum>(sums[k] + in[k] - out[k]);
+  }
+}
+
+// One box pass along the block's w steps of n <= kBlockBytes lanes, from src into dst; steps
+// outside take the nearest edge step, at the cost of one clamp per step and none per byte.
+template <typename Sum, typename Divide>
+void BlurBlock(const uint8_t* src, uint8_t* dst, size_t n, int w, int r, Divide divide) {
+  const auto step = [&](int i) { return src + n * static_cast<size_t>(std::clamp(i, 0, w - 1)); };
+  Sum sums[kBlockBytes];
+  StartWindow(sums, n, w, r, step);
+  for (int i = 0; i < w; ++i)
+    EmitAndSlide(sums, n, dst + n * static_cast<size_t>(i), step(i + r + 1), step(i - r), divide);
+}
+
+template <typename Pixel>
+uint8_t* BytesOf(Pixel* p) {
+  return reinterpret_cast<uint8_t*>(p);
+}
+
+using TWords8 = uint16_t __attribute__((vector_size(16)));
+
+// Transposes the 8 x 8 tile of 16-bit values at src (rows srcStride apart) into dst: three rounds
+// of interleaving pairs of rows, the standard shuffle network.
+void TransposeTile(const uint16_t* src, size_t srcStride, uint16_t* dst, size_t dstStride) {
+  TWords8 r[8], t[8];
+  for (size_t i = 0; i < 8; ++i) std::memcpy(&r[i], src + srcStride * i, sizeof r[i]);
+  for (size_t i = 0; i < 8; i += 2) {  // 16-bit elements of row pairs
+    t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 8, 1, 9, 2, 10, 3, 11);
+    t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 4, 12, 5, 13, 6, 14, 7, 15);
+  }
+  for (size_t i = 0; i < 8; i += 4)  // 32-bit pairs
+    for (size_t k = 0; k < 2; ++k) {
+      r[i + 2 * k] = __builtin_shufflevector(t[i + k], t[i + k + 2], 0, 1, 8, 9, 2, 3, 10, 11);
+      r[i + 2 * k + 1] =
+          __builtin_shufflevector(t[i + k], t[i + k + 2], 4, 5, 12, 13, 6, 7, 14, 15);
+    }
+  for (size_t k = 0; k < 4; ++k) {  // 64-bit halves
+    t[2 * k] = __builtin_shufflevector(r[k], r[k + 4], 0, 1, 2, 3, 8, 9, 10, 11);
+    t[2 * k + 1] = __builtin_shufflevector(r[k], r[k + 4], 4, 5, 6, 7, 12, 13, 14, 15);
+  }
+  for (size_t i = 0; i < 8; ++i) std::memcpy(dst + dstStride * i, &t[i], sizeof t[i]);
+}
+
+// Copies rows [top, bottom) x columns [left, right) between the plane rows from `first` on and the
+// block, which holds column x of them at block[x x blockRows].
+template <bool kToBlock, typename Pixel>
+void CopyElements(Pixel* first, size_t width, Pixel* block, size_t blockRows, size_t top,
+                  size_t bottom, size_t left, size_t right) {
+  for (size_t j = top; j < bottom; ++j)
+    for (size_t x = left; x < right; ++x) {
+      Pixel& pixel = first[width * j + x];
+      Pixel& lane = block[x * blockRows + j];
+      if constexpr (kToBlock)
+        lane = pixel;
+      else
+        pixel = lane;
+    }
+}
+
+// Copies between `rows` rows of the plane from `first` on and the block: 16-bit values in 8 x 8
+// tiles where they fit, the rest one by one.
+template <bool kToBlock, typename Pixel>
+void CopyBlock(Pixel* first, size_t width, size_t rows, Pixel* block, size_t blockRows) {
+  size_t tiledRows = 0, tiledColumns = 0;
+  if constexpr (sizeof(Pixel) == 2) {
+    tiledRows = rows / 8 * 8;
+    tiledColumns = width / 8 * 8;
+    for (size_t x = 0; x < tiledColumns; x += 8)
+      for (size_t j = 0; j < tiledRows; j += 8) {
+        Pixel* plane = first + width * j + x;
+        Pixel* lanes = block + blockRows * x + j;
+        if constexpr (kToBlock)
+          TransposeTile(plane, width, lanes, blockRows);
+        else
+          TransposeTile(lanes, blockRows, plane, width);
+      }
+  }
+  CopyElements<kToBlock>(first, width, block, blockRows, 0, tiledRows, tiledColumns, width);
+  CopyElements<kToBlock>(first, width, block, blockRows, tiledRows, rows, 0, width);
+}
+
+template <typename Pixel, typename Sum, typename Divide>
+void BlurRows(Pixel* values, int w, int h, int r, int passes, Divide divide) {
+  // Low bitmaps get blocks as high as they are.
+  const size_t blockRows = std::min(kBlockBytes / sizeof(Pixel), static_cast<size_t>(h));
+  const auto width = static_cast<size_t>(w);
+  // A short last block leaves stale lanes in the buffers: blurred along, never written back.
+  std::vector<Pixel> block(blockRows * width), spare(blockRows * width);
+  for (size_t top = 0; top < static_cast<size_t>(h); top += blockRows) {
+    const size_t rows = std::min(blockRows, h - top);
+    Pixel* first = values + width * top;
+    CopyBlock<true>(first, width, rows, block.data(), blockRows);
+    Pixel* from = block.data();
+    Pixel* to = spare.data();
+    for (int pass = 0; pass < passes; ++pass) {
+      BlurBlock<Sum>(BytesOf(from), BytesOf(to), sizeof(Pixel) * blockRows, w, r, divide);
+      std::swap(from, to);
+    }
+    CopyBlock<false>(first, width, rows, from, blockRows);
+  }
+}
+
+// One box pass down the columns with whole rows as the lanes, fed its input a row at a time. It
+// keeps the 2r + 2 input rows its window still needs, so that the passes run one behind the
+// other over a few rows in the cache, and hands on each output row once its window is complete.
+template <typename Sum, typename Divide>
+class TColumnPass {
+ public:
+  TColumnPass(size_t n, int h, int r, Divide divide)
+      : FLanes(n),
+        FHeight(h),
+        FRadius(r),
+        FDivide(divide),
+        FRingRows(static_cast<size_t>(std::min(2 * r + 2, h))),
+        FRing(n * FRingRows),
+        FSums(n) {}
+
+  // Where the next input row goes; Take() then accepts it.
+  uint8_t* Input() { return Slot(FTaken); }
+  void Take() {
+    if (FTaken++ == std::min(FRadius, FHeight - 1))
+      StartWindow(FSums.data(), FLanes, FHeight, FRadius, [this](int i) { return Slot(i); });
+  }
+
+  // Output row FNext needs input row min(FNext + r + 1, h - 1) to slide on.
+  bool HasOutput() const { return FNext < (FTaken == FHeight ? FHeight : FTaken - 1 - FRadius); }
+  int NextRow() const { return FNext; }
+  void Emit(uint8_t* dst) {
+    EmitAndSlide(FSums.data(), FLanes, dst, Slot(std::min(FNext + FRadius + 1, FHeight - 1)),
+                 Slot(std::max(FNext - FRadius, 0)), FDivide);
+    ++FNext;
+  }
+
+ private:
+  uint8_t* Slot(int row) { return FRing.data() + FLanes * (static_cast<size_t>(row) % FRingRows); }
+
+  size_t FLanes;
+  int FHeight;
+  int FRadius;
+  Divide FDivide;
+  size_t FRingRows;
+  std::vector<uint8_t> FRing;
+  std::vector<Sum> FSums;
+  int FTaken = 0;
+  int FNext = 0;
+};
+
+// Hands the row just written into pass p's input on through the chain; the last pass's rows go to
+// the sink.
+template <typename Pass, typename Pixel>
+void Advance(std::vector<Pass>& chain, size_t p, std::vector<Pixel>& row,
+             const TBlurRowSink<Pixel>& sink) {
+  Pass& pass = chain[p];
+  pass.Take();
+  while (pass.HasOutput()) {
+    if (p + 1 == chain.size()) {
+      const int y = pass.NextRow();
+      pass.Emit(BytesOf(row.data()));
+      sink(y, row.data());
+    } else {
+      pass.Emit(chain[p + 1].Input());
+      Advance(chain, p + 1, row, sink);
+    }
+  }
+}
+
+template <typename Pixel, typename Sum, typename Divide>
+void BlurColumns(const Pixel* values, int w, int h, int r, int passes, Divide divide,
+                 const TBlurRowSink<Pixel>& sink) {
+  const size_t n = sizeof(Pixel) * static_cast<size_t>(w);
+  std::vector<TColumnPass<Sum, Divide>> chain(static_cast<size_t>(passes),
+                                              TColumnPass<Sum, Divide>(n, h, r, divide));
+  std::vector<Pixel> row(static_cast<size_t>(w));
+  for (int y = 0; y < h; ++y) {
+    std::memcpy(chain.front().Input(), values + static_cast<size_t>(w) * y, n);
+    Advance(chain, 0, row, sink);
+  }
+}
+
+template <typename Pixel, typename Sum, typename Divide>
+void BlurBothWays(Pixel* values, int w, int h, int r, int passes, Divide divide,
+                  const TBlurRowSink<Pixel>& sink) {
+  BlurRows<Pixel, Sum>(values, w, h, r, passes, divide);
+  BlurColumns<Pixel, Sum>(values, w, h, r, passes, divide, sink);
+}
+
+template <typename Pixel>
+void BlurPlane(Pixel* values, int w, int h, int radius, int passes,
+               const TBlurRowSink<Pixel>& sink) {
+  if (w <= 0 || h <= 0) return;
+  if (radius <= 0 || passes <= 0) {
+    for (int y = 0; y < h; ++y) sink(y, values + static_cast<size_t>(w) * y);
+    return;
+  }
+  // Window sums of 255 x (2 radius + 1) stay within 32 bits.
+  radius = std::min(radius, 1 << 22);
+  const uint32_t d = 2 * static_cast<uint32_t>(radius) + 1;
+  // 16-bit sums while they fit the fast reciprocal: twice the lanes per instruction.
+  if (TWordDivider::Fits(d))
+    BlurBothWays<Pixel, uint16_t>(values, w, h, radius, passes, TWordDivider(d), sink);
+  else if (d < kFloatDivisorLimit)
+    BlurBothWays<Pixel, uint32_t>(values, w, h, radius, passes, TRealDivider<float>(d), sink);
+  else
+    BlurBothWays<Pixel, uint32_t>(values, w, h, radius, passes, TRealDivider<double>(d), sink);
+}
+
+}  // namespace
+
+void BoxBlurMask(platform::TBitmap32& bitmap, int radius, int passes) {
+  if (radius <= 0 || passes <= 0) return;
+  BlurPlane<platform::TColor32>(bitmap.Bits(), bitmap.Width(), bitmap.Height(), radius, passes,
+                                [&](int y, const platform::TColor32* row) {
+                                  std::copy_n(row, bitmap.Width(), bitmap.ScanLine(y));
+                                });
+}
+
+void BoxBlurPlane(uint16_t* values, int width, int height, int radius, int passes,
+                  const TBlurRowSink<uint16_t>& row) {
+  BlurPlane(values, width, height, radius, passes, row);
+}
+
+void BoxBlurPlane(uint32_t* values, int width, int height, int radius, int passes,
+                  const TBlurRowSink<uint32_t>& row) {
+  BlurPlane(values, width, height, radius, passes, row);
+}
+
+}  // namespace engine

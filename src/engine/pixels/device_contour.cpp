@@ -1,0 +1,177 @@
+#include "engine/pixels/device_contour.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <unordered_map>
+
+namespace engine {
+
+using platform::TArrayOfFixedPoint;
+using platform::TFixedPoint;
+
+namespace {
+
+// How far (16.16) the rounding of a layout moves a glyph's points against each other from one
+// place of the glyph to the next.
+constexpr uint32_t kRepeatSlack = 2;
+// Below this tolerance (16.16) the slack would count: every contour is thinned on its own.
+constexpr double kMinRepeatTolerance = 32 * kRepeatSlack;
+// Contours of one point count compared with each new one: bent texts repeat nothing.
+constexpr size_t kMaxRepeatCandidates = 8;
+
+// Whether a point lies outside [-2^29, 2^29) (8192 mm), where Repeats does not look.
+inline uint32_t FarOut(TFixedPoint p) {
+  constexpr uint32_t kHalf = uint32_t{1} << 29;
+  return static_cast<uint32_t>(static_cast<uint32_t>(p.X) + kHalf >= 2 * kHalf) |
+         static_cast<uint32_t>(static_cast<uint32_t>(p.Y) + kHalf >= 2 * kHalf);
+}
+
+// Whether b is a of the same size moved, to within the slack. In 32 bits that wrap around, which
+// the compiler runs on several points at once: with every point within 2^29 of 0 no true
+// difference lies a multiple of 2^32 away from the wrapped one.
+bool Repeats(const TArrayOfFixedPoint& a, const TArrayOfFixedPoint& b) {
+  const uint32_t dx = static_cast<uint32_t>(b[0].X) - static_cast<uint32_t>(a[0].X);
+  const uint32_t dy = static_cast<uint32_t>(b[0].Y) - static_cast<uint32_t>(a[0].Y);
+  constexpr size_t kBlock = 32;
+  for (size_t start = 0; start < a.size(); start += kBlock) {
+    const size_t end = std::min(a.size(), start + kBlock);
+    uint32_t off = 0;
+    for (size_t i = start; i < end; ++i) {
+      const uint32_t ex =
+          static_cast<uint32_t>(b[i].X) - static_cast<uint32_t>(a[i].X) - dx + kRepeatSlack;
+      const uint32_t ey =
+          static_cast<uint32_t>(b[i].Y) - static_cast<uint32_t>(a[i].Y) - dy + kRepeatSlack;
+      off |= static_cast<uint32_t>(ex > 2 * kRepeatSlack) |
+             static_cast<uint32_t>(ey > 2 * kRepeatSlack) | FarOut(a[i]) | FarOut(b[i]);
+    }
+    if (off) return false;
+  }
+  return true;
+}
+
+TPointD ToDouble(TFixedPoint p) { return {p.X / 65536.0, p.Y / 65536.0}; }
+
+// One pass against the half-plane where inside(p) holds; cross(a, b) is where a-b meets its
+// border.
+template <typename Inside, typename Cross>
+std::vector<TPointD> ClipPass(const std::vector<TPointD>& in, Inside inside, Cross cross) {
+  std::vector<TPointD> out;
+  if (in.empty()) return out;
+  out.reserve(in.size() + 4);
+  TPointD prev = in.back();
+  bool prevIn = inside(prev);
+  for (const TPointD& p : in) {
+    const bool pIn = inside(p);
+    if (pIn != prevIn) out.push_back(cross(prev, p));
+    if (pIn) out.push_back(p);
+    prev = p;
+    prevIn = pIn;
+  }
+  return out;
+}
+
+TPointD AtX(TPointD a, TPointD b, double x) {
+  return {x, a.Y + (b.Y - a.Y) * (x - a.X) / (b.X - a.X)};
+}
+
+TPointD AtY(TPointD a, TPointD b, double y) {
+  return {a.X + (b.X - a.X) * (y - a.Y) / (b.Y - a.Y), y};
+}
+
+}  // namespace
+
+std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFixedPoint& contours,
+                                               double tolerance) {
+  const bool reuse = tolerance * 65536 >= kMinRepeatTolerance;
+  // Contours thinned on their own, by point count.
+  std::unordered_map<size_t, std::vector<size_t>> thinned;
+  thinned.reserve(contours.size());
+  // The indices each contour kept, one run of kept for each.
+  std::vector<uint32_t> kept;
+  std::vector<std::pair<size_t, size_t>> runs(contours.size());
+  std::vector<TPointD> points;  // of the contour being thinned, each converted once
+  std::vector<std::vector<TPointD>> out;
+  out.reserve(contours.size());
+  for (size_t c = 0; c < contours.size(); ++c) {
+    const TArrayOfFixedPoint& contour = contours[c];
+    if (contour.empty()) continue;
+    std::vector<size_t>* candidates = reuse ? &thinned[contour.size()] : nullptr;
+    const size_t* same = nullptr;
+    if (candidates) {
+      auto found = std::find_if(candidates->begin(), candidates->end(),
+                                [&](size_t other) { return Repeats(contours[other], contour); });
+      if (found != candidates->end()) same = &*found;
+    }
+    if (same) {
+      runs[c] = runs[*same];
+    } else {
+      points.resize(contour.size());
+      std::transform(contour.begin(), contour.end(), points.begin(), ToDouble);
+      const size_t start = kept.size();
+      AddUnflatIndices(
+          points.size(), [&](size_t i) { return points[i]; }, tolerance, kept);
+      runs[c] = {start, kept.size() - start};
+      if (candidates && candidates->size() < kMaxRepeatCandidates) candidates->push_back(c);
+    }
+    std::vector<TPointD>& thin = out.emplace_back();
+    thin.reserve(runs[c].second);
+    for (size_t k = runs[c].first; k < runs[c].first + runs[c].second; ++k)
+      thin.push_back(ToDouble(contour[kept[k]]));
+  }
+  return out;
+}
+
+platform::TArrayOfFloatPoint ClipContour(const std::vector<TPointD>& contour,
+                                         const platform::TFloatRect& rect) {
+  const double l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
+  std::vector<TPointD> points = ClipPass(
+      contour, [l](TPointD p) { return p.X >= l; },
+      [l](TPointD a, TPointD c) { return AtX(a, c, l); });
+  points = ClipPass(
+      points, [r](TPointD p) { return p.X <= r; },
+      [r](TPointD a, TPointD c) { return AtX(a, c, r); });
+  points = ClipPass(
+      points, [t](TPointD p) { return p.Y >= t; },
+      [t](TPointD a, TPointD c) { return AtY(a, c, t); });
+  points = ClipPass(
+      points, [b](TPointD p) { return p.Y <= b; },
+      [b](TPointD a, TPointD c) { return AtY(a, c, b); });
+  platform::TArrayOfFloatPoint out;
+  out.reserve(points.size());
+  for (const TPointD& p : points) out.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
+  return out;
+}
+
+void PolyPolygonByColumns(platform::TBitmap32& bitmap, platform::TArrayOfArrayOfFloatPoint contours,
+                          platform::TColor32 color, platform::TPolyFillMode mode) {
+  struct TColumns {
+    double Left, Right;  // whole pixel columns
+    size_t Index;
+  };
+  std::vector<TColumns> spans;
+  spans.reserve(contours.size());
+  for (size_t i = 0; i < contours.size(); ++i) {
+    if (contours[i].empty()) continue;
+    auto [lo, hi] = std::minmax_element(
+        contours[i].begin(), contours[i].end(),
+        [](const platform::TFloatPoint& a, const platform::TFloatPoint& b) { return a.X < b.X; });
+    spans.push_back({std::floor(lo->X), std::ceil(hi->X), i});
+  }
+  std::sort(spans.begin(), spans.end(),
+            [](const TColumns& a, const TColumns& b) { return a.Left < b.Left; });
+  platform::TArrayOfArrayOfFloatPoint group;
+  double groupRight = 0;
+  for (const TColumns& span : spans) {
+    // A contour that starts at or right of every column of the group begins the next one.
+    if (!group.empty() && span.Left >= groupRight) {
+      platform::PolyPolygonFS(bitmap, group, color, mode);
+      group.clear();
+    }
+    groupRight = group.empty() ? span.Right : std::max(groupRight, span.Right);
+    group.push_back(std::move(contours[span.Index]));
+  }
+  if (!group.empty()) platform::PolyPolygonFS(bitmap, group, color, mode);
+}
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/raster/dtp_raster.h"
+
+namespace engine {
+
+// PNG pictures; only truecolour-with-alpha files keep their alpha, every other kind loads opaque.
+class TdtpPngFormat : public TdtpRaster {
+ public:
+  static constexpr const char* kClassName = "TdtpPngFormat";
+  static constexpr int kCompressionLevel = 9;
+
+  TdtpPngFormat() : TdtpRaster(RasterClassOf<TdtpPngFormat>()) {}
+
+  // Reads from the start of the stream; the maximum size is not applied.
+  void LoadFromStream(platform::TStream& stream, platform::TBitmap32& bitmap, int pageIndex,
+                      platform::TPoint maxSize) override;
+  // Truecolour with alpha, at the stream's position.
+  void SaveToStream(platform::TStream& stream, const platform::TBitmap32& bitmap) override;
+};
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include "engine/raster/jpeg_helpers.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/raster/jpeg_support.h"
+#include "engine/raster/raster_file.h"
+#include "platform/file_stream.h"
+#include "platform/memory_stream.h"
+
+namespace engine {
+
+using platform::TBitmap32;
+using platform::TColor32;
+using platform::TStream;
+
+namespace {
+
+// A decompressor reading the stream, destroyed on every path.
+class TDecompressor {
+ public:
+  explicit TDecompressor(TStream& stream) {
+    FInfo.err = InitJpegErrorManager(FError);
+    jpeg_create_decompress(&FInfo);
+    try {
+      SetJpegStreamSource(&FInfo, stream);
+    } catch (...) {
+      jpeg_destroy_decompress(&FInfo);
+      throw;
+    }
+  }
+  ~TDecompressor() { jpeg_destroy_decompress(&FInfo); }
+  TDecompressor(const TDecompressor&) = delete;
+  TDecompressor& operator=(const TDecompressor&) = delete;
+
+  jpeg_decompress_struct* operator->() { return &FInfo; }
+  j_decompress_ptr Get() { return &FInfo; }
+
+ private:
+  jpeg_error_mgr FError;
+  jpeg_decompress_struct FInfo{};
+};
+
+class TCompressor {
+ public:
+  explicit TCompressor(TStream& stream) {
+    FInfo.err = InitJpegErrorManager(FError);
+    jpeg_create_compress(&FInfo);
+    try {
+      SetJpegStreamDest(&FInfo, stream);
+    } catch (...) {
+      jpeg_destroy_compress(&FInfo);
+      throw;
+    }
+  }
+  ~TCompressor() { jpeg_destroy_compress(&FInfo); }
+  TCompressor(const TCompressor&) = delete;
+  TCompressor& operator=(const TCompressor&) = delete;
+
+  jpeg_compress_struct* operator->() { return &FInfo; }
+  j_compress_ptr Get() { return &FInfo; }
+
+ private:
+  jpeg_error_mgr FError;
+  jpeg_compress_struct FInfo{};
+};
+
+bool IsFourChannel(J_COLOR_SPACE space) { return space == JCS_CMYK || space == JCS_YCCK; }
+
+void CheckScaleDenominator(int scaleDenominator) {
+  if (scaleDenominator != 0 && scaleDenominator != 1 && scaleDenominator != 2 &&
+      scaleDenominator != 4 && scaleDenominator != 8)
+    throw std::invalid_argument("JPEG scale denominator must be 0, 1, 2, 4 or 8");
+}
+
+void SizeBitmap(TBitmap32& bitmap, int width, int height) {
+  try {
+    bitmap.SetSize(width, height);
+  } catch (const std::exception& error) {
+    throw platform::ESetsize("bm.setsize:cinfo.output_width, cinfo.output_height:" +
+                             std::to_string(width) + "x" + std::to_string(height) + error.what());
+  }
+}
+
+uint8_t Product(uint8_t a, uint8_t b) { return static_cast<uint8_t>((a * b + 127) / 255); }
+
+// Adobe writers store CMYK inverted (255 = no ink); without their marker the bytes are ink.
+void CmykRowToBitmap32(const JSAMPLE* src, TColor32* dst, int width, bool inverted) {
+  const uint8_t flip = inverted ? 0 : 0xFF;
+  for (int x = 0; x < width; ++x, src += 4) {
+    const uint8_t c = src[0] ^ flip, m = src[1] ^ flip, y = src[2] ^ flip, k = src[3] ^ flip;
+    dst[x] = platform::Color32(Product(c, k), Product(m, k), Product(y, k));
+  }
+}
+
+void ReadCmykRows(TDecompressor& d, TBitmap32& bitmap) {
+  std::vector<JSAMPLE> row(size_t{d->output_width} * 4);
+  JSAMPROW rows[1] = {row.data()};
+  while (d->output_scanline < d->output_height) {
+    const int y = static_cast<int>(d->output_scanline);
+    jpeg_read_scanlines(d.Get(), rows, 1);
+    CmykRowToBitmap32(row.data(), bitmap.ScanLine(y), bitmap.Width(), d->saw_Adobe_marker);
+  }
+}
+
+// The codec writes B, G, R, 0xFF straight into the bitmap's rows.
+void ReadBgraRows(TDecompressor& d, TBitmap32& bitmap) {
+  std::vector<JSAMPROW> rows(bitmap.Height());
+  for (int y = 0; y < bitmap.Height(); ++y)
+    rows[y] = reinterpret_cast<JSAMPROW>(bitmap.ScanLine(y));
+  while (d->output_scanline < d->output_height)
+    jpeg_read_scanlines(d.Get(), &rows[d->output_scanline], d->output_height - d->output_scanline);
+}
+
+}  // namespace
+
+TJpegHeader ReadJpegHeader(TStream& stream) {
+  const int64_t start = stream.Position();
+  TJpegHeader header;
+  {
+    TDecompressor d(stream);
+    jpeg_read_header(d.Get(), TRUE);
+    header.Width = static_cast<int>(d->image_width);
+    header.Height = static_cast<int>(d->image_height);
+    header.ColorSpace.IsRGB = d->jpeg_color_space == JCS_RGB;
+    header.ColorSpace.IsGrey = d->jpeg_color_space == JCS_GRAYSCALE;
+    header.ColorSpace.IsCMYK = d->jpeg_color_space == JCS_CMYK;
+  }
+  stream.SetPosition(start);
+  return header;
+}
+
+TJpegColorSpace ReadJpegColorSpace(TStream& stream) { return ReadJpegHeader(stream).ColorSpace; }
+
+void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize& size,
+                              int scaleDenominator, const TJpegProgressEvent& progress) {
+  CheckScaleDenominator(scaleDenominator);
+  TDecompressor d(stream);
+  TJpegProgress monitor(reinterpret_cast<j_common_ptr>(d.Get()), progress);
+  jpeg_read_header(d.Get(), TRUE);
+  size.Width = static_cast<int>(d->image_width);
+  size.Height = static_cast<int>(d->image_height);
+  if (scaleDenominator > 1) {
+    d->scale_num = 1;
+    d->scale_denom = static_cast<unsigned>(scaleDenominator);
+  }
+  const bool fourChannel = IsFourChannel(d->jpeg_color_space);
+  d->out_color_space = fourChannel ? JCS_CMYK : JCS_EXT_BGRA;
+  jpeg_calc_output_dimensions(d.Get());
+  size.OutputWidth = static_cast<int>(d->output_width);
+  size.OutputHeight = static_cast<int>(d->output_height);
+  SizeBitmap(bitmap, size.OutputWidth, size.OutputHeight);
+
+  jpeg_start_decompress(d.Get());
+  if (fourChannel)
+    ReadCmykRows(d, bitmap);
+  else
+    ReadBgraRows(d, bitmap);
+  jpeg_finish_decompress(d.Get());
+  monitor.Finish();
+}
+
+void LoadJpegFileToBitmap32(const std::filesystem::path& fileName, TBitmap32& bitmap,
+                            TJpegImageSize& size, int scaleDenominator,
+                            const TJpegProgressEvent& progress) {
+  try {
+    platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
+    LoadJpegStreamToBitmap32(file, bitmap, size, scaleDenominator, progress);
+  } catch (const std::exception& error) {
+    throw std::runtime_error(std::string(error.what()) + ":" + fileName.string());
+  }
+}
+
+void SaveBitmap32ToJpegStream(const TBitmap32& bitmap, TStream& stream, int quality,
+                              const TJpegProgressEvent& progress) {
+  TCompressor c(stream);
+  c->image_width = static_cast<JDIMENSION>(bitmap.Width());
+  c->image_height = static_cast<JDIMENSION>(bitmap.Height());
+  c->input_components = 4;
+  c->in_color_space = JCS_EXT_BGRX;
+  jpeg_set_defaults(c.Get());
+  jpeg_set_quality(c.Get(), quality, TRUE);
+  TJpegProgress monitor(reinterpret_cast<j_common_ptr>(c.Get()), progress);
+  jpeg_start_compress(c.Get(), TRUE);
+  // The codec only reads the rows it is given.
+  std::vector<JSAMPROW> rows(bitmap.Height());
+  for (int y = 0; y < bitmap.Height(); ++y)
+    rows[y] = reinterpret_cast<JSAMPROW>(const_cast<TColor32*>(bitmap.ScanLine(y)));
+  while (c->next_scanline < c->image_height)
+    jpeg_write_scanlines(c.Get(), &rows[c->next_scanline], c->image_height - c->next_scanline);
+  jpeg_finish_compress(c.Get());
+  monitor.Finish();
+}
+
+void SaveBitmap32ToJpegFile(const TBitmap32& bitmap, const std::filesystem::path& fileName,
+                            int quality, const TJpegProgressEvent& progress) {
+  platform::TMemoryStream encoded;
+  SaveBitmap32ToJpegStream(bitmap, encoded, quality, progress);
+  WriteRasterFile(fileName, encoded);
+}
+
+}  // namespace engine

@@ -1,0 +1,146 @@
+#include "engine/raster/tif_image.h"
+
+#include <tiffio.h>
+
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
+#include <memory>
+#include <string>
+
+#include "engine/raster/raster_error.h"
+#include "engine/raster/raster_pixels.h"
+#include "engine/raster/raster_size.h"
+
+namespace engine {
+
+using platform::TSeekOrigin;
+using platform::TStream;
+
+namespace {
+
+// The largest single allocation the library may make for one file.
+constexpr tmsize_t kMaxSingleAlloc = tmsize_t{512} << 20;
+
+// What the library's callbacks work on. Stream errors become failed calls: exceptions must not
+// cross the library's frames, which hold its own allocations.
+struct TTiffSource {
+  TStream* Stream;
+  int64_t Start;
+  std::string FirstError;
+};
+
+TTiffSource& Source(thandle_t handle) { return *static_cast<TTiffSource*>(handle); }
+
+tmsize_t ReadProc(thandle_t handle, void* buffer, tmsize_t size) {
+  try {
+    return static_cast<tmsize_t>(Source(handle).Stream->Read(buffer, static_cast<size_t>(size)));
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+tmsize_t WriteProc(thandle_t, void*, tmsize_t) { return -1; }
+
+toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
+  TTiffSource& source = Source(handle);
+  try {
+    const int64_t delta = static_cast<int64_t>(offset);
+    if (whence == SEEK_SET)
+      return static_cast<toff_t>(
+          source.Stream->Seek(source.Start + delta, TSeekOrigin::soBeginning) - source.Start);
+    const TSeekOrigin origin = whence == SEEK_CUR ? TSeekOrigin::soCurrent : TSeekOrigin::soEnd;
+    return static_cast<toff_t>(source.Stream->Seek(delta, origin) - source.Start);
+  } catch (const std::exception&) {
+    return static_cast<toff_t>(-1);
+  }
+}
+
+int CloseProc(thandle_t) { return 0; }
+
+toff_t SizeProc(thandle_t handle) {
+  TTiffSource& source = Source(handle);
+  try {
+    return static_cast<toff_t>(source.Stream->Size() - source.Start);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+int MapProc(thandle_t, void**, toff_t*) { return 0; }
+void UnmapProc(thandle_t, void*, toff_t) {}
+
+int ErrorHandler(TIFF*, void* userData, const char* module, const char* format, va_list args) {
+  std::string& first = static_cast<TTiffSource*>(userData)->FirstError;
+  if (first.empty()) {
+    char message[512];
+    std::vsnprintf(message, sizeof message, format, args);
+    first = std::string(module && *module ? module : "TIFF") + ": " + message;
+  }
+  return 1;
+}
+
+int WarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
+
+struct TTiffCloser {
+  void operator()(TIFF* tif) const { TIFFClose(tif); }
+};
+using TTiffHandle = std::unique_ptr<TIFF, TTiffCloser>;
+
+TTiffHandle OpenTiff(TTiffSource& source) {
+  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
+                                                                       TIFFOpenOptionsFree);
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &source);
+  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, nullptr);
+  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
+  return TTiffHandle(TIFFClientOpenExt("", "rm", &source, ReadProc, WriteProc, SeekProc, CloseProc,
+                                       SizeProc, MapProc, UnmapProc, options.get()));
+}
+
+[[noreturn]] void Fail(const TTiffSource& source, const char* fallback) {
+  throw ERasterError(source.FirstError.empty() ? std::string(fallback) : source.FirstError);
+}
+
+// The library delivers R, G, B, A bytes with the colours premultiplied by alpha.
+void ToStraightBgra(platform::TBitmap32& bitmap) {
+  platform::TColor32* bits = bitmap.Bits();
+  for (size_t i = 0, n = size_t(bitmap.Width()) * size_t(bitmap.Height()); i < n; ++i) {
+    const platform::TColor32 c = bits[i];
+    bits[i] = (c & 0xFF00FF00u) | ((c & 0xFFu) << 16) | ((c >> 16) & 0xFFu);
+  }
+  UnpremultiplyBitmap(bitmap);
+}
+
+}  // namespace
+
+void TTifImage::LoadFromStream(TStream& stream, platform::TBitmap32& bitmap, int pageIndex,
+                               platform::TPoint) {
+  TTiffSource source{&stream, stream.Position(), {}};
+  const TTiffHandle tif = OpenTiff(source);
+  if (!tif) Fail(source, "Cannot read the TIFF picture");
+  FPageCount = TIFFNumberOfDirectories(tif.get());
+  if (pageIndex < 0 || pageIndex >= FPageCount) throw ERasterError("Requested non-existing page");
+  if (!TIFFSetDirectory(tif.get(), static_cast<tdir_t>(pageIndex)))
+    Fail(source, "Cannot read the TIFF page");
+
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  CheckRasterSize(width, height);
+  char unsupported[1024] = {};
+  if (!TIFFRGBAImageOK(tif.get(), unsupported))
+    throw ERasterError(std::string("TIFF: ") + unsupported);
+  FWidth = static_cast<int>(width);
+  FHeight = static_cast<int>(height);
+
+  platform::TBitmap32 picture(FWidth, FHeight);
+  if (!TIFFReadRGBAImageOriented(tif.get(), width, height,
+                                 reinterpret_cast<uint32_t*>(picture.Bits()), ORIENTATION_TOPLEFT,
+                                 0))
+    Fail(source, "Cannot read the TIFF picture");
+  ToStraightBgra(picture);
+  bitmap.SetSize(FWidth, FHeight);
+  std::copy_n(picture.Bits(), size_t(FWidth) * size_t(FHeight), bitmap.Bits());
+}
+
+}  // namespace engine

@@ -1,0 +1,83 @@
+#include "engine/text/dtp_polygon_memo.h"
+
+#include "engine/fonts/dtp_font_manager.h"
+#include "engine/shapes/shape_document.h"
+#include "platform/color32.h"
+#include "platform/polygon32.h"
+
+namespace engine {
+
+void TdtpPolygonMemo::FindFont() {
+  TdtpFontManager* manager = Document() ? Document()->FontManager() : nullptr;
+  if (manager) FFont = manager->AcquireFont(GetFontName(), GetFontStyle(), FFont);
+}
+
+bool TdtpPolygonMemo::HasFont() {
+  if (!FFont) FindFont();
+  return FFont != nullptr;
+}
+
+TdtpFontRenderer TdtpPolygonMemo::NewRenderer() const {
+  TdtpFontRenderer renderer(FFont.get());
+  renderer.SetSize(GetFontHeight());
+  renderer.SetTrimToInk(true);
+  renderer.SetCharacterSpacing(CharacterSpacing());
+  renderer.SetWordSpacing(WordSpacing());
+  renderer.SetUseKerning(UseKerning());
+  return renderer;
+}
+
+void TdtpPolygonMemo::Loaded() {
+  TdtpMemoShape::Loaded();
+  FindFont();
+}
+
+void TdtpPolygonMemo::Relayout() {
+  FindFont();
+  TdtpMemoShape::Relayout();
+}
+
+void TdtpPolygonMemo::SetDocument(IShapeDocument* document) {
+  TdtpMemoShape::SetDocument(document);
+  Relayout();
+}
+
+float TdtpPolygonMemo::GetLineHeight() const {
+  if (!FFont) return 0;
+  return static_cast<float>(FFont->GetLineHeight(GetFontHeight())) * 1;
+}
+
+void TdtpPolygonMemo::GetTextExtent(int32_t charPos, int32_t charCount, float& width,
+                                    float& height) {
+  width = 0;
+  height = 0;
+  if (!HasFont()) return;
+  double w = 0, h = 0;
+  NewRenderer().MeasureText(charCount == 0 ? "W" : SubText(charPos, charCount), w, h);
+  width = static_cast<float>(w);
+  height = static_cast<float>(h);
+}
+
+void TdtpPolygonMemo::UpdateCharPositions(TdtpTextSpan& span, float) {
+  if (!HasFont()) return;
+  NewRenderer().GetCharPositions(span.GetText(), SpanCharPositions(span));
+}
+
+void TdtpPolygonMemo::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo&) {
+  if (!HasFont()) return;
+  TdtpFontRenderer renderer = NewRenderer();
+  const float ascent = static_cast<float>(renderer.GetAscent());
+  const double scale = Transform().a;
+  const platform::TColor32 color = platform::Color32FromColor(GetFontColor());
+  platform::TPolygon32 polygon;
+  polygon.SetFillMode(platform::pfWinding);
+  for (int i = 0; i < GetSpanCount(); ++i) {
+    const TdtpTextSpan& span = *GetSpan(i);
+    const platform::TFloatPoint origin = LocalToDevice({span.Left, span.Top + ascent});
+    polygon.Clear();
+    renderer.AddTextOutline(span.GetText(), polygon, origin.X, origin.Y, scale);
+    polygon.Draw(bitmap, color);
+  }
+}
+
+}  // namespace engine

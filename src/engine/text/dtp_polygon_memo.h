@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/fonts/dtp_font.h"
+#include "engine/fonts/dtp_font_renderer.h"
+#include "engine/text/dtp_memo_shape.h"
+
+namespace engine {
+
+// A memo drawn from the engine's glyph outlines, so that it looks the same at every scale and in
+// print. Its font comes from the document's font manager; without one the memo measures 0 x 0
+// and paints nothing.
+class TdtpPolygonMemo : public TdtpMemoShape {
+ public:
+  static constexpr const char* kClassName = "TdtpPolygonMemo";
+
+  TdtpPolygonMemo() = default;
+  const char* ClassName() const override { return kClassName; }
+
+  // Takes the font of the name and style from the document's font manager.
+  void FindFont();
+  // FindFont when no font is held yet; whether one is held.
+  bool HasFont();
+  TdtpFont* Font() const { return FFont.get(); }
+
+  void Loaded() override;
+  void PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo& info) override;
+  void SetDocument(IShapeDocument* document) override;
+  void UpdateLayout() override {}
+  // 0 until the font is found (Relayout, Loaded and SetDocument find it).
+  float GetLineHeight() const override;
+  void GetTextExtent(int32_t charPos, int32_t charCount, float& width, float& height) override;
+  // The pixel-text prefix widths do not apply to ink-trimmed outlines.
+  bool GetPrefixExtents(int32_t, int32_t, std::vector<float>&) override { return false; }
+  void Relayout() override;
+  void PrepareCharMeasure(float /*scale*/) override {}
+  void UpdateCharPositions(TdtpTextSpan& span, float scale) override;
+
+ protected:
+  // A renderer on the held font with the shape's size and spacing, trimmed to ink. Only with a
+  // font.
+  TdtpFontRenderer NewRenderer() const;
+
+ private:
+  std::shared_ptr<TdtpFont> FFont;
+};
+
+}  // namespace engine

@@ -1,0 +1,114 @@
+#include "foundation/soap/http_req_resp.h"
+
+#include <chrono>
+#include <memory>
+
+#include "foundation/soap/curl_support.h"
+#include "foundation/soap/soap_errors.h"
+
+namespace foundation {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct TTransfer {
+  CURL* Handle = nullptr;
+  std::string Body;
+  size_t Cap = 0;
+  bool Oversized = false;
+  int ReceiveTimeout = 0;
+  bool TimedOut = false;
+  curl_off_t LastDown = -1;
+  curl_off_t LastUp = -1;
+  Clock::time_point LastActivity = Clock::now();
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+  auto* transfer = static_cast<TTransfer*>(user);
+  const size_t bytes = size * count;
+  if (transfer->Body.size() + bytes > transfer->Cap) {
+    transfer->Oversized = true;
+    return 0;
+  }
+  transfer->Body.append(data, bytes);
+  return bytes;
+}
+
+// The receive time-out: the clock runs from the connection and restarts with every byte moved.
+int Progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
+  auto* transfer = static_cast<TTransfer*>(user);
+  const Clock::time_point now = Clock::now();
+  curl_off_t connected = 0;
+  curl_easy_getinfo(transfer->Handle, CURLINFO_CONNECT_TIME_T, &connected);
+  if ((connected == 0 && up == 0) || down != transfer->LastDown || up != transfer->LastUp) {
+    transfer->LastDown = down;
+    transfer->LastUp = up;
+    transfer->LastActivity = now;
+    return 0;
+  }
+  if (transfer->ReceiveTimeout > 0 &&
+      now - transfer->LastActivity > std::chrono::milliseconds(transfer->ReceiveTimeout)) {
+    transfer->TimedOut = true;
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction,
+                                            std::string_view request) const {
+  EnsureCurlInitialised();
+  const TCurlHandle handle(curl_easy_init());
+  if (!handle) throw ESOAPHTTPException("The HTTP transport cannot be initialised.");
+  CURL* curl = handle.get();
+  TTransfer transfer;
+  transfer.Handle = curl;
+  transfer.Cap = FMaxResponseBytes;
+  transfer.ReceiveTimeout = FReceiveTimeout;
+
+  TCurlList headers;
+  AppendCurlList(headers, "Content-Type: text/xml; charset=utf-8");
+  AppendCurlList(headers, "SOAPAction: \"" + std::string(soapAction) + "\"");
+  AppendCurlList(headers, "Expect:");  // no 100-continue round trip for larger requests
+
+  char error[CURL_ERROR_SIZE] = "";
+  curl_easy_setopt(curl, CURLOPT_URL, FURL.c_str());
+  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+  curl_easy_setopt(curl, CURLOPT_POST, 1L);
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.data());
+  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
+  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(FMaxResponseBytes));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  if (FConnectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long{FConnectTimeout});
+
+  const CURLcode code = curl_easy_perform(curl);
+  if (transfer.Oversized || code == CURLE_FILESIZE_EXCEEDED)
+    throw ESOAPHTTPException("The answer from " + FURL + " exceeds " +
+                             std::to_string(FMaxResponseBytes) + " bytes.");
+  if (transfer.TimedOut)
+    throw ESOAPHTTPException("No answer from " + FURL + " within " +
+                             std::to_string(FReceiveTimeout) + " ms.");
+  if (code != CURLE_OK) {
+    const std::string detail = error[0] != '\0' ? error : curl_easy_strerror(code);
+    throw ESOAPHTTPException("The request to " + FURL + " failed: " + detail);
+  }
+  long status = 0;
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  if (status != 200 && status != 500)
+    throw ESOAPHTTPException("The server at " + FURL + " answered with HTTP status " +
+                             std::to_string(status) + ".");
+  return {status, std::move(transfer.Body)};
+}
+
+}  // namespace foundation

@@ -1,0 +1,53 @@
+#include "foundation/soap/http_rio.h"
+
+#include "foundation/soap/soap_errors.h"
+
+namespace foundation {
+
+THTTPRIO::THTTPRIO(std::string targetNamespace) : FNamespace(std::move(targetNamespace)) {}
+
+std::string THTTPRIO::CallText(std::string_view operation, const TSoapTextArgs& args) {
+  const std::string request = TSoapEnvelope::BuildRequest(
+      FNamespace, operation, [&args](pugi::xml_node call) { TSoapWriter::WriteArgs(call, args); });
+  std::string answer;
+  Exchange(operation, request, &answer);
+  return answer;
+}
+
+std::unique_ptr<TSoapEnvelope> THTTPRIO::Exchange(std::string_view operation,
+                                                  const std::string& request, std::string* answer) {
+  if (OnBeforeExecute) OnBeforeExecute(operation, request);
+  std::string response;
+  long status = 200;
+  std::string transportFailure;
+  try {
+    THTTPReqResp::TAnswer received = FWebNode.Execute(FNamespace + std::string(operation), request);
+    status = received.Status;
+    response = std::move(received.Body);
+  } catch (const ESOAPHTTPException& transport) {
+    if (!OnLocalRequest) throw;
+    transportFailure = transport.what();
+    // A partial answer is dropped: the local answer replaces it whole.
+    response.clear();
+    try {
+      OnLocalRequest(request, response);
+    } catch (const std::exception& local) {
+      throw ESOAPHTTPException(transportFailure + ":" + local.what());
+    }
+  }
+  std::unique_ptr<TSoapEnvelope> envelope;
+  try {
+    envelope = std::make_unique<TSoapEnvelope>(response, operation);
+  } catch (const ESoapParseError& broken) {
+    if (transportFailure.empty()) throw;
+    throw ESoapParseError(transportFailure + ":" + broken.what());
+  }
+  if (status == 500)
+    throw ESoapParseError("The server at " + URL() +
+                          " answered with HTTP status 500 without a SOAP fault.");
+  if (OnAfterExecute) OnAfterExecute(operation, response);
+  if (answer != nullptr) *answer = std::move(response);
+  return envelope;
+}
+
+}  // namespace foundation

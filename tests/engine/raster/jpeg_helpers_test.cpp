@@ -1,0 +1,293 @@
+#include "engine/raster/jpeg_helpers.h"
+
+#include <gtest/gtest.h>
+#include <jerror.h>
+#include <jpeglib.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
+
+#include "../raster_test_images.h"
+#include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/raster_formats.h"
+#include "platform/file_stream.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using engine::TJpegImageSize;
+using platform::TBitmap32;
+using platform::TMemoryStream;
+using rastertest::StreamOf;
+
+struct ScaleCase {
+  int Width, Height, Denominator, OutWidth, OutHeight;
+};
+
+class JpegScaleRule : public testing::TestWithParam<ScaleCase> {};
+
+// The engine's format picks the scale from the stored size, rounds up, and gives exactly
+// libjpeg-turbo's own scaled decode.
+TEST_P(JpegScaleRule, DecodesAtTheScaleOfTheStoredSize) {
+  const ScaleCase c = GetParam();
+  const std::vector<uint8_t> jpeg = rastertest::TurboJpeg(c.Width, c.Height);
+  TMemoryStream stream = StreamOf(jpeg);
+  engine::TdtpJpgFormat format;
+  TBitmap32 bitmap;
+  format.LoadFromStream(stream, bitmap, 0, {4000, 4000});
+  EXPECT_EQ(format.Width(), c.Width);
+  EXPECT_EQ(format.Height(), c.Height);
+  ASSERT_EQ(bitmap.Width(), c.OutWidth);
+  ASSERT_EQ(bitmap.Height(), c.OutHeight);
+  EXPECT_EQ(rastertest::MaxChannelDifference(bitmap, rastertest::TurboDecode(jpeg, c.Denominator)),
+            0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, JpegScaleRule,
+    testing::Values(ScaleCase{801, 800, 1, 801, 800}, ScaleCase{801, 801, 2, 401, 401},
+                    ScaleCase{2001, 2001, 4, 501, 501}, ScaleCase{4001, 3000, 4, 1001, 750},
+                    ScaleCase{4000, 6000, 4, 1000, 1500}, ScaleCase{4001, 4001, 8, 501, 501}));
+
+TEST(JpegHelpers, ScaledDecodesMatchTheCodecAndReportBothSizes) {
+  const std::vector<uint8_t> jpeg = rastertest::TurboJpeg(333, 201);
+  for (int denominator : {1, 2, 4, 8}) {
+    TMemoryStream stream = StreamOf(jpeg);
+    TBitmap32 bitmap;
+    TJpegImageSize size;
+    engine::LoadJpegStreamToBitmap32(stream, bitmap, size, denominator);
+    EXPECT_EQ(size.Width, 333);
+    EXPECT_EQ(size.Height, 201);
+    EXPECT_EQ(size.OutputWidth, (333 + denominator - 1) / denominator);
+    EXPECT_EQ(size.OutputHeight, (201 + denominator - 1) / denominator);
+    EXPECT_EQ(rastertest::MaxChannelDifference(bitmap, rastertest::TurboDecode(jpeg, denominator)),
+              0)
+        << "1/" << denominator;
+    EXPECT_EQ(stream.Position(), stream.Size()) << "the stream ends after the picture";
+  }
+}
+
+TEST(JpegHelpers, RefusesScalesTheCodecDoesNotOffer) {
+  TMemoryStream stream = StreamOf(rastertest::TurboJpeg(8, 8));
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  EXPECT_THROW(engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 3), std::invalid_argument);
+}
+
+TEST(JpegHelpers, SavedPicturesComeBackCloseAndOpaque) {
+  const TBitmap32 source = rastertest::Gradient(64, 48, 0);  // fully transparent
+  TMemoryStream stream;
+  int lastPercent = -1;
+  engine::SaveBitmap32ToJpegStream(source, stream, 95, [&](int percent) { lastPercent = percent; });
+  EXPECT_EQ(lastPercent, 100);
+  stream.SetPosition(0);
+  TBitmap32 decoded;
+  TJpegImageSize size;
+  engine::LoadJpegStreamToBitmap32(stream, decoded, size);
+  TBitmap32 opaque = source;
+  for (int y = 0; y < 48; ++y)
+    for (int x = 0; x < 64; ++x)
+      opaque.SetPixel(x, y, platform::SetAlpha(source.Pixel(x, y), 0xFF));
+  EXPECT_LE(rastertest::MaxChannelDifference(decoded, opaque), 12);
+}
+
+TEST(JpegHelpers, ProgressiveFilesDecodeAsTheCodecDoesWithProgressOverTheirScans) {
+  const std::vector<uint8_t> jpeg = rastertest::TurboJpeg(300, 200, true);
+  TMemoryStream stream = StreamOf(jpeg);
+  std::vector<int> seen;
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 2,
+                                   [&](int percent) { seen.push_back(percent); });
+  EXPECT_EQ(rastertest::MaxChannelDifference(bitmap, rastertest::TurboDecode(jpeg, 2)), 0);
+  EXPECT_GT(seen.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.back(), 100);
+}
+
+TEST(JpegHelpers, ProgressReachesOneHundredOnce) {
+  TMemoryStream stream = StreamOf(rastertest::TurboJpeg(300, 200));
+  std::vector<int> seen;
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 0,
+                                   [&](int percent) { seen.push_back(percent); });
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), 100), 1);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+}
+
+TEST(JpegHelpers, TruncatedFileDecodesToItsFullStatedSize) {
+  std::vector<uint8_t> jpeg = rastertest::TurboJpeg(640, 480);
+  jpeg.resize(jpeg.size() / 2);
+  TMemoryStream stream = StreamOf(jpeg);
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
+  EXPECT_EQ(bitmap.Width(), 640);
+  EXPECT_EQ(bitmap.Height(), 480);
+  EXPECT_EQ(platform::AlphaComponent(bitmap.Pixel(0, 0)), 0xFF);
+}
+
+TEST(JpegHelpers, EmptyAndForeignDataRaiseTheCodecCode) {
+  TMemoryStream empty;
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  try {
+    engine::LoadJpegStreamToBitmap32(empty, bitmap, size);
+    FAIL();
+  } catch (const engine::EJPEG& error) {
+    EXPECT_STREQ(error.what(), ("JPEG ERROR -- #" + std::to_string(JERR_INPUT_EMPTY)).c_str());
+  }
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir / "x.jpg", "not a jpeg at all");
+  try {
+    engine::LoadJpegFileToBitmap32(dir / "x.jpg", bitmap, size);
+    FAIL();
+  } catch (const std::runtime_error& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "JPEG ERROR -- #" + std::to_string(JERR_NO_SOI) + ":" + (dir / "x.jpg").string());
+  }
+}
+
+TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
+  std::vector<uint8_t> jpeg = rastertest::TurboJpeg(16, 16);
+  // The SOF0 frame header holds height and width after its length and precision.
+  for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
+    if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
+      jpeg[i + 5] = 0xEA, jpeg[i + 6] = 0x60;  // height 60000
+      jpeg[i + 7] = 0xEA, jpeg[i + 8] = 0x60;  // width 60000
+      break;
+    }
+  }
+  TMemoryStream stream = StreamOf(jpeg);
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  try {
+    engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
+    FAIL();
+  } catch (const platform::ESetsize& error) {
+    EXPECT_EQ(std::string(error.what())
+                  .rfind("bm.setsize:cinfo.output_width, cinfo.output_height:60000x60000", 0),
+              0u);
+  }
+  EXPECT_EQ(size.Width, 60000);
+  EXPECT_EQ(size.OutputHeight, 60000);
+}
+
+// Four-channel files made by libjpeg itself, as Adobe writers make them (inverted CMYK) and as
+// YCCK.
+std::vector<uint8_t> CmykJpeg(const std::vector<uint8_t>& inkPixel, int count,
+                              J_COLOR_SPACE stored) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&c, &out, &outSize);
+  c.image_width = static_cast<JDIMENSION>(count);
+  c.image_height = 8;
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, stored);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row;
+  for (int i = 0; i < count; ++i)
+    for (uint8_t ink : inkPixel)
+      row.push_back(static_cast<uint8_t>(255 - ink));  // Adobe's inverted form
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::vector<uint8_t> bytes(out, out + outSize);
+  jpeg_destroy_compress(&c);
+  free(out);
+  return bytes;
+}
+
+TEST(JpegHelpers, CmykAndYcckFilesDecodeToTheirRgbColours) {
+  struct Case {
+    std::vector<uint8_t> Ink;  // C, M, Y, K
+    platform::TColor32 Rgb;
+  };
+  const Case cases[] = {{{0, 255, 255, 0}, platform::clRed32},
+                        {{255, 0, 255, 0}, platform::clGreen32},
+                        {{0, 0, 0, 0}, platform::clWhite32},
+                        {{0, 0, 0, 255}, platform::clBlack32},
+                        {{0, 0, 0, 128}, platform::Gray32(127)}};
+  for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
+    for (const Case& c : cases) {
+      TMemoryStream stream = StreamOf(CmykJpeg(c.Ink, 16, stored));
+      EXPECT_EQ(engine::ReadJpegColorSpace(stream).IsCMYK, stored == JCS_CMYK);
+      TBitmap32 bitmap;
+      TJpegImageSize size;
+      engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
+      TBitmap32 expected(16, 8);
+      expected.Clear(c.Rgb);
+      EXPECT_LE(rastertest::MaxChannelDifference(bitmap, expected), 4) << "space " << stored;
+    }
+  }
+}
+
+TEST(JpegHelpers, GreyFilesGiveOpaqueGreyPixelsAndTheHeaderSaysGrey) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&c, &out, &outSize);
+  c.image_width = 16;
+  c.image_height = 16;
+  c.input_components = 1;
+  c.in_color_space = JCS_GRAYSCALE;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(16, 77);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  TMemoryStream stream(std::vector<uint8_t>(out, out + outSize));
+  jpeg_destroy_compress(&c);
+  free(out);
+
+  const engine::TJpegColorSpace space = engine::ReadJpegColorSpace(stream);
+  EXPECT_TRUE(space.IsGrey);
+  EXPECT_FALSE(space.IsRGB || space.IsCMYK);
+  EXPECT_EQ(stream.Position(), 0) << "the probe leaves the stream where it was";
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
+  TBitmap32 expected(16, 16);
+  expected.Clear(platform::Gray32(77));
+  EXPECT_LE(rastertest::MaxChannelDifference(bitmap, expected), 1);
+}
+
+TEST(JpegHelpers, CameraStyleFilesReportNoSpecialColourSpace) {
+  TMemoryStream stream = StreamOf(rastertest::TurboJpeg(32, 32));
+  const engine::TJpegColorSpace space = engine::ReadJpegColorSpace(stream);
+  EXPECT_FALSE(space.IsRGB || space.IsGrey || space.IsCMYK);
+}
+
+TEST(JpegHelpers, FileRoundTripReplacesTheFile) {
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir / "a.jpg", std::string(100000, 'x'));
+  engine::SaveBitmap32ToJpegFile(rastertest::Gradient(40, 30), dir / "a.jpg", 80);
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  engine::LoadJpegFileToBitmap32(dir / "a.jpg", bitmap, size);
+  EXPECT_EQ(size.Width, 40);
+  EXPECT_LE(rastertest::MaxChannelDifference(bitmap, rastertest::Gradient(40, 30)), 20);
+}
+
+}  // namespace

@@ -1,0 +1,273 @@
+#include "foundation/images/image_files.h"
+
+#include <gtest/gtest.h>
+#include <tiffio.h>
+
+#include <chrono>
+#include <cmath>
+
+#include "../picture_fixtures.h"
+#include "foundation/images/picture_metadata.h"
+#include "platform/file_stream.h"
+#include "platform/memory_stream.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TBitmap32;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+constexpr double kSecond = 1.0 / 86400;
+
+platform::TDateTime Encode(int y, int mo, int d, int h, int mi, int s) {
+  return platform::EncodeDateTime({y, mo, d, h, mi, s, 0});
+}
+
+// A PNG signature and IHDR chunk claiming the size (enough for the size readers).
+std::string PngHeader(uint32_t width, uint32_t height) {
+  std::string bytes("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16);
+  for (uint32_t v : {width, height})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes += char(v >> shift);
+  return bytes + std::string("\x08\x06\0\0\0\0\0\0\0", 9);
+}
+
+// A JPEG whose frame header claims the size: the encoder's SOF0 sides are patched.
+std::string JpegClaiming(int width, int height) {
+  std::string jpeg = testpictures::JpegBytes(16, 16);
+  const size_t sof = jpeg.find("\xFF\xC0");
+  jpeg[sof + 5] = char(height >> 8);
+  jpeg[sof + 6] = char(height);
+  jpeg[sof + 7] = char(width >> 8);
+  jpeg[sof + 8] = char(width);
+  return jpeg;
+}
+
+struct PhotoCase {
+  int Width, Height;
+  int PreviewWidth, PreviewHeight;
+  int ThumbWidth, ThumbHeight;
+};
+
+class PhotoSizes : public ::testing::TestWithParam<PhotoCase> {};
+
+TEST_P(PhotoSizes, PreviewAndThumbnailComeInProportion) {
+  const PhotoCase c = GetParam();
+  TempDir dir;
+  const fs::path photo = dir / "photo.jpg";
+  testpictures::WriteJpeg(photo, c.Width, c.Height);
+  bool success = false;
+  const auto preview = LoadPreviewBitmap32(photo, success);
+  EXPECT_TRUE(success);
+  EXPECT_EQ(preview->Width(), c.PreviewWidth);
+  EXPECT_EQ(preview->Height(), c.PreviewHeight);
+  int width = 0, height = 0;
+  const auto thumbnail = LoadFileThumbnail32(photo, width, height);
+  EXPECT_EQ(thumbnail->Width(), c.ThumbWidth);
+  EXPECT_EQ(thumbnail->Height(), c.ThumbHeight);
+  EXPECT_EQ(width, c.Width);
+  EXPECT_EQ(height, c.Height);
+  EXPECT_EQ(thumbnail->Pixel(c.ThumbWidth / 2, c.ThumbHeight / 2) & 0xFFFFFF, 0x808080u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Photos, PhotoSizes,
+                         ::testing::Values(PhotoCase{4000, 3000, 450, 338, 250, 188},
+                                           PhotoCase{3000, 4000, 338, 450, 188, 250},
+                                           PhotoCase{100, 50, 450, 225, 250, 125}));
+
+TEST(PictureDate, ExifDateAndModelSetByExiv2) {
+  TempDir dir;
+  const fs::path photo = dir / "photo.jpg";
+  testpictures::WriteJpeg(photo, 4000, 3000);
+  testpictures::SetExifText(photo, "Exif.Photo.DateTimeOriginal", "2021:07:14 09:30:05");
+  testpictures::SetExifText(photo, "Exif.Image.Model", "PB-Cam 7");
+  std::string model;
+  platform::TDateTime date = 0;
+  GetPictureModelAndDate(photo, model, date);
+  EXPECT_EQ(model, "PB-Cam 7");
+  EXPECT_NEAR(date, Encode(2021, 7, 14, 9, 30, 5), kSecond / 10);
+  EXPECT_NEAR(GetPictureDate(photo), Encode(2021, 7, 14, 9, 30, 5), kSecond / 10);
+}
+
+TEST(PictureDate, UnusableExifDatesGiveNow) {
+  TempDir dir;
+  for (const char* text : {"0000:00:00 00:00:00", "2021-07-14 09:30:05", "2021:13:01 00:00:00"}) {
+    const fs::path photo = dir / "zero.jpg";
+    testpictures::WriteJpeg(photo, 32, 32);
+    testpictures::SetExifText(photo, "Exif.Photo.DateTimeOriginal", text);
+    fs::last_write_time(photo, fs::file_time_type::clock::now() - std::chrono::hours(48));
+    EXPECT_NEAR(GetPictureDate(photo), platform::Now(), 60 * kSecond) << text;
+  }
+}
+
+TEST(PictureDate, WithoutExifTheFileDate) {
+  TempDir dir;
+  const fs::path photo = dir / "plain.jpg";
+  testpictures::WriteJpeg(photo, 32, 32);
+  const auto written = fs::file_time_type::clock::now() - std::chrono::hours(48);
+  fs::last_write_time(photo, written);
+  std::string model = "old";
+  platform::TDateTime date = 0;
+  GetPictureModelAndDate(photo, model, date);
+  EXPECT_EQ(model, "");
+  EXPECT_NEAR(date, platform::Now() - 2, 60 * kSecond);
+  EXPECT_NEAR(GetPictureDate(dir / "missing.jpg"), platform::Now(), 60 * kSecond);
+  // A file of a type the metadata library does not know has the file date as well.
+  WriteFileBytes(dir / "notes.bmp", "BM not really");
+  fs::last_write_time(dir / "notes.bmp", written);
+  EXPECT_NEAR(GetPictureDate(dir / "notes.bmp"), platform::Now() - 2, 60 * kSecond);
+}
+
+TEST(PictureDate, ParsesOnlyTheExifForm) {
+  platform::TDateTime date = 0;
+  EXPECT_TRUE(ParseExifDate("1999:12:31 23:59:58", date));
+  EXPECT_NEAR(date, Encode(1999, 12, 31, 23, 59, 58), kSecond / 10);
+  for (const char* bad : {"", "1999:12:31 23:59", "1999:12:31 23:59:5x", "1999:12:32 00:00:00",
+                          "+999:12:31 23:59:58"})
+    EXPECT_FALSE(ParseExifDate(bad, date)) << bad;
+}
+
+TEST(Thumbnails, UnreadablePicturesGiveTheFallback) {
+  TempDir dir;
+  WriteFileBytes(dir / "bad.jpg", "not a picture");
+  WriteFileBytes(dir / "zero.png", PngHeader(0, 10));
+  for (const char* name : {"bad.jpg", "zero.png", "missing.jpg"}) {
+    int width = 7, height = 7;
+    const auto thumbnail = LoadFileThumbnail32(dir / name, width, height);
+    EXPECT_EQ(thumbnail->Width(), kFallbackSide) << name;
+    EXPECT_EQ(thumbnail->Height(), kFallbackSide);
+    EXPECT_EQ(width, 0);
+    EXPECT_EQ(height, 0);
+    bool success = true;
+    EXPECT_EQ(LoadPreviewBitmap32(dir / name, success)->Width(), kFallbackSide);
+    EXPECT_FALSE(success);
+  }
+}
+
+// A huge photo is refused from its header, before any pixel memory is taken.
+TEST(Thumbnails, HugePhotoFailsWithoutDecoding) {
+  TempDir dir;
+  WriteFileBytes(dir / "huge.jpg", JpegClaiming(60000, 60000));
+  int width = 7, height = 7;
+  EXPECT_EQ(LoadFileThumbnail32(dir / "huge.jpg", width, height)->Width(), kFallbackSide);
+  EXPECT_EQ(width, 0);
+  TBitmap32 bitmap(3, 3);
+  try {
+    LoadFileToBitmap32(dir / "huge.jpg", bitmap, false);
+    FAIL() << "no error";
+  } catch (const platform::ESetsize& error) {
+    EXPECT_EQ(std::string(error.what()).rfind("gdip: bm.setsize(60000x60000):", 0), 0u)
+        << error.what();
+  }
+  EXPECT_EQ(bitmap.Width(), 3);
+}
+
+TEST(Thumbnails, FromStreamsAndTheProjectStore) {
+  platform::TMemoryStream stream;
+  const std::string jpeg = testpictures::JpegBytes(800, 400);
+  stream.WriteBuffer(jpeg.data(), jpeg.size());
+  stream.SetPosition(0);
+  int width = 0, height = 0;
+  const auto thumbnail = LoadStreamThumbnail32(stream, width, height);
+  EXPECT_EQ(thumbnail->Width(), 250);
+  EXPECT_EQ(thumbnail->Height(), 125);
+  EXPECT_EQ(width, 800);
+
+  platform::TMemoryStream garbage(std::vector<uint8_t>{1, 2, 3});
+  EXPECT_THROW(
+      {
+        try {
+          LoadStreamThumbnail32(garbage, width, height);
+        } catch (const EImageFile& error) {
+          EXPECT_STREQ(error.what(), "cannot read stream2");
+          throw;
+        }
+      },
+      EImageFile);
+
+  struct FakeStore : IPhotoStore {
+    std::vector<uint8_t> Bytes;
+    std::vector<uint8_t> ReadFile(const std::string& path) override {
+      if (path != "fotos/a.jpg") throw std::runtime_error("not in the store");
+      return Bytes;
+    }
+  } store;
+  store.Bytes.assign(jpeg.begin(), jpeg.end());
+  EXPECT_EQ(LoadStoreThumbnail32(store, "fotos/a.jpg", width, height)->Width(), 250);
+  EXPECT_THROW(LoadStoreThumbnail32(store, "fotos/b.jpg", width, height), EImageFile);
+}
+
+TEST(FullDecodes, ErrorsCarryTheirTexts) {
+  TempDir dir;
+  TBitmap32 bitmap;
+  const fs::path missing = dir / "missing.jpg";
+  try {
+    LoadFileToBitmap32(missing, bitmap, false);
+    FAIL();
+  } catch (const EImageFile& error) {
+    EXPECT_EQ(std::string(error.what()), "file " + missing.string() + " does not exist");
+  }
+  WriteFileBytes(dir / "zero.png", PngHeader(10, 0));
+  try {
+    LoadFileToBitmap32(dir / "zero.png", bitmap, false);
+    FAIL();
+  } catch (const EImageFile& error) {
+    EXPECT_EQ(std::string(error.what()), "file " + (dir / "zero.png").string() + " has dim 0");
+  }
+  try {
+    LoadStreamToBitmap32(nullptr, bitmap, false);
+    FAIL();
+  } catch (const EImageFile& error) {
+    EXPECT_STREQ(error.what(), "ist=nil");
+  }
+  EXPECT_FALSE(LoadFileToBitmap(missing, bitmap, false));
+  EXPECT_EQ(bitmap.Width(), 100);
+  EXPECT_EQ(bitmap.Pixel(50, 50), platform::clBlack32);
+  EXPECT_FALSE(LoadStreamToBitmap(nullptr, bitmap, false));
+}
+
+TEST(FullDecodes, LzwTiffRoundTripAtFullSize) {
+  TempDir dir;
+  TBitmap32 source = testpictures::Filled(30, 20, 0x80FF0000u);
+  const fs::path tif = dir / "a.tif";
+  SaveBitmap32ToFile(source, tif, "");
+  TBitmap32 bitmap;
+  EXPECT_TRUE(LoadFileToBitmap32(tif, bitmap, false));
+  EXPECT_EQ(bitmap.Width(), 30);
+  EXPECT_EQ(bitmap.Pixel(3, 3), 0xFFFF0000u);  // alpha is not saved
+  TIFF* tiff = TIFFOpen(tif.c_str(), "r");
+  ASSERT_NE(tiff, nullptr);
+  uint16_t compression = 0;
+  TIFFGetField(tiff, TIFFTAG_COMPRESSION, &compression);
+  TIFFClose(tiff);
+  EXPECT_EQ(compression, COMPRESSION_LZW);
+  int width = 0, height = 0;
+  GetImageFileSize(tif, width, height);
+  EXPECT_EQ(width, 30);
+  EXPECT_EQ(height, 20);
+}
+
+TEST(Saving, OnlyDotJpgMakesAJpeg) {
+  TempDir dir;
+  const TBitmap32 bitmap = testpictures::Filled(8, 8, 0xFF102030u);
+  struct SaveCase {
+    const char* Name;
+    const char* Extension;
+    bool Jpeg;
+  };
+  for (const SaveCase c :
+       {SaveCase{"a.jpg", "", true}, SaveCase{"b.JPG", "", true}, SaveCase{"c.jpeg", "", false},
+        SaveCase{"d.png", "", false}, SaveCase{"e.bin", ".Jpg", true}}) {
+    SaveBitmap32ToFile(bitmap, dir / c.Name, c.Extension);
+    const std::string bytes = ReadFileBytes(dir / c.Name);
+    EXPECT_EQ(bytes.starts_with("\xFF\xD8\xFF"), c.Jpeg) << c.Name;
+    EXPECT_EQ(bytes.starts_with("II*") || bytes.starts_with("MM"), !c.Jpeg) << c.Name;
+  }
+}
+
+}  // namespace
+}  // namespace foundation

@@ -1,0 +1,283 @@
+#include "foundation/util/folder_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <clocale>
+#include <filesystem>
+
+#include "foundation/lang/locale_numbers.h"
+#include "foundation/util/drive_kind.h"
+#include "foundation/util/process_list.h"
+#include "foundation/util/retry_wait.h"
+#include "foundation/util/util.h"
+#include "platform/file_stream.h"
+#include "platform/number_text.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+using testsupport::WriteFileBytes;
+
+// Counts the retry waits instead of sleeping; the hook runs at every wait.
+class CountedWaits {
+ public:
+  explicit CountedWaits(std::function<void()> hook = {}) {
+    previous_ = SetRetrySleeper([this, hook](std::chrono::milliseconds pause) {
+      EXPECT_EQ(pause, std::chrono::milliseconds(500));
+      ++count;
+      if (hook) hook();
+    });
+  }
+  ~CountedWaits() { SetRetrySleeper(previous_); }
+  int count = 0;
+
+ private:
+  TRetrySleeper previous_;
+};
+
+TEST(FolderHelpers, PathWithBackslash) {
+  EXPECT_EQ(PathWithBackslash("/a/b"), fs::path("/a/b/"));
+  EXPECT_EQ(PathWithBackslash("/a/b/"), fs::path("/a/b/"));
+  EXPECT_EQ(PathWithBackslash(""), fs::path(""));
+}
+
+TEST(FolderHelpers, CollapseDoubleBackslashes) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"/a//b///c", "/a/b/c"},
+      {"//server//share", "//server/share"},
+      {"///x", "//x"},
+      {"a/b", "a/b"},
+      {"", ""},
+  };
+  for (const auto& [in, out] : cases) {
+    fs::path path = in;
+    TUtil::CollapseDoubleBackslashes(path);
+    EXPECT_EQ(path, fs::path(out)) << in;
+  }
+}
+
+TEST(FolderHelpers, IsFolderWritable) {
+  TempDir dir;
+  EXPECT_TRUE(IsFolderWritable(dir.path()));
+  EXPECT_FALSE(fs::exists(dir / "test_write"));
+  WriteFileBytes(dir / "test_write", "old probe");
+  EXPECT_TRUE(IsFolderWritable(dir.path()));
+  EXPECT_FALSE(fs::exists(dir / "test_write"));
+  EXPECT_FALSE(IsFolderWritable(dir / "missing"));
+}
+
+TEST(FolderHelpers, ForceDeleteFolderRemovesATreeWithReadOnlyFilesAndKeepsLinkTargets) {
+  TempDir dir;
+  TempDir outside;
+  WriteFileBytes(outside / "keep.txt", "keep");
+  fs::create_directories(dir / "tree/sub/deeper");
+  WriteFileBytes(dir / "tree/readonly.txt", "x");
+  fs::permissions(dir / "tree/readonly.txt", fs::perms::owner_read);
+  WriteFileBytes(dir / "tree/sub/deeper/f", "y");
+  fs::permissions(dir / "tree/sub", fs::perms::owner_read | fs::perms::owner_exec);
+  fs::create_directory_symlink(outside.path(), dir / "tree/link");
+  CountedWaits waits;
+  EXPECT_TRUE(ForceDeleteFolder(dir / "tree"));
+  EXPECT_FALSE(fs::exists(dir / "tree"));
+  EXPECT_TRUE(fs::exists(outside / "keep.txt"));
+  EXPECT_EQ(waits.count, 0);
+}
+
+TEST(FolderHelpers, ForceDeleteFolderOfMissingFolderIsTrueAtOnce) {
+  TempDir dir;
+  CountedWaits waits;
+  EXPECT_TRUE(ForceDeleteFolder(dir / "none"));
+  EXPECT_EQ(waits.count, 0);
+}
+
+// Entries of /proc cannot be deleted, not even by root: a folder that survives every pass.
+TEST(FolderHelpers, UndeletableFolderRaisesAfterThreePasses) {
+  const fs::path folder = "/proc/self/fdinfo";
+  try {
+    DeleteFolderTree(folder);
+    FAIL() << "no error";
+  } catch (const EFileOperation& error) {
+    EXPECT_EQ(std::string(error.what()), "Error deleting  /proc/self/fdinfo/ \\ 0");
+  }
+  CountedWaits waits;
+  try {
+    ForceDeleteFolder(folder);
+    FAIL() << "no error";
+  } catch (const EFileOperation& error) {
+    EXPECT_EQ(std::string(error.what()), "Cannot removedir /proc/self/fdinfo/");
+  }
+  EXPECT_EQ(waits.count, 3);
+}
+
+TEST(FolderHelpers, SyncFolderFilesCopiesDifferentSizesAndKeepsTheSpecialFile) {
+  TempDir source, target;
+  WriteFileBytes(source / "changed.txt", "longer text");
+  WriteFileBytes(target / "changed.txt", "short");
+  WriteFileBytes(source / "same.txt", "AAAA");
+  WriteFileBytes(target / "same.txt", "BBBB");
+  WriteFileBytes(source / "new.txt", "new");
+  WriteFileBytes(source / "Special.ini", "source special, longer");
+  WriteFileBytes(target / "special.INI", "target");
+  fs::create_directory(source / "sub");
+  WriteFileBytes(source / "sub/inner.txt", "i");
+  SyncFolderFiles(source.path(), target.path(), "SPECIAL.ini");
+  EXPECT_EQ(ReadFileBytes(target / "changed.txt"), "longer text");
+  EXPECT_EQ(ReadFileBytes(target / "same.txt"), "BBBB");
+  EXPECT_EQ(ReadFileBytes(target / "new.txt"), "new");
+  EXPECT_EQ(ReadFileBytes(target / "special.INI"), "target");
+  EXPECT_FALSE(fs::exists(target / "sub"));
+
+  TempDir empty;
+  SyncFolderFiles(source.path(), empty.path(), "special.ini");
+  EXPECT_EQ(ReadFileBytes(empty / "Special.ini"), "source special, longer");
+}
+
+TEST(FolderHelpers, ShellCopyFolderCopiesTheTreeIntoNewParents) {
+  TempDir source, target;
+  fs::create_directory(source / "sub");
+  WriteFileBytes(source / "a.txt", "a");
+  WriteFileBytes(source / "sub/b.txt", "b");
+  const fs::path into = target / "x/y";
+  EXPECT_TRUE(ShellCopyFolder(source.path(), into));
+  EXPECT_EQ(ReadFileBytes(into / "a.txt"), "a");
+  EXPECT_EQ(ReadFileBytes(into / "sub/b.txt"), "b");
+  CountedWaits waits;
+  EXPECT_FALSE(ShellCopyFolder(source / "missing", target / "z"));
+  EXPECT_EQ(waits.count, 1);
+}
+
+TEST(FolderHelpers, QuietFileSizeIsSixtyFourBit) {
+  TempDir dir;
+  const fs::path big = dir / "big.bin";
+  WriteFileBytes(big, "");
+  fs::resize_file(big, (int64_t{5} << 30) + 7);  // sparse: no disk space used
+  EXPECT_EQ(QuietFileSize(big), (int64_t{5} << 30) + 7);
+  EXPECT_EQ(QuietFileSize(dir / "missing"), -1);
+  EXPECT_EQ(QuietFileSize(dir.path()), 0);
+}
+
+TEST(FolderHelpers, MoveFileRetryReplacesTheTargetAndRetriesFailures) {
+  TempDir dir;
+  WriteFileBytes(dir / "a", "new");
+  WriteFileBytes(dir / "b", "old");
+  EXPECT_TRUE(MoveFileRetry(dir / "a", dir / "b"));
+  EXPECT_EQ(ReadFileBytes(dir / "b"), "new");
+  EXPECT_FALSE(fs::exists(dir / "a"));
+  CountedWaits waits;
+  EXPECT_FALSE(MoveFileRetry(dir / "missing", dir / "c"));
+  EXPECT_EQ(waits.count, 3);
+}
+
+TEST(FolderHelpers, MoveFolderFilesTakesPlainFilesAndReplacesNothing) {
+  TempDir source, target;
+  WriteFileBytes(source / "plain", "p");
+  WriteFileBytes(source / ".hidden", "h");
+  WriteFileBytes(source / "exists", "source");
+  WriteFileBytes(target / "exists", "target");
+  fs::create_directory(source / "folder");
+  TUtil::MoveFolderFiles(source.path(), target.path());
+  EXPECT_EQ(ReadFileBytes(target / "plain"), "p");
+  EXPECT_FALSE(fs::exists(source / "plain"));
+  EXPECT_TRUE(fs::exists(source / ".hidden"));
+  EXPECT_EQ(ReadFileBytes(target / "exists"), "target");
+  EXPECT_TRUE(fs::exists(source / "folder"));
+  EXPECT_FALSE(fs::exists(target / "folder"));
+}
+
+TEST(FolderHelpers, AppendTextToFileAppendsWindows1252Bytes) {
+  TempDir dir;
+  WriteFileBytes(dir / "log.txt", "line\r\n");
+  AppendTextToFile(dir / "log.txt", "año");
+  EXPECT_EQ(ReadFileBytes(dir / "log.txt"), "line\r\na\xF1o");
+  EXPECT_THROW(AppendTextToFile(dir / "missing.txt", "x"), platform::EFOpenError);
+}
+
+TEST(FolderHelpers, CopyFileWithProgressReportsAndReplaces) {
+  TempDir dir;
+  const std::string bytes(3 * 1024 * 1024 + 5, 'q');
+  WriteFileBytes(dir / "src", bytes);
+  WriteFileBytes(dir / "dst", "old");
+  std::vector<int64_t> done;
+  EXPECT_TRUE(TUtil::CopyFileWithProgress(dir / "src", dir / "dst", true,
+                                          [&](int64_t total, int64_t copied) {
+                                            EXPECT_EQ(total, static_cast<int64_t>(bytes.size()));
+                                            done.push_back(copied);
+                                          }));
+  EXPECT_EQ(ReadFileBytes(dir / "dst"), bytes);
+  ASSERT_EQ(done.size(), 4u);
+  EXPECT_EQ(done.back(), static_cast<int64_t>(bytes.size()));
+  EXPECT_FALSE(TUtil::CopyFileWithProgress(dir / "src", dir / "no/such/folder/dst", false, {}));
+  EXPECT_THROW(TUtil::CopyFileWithProgress(dir / "none", dir / "dst", false, {}), EFileOperation);
+}
+
+TEST(FolderHelpers, SafeFileExists) {
+  TempDir dir;
+  WriteFileBytes(dir / "f", "");
+  EXPECT_TRUE(SafeFileExists(dir / "f"));
+  EXPECT_FALSE(SafeFileExists(dir / "g"));
+  EXPECT_FALSE(SafeFileExists(""));
+  EXPECT_FALSE(SafeFileExists("f"));
+  EXPECT_FALSE(SafeFileExists("Q:\\photos\\a.jpg"));
+}
+
+TEST(DriveKind, KindsOfMounts) {
+  TempDir sys;
+  fs::create_directories(sys / "sdb");
+  fs::create_directories(sys / "sda");
+  WriteFileBytes(sys / "sdb/removable", "1\n");
+  WriteFileBytes(sys / "sda/removable", "0\n");
+  struct Case {
+    const char *type, *device;
+    uint8_t kind;
+  } cases[] = {
+      {"ext4", "/dev/sda2", dkFixed},   {"vfat", "/dev/sdb1", dkRemovable},
+      {"iso9660", "/dev/sr0", dkCDROM}, {"nfs4", "server:/export", dkRemote},
+      {"tmpfs", "tmpfs", dkRamDisk},    {"proc", "proc", dkUnknown},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(DriveKindOfMount(c.type, c.device, sys.path()), c.kind) << c.type;
+}
+
+TEST(DriveKind, NothingBehindAPathIsNoRootFolder) {
+  EXPECT_EQ(GetDriveKind("/no/such/drive"), dkNoRootDir);
+  EXPECT_EQ(GetDriveKind("/proc"), dkUnknown);
+  EXPECT_EQ(GetDriveKind("/dev/shm"), dkRamDisk);
+}
+
+TEST(ProcessList, ListsThisProcess) {
+  std::vector<TProc> list;
+  const int added = GetProcessList(list);
+  ASSERT_GT(added, 0);
+  EXPECT_EQ(list.size(), static_cast<size_t>(added));
+  const auto self = std::find_if(list.begin(), list.end(), [](const TProc& p) {
+    return p.ProcessId == static_cast<uint32_t>(getpid());
+  });
+  ASSERT_NE(self, list.end());
+  EXPECT_EQ(self->ExeName, "foundation_tests");
+}
+
+TEST(LocaleNumbers, CommaAndPointAreTheSameUnderAnyLocale) {
+  for (const char* locale : {"C", "es_ES.UTF-8", "en_US.UTF-8"}) {
+    std::setlocale(LC_ALL, locale);
+    EXPECT_DOUBLE_EQ(LocaleStrToFloat("3,5"), 3.5) << locale;
+    EXPECT_DOUBLE_EQ(LocaleStrToFloat("3.5"), 3.5) << locale;
+  }
+  std::setlocale(LC_ALL, "C");
+  float single = 0;
+  EXPECT_THROW(LocaleStrToFloat("1.200,5"), platform::EConvertError);
+  EXPECT_EQ(LocaleStrToFloatOrZero("1.200,5"), 0);
+  EXPECT_FALSE(TryLocaleStrToSingle("1.200,5", single));
+  EXPECT_EQ(LocaleStrToSingleDef("1.200,5", 7.f), 7.f);
+  EXPECT_TRUE(TryLocaleStrToSingle("2,25", single));
+  EXPECT_EQ(single, 2.25f);
+  EXPECT_FALSE(TryLocaleStrToSingle("1e300", single));
+}
+
+}  // namespace
+}  // namespace foundation

@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cmath>
+
+#include "../picture_fixtures.h"
+#include "foundation/images/image_files.h"
+#include "foundation/images/image_wrapper.h"
+#include "foundation/util/util.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+namespace foundation {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TBitmap32;
+using platform::TPoint;
+using testsupport::ReadFileBytes;
+using testsupport::TempDir;
+
+// A 3 x 2 bitmap with a distinct colour per pixel: 0xFF000000 + 10 * y + x.
+TBitmap32 Numbered(int width, int height) {
+  TBitmap32 bitmap(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) bitmap.SetPixel(x, y, 0xFF000000u + uint32_t(10 * y + x));
+  return bitmap;
+}
+
+uint32_t At(const TBitmap32& bitmap, int x, int y) { return bitmap.Pixel(x, y) & 0xFFFFFF; }
+
+// Palette PNG (index 1 transparent) of 4 x 3 whose last row is all index 1.
+void WritePalettePng(const fs::path& fileName) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 4;
+  image.height = 3;
+  image.format = PNG_FORMAT_RGBA_COLORMAP;
+  image.colormap_entries = 2;
+  const uint8_t colormap[8] = {255, 0, 0, 255, 0, 0, 255, 0};
+  const uint8_t pixels[12] = {0, 1, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1};
+  ASSERT_TRUE(png_image_write_to_file(&image, fileName.c_str(), 0, pixels, 4, colormap));
+}
+
+TEST(UtilTransforms, QuarterTurnsAndFlips) {
+  TBitmap32 bitmap = Numbered(3, 2);
+  TUtil::RotateQuarterTurns(bitmap, 1);
+  ASSERT_EQ(bitmap.Width(), 2);
+  ASSERT_EQ(bitmap.Height(), 3);
+  EXPECT_EQ(At(bitmap, 1, 0), 0u);   // the source's top-left is now top-right
+  EXPECT_EQ(At(bitmap, 0, 0), 10u);  // its bottom-left is now top-left
+  TUtil::RotateQuarterTurns(bitmap, 3);
+  EXPECT_EQ(bitmap.Width(), 3);
+  EXPECT_EQ(At(bitmap, 2, 1), 12u);
+  TUtil::RotateQuarterTurns(bitmap, 2);
+  EXPECT_EQ(At(bitmap, 0, 0), 12u);
+  TUtil::RotateQuarterTurns(bitmap, 7);
+  EXPECT_EQ(At(bitmap, 0, 0), 12u);
+  TUtil::FlipHorizontal(bitmap);
+  EXPECT_EQ(At(bitmap, 0, 0), 10u);
+  TUtil::FlipVertical(bitmap);
+  EXPECT_EQ(At(bitmap, 0, 0), 0u);
+}
+
+TEST(UtilTransforms, PixelsOutsideTheClipReadAsOuterColour) {
+  TBitmap32 bitmap = Numbered(3, 2);
+  bitmap.SetClipRect({0, 0, 2, 2});
+  bitmap.SetOuterColor(0xFFABCDEFu);
+  TUtil::FlipHorizontal(bitmap);
+  EXPECT_EQ(bitmap.Pixel(0, 0), 0xFFABCDEFu);
+  EXPECT_EQ(At(bitmap, 2, 0), 0u);
+}
+
+TEST(UtilGeometry, RotatePointUsesItsConstantAndRounding) {
+  struct RotateCase {
+    TPoint From;
+    double Angle;
+    TPoint To;
+  };
+  for (const RotateCase c :
+       {RotateCase{{10000, 0}, 90, {1, 10000}}, RotateCase{{100, 0}, 90, {0, 100}},
+        RotateCase{{5, 7}, 0, {5, 7}}, RotateCase{{100, 0}, 180, {-100, 0}}}) {
+    TPoint rotated;
+    RotatePoint(c.From, rotated, c.Angle);
+    EXPECT_EQ(rotated, c.To) << c.From.X << "," << c.From.Y << " by " << c.Angle;
+  }
+}
+
+TEST(UtilGeometry, CoverAndContain) {
+  struct SizeCase {
+    int BoxW, BoxH, W, H;
+    TPoint Cover, Contain;
+  };
+  for (const SizeCase c :
+       {SizeCase{400, 300, 300, 300, {400, 400}, {300, 300}},
+        SizeCase{400, 300, 800, 400, {600, 300}, {400, 200}},
+        SizeCase{300, 400, 400, 800, {300, 600}, {200, 400}},
+        SizeCase{300, 300, 200, 100, {600, 300}, {300, 150}},
+        SizeCase{300, 300, 100, 200, {300, 600}, {150, 300}},
+        SizeCase{0, 300, 100, 200, {0, 0}, {0, 0}}, SizeCase{300, 300, 0, 200, {0, 0}, {0, 0}}}) {
+    TPoint cover;
+    TUtil::CoverSize(c.BoxW, c.BoxH, {c.W, c.H}, cover);
+    EXPECT_EQ(cover, c.Cover) << c.BoxW << "x" << c.BoxH << " " << c.W << "x" << c.H;
+    TPoint contain;
+    TUtil::ContainSize(c.BoxW, c.BoxH, c.W, c.H, contain.X, contain.Y);
+    EXPECT_EQ(contain, c.Contain) << c.BoxW << "x" << c.BoxH << " " << c.W << "x" << c.H;
+  }
+}
+
+TEST(UtilTexts, PositionsAnglesAndGuids) {
+  EXPECT_EQ(TUtil::StrToPosition("bottomleft"), 1);
+  EXPECT_EQ(TUtil::StrToPosition("BottomLeft"), 0);
+  EXPECT_EQ(TUtil::StrToPosition("bottomcenter"), 3);
+  EXPECT_EQ(TUtil::PositionToStr(2), "bottomright");
+  EXPECT_EQ(TUtil::PositionToStr(4), "?");
+  std::string text = "keep";
+  TUtil::RateAngleToStr(5, text);
+  EXPECT_EQ(text, "keep");
+  TUtil::RateAngleToStr(3, text);
+  EXPECT_EQ(text, "3");
+  EXPECT_EQ(TUtil::StrToRateAngle("2"), 2);
+  try {
+    TUtil::StrToRateAngle("4");
+    FAIL();
+  } catch (const EUtilError& error) {
+    EXPECT_STREQ(error.what(), "Error en \"strToRateAngle\"=>Imposible realizar la conversion");
+  }
+  const std::string guid = TUtil::NewGuidString();
+  EXPECT_EQ(guid.size(), 38u);
+  EXPECT_EQ(guid.front(), '{');
+  EXPECT_NE(guid, TUtil::NewGuidString());
+}
+
+TEST(UtilPictures, ScreenBitmapsAreAtMost600) {
+  TempDir dir;
+  struct ScreenCase {
+    int W, H;
+    float DecodedW, DecodedH;
+    int ScreenW, ScreenH;
+  };
+  for (const ScreenCase c :
+       {ScreenCase{599, 599, 599, 599, 599, 599}, ScreenCase{600, 300, 600, 300, 600, 300},
+        ScreenCase{1200, 600, 1200, 600, 600, 300}, ScreenCase{6000, 4000, 6000, 4000, 600, 400},
+        ScreenCase{6000, 5500, 3000, 2750, 600, 550}}) {
+    const fs::path photo = dir / "p.jpg";
+    testpictures::WriteJpeg(photo, c.W, c.H);
+    float width = 0, height = 0;
+    const auto screen = TUtil::LoadBitmapForScreen(photo, width, height);
+    EXPECT_EQ(width, c.DecodedW) << c.W << "x" << c.H;
+    EXPECT_EQ(height, c.DecodedH);
+    EXPECT_EQ(screen->Width(), c.ScreenW);
+    EXPECT_EQ(screen->Height(), c.ScreenH);
+  }
+  float width = 0, height = 0;
+  EXPECT_THROW(TUtil::LoadBitmapForScreen(dir / "missing.jpg", width, height), EUtilError);
+}
+
+TEST(UtilPictures, PaletteTransparencyReachesTheLastRow) {
+  TempDir dir;
+  WritePalettePng(dir / "p.png");
+  TBitmap32 bitmap;
+  bool transparent = false;
+  TUtil::LoadPngWithAlpha(bitmap, dir / "p.png", transparent);
+  EXPECT_TRUE(transparent);
+  EXPECT_EQ(bitmap.Pixel(0, 0) >> 24, 0xFFu);
+  EXPECT_EQ(bitmap.Pixel(1, 0) >> 24, 0u);
+  for (int x = 0; x < 4; ++x) EXPECT_EQ(bitmap.Pixel(x, 2) >> 24, 0u) << x;
+}
+
+TEST(UtilPictures, ShrinkNeverEnlarges) {
+  const auto shrunk = ShrinkShortSideTo500(testpictures::Filled(1000, 2001, 0xFF000000u));
+  EXPECT_EQ(shrunk->Width(), 500);
+  EXPECT_EQ(shrunk->Height(), 1000);  // 1000.5 rounds to even
+  const auto small = ShrinkShortSideTo500(testpictures::Filled(400, 300, 0xFF000000u));
+  EXPECT_EQ(small->Width(), 400);
+  EXPECT_EQ(small->Height(), 300);
+}
+
+TEST(UtilPictures, ExportImageFileByTarget) {
+  TempDir dir;
+  testpictures::WriteJpeg(dir / "src.jpg", 1200, 800);
+  float width = 0, height = 0;
+  TUtil::ExportImageFile(dir / "src.jpg", dir / "copy.png", false, width, height);
+  EXPECT_EQ(width, 1200);
+  int w = 0, h = 0;
+  GetImageFileSize(dir / "copy.png", w, h);
+  EXPECT_EQ(w, 600);
+  EXPECT_EQ(h, 400);
+  TUtil::ExportImageFile(dir / "src.jpg", dir / "copy.tif", true, width, height);
+  EXPECT_TRUE(fs::exists(dir / "copy.jpg"));
+  EXPECT_FALSE(fs::exists(dir / "copy.tif"));
+  TUtil::ExportImageFile(dir / "src.jpg", dir / "other.tif", false, width, height);
+  EXPECT_TRUE(ReadFileBytes(dir / "other.tif").starts_with("II*"));
+  TUtil::SaveAsJpeg95(dir / "src.jpg", dir / "again.jpg");
+  GetImageFileSize(dir / "again.jpg", w, h);
+  EXPECT_EQ(w, 1200);
+}
+
+}  // namespace
+}  // namespace foundation
