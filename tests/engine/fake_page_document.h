@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/document/dtp_page.h"
-#include "engine/document/page_document.h"
+#include "engine/shapes/page_document.h"
 #include "engine/pixels/canvas32.h"
 #include "fake_shape_document.h"
 #include "platform/resamplers.h"

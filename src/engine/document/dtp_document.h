@@ -14,7 +14,7 @@
 
 #include "engine/document/control_input.h"
 #include "engine/document/dtp_page.h"
-#include "engine/document/page_document.h"
+#include "engine/shapes/page_document.h"
 #include "engine/document/popup_menu.h"
 #include "engine/document/rs_ruler.h"
 #include "engine/document/rs_ruler_corner.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/document/page_canvas.h"
-#include "engine/document/page_document.h"
+#include "engine/shapes/page_document.h"
 #include "engine/resources/dtp_bitmap_resource.h"
 #include "engine/shapes/dtp_shape.h"
 #include "platform/color.h"

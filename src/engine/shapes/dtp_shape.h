@@ -80,7 +80,7 @@ class TdtpShape {
   virtual void LoadFromXml(pugi::xml_node node);
   // A new shape of the class the node names (a plain TdtpShape for an unknown class), loaded.
   static std::unique_ptr<TdtpShape> CreateFromXml(pugi::xml_node node);
-  // Unpacks a shape string (shape_string.h): its streams go into the archive, its XML into the
+  // Unpacks a shape string (ShapeToString): its streams go into the archive, its XML into the
   // shape. An empty package changes nothing.
   void LoadFromString(std::string_view package);
   // Becomes a copy of source (through its shape string), events included.
@@ -491,5 +491,10 @@ class TdtpShape {
   float FDocTop = 0;
   std::string FName;
 };
+
+// A shape packed as one value: the archive streams its resources use (a count, then per stream
+// its 8-bit name and bytes), followed by its XML under a root element "shape". All integers are
+// 32-bit little-endian. Unpacked by TdtpShape::LoadFromString.
+std::string ShapeToString(TdtpShape& shape);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "engine/shapes/dtp_shape.h"
 #include "engine/shapes/shape_class_registry.h"
@@ -176,6 +177,15 @@ std::unique_ptr<TdtpShape> TdtpShape::CreateFromXml(pugi::xml_node node) {
   std::unique_ptr<TdtpShape> shape = FindShapeClass(ReadString(node, "ClassName", "")).Create();
   shape->LoadFromXml(node);
   return shape;
+}
+
+std::string ShapeToString(TdtpShape& shape) {
+  TzsStorage* storage = shape.GetStorage();
+  std::vector<std::string> names;
+  if (storage) shape.GetResourceNames(names);
+  pugi::xml_document document;
+  shape.SaveToXml(document.append_child("shape"));
+  return PackResources(storage, names, document);
 }
 
 void TdtpShape::LoadFromString(std::string_view package) {

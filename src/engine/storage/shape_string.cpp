@@ -2,12 +2,8 @@
 
 #include <cstdint>
 #include <limits>
-#include <vector>
 
-#include "engine/shapes/dtp_shape.h"
-#include "engine/storage/resource_package.h"
 #include "engine/storage/stream_integers.h"
-#include "engine/storage/zs_storage.h"
 #include "platform/memory_stream.h"
 
 namespace engine {
@@ -52,15 +48,6 @@ void ReadStreamBlock(platform::TStream& in, platform::TStream& target) {
   target.SetPosition(0);
   if (size > 0) target.CopyFrom(in, size);
   target.SetPosition(0);
-}
-
-std::string ShapeToString(TdtpShape& shape) {
-  TzsStorage* storage = shape.GetStorage();
-  std::vector<std::string> names;
-  if (storage) shape.GetResourceNames(names);
-  pugi::xml_document document;
-  shape.SaveToXml(document.append_child("shape"));
-  return PackResources(storage, names, document);
 }
 
 }  // namespace engine

@@ -8,18 +8,11 @@
 
 namespace engine {
 
-class TdtpShape;
-
 // A shape string that does not hold what its length prefixes promise.
 class EShapeStringError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
-
-// A shape packed as one value: the archive streams its resources use (a count, then per stream
-// its 8-bit name and bytes), followed by its XML under a root element "shape". All integers are
-// 32-bit little-endian. Unpacked by TdtpShape::LoadFromString.
-std::string ShapeToString(TdtpShape& shape);
 
 // A 4-byte length, then the bytes.
 void WriteByteString(platform::TStream& out, std::string_view bytes);

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/document/page_document.h"
+#include "engine/shapes/page_document.h"
 #include "engine/fonts/utf16_text.h"
 #include "engine/pixels/canvas32.h"
 #include "engine/shapes/shape_document.h"
