@@ -434,18 +434,20 @@ void TPpmModel::UpdateModel() {
   uint8_t* suffixState = UpdateSuffix(fFreq, fSymbol);
 
   if (FOrderFall == 0) {
-    // At the highest order: the raw context the symbol leads to becomes a real one.
-    if (!CreateSuccessors(2, nullptr)) return RestartModel();
+    // At the highest order the states of the context and of its suffix already lead to the raw
+    // context, which becomes a real one.
+    if (!CreateSuccessors(false, SuffixRef(Ctx(FMinContext)), nullptr)) return RestartModel();
     FMinContext = FMedContext = fSuccessor;
     return;
   }
+  // Unless the symbol takes the model back to the highest order, the text goes on in a new raw
+  // context; when it does, in the context the found state leads to.
+  const bool belowTop = --FOrderFall != 0;
   uint32_t successor = fSuccessor;
-  int linked = 1;
-  if (--FOrderFall != 0) {
+  if (belowTop) {
     successor = NewContext(0, nullptr);
     if (successor == 0) return RestartModel();
     SetRaw(Ctx(successor), true);
-    linked = 0;
   }
   uint8_t* maxContext = Ctx(FMaxContext);
   if (Raw(maxContext)) {
@@ -454,7 +456,8 @@ void TPpmModel::UpdateModel() {
   }
   if (!AddSymbolToContexts(successor, fFreq, fSymbol)) return RestartModel();
   if (fSuccessor != 0) {
-    if (Raw(Ctx(fSuccessor)) && !CreateSuccessors(linked, suffixState)) return RestartModel();
+    if (Raw(Ctx(fSuccessor)) && !CreateSuccessors(belowTop, FMinContext, suffixState))
+      return RestartModel();
     FMinContext = Successor(FFoundState);
   } else {
     SetSuccessor(FFoundState, successor);
@@ -534,19 +537,16 @@ bool TPpmModel::AddSymbolToContexts(uint32_t successor, unsigned fFreq, uint8_t 
   return true;
 }
 
-// Builds contexts for the found symbol below its context whose states still lead to the raw
-// context it points at. linked counts the states from the found one down that keep leading
-// there (0: none, 1: the found state, 2: the found state and its suffix's); suffixState is the
-// symbol's state in the suffix when already known. At the highest order the raw context itself
-// becomes the new context's successor.
-bool TPpmModel::CreateSuccessors(int linked, uint8_t* suffixState) {
+// Gives the found symbol's raw successor real contexts: one below the found state when
+// withFound, and one below each state of the symbol in the suffixes of context that still leads
+// to the raw context; suffixState is the symbol's state in context's suffix when already known.
+// At the highest order the raw context itself becomes the longest of them.
+bool TPpmModel::CreateSuccessors(bool withFound, uint32_t context, uint8_t* suffixState) {
   const uint32_t upBranch = Successor(FFoundState);
   const uint8_t symbol = Symbol(FFoundState);
   uint8_t* chain[kMaxOrder + 1];  // one state per order
   int length = 0;
-  uint32_t context = FMinContext;
-  if (linked == 0) chain[length++] = FFoundState;
-  if (linked == 2) context = SuffixRef(Ctx(context));
+  if (withFound) chain[length++] = FFoundState;
   uint8_t* state = suffixState;
   while (SuffixRef(Ctx(context)) != 0) {
     context = SuffixRef(Ctx(context));

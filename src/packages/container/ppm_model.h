@@ -71,7 +71,7 @@ class TPpmModel {
   void UpdateModel();
   uint8_t* UpdateSuffix(unsigned fFreq, uint8_t fSymbol);
   bool AddSymbolToContexts(uint32_t successor, unsigned fFreq, uint8_t fSymbol);
-  bool CreateSuccessors(int linked, uint8_t* suffixState);
+  bool CreateSuccessors(bool withFound, uint32_t context, uint8_t* suffixState);
   void Rescale(uint8_t* context);
 
   TPpmSubAllocator FMem;
