@@ -228,6 +228,14 @@ TEST(PpmCompressor, FailsRatherThanOverrunningTheTarget) {
   EXPECT_EQ(PpmCompress(noise.data(), noise.size(), packed.data(), packed.size(), 10, 3), 0u);
 }
 
+TEST(PpmCompressor, RefusesParametersTheWordCannotHold) {
+  const struct { int memoryMiB, order; } cases[] = {{10, 1}, {10, 17}, {0, 3}, {257, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.memoryMiB << " MiB, order " << c.order);
+    EXPECT_TRUE(Compress(Bytes{1, 2, 3}, c.memoryMiB, c.order).empty());
+  }
+}
+
 TEST(PpmCompressor, SeveralThreadsCodeAtOnce) {
   std::vector<Bytes> inputs;
   for (unsigned i = 0; i < 4; ++i) inputs.push_back(TextLike(200000, 20 + i));

@@ -20,9 +20,7 @@ uint32_t PpmParameterWord(int memoryMiB, int order) {
 
 size_t PpmCompress(const uint8_t* source, size_t length, uint8_t* target, size_t capacity,
                    int memoryMiB, int order) {
-  if (capacity < kWordSize || order < 1 || order > TPpmModel::kMaxOrder || memoryMiB < 1 ||
-      memoryMiB > 256)
-    return 0;
+  if (capacity < kWordSize || memoryMiB < 1 || memoryMiB > 256) return 0;
   uint32_t word = PpmParameterWord(memoryMiB, order);
   for (size_t i = 0; i < kWordSize; ++i) target[i] = static_cast<uint8_t>(word >> (8 * i));
   auto model = std::make_unique<TPpmModel>();
