@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <random>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "support/files.h"
 
 namespace packages {
 namespace {
@@ -43,6 +47,84 @@ Bytes Decompress(const Bytes& packed, size_t capacity) {
   Bytes out(capacity);
   out.resize(PpmDecompress(packed.data(), packed.size(), out.data(), out.size()));
   return out;
+}
+
+// The inputs of the known answers in tests/fixtures/ppm (its README says how they were checked).
+Bytes KnownText() {
+  const char* text =
+      "A photo book keeps the summer in order: the lake at dawn, the long table in the garden, "
+      "the children asleep in the back of the car. Each page holds a few pictures and a line or "
+      "two of text; the cover carries the title and the year.\n"
+      "Open the album, drag the photos onto the pages, and the layout follows. When the book is "
+      "ready, order it, and the lab prints and binds it within a week.\n";
+  return Bytes(text, text + std::strlen(text));
+}
+
+Bytes KnownBinary() {
+  Bytes out;
+  uint32_t x = 1;
+  for (int i = 0; i < 2048; ++i) {
+    x = x * 1103515245u + 12345u;
+    out.push_back(static_cast<uint8_t>(x >> 16));
+  }
+  out.insert(out.end(), 1024, 0);
+  for (int i = 0; i < 1024; ++i) out.push_back(static_cast<uint8_t>(i));
+  return out;
+}
+
+// 32-bit little-endian counter: every record is new to an order-3 model, so level 6's 10 MiB
+// run out and the model restarts.
+Bytes KnownCounter() {
+  Bytes out;
+  for (uint32_t i = 0; i < 49152; ++i)
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<uint8_t>(i >> (8 * k)));
+  return out;
+}
+
+struct KnownAnswer {
+  const char* file;
+  Bytes input;
+  int memoryMiB;
+  int order;
+};
+
+std::vector<KnownAnswer> KnownAnswers() {
+  return {
+      {"one-byte-level6.bin", Bytes{'x'}, 10, 3},   {"text-level6.bin", KnownText(), 10, 3},
+      {"text-level3.bin", KnownText(), 25, 5},      {"text-level4.bin", KnownText(), 50, 13},
+      {"binary-level6.bin", KnownBinary(), 10, 3},  {"binary-level3.bin", KnownBinary(), 25, 5},
+      {"binary-level4.bin", KnownBinary(), 50, 13}, {"counter-level6.bin", KnownCounter(), 10, 3},
+  };
+}
+
+Bytes Fixture(const char* file) {
+  std::string bytes = testsupport::ReadFileBytes(testsupport::FixturesDir() / "ppm" / file);
+  return Bytes(bytes.begin(), bytes.end());
+}
+
+TEST(PpmCompressor, WritesTheVariantGKnownAnswersByteForByte) {
+  for (const auto& k : KnownAnswers()) {
+    SCOPED_TRACE(k.file);
+    EXPECT_EQ(Compress(k.input, k.memoryMiB, k.order), Fixture(k.file));
+  }
+}
+
+TEST(PpmCompressor, ReadsTheVariantGKnownAnswers) {
+  for (const auto& k : KnownAnswers()) {
+    SCOPED_TRACE(k.file);
+    EXPECT_EQ(Decompress(Fixture(k.file), k.input.size()), k.input);
+  }
+}
+
+TEST(PpmCompressor, CounterKnownAnswerRestartsTheModel) {
+  // With ample memory the model never restarts; the coded bytes part where 10 MiB ran out.
+  const Bytes input = KnownCounter();
+  const Bytes tight = Compress(input, 10, 3);
+  const Bytes ample = Compress(input, 64, 3);
+  ASSERT_GT(tight.size(), 4u);
+  ASSERT_GT(ample.size(), 4u);
+  EXPECT_FALSE(std::equal(tight.begin() + 4, tight.end(), ample.begin() + 4, ample.end()));
+  EXPECT_EQ(Decompress(ample, input.size()), input);
 }
 
 struct RoundTripCase {
@@ -144,6 +226,14 @@ TEST(PpmCompressor, FailsRatherThanOverrunningTheTarget) {
   Bytes noise = Random(10000, 10);
   Bytes packed(100);
   EXPECT_EQ(PpmCompress(noise.data(), noise.size(), packed.data(), packed.size(), 10, 3), 0u);
+}
+
+TEST(PpmCompressor, RefusesParametersTheWordCannotHold) {
+  const struct { int memoryMiB, order; } cases[] = {{10, 1}, {10, 17}, {0, 3}, {257, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.memoryMiB << " MiB, order " << c.order);
+    EXPECT_TRUE(Compress(Bytes{1, 2, 3}, c.memoryMiB, c.order).empty());
+  }
 }
 
 TEST(PpmCompressor, SeveralThreadsCodeAtOnce) {

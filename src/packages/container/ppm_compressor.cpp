@@ -10,7 +10,6 @@ namespace {
 
 constexpr uint32_t kVariantG = 'G' - 'A';
 constexpr size_t kWordSize = 4;
-constexpr int kMinOrder = 2;
 
 }  // namespace
 
@@ -21,8 +20,7 @@ uint32_t PpmParameterWord(int memoryMiB, int order) {
 
 size_t PpmCompress(const uint8_t* source, size_t length, uint8_t* target, size_t capacity,
                    int memoryMiB, int order) {
-  if (capacity < kWordSize || order < kMinOrder || order > 16 || memoryMiB < 1 || memoryMiB > 256)
-    return 0;
+  if (capacity < kWordSize || memoryMiB < 1 || memoryMiB > 256) return 0;
   uint32_t word = PpmParameterWord(memoryMiB, order);
   for (size_t i = 0; i < kWordSize; ++i) target[i] = static_cast<uint8_t>(word >> (8 * i));
   auto model = std::make_unique<TPpmModel>();
@@ -41,7 +39,6 @@ size_t PpmDecompress(const uint8_t* source, size_t length, uint8_t* target, size
   if ((word >> 12) != kVariantG) return 0;
   int order = static_cast<int>(word & 0xF) + 1;
   int memoryMiB = static_cast<int>((word >> 4) & 0xFF) + 1;
-  if (order < kMinOrder) return 0;
   auto model = std::make_unique<TPpmModel>();
   if (!model->Start(static_cast<uint32_t>(memoryMiB) << 20, order)) return 0;
   TPpmRangeDecoder coder(source + kWordSize, length - kWordSize);

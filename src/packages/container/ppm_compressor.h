@@ -11,8 +11,9 @@ namespace packages {
 
 uint32_t PpmParameterWord(int memoryMiB, int order);
 
-// Returns the bytes written, header included; 0 when the model memory cannot be allocated or the
-// output would not fit in capacity (length + length / 20 + 50 is always enough in practice).
+// Returns the bytes written, header included; 0 for an order outside 2 to 16 or memory outside 1
+// to 256 MiB, when the model memory cannot be allocated, or when the output would not fit in
+// capacity (length + length / 20 + 50 is always enough in practice).
 size_t PpmCompress(const uint8_t* source, size_t length, uint8_t* target, size_t capacity,
                    int memoryMiB, int order);
 

@@ -1,28 +1,24 @@
 #include "packages/container/ppm_sub_allocator.h"
 
-#include <algorithm>
 #include <cstring>
 #include <new>
-#include <utility>
-#include <vector>
 
 namespace packages {
 
 namespace {
 
-constexpr uint32_t U2B(int units) {
-  return static_cast<uint32_t>(units) * TPpmSubAllocator::kUnitSize;
-}
+constexpr uint32_t kHeapStart = TPpmSubAllocator::kUnitSize;  // unit 0 stays free for null
+constexpr uint32_t kBlockBytes = TPpmSubAllocator::kMaxUnits * TPpmSubAllocator::kUnitSize;
+constexpr uint32_t kReserveBytes = TPpmSubAllocator::kMaxUnits * kBlockBytes;
 
 }  // namespace
 
 bool TPpmSubAllocator::Start(uint32_t bytes) {
-  // One reserved unit at the bottom keeps offset 0 free for null; one at the top is slack.
-  FBase.reset(new (std::nothrow) uint8_t[bytes + 2 * kUnitSize]);
+  if (bytes <= kReserveBytes) return false;
+  FBase.reset(new (std::nothrow) uint8_t[kHeapStart + bytes]);
   if (!FBase) return false;
-  // The reserved units are zero, so that even a null reference reads the same on every run.
-  std::memset(FBase.get(), 0, kUnitSize);
-  std::memset(FBase.get() + kUnitSize + bytes, 0, kUnitSize);
+  // The null unit is zero, so that a null reference reads as an empty context.
+  std::memset(FBase.get(), 0, kHeapStart);
   FSize = bytes;
   for (int i = 0, k = 0; i < kIndexCount; ++i) {
     int step = i >= 12 ? 4 : (i >> 2) + 1;
@@ -36,19 +32,19 @@ bool TPpmSubAllocator::Start(uint32_t bytes) {
 
 void TPpmSubAllocator::Restart() {
   std::memset(FFreeList, 0, sizeof FFreeList);
-  FText = kUnitSize;
-  FHiUnit = FText + FSize;
-  FLoUnit = FUnitsStart = FHiUnit - FSize / 8 / kUnitSize * 7 * kUnitSize;
-  FGlueCount = 0;
+  FReserve = kHeapStart;
+  FLoUnit = kHeapStart + kReserveBytes;
+  FHiUnit = kHeapStart + FSize / kUnitSize * kUnitSize;
 }
 
-bool TPpmSubAllocator::PutText(uint8_t symbol) {
-  *Ptr(FText++) = symbol;
-  return FText < FUnitsStart;
+uint32_t TPpmSubAllocator::NextOf(uint32_t ref) {
+  uint32_t next;
+  std::memcpy(&next, Ptr(ref), sizeof next);
+  return next;
 }
 
 void TPpmSubAllocator::InsertNode(uint32_t ref, int index) {
-  NextOf(ref) = FFreeList[index];
+  std::memcpy(Ptr(ref), &FFreeList[index], sizeof FFreeList[index]);
   FFreeList[index] = ref;
 }
 
@@ -58,68 +54,43 @@ uint32_t TPpmSubAllocator::RemoveNode(int index) {
   return ref;
 }
 
+// Files the units of an old-index block beyond its first new-index units, in at most two pieces.
 void TPpmSubAllocator::SplitBlock(uint32_t ref, int oldIndex, int newIndex) {
-  int rest = IndexToUnits(oldIndex) - IndexToUnits(newIndex);
-  ref += U2B(IndexToUnits(newIndex));
+  ref += IndexToBytes(newIndex);
+  int rest = FIndex2Units[oldIndex] - FIndex2Units[newIndex];
   int i = UnitsToIndex(rest);
-  if (IndexToUnits(i) != rest) {
-    int k = IndexToUnits(--i);
-    InsertNode(ref + U2B(k), rest - k - 1);
+  if (FIndex2Units[i] != rest) {
+    InsertNode(ref, --i);
+    ref += IndexToBytes(i);
+    rest -= FIndex2Units[i];
+    i = UnitsToIndex(rest);
   }
   InsertNode(ref, i);
 }
 
-// Merges neighbouring free blocks and files them again in the largest sizes that fit.
-void TPpmSubAllocator::GlueFreeBlocks() {
-  std::vector<std::pair<uint32_t, uint32_t>> blocks;  // offset, units
-  for (int i = 0; i < kIndexCount; ++i)
-    while (FFreeList[i] != 0) blocks.emplace_back(RemoveNode(i), IndexToUnits(i));
-  std::sort(blocks.begin(), blocks.end());
-  size_t n = 0;
-  for (const auto& block : blocks) {
-    if (n > 0 && blocks[n - 1].first + U2B(static_cast<int>(blocks[n - 1].second)) == block.first)
-      blocks[n - 1].second += block.second;
-    else
-      blocks[n++] = block;
-  }
-  blocks.resize(n);
-  for (auto it = blocks.rbegin(); it != blocks.rend(); ++it) {
-    uint32_t ref = it->first;
-    int units = static_cast<int>(it->second);
-    for (; units > 128; units -= 128, ref += U2B(128)) InsertNode(ref, kIndexCount - 1);
-    int i = UnitsToIndex(units);
-    if (IndexToUnits(i) != units) {
-      int k = units - IndexToUnits(--i);
-      InsertNode(ref + U2B(units - k), k - 1);
-    }
-    InsertNode(ref, i);
-  }
+void TPpmSubAllocator::ReleaseReserve() {
+  if (FReserve == 0) return;
+  for (uint32_t block = 0; block < kMaxUnits; ++block)
+    InsertNode(FReserve + block * kBlockBytes, kIndexCount - 1);
+  FReserve = 0;
 }
 
 uint32_t TPpmSubAllocator::AllocUnitsRare(int index) {
-  if (FGlueCount == 0) {
-    FGlueCount = 255;
-    GlueFreeBlocks();
-    if (FFreeList[index] != 0) return RemoveNode(index);
+  ReleaseReserve();
+  for (int i = index + 1; i < kIndexCount; ++i) {
+    if (FFreeList[i] == 0) continue;
+    uint32_t ref = RemoveNode(i);
+    SplitBlock(ref, i, index);
+    return ref;
   }
-  int i = index;
-  do {
-    if (++i == kIndexCount) {
-      uint32_t bytes = U2B(IndexToUnits(index));
-      --FGlueCount;
-      if (FUnitsStart - FText > bytes) return FUnitsStart -= bytes;
-      return 0;
-    }
-  } while (FFreeList[i] == 0);
-  uint32_t ref = RemoveNode(i);
-  SplitBlock(ref, i, index);
-  return ref;
+  return 0;
 }
 
-uint32_t TPpmSubAllocator::AllocUnits(int index) {
+uint32_t TPpmSubAllocator::AllocUnits(int units) {
+  int index = UnitsToIndex(units);
   if (FFreeList[index] != 0) return RemoveNode(index);
-  uint32_t bytes = U2B(IndexToUnits(index));
-  if (bytes <= FHiUnit - FLoUnit) {
+  uint32_t bytes = IndexToBytes(index);
+  if (FHiUnit - FLoUnit >= bytes) {
     uint32_t ref = FLoUnit;
     FLoUnit += bytes;
     return ref;
@@ -129,17 +100,15 @@ uint32_t TPpmSubAllocator::AllocUnits(int index) {
 
 uint32_t TPpmSubAllocator::AllocContext() {
   if (FHiUnit != FLoUnit) return FHiUnit -= kUnitSize;
-  if (FFreeList[0] != 0) return RemoveNode(0);
-  return AllocUnitsRare(0);
+  return AllocUnits(1);
 }
 
 uint32_t TPpmSubAllocator::ExpandUnits(uint32_t old, int oldUnits) {
   int i0 = UnitsToIndex(oldUnits);
-  int i1 = UnitsToIndex(oldUnits + 1);
-  if (i0 == i1) return old;
-  uint32_t ref = AllocUnits(i1);
+  if (i0 == UnitsToIndex(oldUnits + 1)) return old;
+  uint32_t ref = AllocUnits(oldUnits + 1);
   if (ref != 0) {
-    std::memcpy(Ptr(ref), Ptr(old), U2B(oldUnits));
+    std::memcpy(Ptr(ref), Ptr(old), oldUnits * kUnitSize);
     InsertNode(old, i0);
   }
   return ref;
@@ -151,7 +120,7 @@ uint32_t TPpmSubAllocator::ShrinkUnits(uint32_t old, int oldUnits, int newUnits)
   if (i0 == i1) return old;
   if (FFreeList[i1] != 0) {
     uint32_t ref = RemoveNode(i1);
-    std::memcpy(Ptr(ref), Ptr(old), U2B(newUnits));
+    std::memcpy(Ptr(ref), Ptr(old), newUnits * kUnitSize);
     InsertNode(old, i0);
     return ref;
   }
