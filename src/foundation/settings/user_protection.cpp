@@ -56,12 +56,13 @@ std::string ReadKeyFile(const fs::path& file) {
   return key;
 }
 
+// A key file that another writer created first is kept: values may already be sealed under it.
 void CreateKeyFile(const fs::path& file) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   std::string key(kKeySize, '\0');
   CryptoPP::OS_GenerateRandomBlock(true, Bytes(key), key.size());
-  platform::SafeSaveFile(file, key, kKeyMode);
+  platform::SafeCreateFile(file, key, kKeyMode);
 }
 
 // The legacy cipher's shift: the key as an integer from 1 to 255, else 13.
@@ -81,19 +82,29 @@ std::string StoredBytes(std::string_view value) {
 }  // namespace
 
 TUserProtection::TUserProtection(fs::path keyFile, fs::path secretsFile)
-    : FKeyFile(std::move(keyFile)), FSecretsFile(std::move(secretsFile)) {}
+    : FKeyFile(std::move(keyFile)),
+      FSecretsFile(std::move(secretsFile)),
+      FKey(std::make_shared<TKey>()) {}
 
 TUserProtection TUserProtection::ForCurrentUser() {
-  return TUserProtection(TAppFolders::GetUserAppDir() / "user.key", TSecrets::DefaultFile());
+  return TUserProtection(DefaultKeyFile(), TSecrets::DefaultFile());
 }
+
+fs::path TUserProtection::DefaultKeyFile() { return TAppFolders::GetSharedUserDir() / "user.key"; }
 
 bool TUserProtection::IsProtected(std::string_view stored) { return stored.starts_with(kPrefix); }
 
 std::string TUserProtection::Key() const {
-  std::string key = ReadKeyFile(FKeyFile);
-  if (!key.empty()) return key;
-  CreateKeyFile(FKeyFile);
-  return ReadKeyFile(FKeyFile);
+  const std::lock_guard guard(FKey->Lock);
+  if (FKey->Bytes.empty()) {
+    std::string key = ReadKeyFile(FKeyFile);
+    if (key.empty()) {
+      CreateKeyFile(FKeyFile);
+      key = ReadKeyFile(FKeyFile);
+    }
+    FKey->Bytes = std::move(key);
+  }
+  return FKey->Bytes;
 }
 
 std::string TUserProtection::Protect(std::string_view section, std::string_view key,

@@ -1,6 +1,5 @@
 #include "foundation/soap/soap_cache.h"
 
-#include <cstdlib>
 #include <mutex>
 #include <optional>
 
@@ -38,18 +37,6 @@ std::mutex& CacheLock() {
   return lock;
 }
 
-fs::path DefaultUserCacheFolder() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  fs::path base;
-  if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr ? home : "/tmp") / ".cache";
-  }
-  return base / TAppFolders::GetApplicationName() / std::string(kSection);
-}
-
 std::shared_ptr<const TUserProtection> Protection() {
   TCacheState& state = State();
   const std::lock_guard guard(state.Lock);
@@ -75,6 +62,10 @@ void TSoapC::SetCacheFolder(const fs::path& folder) {
 fs::path TSoapC::CacheFolder() {
   const std::lock_guard guard(State().Lock);
   return State().CacheFolder;
+}
+
+fs::path TSoapC::DefaultUserCacheFolder() {
+  return TAppFolders::GetSharedCacheDir() / std::string(kSection);
 }
 
 void TSoapC::SetUserCacheFolder(const fs::path& folder) {

@@ -12,6 +12,8 @@
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_envelope.h"
 #include "support/files.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace foundation {
 namespace {
@@ -132,6 +134,12 @@ TEST_F(SoapCacheTest, WriteFailureIsDroppedAndLeavesTheAnswer) {
   std::string answer = "<a/>";
   EXPECT_NO_THROW(TSoapC::WriteCache("q\r\n", answer));
   EXPECT_EQ(answer, "<a/>");
+}
+
+TEST(SoapCacheFolder, UserFolderGoesByTheInstallationNotByTheRunningTool) {
+  const testsupport::TempDir cache;
+  const testsupport::ScopedEnv xdg("XDG_CACHE_HOME", cache.path().string());
+  EXPECT_EQ(TSoapC::DefaultUserCacheFolder(), cache / "photobook" / "XMLSOAP");
 }
 
 TEST_F(SoapCacheTest, MissingSecretsRaiseWithoutAValue) {
