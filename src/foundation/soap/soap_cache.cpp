@@ -52,6 +52,16 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
+// A folder or a device opens as a stream too, with a size that means nothing.
+void CheckIsPlainFile(const fs::path& fileName) {
+  std::error_code error;
+  const fs::file_status status = fs::status(fileName, error);
+  if (fs::is_directory(status))
+    throw ESoapError("The cache file " + fileName.string() + " is a folder, not a file.");
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    throw ESoapError("The cache file " + fileName.string() + " is not a plain file.");
+}
+
 }  // namespace
 
 void TSoapC::SetCacheFolder(const fs::path& folder) {
@@ -100,6 +110,7 @@ std::string TSoapC::DecodeFile(std::string_view key, std::string_view fileText) 
 }
 
 std::string TSoapC::ReadCacheFile(const fs::path& fileName) {
+  CheckIsPlainFile(fileName);
   platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
   const int64_t size = file.Size();
   if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes)
