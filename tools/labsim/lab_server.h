@@ -60,6 +60,8 @@ class LabServer {
   void HandleSoap(const ServiceDef& service, const httplib::Request& req, httplib::Response& res);
   void HandlePage(const httplib::Request& req, httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
+  // Carries out a control request and says what it did; throws for a bad one.
+  std::string Control(const httplib::Request& req);
   Answer AnswerSoap(const ServiceDef& service, const httplib::Request& req,
                     nlohmann::ordered_json& entry);
   void Deliver(nlohmann::ordered_json entry, const std::string& operation, Answer answer,
