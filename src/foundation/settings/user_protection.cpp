@@ -65,7 +65,9 @@ void CreateKeyFile(const fs::path& file) {
   platform::SafeCreateFile(file, key, kKeyMode);
 }
 
-// The legacy cipher's shift: the key as an integer from 1 to 255, else 13.
+// The legacy cipher component's shift: its key read as class-library integer text (decimal, or
+// hexadecimal after "$" or "0x") when that gives 1 to 255, else 13. So every key of letters,
+// the shipped one included, shifts by 13.
 int LegacyShift(const std::string& legacyKey) {
   int32_t shift = 0;
   if (platform::TryParseInt(legacyKey, shift) && shift > 0 && shift < 256) return shift;

@@ -93,5 +93,21 @@ TEST_F(UserProtectionTest, FirstUsesStartingAtOnceEndWithOneKey) {
     EXPECT_EQ(later.Open("DATA", "PWD", sealed[i]), "value " + std::to_string(i)) << i;
 }
 
+TEST_F(UserProtectionTest, LegacyShiftFollowsTheCipherComponentsKeyRule) {
+  const struct {
+    const char* key;
+    int shift;
+  } cases[] = {
+      {"WEZU", 13}, {"ABCD", 13}, {"7", 7},  {"255", 255}, {"$10", 16},
+      {"0x1F", 31}, {" 42", 42},  {"0", 13}, {"256", 13},  {"-5", 13},
+  };
+  for (const auto& c : cases) {
+    installation_.WriteSecrets(std::string("[USERDATA]\r\nLegacyKey=") + c.key + "\r\n");
+    std::string stored = "Pilar";
+    for (char& ch : stored) ch = static_cast<char>(static_cast<unsigned char>(ch) + c.shift);
+    EXPECT_EQ(Protection(KeyFile()).Open("DATA", "PWD", stored), "Pilar") << c.key;
+  }
+}
+
 }  // namespace
 }  // namespace foundation
