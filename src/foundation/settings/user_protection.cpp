@@ -129,21 +129,24 @@ std::string TUserProtection::Open(std::string_view section, std::string_view key
                                   std::string_view stored) const {
   if (stored.empty()) return {};
   if (!IsProtected(stored)) return OpenLegacy(stored);
-  const std::string sealed = platform::Base64Decode(stored.substr(kPrefix.size()));
+  std::string sealed = platform::Base64Decode(stored.substr(kPrefix.size()));
   if (sealed.size() < kNonceSize + kTagSize)
     throw EProtectionError("The stored value of " + std::string(key) + " is damaged.");
   const std::string secret = Key();
   const std::string aad = AssociatedData(section, key);
   const size_t length = sealed.size() - kNonceSize - kTagSize;
-  const CryptoPP::byte* nonce = Bytes(sealed);
-  std::string clear(length, '\0');
+  CryptoPP::byte* nonce = Bytes(sealed);
+  CryptoPP::byte* text = nonce + kNonceSize;
   CryptoPP::GCM<CryptoPP::AES>::Decryption cipher;
   cipher.SetKeyWithIV(Bytes(secret), secret.size(), nonce, kNonceSize);
-  if (!cipher.DecryptAndVerify(Bytes(clear), nonce + kNonceSize + length, kTagSize, nonce,
-                               kNonceSize, Bytes(aad), aad.size(), nonce + kNonceSize, length))
+  // Deciphered in place: large cached answers are not copied once more.
+  if (!cipher.DecryptAndVerify(text, text + length, kTagSize, nonce, kNonceSize, Bytes(aad),
+                               aad.size(), text, length))
     throw EProtectionError("The stored value of " + std::string(key) +
                            " cannot be opened by this user.");
-  return clear;
+  sealed.resize(kNonceSize + length);
+  sealed.erase(0, kNonceSize);
+  return sealed;
 }
 
 std::string TUserProtection::OpenLegacy(std::string_view stored) const {

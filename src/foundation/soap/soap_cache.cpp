@@ -1,5 +1,6 @@
 #include "foundation/soap/soap_cache.h"
 
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -105,7 +106,9 @@ std::string TSoapC::EncodeFile(std::string_view key, std::string_view body) {
 std::string TSoapC::DecodeFile(std::string_view key, std::string_view fileText) {
   if (!TUserProtection::IsProtected(fileText))
     return TSoapCacheCodec::DecodeLegacy(fileText, PassString());
-  const auto end = fileText.find_first_of("\r\n");
+  // Two single-character searches: find_first_of tests every character against the set, which
+  // costs more than deciphering the answer.
+  const auto end = std::min(fileText.find('\r'), fileText.find('\n'));
   return Protection()->Open(kSection, key, fileText.substr(0, end));
 }
 
