@@ -94,6 +94,18 @@ nlohmann::ordered_json NewEntry(const httplib::Request& req) {
           {"service", ""},        {"operation", ""}};
 }
 
+std::unique_ptr<httplib::Server> MakeServer(const ServerSettings& settings) {
+  if (settings.tls_cert.empty() != settings.tls_key.empty())
+    throw std::runtime_error("--tls-cert and --tls-key go together");
+  if (settings.tls_cert.empty()) return std::make_unique<httplib::Server>();
+  auto server =
+      std::make_unique<httplib::SSLServer>(settings.tls_cert.c_str(), settings.tls_key.c_str());
+  if (!server->is_valid())
+    throw std::runtime_error("Cannot use the certificate " + settings.tls_cert.string() +
+                             " with the key " + settings.tls_key.string());
+  return server;
+}
+
 }  // namespace
 
 LabServer::LabServer(ServerSettings settings)
@@ -101,7 +113,8 @@ LabServer::LabServer(ServerSettings settings)
       data_(settings_.data),
       signer_(RequestSigner::FromSecretsFile(settings_.secrets)),
       journal_(settings_.journal),
-      root_status_(settings_.root_status) {
+      root_status_(settings_.root_status),
+      server_(MakeServer(settings_)) {
   if (settings_.host == "localhost") settings_.host = "127.0.0.1";
   for (const FaultRule& rule : settings_.faults) faults_.AddRunRule(rule);
   Route();
@@ -112,16 +125,16 @@ int LabServer::Bind() {
     throw std::runtime_error("Refusing to listen on " + settings_.host +
                              ": not a loopback address");
   }
-  server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  server_.set_payload_max_length(kMaxRequestBytes);
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_payload_max_length(kMaxRequestBytes);
   // Idle keep-alive connections hold a worker, and a stop waits for every worker.
-  server_.set_keep_alive_timeout(1);
+  server_->set_keep_alive_timeout(1);
   if (settings_.port == 0) {
-    const int port = server_.bind_to_any_port(settings_.host);
+    const int port = server_->bind_to_any_port(settings_.host);
     if (port < 0) throw std::runtime_error("Cannot bind to " + settings_.host);
     return port;
   }
-  if (!server_.bind_to_port(settings_.host, settings_.port)) {
+  if (!server_->bind_to_port(settings_.host, settings_.port)) {
     throw std::runtime_error("Cannot bind to " + settings_.host + ":" +
                              std::to_string(settings_.port));
   }
@@ -134,7 +147,7 @@ void LabServer::Run() {
     if (stopping_) return;
     running_ = true;
   }
-  server_.listen_after_bind();
+  server_->listen_after_bind();
   running_ = false;
 }
 
@@ -145,10 +158,10 @@ void LabServer::Stop() {
   }
   stop_cv_.notify_all();
   // The library ignores a stop that comes before its loop has started.
-  for (int i = 0; i < 1000 && running_ && !server_.is_running(); ++i) {
+  for (int i = 0; i < 1000 && running_ && !server_->is_running(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  server_.stop();
+  server_->stop();
 }
 
 bool LabServer::Wait(std::chrono::milliseconds delay) {
@@ -159,7 +172,7 @@ bool LabServer::Wait(std::chrono::milliseconds delay) {
 void LabServer::Route() {
   // Control requests carry their parameters in the query and are answered before any body is
   // read, so that one sent without a body is carried out all the same.
-  server_.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (!req.path.starts_with("/labsim/")) return httplib::Server::HandlerResponse::Unhandled;
     // An unread body must not be taken for the connection's next request.
     const std::string length = req.get_header_value("Content-Length");
@@ -168,13 +181,13 @@ void LabServer::Route() {
     HandleControl(req, res);
     return httplib::Server::HandlerResponse::Handled;
   });
-  server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
+  server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
     for (const ServiceDef& service : LabServices()) {
       if (AsciiLower(req.path) == service.path) return HandleSoap(service, req, res);
     }
     HandlePage(req, res);
   });
-  server_.Get(
+  server_->Get(
       ".*", [this](const httplib::Request& req, httplib::Response& res) { HandlePage(req, res); });
 }
 

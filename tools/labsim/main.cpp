@@ -29,6 +29,8 @@ constexpr std::string_view kUsage =
     "  --slow-ms N         delay of a slow answer (default 3000)\n"
     "  --hang-ms N         how long a hanging answer holds the connection (default 60000)\n"
     "  --oversize-bytes N  size of an oversized answer (default 67108864)\n"
+    "  --tls-cert FILE     serve HTTPS with this PEM certificate (with --tls-key)\n"
+    "  --tls-key FILE      the certificate's PEM private key\n"
     "Environment: LABSIM_FAULT=MODE[:OP][,MODE[:OP]...] adds faults as --fault does.\n"
     "Control (loopback): POST /labsim/fault?mode=M[&operation=OP][&count=N], DELETE "
     "/labsim/fault,\n"
@@ -81,6 +83,10 @@ labsim::ServerSettings ParseArguments(int argc, char** argv) {
           settings.root_status != 404) {
         throw std::runtime_error("--root-status must be 200, 403 or 404");
       }
+    } else if (option == "--tls-cert") {
+      settings.tls_cert = value;
+    } else if (option == "--tls-key") {
+      settings.tls_key = value;
     } else if (option == "--fault") {
       AddFaults(settings, value);
     } else if (option == "--slow-ms") {

@@ -24,6 +24,7 @@
 #include "support/files.h"
 #include "support/labsim_server.h"
 #include "support/scoped_env.h"
+#include "support/test_certificate.h"
 
 namespace foundation {
 namespace {
@@ -162,6 +163,24 @@ TEST_F(SoapTransportTest, OtherHostsGoThroughTheCallersProxy) {
   const auto entries = server.Journal();
   ASSERT_EQ(entries.size(), 1u);
   EXPECT_EQ(entries[0]["host"], "lab.invalid");
+}
+
+TEST_F(SoapTransportTest, HttpsCallToAServerWhoseCertificateIsTrusted) {
+  const testsupport::TestCertificate certificate;
+  testsupport::LabsimOptions options = Options();
+  options.tls_cert = certificate.Certificate();
+  options.tls_key = certificate.Key();
+  testsupport::LabsimServer server(options);
+  ASSERT_TRUE(server.BaseUrl().starts_with("https://"));
+  THTTPRIOEx* rio = service_.Get(Url(server), 2000, 5000, {}, {});
+  rio->HTTPWebNode().SetTrustedCertificates(certificate.Certificate().string());
+  const TDistrib distrib = rio->Call<TDistrib>(DistribRequest("2051"));
+  EXPECT_EQ(distrib.errorCode, 0);
+  EXPECT_TRUE(distrib.nombreComercial.has_value());
+  // Without that trust the same server is refused.
+  rio->HTTPWebNode().SetTrustedCertificates({});
+  EXPECT_THROW(rio->Call<TDistrib>(DistribRequest("2051")), ESOAPHTTPException);
+  service_.Release();
 }
 
 TEST_F(SoapTransportTest, NetworkAnswerIsCachedAndServedWhenTheServerIsDown) {
@@ -319,12 +338,8 @@ TEST(SoapServiceHolder, CallsOfOneServiceRunOneAtATimeOthersOverlap) {
 class SelfSignedServer {
  public:
   SelfSignedServer() {
-    const std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
-    const std::string make =
-        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
-        " -out " + cert + " >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
-      throw std::runtime_error("openssl cannot make a certificate");
+    const std::string cert = certificate_.Certificate().string();
+    const std::string key = certificate_.Key().string();
     port_ = FreePort();
     const std::string accept = "127.0.0.1:" + std::to_string(port_);
     pid_ = fork();
@@ -365,7 +380,7 @@ class SelfSignedServer {
     return ok;
   }
 
-  testsupport::TempDir dir_;
+  testsupport::TestCertificate certificate_;
   int port_ = 0;
   pid_t pid_ = -1;
 };
