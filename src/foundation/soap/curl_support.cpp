@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace foundation {
 
@@ -19,6 +20,8 @@ std::string NoProxyHosts() {
   const char* list = std::getenv("no_proxy");
   if (list == nullptr) list = std::getenv("NO_PROXY");
   if (list == nullptr || *list == '\0') return kLoopback;
+  // libcurl takes "*" for every host only when it stands alone.
+  if (std::string_view(list) == "*") return "*";
   return std::string(list) + "," + kLoopback;
 }
 

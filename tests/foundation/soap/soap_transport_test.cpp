@@ -127,7 +127,7 @@ TEST(CurlSupport, NoProxyListIsTheCallersAndLoopback) {
       {"lab.example", "other.example", "lab.example,localhost,127.0.0.0/8,::1"},
       {std::nullopt, ".example", ".example,localhost,127.0.0.0/8,::1"},
       {"", std::nullopt, "localhost,127.0.0.0/8,::1"},
-      {"*", std::nullopt, "*,localhost,127.0.0.0/8,::1"},
+      {"*", std::nullopt, "*"},
   };
   for (const auto& c : cases) {
     const testsupport::ScopedEnv lower("no_proxy", c.lower);
