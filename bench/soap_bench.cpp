@@ -1,4 +1,6 @@
 #include <benchmark/benchmark.h>
+#include <cryptopp/aes.h>
+#include <cryptopp/gcm.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -12,9 +14,12 @@
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_service_holder.h"
 #include "platform/safe_file.h"
+#include "ratio.h"
 
 // Goals: a cache file of a few MB decodes and encodes at 200 MB/s or more (bytes/s below);
 // a call to a closed local port is answered from the cache within 50 ms (time below).
+// The decode's ratio is against the cipher library's own AES-GCM decryption of the same bytes:
+// that runs at 1.6 GB/s or more with AES instructions, so 8 times its time is 200 MB/s.
 
 namespace {
 
@@ -79,6 +84,34 @@ void BM_SoapCacheDecode(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
 BENCHMARK(BM_SoapCacheDecode)->Unit(benchmark::kMillisecond);
+
+// The reference: Crypto++ alone deciphers and checks an answer of the same size.
+void BM_SoapCacheGcmReference(benchmark::State& state) {
+  const std::string answer = SampleAnswer(kAnswerBytes);
+  const std::string key(32, 'k'), nonce(12, 'n');
+  const auto* k = reinterpret_cast<const CryptoPP::byte*>(key.data());
+  const auto* n = reinterpret_cast<const CryptoPP::byte*>(nonce.data());
+  std::string sealed(answer.size() + 16, '\0');
+  auto* out = reinterpret_cast<CryptoPP::byte*>(sealed.data());
+  CryptoPP::GCM<CryptoPP::AES>::Encryption encryption;
+  encryption.SetKeyWithIV(k, key.size(), n, nonce.size());
+  encryption.EncryptAndAuthenticate(out, out + answer.size(), 16, n, nonce.size(), nullptr, 0,
+                                    reinterpret_cast<const CryptoPP::byte*>(answer.data()),
+                                    answer.size());
+  for (auto _ : state) {
+    std::string clear(answer.size(), '\0');
+    CryptoPP::GCM<CryptoPP::AES>::Decryption decryption;
+    decryption.SetKeyWithIV(k, key.size(), n, nonce.size());
+    if (!decryption.DecryptAndVerify(reinterpret_cast<CryptoPP::byte*>(clear.data()),
+                                     out + answer.size(), 16, n, nonce.size(), nullptr, 0, out,
+                                     answer.size()))
+      state.SkipWithError("does not verify");
+    benchmark::DoNotOptimize(clear);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+BENCHMARK(BM_SoapCacheGcmReference)->Unit(benchmark::kMillisecond);
+PB_RATIO(soap_cache_decode_vs_gcm, "BM_SoapCacheDecode", "BM_SoapCacheGcmReference", 8.0);
 
 // The installation's older form (RC4).
 void BM_SoapCacheEncodeLegacy(benchmark::State& state) {

@@ -56,6 +56,10 @@ void TFileOps::Rename(const std::filesystem::path& from, const std::filesystem::
   if (std::rename(from.c_str(), to.c_str()) != 0) Fail("replace", to);
 }
 
+void TFileOps::Link(const std::filesystem::path& from, const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) != 0) Fail("create", to);
+}
+
 void TFileOps::Remove(const std::filesystem::path& path) noexcept { ::unlink(path.c_str()); }
 
 TFileOps& FileOps() {

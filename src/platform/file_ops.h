@@ -34,6 +34,8 @@ class TFileOps {
   virtual void Sync(int fd, const std::filesystem::path& path);
   virtual void Close(int fd, const std::filesystem::path& path);
   virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);
+  // link(2): puts a file in place only where none is; EEXIST raises like any failure.
+  virtual void Link(const std::filesystem::path& from, const std::filesystem::path& to);
   // Never raises: used to clean up after a failure.
   virtual void Remove(const std::filesystem::path& path) noexcept;
 };

@@ -6,4 +6,6 @@ namespace platform {
 
 std::string ProgramTitle() { return std::string(kProgramName) + " " + kProgramVersion; }
 
+std::string ApplicationName() { return kApplicationName; }
+
 }  // namespace platform

@@ -81,7 +81,7 @@ void TSafeFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()
 
 void TSafeFile::Write(const void* data, size_t size) { FileOps().Write(FFd, data, size, FTemp); }
 
-void TSafeFile::Commit() {
+void TSafeFile::SyncTemp() {
   TFileOps& ops = FileOps();
   CloseFd();
   // Reopened by name: a library may have replaced the file behind TempPath().
@@ -93,9 +93,27 @@ void TSafeFile::Commit() {
     throw;
   }
   ops.Close(fd, FTemp);
-  ops.Rename(FTemp, FTarget);
+}
+
+void TSafeFile::Commit() {
+  SyncTemp();
+  FileOps().Rename(FTemp, FTarget);
   FCommitted = true;
   SyncFolder(FolderOf(FTarget));
+}
+
+bool TSafeFile::CommitNew() {
+  SyncTemp();
+  try {
+    FileOps().Link(FTemp, FTarget);
+  } catch (const EFileWriteError& e) {
+    if (e.Error() != EEXIST) throw;
+    return false;
+  }
+  FCommitted = true;
+  FileOps().Remove(FTemp);
+  SyncFolder(FolderOf(FTarget));
+  return true;
 }
 
 void SafeSaveFile(const std::filesystem::path& target, std::string_view bytes,
@@ -103,6 +121,13 @@ void SafeSaveFile(const std::filesystem::path& target, std::string_view bytes,
   TSafeFile file(target, mode);
   file.Write(bytes);
   file.Commit();
+}
+
+bool SafeCreateFile(const std::filesystem::path& target, std::string_view bytes,
+                    std::optional<mode_t> mode) {
+  TSafeFile file(target, mode);
+  file.Write(bytes);
+  return file.CommitNew();
 }
 
 }  // namespace platform

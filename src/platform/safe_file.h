@@ -32,9 +32,13 @@ class TSafeFile {
   const std::filesystem::path& TempPath() const { return FTemp; }
   const std::filesystem::path& Target() const { return FTarget; }
   void Commit();
+  // Like Commit, but puts the file in place only where none is yet: false (and the temporary
+  // file goes) when another writer created the target first.
+  bool CommitNew();
 
  private:
   void CloseFd();
+  void SyncTemp();
 
   std::filesystem::path FTarget;
   std::filesystem::path FTemp;
@@ -45,5 +49,8 @@ class TSafeFile {
 // The whole file at once through TSafeFile.
 void SafeSaveFile(const std::filesystem::path& target, std::string_view bytes,
                   std::optional<mode_t> mode = {});
+// The whole file through TSafeFile::CommitNew: false when the target already exists.
+bool SafeCreateFile(const std::filesystem::path& target, std::string_view bytes,
+                    std::optional<mode_t> mode = {});
 
 }  // namespace platform

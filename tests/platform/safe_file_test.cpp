@@ -85,6 +85,15 @@ TEST(SafeFile, AFailedStepLeavesTheOldFileIntact) {
   }
 }
 
+TEST(SafeFile, CreatingKeepsAFileThatIsAlreadyThere) {
+  testsupport::TempDir dir;
+  const auto target = dir / "user.key";
+  EXPECT_TRUE(SafeCreateFile(target, "first", 0600));
+  EXPECT_FALSE(SafeCreateFile(target, "second", 0600));
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "first");
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
 TEST(SafeFile, UncommittedFileIsDiscarded) {
   testsupport::TempDir dir;
   const auto target = dir / "x.bin";

@@ -73,6 +73,10 @@ LabsimServer::LabsimServer(LabsimOptions options) : options_(std::move(options))
   if (!options_.journal.empty()) {
     args.insert(args.end(), {"--journal", options_.journal.string()});
   }
+  if (Tls()) {
+    args.insert(args.end(),
+                {"--tls-cert", options_.tls_cert.string(), "--tls-key", options_.tls_key.string()});
+  }
   args.insert(args.end(), options_.args.begin(), options_.args.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
@@ -104,7 +108,7 @@ LabsimServer::LabsimServer(LabsimOptions options) : options_(std::move(options))
     const std::string line = ReadFirstLine(stdout_fd_, deadline);
     if (!line.starts_with("listening ")) throw std::runtime_error("labsim said: " + line);
     port_ = std::stoi(line.substr(line.rfind(':') + 1));
-    while (Control("GET", "/labsim/ping") != 200) {
+    while (!Tls() && Control("GET", "/labsim/ping") != 200) {
       if (std::chrono::steady_clock::now() > deadline)
         throw std::runtime_error("labsim does not answer");
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -141,7 +145,7 @@ std::string LabsimServer::HostPort() const {
   return (v6 ? "[" + options_.host + "]" : options_.host) + ":" + std::to_string(port_);
 }
 
-std::string LabsimServer::BaseUrl() const { return "http://" + HostPort(); }
+std::string LabsimServer::BaseUrl() const { return (Tls() ? "https://" : "http://") + HostPort(); }
 
 void LabsimServer::SetFault(std::string_view mode, std::string_view operation, int count) {
   const std::string target = "/labsim/fault?mode=" + PercentEncode(mode) +

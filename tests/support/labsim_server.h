@@ -20,6 +20,10 @@ struct LabsimOptions {
   std::string host = "127.0.0.1";
   std::vector<std::string> args;  // more options, e.g. {"--fault", "hang:getCatalog"}
   std::vector<std::string> env;   // more environment entries, e.g. "LABSIM_FAULT=reset"
+  // Both set: HTTPS with this PEM certificate and key. The control requests below are plain
+  // HTTP, so such a server takes none of them.
+  std::filesystem::path tls_cert;
+  std::filesystem::path tls_key;
 };
 
 // The lab stand-in as a child process on a free loopback port: started and waited for by the
@@ -35,7 +39,7 @@ class LabsimServer {
   const std::string& host() const { return options_.host; }
   // "127.0.0.1:PORT", as a server entry of connect.cfg holds it.
   std::string HostPort() const;
-  // "http://127.0.0.1:PORT".
+  // "http://127.0.0.1:PORT", or "https://..." over TLS.
   std::string BaseUrl() const;
 
   // Per-request fault switch: the next `count` requests of `operation` (every request when
@@ -51,6 +55,7 @@ class LabsimServer {
   int Stop();
 
  private:
+  bool Tls() const { return !options_.tls_cert.empty(); }
   // A small HTTP/1.1 request on loopback; returns the status code, or -1 without an answer.
   int Control(std::string_view method, const std::string& target) const;
 

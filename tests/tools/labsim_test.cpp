@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <sys/wait.h>
+
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -108,6 +111,24 @@ Reply Http(const std::string& url, const std::string* post, const std::string& s
       std::chrono::steady_clock::now() - start);
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
   curl_slist_free_all(headers);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+// A control request as a user types it with curl -X, with no body unless one is given.
+Reply ControlRequest(const std::string& method, const std::string& url,
+                     const std::string* body = nullptr) {
+  Reply reply;
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, method.c_str());
+  if (body != nullptr) curl_easy_setopt(curl, CURLOPT_POSTFIELDS, body->c_str());
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  reply.code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
   curl_easy_cleanup(curl);
   return reply;
 }
@@ -676,6 +697,81 @@ TEST_F(LabsimTest, PerRequestFaultSwitches) {
   client.join();
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_NE(hung.code, CURLE_OK);
+}
+
+TEST_F(LabsimTest, ControlRequestsSayWhatTheyDidWithOrWithoutABody) {
+  Start();
+  const std::string empty;
+  const std::string some = "ignored";
+  const struct {
+    const char* method;
+    const char* target;
+    const std::string* body;
+    long status;
+    const char* answer;
+  } cases[] = {
+      {"POST", "/labsim/fault?mode=http500&operation=getCatalog", nullptr, 200,
+       "fault http500 set for requests of getCatalog, the next 1\n"},
+      {"POST", "/labsim/fault?mode=slow&count=0", &some, 200,
+       "fault slow set for every request, until cleared\n"},
+      {"DELETE", "/labsim/fault", nullptr, 200, "cleared 2 pending fault switches\n"},
+      {"POST", "/labsim/fault?mode=reset&count=x", &empty, 400,
+       "count must be a whole number from 0 to 2147483647, not \"x\"\n"},
+      {"POST", "/labsim/fault?mode=burn", nullptr, 400,
+       "Unknown fault mode \"burn\" (none, http500, reset, hang, malformed, oversized, slow)\n"},
+      {"POST", "/labsim/root?status=403", nullptr, 200, "the root page answers 403\n"},
+      {"POST", "/labsim/root?status=abc", nullptr, 400,
+       "status must be a whole number from 0 to 999, not \"abc\"\n"},
+      {"POST", "/labsim/root?status=500", nullptr, 400,
+       "status must be 200, 403 or 404, not 500\n"},
+      {"GET", "/labsim/ping", nullptr, 200, "labsim is running\n"},
+      {"PUT", "/labsim/fault", nullptr, 404, "unknown control request PUT /labsim/fault\n"},
+  };
+  for (const auto& c : cases) {
+    const Reply reply = ControlRequest(c.method, server_->BaseUrl() + c.target, c.body);
+    EXPECT_EQ(reply.status, c.status) << c.method << " " << c.target;
+    EXPECT_EQ(reply.body, c.answer) << c.method << " " << c.target;
+  }
+  EXPECT_EQ(Get("/").status, 403);
+  // A switch sent without a body is in force.
+  ControlRequest("POST", server_->BaseUrl() + "/labsim/fault?mode=http500&operation=getCatalog");
+  EXPECT_EQ(GetCatalog().status, 500);
+  EXPECT_EQ(GetCatalog().status, 200);
+}
+
+// The stand-in's exit status and what it wrote to stderr for a command line.
+std::pair<int, std::string> RunLabsim(const std::string& arguments) {
+  const std::string command = std::string(PB_LABSIM_EXECUTABLE) + " " + arguments + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  std::string output;
+  char buffer[256];
+  while (pipe != nullptr && std::fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  const int status = pipe != nullptr ? pclose(pipe) : -1;
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+}
+
+TEST(LabsimOptions, BadNumbersAreRefusedWithTheirOptionAndRange) {
+  const struct {
+    const char* arguments;
+    const char* message;
+  } cases[] = {
+      {"--port 99999", "labsim: --port must be a whole number from 0 to 65535, not \"99999\"\n"},
+      {"--port -1", "labsim: --port must be a whole number from 0 to 65535, not \"-1\"\n"},
+      {"--port 80x", "labsim: --port must be a whole number from 0 to 65535, not \"80x\"\n"},
+      {"--oversize-bytes many",
+       "labsim: --oversize-bytes must be a whole number from 0 to 1099511627776, not "
+       "\"many\"\n"},
+      {"--slow-ms 1.5",
+       "labsim: --slow-ms must be a whole number from 0 to 86400000, not \"1.5\"\n"},
+      {"--hang-ms 99999999999",
+       "labsim: --hang-ms must be a whole number from 0 to 86400000, not \"99999999999\"\n"},
+      {"--root-status 500", "labsim: --root-status must be 200, 403 or 404\n"},
+  };
+  for (const auto& c : cases) {
+    const auto [status, output] = RunLabsim(std::string(c.arguments) + " --data d --secrets s");
+    EXPECT_EQ(status, 1) << c.arguments;
+    EXPECT_EQ(output, c.message) << c.arguments;
+  }
 }
 
 TEST_F(LabsimTest, RunFaultSwitchesFromCommandLineAndEnvironment) {

@@ -52,9 +52,11 @@ void FaultPlan::AddRequestRule(FaultRule rule) {
   request_rules_.push_back(std::move(rule));
 }
 
-void FaultPlan::ClearRequestRules() {
+size_t FaultPlan::ClearRequestRules() {
   std::lock_guard lock(mutex_);
+  const size_t count = request_rules_.size();
   request_rules_.clear();
+  return count;
 }
 
 bool FaultPlan::Matches(const FaultRule& rule, std::string_view operation) {

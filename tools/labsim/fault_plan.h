@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <mutex>
 #include <optional>
@@ -30,7 +31,8 @@ class FaultPlan {
 
   void AddRunRule(FaultRule rule);
   void AddRequestRule(FaultRule rule);
-  void ClearRequestRules();
+  // Returns how many pending rules it dropped.
+  size_t ClearRequestRules();
 
   // The fault for one request, counting it against a per-request rule.
   FaultMode Take(std::string_view operation);

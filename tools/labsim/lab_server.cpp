@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <limits>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "soap_call.h"
 #include "soap_message.h"
 #include "text_codec.h"
+#include "whole_number.h"
 
 namespace labsim {
 namespace {
@@ -92,6 +94,18 @@ nlohmann::ordered_json NewEntry(const httplib::Request& req) {
           {"service", ""},        {"operation", ""}};
 }
 
+std::unique_ptr<httplib::Server> MakeServer(const ServerSettings& settings) {
+  if (settings.tls_cert.empty() != settings.tls_key.empty())
+    throw std::runtime_error("--tls-cert and --tls-key go together");
+  if (settings.tls_cert.empty()) return std::make_unique<httplib::Server>();
+  auto server =
+      std::make_unique<httplib::SSLServer>(settings.tls_cert.c_str(), settings.tls_key.c_str());
+  if (!server->is_valid())
+    throw std::runtime_error("Cannot use the certificate " + settings.tls_cert.string() +
+                             " with the key " + settings.tls_key.string());
+  return server;
+}
+
 }  // namespace
 
 LabServer::LabServer(ServerSettings settings)
@@ -99,7 +113,8 @@ LabServer::LabServer(ServerSettings settings)
       data_(settings_.data),
       signer_(RequestSigner::FromSecretsFile(settings_.secrets)),
       journal_(settings_.journal),
-      root_status_(settings_.root_status) {
+      root_status_(settings_.root_status),
+      server_(MakeServer(settings_)) {
   if (settings_.host == "localhost") settings_.host = "127.0.0.1";
   for (const FaultRule& rule : settings_.faults) faults_.AddRunRule(rule);
   Route();
@@ -110,16 +125,16 @@ int LabServer::Bind() {
     throw std::runtime_error("Refusing to listen on " + settings_.host +
                              ": not a loopback address");
   }
-  server_.new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  server_.set_payload_max_length(kMaxRequestBytes);
+  server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
+  server_->set_payload_max_length(kMaxRequestBytes);
   // Idle keep-alive connections hold a worker, and a stop waits for every worker.
-  server_.set_keep_alive_timeout(1);
+  server_->set_keep_alive_timeout(1);
   if (settings_.port == 0) {
-    const int port = server_.bind_to_any_port(settings_.host);
+    const int port = server_->bind_to_any_port(settings_.host);
     if (port < 0) throw std::runtime_error("Cannot bind to " + settings_.host);
     return port;
   }
-  if (!server_.bind_to_port(settings_.host, settings_.port)) {
+  if (!server_->bind_to_port(settings_.host, settings_.port)) {
     throw std::runtime_error("Cannot bind to " + settings_.host + ":" +
                              std::to_string(settings_.port));
   }
@@ -132,7 +147,7 @@ void LabServer::Run() {
     if (stopping_) return;
     running_ = true;
   }
-  server_.listen_after_bind();
+  server_->listen_after_bind();
   running_ = false;
 }
 
@@ -143,10 +158,10 @@ void LabServer::Stop() {
   }
   stop_cv_.notify_all();
   // The library ignores a stop that comes before its loop has started.
-  for (int i = 0; i < 1000 && running_ && !server_.is_running(); ++i) {
+  for (int i = 0; i < 1000 && running_ && !server_->is_running(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  server_.stop();
+  server_->stop();
 }
 
 bool LabServer::Wait(std::chrono::milliseconds delay) {
@@ -155,48 +170,67 @@ bool LabServer::Wait(std::chrono::milliseconds delay) {
 }
 
 void LabServer::Route() {
-  server_.Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    if (req.path.starts_with("/labsim/")) return HandleControl(req, res);
+  // Control requests carry their parameters in the query and are answered before any body is
+  // read, so that one sent without a body is carried out all the same.
+  server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (!req.path.starts_with("/labsim/")) return httplib::Server::HandlerResponse::Unhandled;
+    // An unread body must not be taken for the connection's next request.
+    const std::string length = req.get_header_value("Content-Length");
+    if ((!length.empty() && length != "0") || req.has_header("Transfer-Encoding"))
+      res.set_header("Connection", "close");
+    HandleControl(req, res);
+    return httplib::Server::HandlerResponse::Handled;
+  });
+  server_->Post(".*", [this](const httplib::Request& req, httplib::Response& res) {
     for (const ServiceDef& service : LabServices()) {
       if (AsciiLower(req.path) == service.path) return HandleSoap(service, req, res);
     }
     HandlePage(req, res);
   });
-  server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    if (req.path.starts_with("/labsim/")) return HandleControl(req, res);
-    HandlePage(req, res);
-  });
-  server_.Delete(".*", [this](const httplib::Request& req, httplib::Response& res) {
-    HandleControl(req, res);
-  });
+  server_->Get(
+      ".*", [this](const httplib::Request& req, httplib::Response& res) { HandlePage(req, res); });
 }
 
 void LabServer::HandleControl(const httplib::Request& req, httplib::Response& res) {
-  res.set_content("ok\n", "text/plain");
   try {
-    if (req.method == "GET" && req.path == "/labsim/ping") return;
-    if (req.method == "DELETE" && req.path == "/labsim/fault") return faults_.ClearRequestRules();
-    if (req.method == "POST" && req.path == "/labsim/fault") {
-      FaultRule rule;
-      rule.mode = FaultPlan::ParseMode(req.get_param_value("mode"));
-      rule.operation = req.get_param_value("operation");
-      const int count = req.has_param("count") ? std::stoi(req.get_param_value("count")) : 1;
-      rule.remaining = count > 0 ? count : -1;
-      return faults_.AddRequestRule(rule);
-    }
-    if (req.method == "POST" && req.path == "/labsim/root") {
-      const int status = std::stoi(req.get_param_value("status"));
-      if (status != 200 && status != 403 && status != 404)
-        throw std::runtime_error("status must be 200, 403 or 404");
-      root_status_ = status;
-      return;
-    }
+    res.set_content(Control(req) + "\n", "text/plain");
+  } catch (const std::out_of_range& e) {
     res.status = 404;
-    res.set_content("unknown control request\n", "text/plain");
+    res.set_content(std::string(e.what()) + "\n", "text/plain");
   } catch (const std::exception& e) {
     res.status = 400;
     res.set_content(std::string(e.what()) + "\n", "text/plain");
   }
+}
+
+std::string LabServer::Control(const httplib::Request& req) {
+  if (req.method == "GET" && req.path == "/labsim/ping") return "labsim is running";
+  if (req.method == "DELETE" && req.path == "/labsim/fault")
+    return "cleared " + std::to_string(faults_.ClearRequestRules()) + " pending fault switches";
+  if (req.method == "POST" && req.path == "/labsim/fault") {
+    FaultRule rule;
+    rule.mode = FaultPlan::ParseMode(req.get_param_value("mode"));
+    rule.operation = req.get_param_value("operation");
+    const long long count = req.has_param("count")
+                                ? ParseWholeNumber("count", req.get_param_value("count"), 0,
+                                                   std::numeric_limits<int>::max())
+                                : 1;
+    rule.remaining = count > 0 ? static_cast<int>(count) : -1;
+    faults_.AddRequestRule(rule);
+    return "fault " + std::string(FaultModeName(rule.mode)) + " set for " +
+           (rule.operation.empty() ? std::string("every request")
+                                   : "requests of " + rule.operation) +
+           (count > 0 ? ", the next " + std::to_string(count) : std::string(", until cleared"));
+  }
+  if (req.method == "POST" && req.path == "/labsim/root") {
+    const int status =
+        static_cast<int>(ParseWholeNumber("status", req.get_param_value("status"), 0, 999));
+    if (status != 200 && status != 403 && status != 404)
+      throw std::runtime_error("status must be 200, 403 or 404, not " + std::to_string(status));
+    root_status_ = status;
+    return "the root page answers " + std::to_string(status);
+  }
+  throw std::out_of_range("unknown control request " + req.method + " " + req.path);
 }
 
 void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) {

@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <filesystem>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -30,6 +31,9 @@ struct ServerSettings {
   std::chrono::milliseconds hang_limit{60000};
   std::size_t oversize_bytes = 64u << 20;
   std::vector<FaultRule> faults;
+  // Both set: HTTPS with this certificate and key (PEM files).
+  std::filesystem::path tls_cert;
+  std::filesystem::path tls_key;
 };
 
 // The lab's web services on one loopback address: SOAP endpoints, plain pages, and a control
@@ -60,6 +64,8 @@ class LabServer {
   void HandleSoap(const ServiceDef& service, const httplib::Request& req, httplib::Response& res);
   void HandlePage(const httplib::Request& req, httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
+  // Carries out a control request and says what it did; throws for a bad one.
+  std::string Control(const httplib::Request& req);
   Answer AnswerSoap(const ServiceDef& service, const httplib::Request& req,
                     nlohmann::ordered_json& entry);
   void Deliver(nlohmann::ordered_json entry, const std::string& operation, Answer answer,
@@ -74,7 +80,7 @@ class LabServer {
   Journal journal_;
   FaultPlan faults_;
   std::atomic<int> root_status_;
-  httplib::Server server_;
+  std::unique_ptr<httplib::Server> server_;
 
   std::mutex stop_mutex_;
   std::condition_variable stop_cv_;

@@ -2,6 +2,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -11,6 +12,7 @@
 #include <thread>
 
 #include "lab_server.h"
+#include "whole_number.h"
 
 namespace {
 
@@ -27,20 +29,23 @@ constexpr std::string_view kUsage =
     "  --slow-ms N         delay of a slow answer (default 3000)\n"
     "  --hang-ms N         how long a hanging answer holds the connection (default 60000)\n"
     "  --oversize-bytes N  size of an oversized answer (default 67108864)\n"
+    "  --tls-cert FILE     serve HTTPS with this PEM certificate (with --tls-key)\n"
+    "  --tls-key FILE      the certificate's PEM private key\n"
     "Environment: LABSIM_FAULT=MODE[:OP][,MODE[:OP]...] adds faults as --fault does.\n"
     "Control (loopback): POST /labsim/fault?mode=M[&operation=OP][&count=N], DELETE "
     "/labsim/fault,\n"
     "  POST /labsim/root?status=N, GET /labsim/ping.\n"
     "The first line on stdout is \"listening HOST:PORT\".\n";
 
-int ParseInt(std::string_view option, const std::string& value) {
-  try {
-    size_t used = 0;
-    const int n = std::stoi(value, &used);
-    if (used == value.size() && n >= 0) return n;
-  } catch (const std::exception&) {
-  }
-  throw std::runtime_error("Bad value for " + std::string(option) + ": " + value);
+constexpr long long kMaxMs = 24ll * 3600 * 1000;
+constexpr long long kMaxOversizeBytes = 1ll << 40;
+
+int ParseInt(std::string_view option, const std::string& value, long long max) {
+  return static_cast<int>(labsim::ParseWholeNumber(option, value, 0, max));
+}
+
+std::chrono::milliseconds ParseMs(std::string_view option, const std::string& value) {
+  return std::chrono::milliseconds(labsim::ParseWholeNumber(option, value, 0, kMaxMs));
 }
 
 void AddFaults(labsim::ServerSettings& settings, std::string_view list) {
@@ -71,21 +76,26 @@ labsim::ServerSettings ParseArguments(int argc, char** argv) {
     } else if (option == "--host") {
       settings.host = value;
     } else if (option == "--port") {
-      settings.port = ParseInt(option, value);
+      settings.port = ParseInt(option, value, 65535);
     } else if (option == "--root-status") {
-      settings.root_status = ParseInt(option, value);
+      settings.root_status = ParseInt(option, value, 999);
       if (settings.root_status != 200 && settings.root_status != 403 &&
           settings.root_status != 404) {
         throw std::runtime_error("--root-status must be 200, 403 or 404");
       }
+    } else if (option == "--tls-cert") {
+      settings.tls_cert = value;
+    } else if (option == "--tls-key") {
+      settings.tls_key = value;
     } else if (option == "--fault") {
       AddFaults(settings, value);
     } else if (option == "--slow-ms") {
-      settings.slow_delay = std::chrono::milliseconds(ParseInt(option, value));
+      settings.slow_delay = ParseMs(option, value);
     } else if (option == "--hang-ms") {
-      settings.hang_limit = std::chrono::milliseconds(ParseInt(option, value));
+      settings.hang_limit = ParseMs(option, value);
     } else if (option == "--oversize-bytes") {
-      settings.oversize_bytes = static_cast<size_t>(std::stoull(value));
+      settings.oversize_bytes =
+          static_cast<size_t>(labsim::ParseWholeNumber(option, value, 0, kMaxOversizeBytes));
     } else {
       throw std::runtime_error("Unknown option " + std::string(option));
     }

@@ -3,7 +3,7 @@
 //                                              older form (for the installation answers)
 // pbtool soap [--bin DIR] call [--timeout MS] URL SERVICE OPERATION [NAME=VALUE...]
 //                                              call an operation with text arguments, in order,
-//                                              and print the answer
+//                                              and print the answer (secret fields masked)
 // pbtool soap [--bin DIR] wrap WRAPPER [ARG...]  call a signed wrapper (TsoapFuncs) on the servers
 //                                              of connect.cfg and print its typed result;
 //                                              "wrap" alone lists the wrappers
@@ -11,7 +11,6 @@
 // DIR is the installation's bin/ folder (by default pbtool's own): its secrets.cfg holds the
 // cache's pass string, its connect.cfg the service namespaces.
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "foundation/soap/soap_cache.h"
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_funcs.h"
+#include "foundation/soap/soap_secrets.h"
 #include "foundation/soap/soap_settings.h"
 #include "platform/ini_file.h"
 #include "platform/safe_file.h"
@@ -80,7 +80,7 @@ int Call(Args args) {
   rio.SetURL(args[0]);
   rio.HTTPWebNode().SetConnectTimeout(timeout);
   rio.HTTPWebNode().SetReceiveTimeout(timeout);
-  WriteOut(rio.CallText(args[2], values));
+  WriteOut(foundation::TSoapSecrets::MaskXml(rio.CallText(args[2], values)));
   return 0;
 }
 
@@ -121,15 +121,11 @@ class TResultPrinter {
       const TResultPrinter inner(FDepth + 1);
       for (const auto& element : value) inner.Item(item.c_str(), element);
     } else {
-      Line(name, IsSecretName(name) ? std::string("***") : Text(value));
+      // Passwords in answers (FTP accounts, customers) are not printed.
+      Line(name, foundation::TSoapSecrets::IsSecretField(name)
+                     ? std::string(foundation::TSoapSecrets::kMask)
+                     : Text(value));
     }
-  }
-
-  // Passwords in answers (FTP accounts, customers) are not printed.
-  static bool IsSecretName(std::string name) {
-    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return name.find("pass") != std::string::npos || name.find("pwd") != std::string::npos ||
-           name.find("clave") != std::string::npos;
   }
 
   static std::string Text(bool value) { return value ? "true" : "false"; }

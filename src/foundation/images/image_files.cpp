@@ -109,7 +109,6 @@ void EncodeByExtension(const TBitmap32& bitmap, TStream& stream, const std::stri
 std::unique_ptr<TBitmap32> LoadThumbnail32(TStream& stream, int longSide, TPictureSize& size) {
   size = TPictureDecoder::ReadSize(stream);
   if (size.Width <= 0 || size.Height <= 0) throw EImageFile("picture has dim 0");
-  TPictureDecoder::CheckPixelCap(size);
   TBitmap32 decoded;
   TPictureSize stored;
   TPictureDecoder::Decode(stream, decoded, stored,

@@ -106,7 +106,7 @@ void TPictureDecoder::Decode(platform::TStream& stream, platform::TBitmap32& bit
                              TPictureSize& size, int scaleDenominator) {
   const TPictureFormat format = Sniff(stream);
   size = ReadSize(stream);
-  CheckPixelCap(size);
+  CheckPixelCap(DecodedSize(format, size, scaleDenominator));
   const int64_t start = stream.Position();
   switch (format) {
     case TPictureFormat::pfJpeg:
@@ -125,6 +125,15 @@ void TPictureDecoder::Decode(platform::TStream& stream, platform::TBitmap32& bit
       throw EPictureDecode("Unknown picture format");
   }
   stream.SetPosition(start);
+}
+
+TPictureSize TPictureDecoder::DecodedSize(TPictureFormat format, const TPictureSize& size,
+                                          int scaleDenominator) {
+  if (format != TPictureFormat::pfJpeg || scaleDenominator <= 1) return size;
+  const auto side = [scaleDenominator](int stored) {
+    return (stored + scaleDenominator - 1) / scaleDenominator;
+  };
+  return {side(size.Width), side(size.Height)};
 }
 
 int TPictureDecoder::ScaleForLongSide(const TPictureSize& size, int minLongSide) {

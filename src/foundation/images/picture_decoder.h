@@ -29,10 +29,13 @@ class TPictureDecoder {
   // The stored size, read from the header only.
   static TPictureSize ReadSize(platform::TStream& stream);
   // Decodes at full size, or for a JPEG at 1/scaleDenominator (1, 2, 4 or 8) straight from the
-  // DCT; other formats ignore the scale. The stored size goes to size first, and a size past the
-  // bitmap's pixel cap raises ESetsize before any pixel memory is taken.
+  // DCT; other formats ignore the scale. The stored size goes to size first, and a decoded size
+  // past the bitmap's pixel cap raises ESetsize before any pixel memory is taken.
   static void Decode(platform::TStream& stream, platform::TBitmap32& bitmap, TPictureSize& size,
                      int scaleDenominator = 1);
+  // The size Decode gives: a JPEG's sides divided by the scale, rounded up; else the size.
+  static TPictureSize DecodedSize(TPictureFormat format, const TPictureSize& size,
+                                  int scaleDenominator);
   // The largest JPEG scale denominator whose decode still has a longer side of at least
   // minLongSide pixels (1 when the picture is not larger).
   static int ScaleForLongSide(const TPictureSize& size, int minLongSide);

@@ -13,17 +13,36 @@ namespace {
 
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t{256} << 20;
 
-// A TIFF file held in memory, for libtiff's client interface.
-struct TTiffBuffer {
-  std::vector<uint8_t> Bytes;
-  uint64_t Position = 0;
+// What libtiff's client interface hands back to the procedures below.
+struct TTiffClient {
   std::string Error;
 };
 
-TTiffBuffer& BufferOf(thandle_t handle) { return *static_cast<TTiffBuffer*>(handle); }
+// A TIFF file being written in memory.
+struct TTiffBuffer : TTiffClient {
+  std::vector<uint8_t> Bytes;
+  uint64_t Position = 0;
+};
+
+// A TIFF file read straight from a stream, from its position at construction, which it puts
+// back: libtiff reads the header and the tags it is asked for, not the whole file.
+struct TTiffSource : TTiffClient {
+  explicit TTiffSource(platform::TStream& stream) : Stream(stream), Start(stream.Position()) {}
+  ~TTiffSource() { Stream.SetPosition(Start); }
+  TTiffSource(const TTiffSource&) = delete;
+  TTiffSource& operator=(const TTiffSource&) = delete;
+
+  platform::TStream& Stream;
+  int64_t Start;
+};
+
+template <class T>
+T& ClientOf(thandle_t handle) {
+  return static_cast<T&>(*static_cast<TTiffClient*>(handle));
+}
 
 tmsize_t ReadProc(thandle_t handle, void* data, tmsize_t size) {
-  TTiffBuffer& buffer = BufferOf(handle);
+  TTiffBuffer& buffer = ClientOf<TTiffBuffer>(handle);
   if (size <= 0 || buffer.Position >= buffer.Bytes.size()) return 0;
   const uint64_t count = std::min<uint64_t>(uint64_t(size), buffer.Bytes.size() - buffer.Position);
   std::memcpy(data, buffer.Bytes.data() + buffer.Position, count);
@@ -31,8 +50,10 @@ tmsize_t ReadProc(thandle_t handle, void* data, tmsize_t size) {
   return tmsize_t(count);
 }
 
+tmsize_t NoWriteProc(thandle_t, void*, tmsize_t) { return 0; }
+
 tmsize_t WriteProc(thandle_t handle, void* data, tmsize_t size) {
-  TTiffBuffer& buffer = BufferOf(handle);
+  TTiffBuffer& buffer = ClientOf<TTiffBuffer>(handle);
   if (size <= 0) return 0;
   const uint64_t end = buffer.Position + uint64_t(size);
   if (end > buffer.Bytes.size()) buffer.Bytes.resize(end);
@@ -42,7 +63,7 @@ tmsize_t WriteProc(thandle_t handle, void* data, tmsize_t size) {
 }
 
 toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
-  TTiffBuffer& buffer = BufferOf(handle);
+  TTiffBuffer& buffer = ClientOf<TTiffBuffer>(handle);
   const uint64_t base = whence == SEEK_CUR   ? buffer.Position
                         : whence == SEEK_END ? buffer.Bytes.size()
                                              : 0;
@@ -50,7 +71,42 @@ toff_t SeekProc(thandle_t handle, toff_t offset, int whence) {
   return buffer.Position;
 }
 
-toff_t SizeProc(thandle_t handle) { return BufferOf(handle).Bytes.size(); }
+toff_t SizeProc(thandle_t handle) { return ClientOf<TTiffBuffer>(handle).Bytes.size(); }
+
+// The stream procedures keep the stream's exceptions out of libtiff, which is C.
+tmsize_t StreamReadProc(thandle_t handle, void* data, tmsize_t size) {
+  if (size <= 0) return 0;
+  try {
+    return tmsize_t(ClientOf<TTiffSource>(handle).Stream.Read(data, size_t(size)));
+  } catch (const std::exception&) {
+    return -1;
+  }
+}
+
+toff_t StreamSeekProc(thandle_t handle, toff_t offset, int whence) {
+  TTiffSource& source = ClientOf<TTiffSource>(handle);
+  try {
+    const int64_t target = int64_t(offset);
+    if (whence == SEEK_CUR)
+      return toff_t(source.Stream.Seek(target, platform::TSeekOrigin::soCurrent) - source.Start);
+    if (whence == SEEK_END)
+      return toff_t(source.Stream.Seek(target, platform::TSeekOrigin::soEnd) - source.Start);
+    return toff_t(source.Stream.Seek(source.Start + target, platform::TSeekOrigin::soBeginning) -
+                  source.Start);
+  } catch (const std::exception&) {
+    return toff_t(-1);
+  }
+}
+
+toff_t StreamSizeProc(thandle_t handle) {
+  TTiffSource& source = ClientOf<TTiffSource>(handle);
+  try {
+    return toff_t(source.Stream.Size() - source.Start);
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 int CloseProc(thandle_t) { return 0; }
 int MapProc(thandle_t, void**, toff_t*) { return 0; }
 void UnmapProc(thandle_t, void*, toff_t) {}
@@ -58,8 +114,8 @@ void UnmapProc(thandle_t, void*, toff_t) {}
 int ErrorHandler(TIFF*, void* userData, const char* module, const char* format, va_list args) {
   char text[512];
   std::vsnprintf(text, sizeof text, format, args);
-  TTiffBuffer& buffer = *static_cast<TTiffBuffer*>(userData);
-  if (buffer.Error.empty()) buffer.Error = std::string(module ? module : "TIFF") + ": " + text;
+  TTiffClient& client = *static_cast<TTiffClient*>(userData);
+  if (client.Error.empty()) client.Error = std::string(module ? module : "TIFF") + ": " + text;
   return 1;
 }
 
@@ -70,27 +126,28 @@ struct TTiffCloser {
 };
 using TTiffHandle = std::unique_ptr<TIFF, TTiffCloser>;
 
-TTiffHandle Open(TTiffBuffer& buffer, const char* mode) {
+struct TTiffProcs {
+  TIFFReadWriteProc Read;
+  TIFFReadWriteProc Write;
+  TIFFSeekProc Seek;
+  TIFFSizeProc Size;
+};
+
+constexpr TTiffProcs kBufferWriter = {ReadProc, WriteProc, SeekProc, SizeProc};
+constexpr TTiffProcs kStreamReader = {StreamReadProc, NoWriteProc, StreamSeekProc, StreamSizeProc};
+
+TTiffHandle Open(TTiffClient& client, const char* mode, const TTiffProcs& procs) {
   std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
                                                                        TIFFOpenOptionsFree);
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &buffer);
+  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &client);
   TIFFOpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, nullptr);
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
-  TTiffHandle tif(TIFFClientOpenExt("", mode, &buffer, ReadProc, WriteProc, SeekProc, CloseProc,
-                                    SizeProc, MapProc, UnmapProc, options.get()));
+  TTiffHandle tif(TIFFClientOpenExt("", mode, static_cast<TTiffClient*>(&client), procs.Read,
+                                    procs.Write, procs.Seek, CloseProc, procs.Size, MapProc,
+                                    UnmapProc, options.get()));
   if (!tif)
-    throw EPictureDecode(buffer.Error.empty() ? "Cannot read the TIFF picture" : buffer.Error);
+    throw EPictureDecode(client.Error.empty() ? "Cannot read the TIFF picture" : client.Error);
   return tif;
-}
-
-// The rest of the stream from its position; the position is put back.
-TTiffBuffer ReadRest(platform::TStream& stream) {
-  const int64_t start = stream.Position();
-  TTiffBuffer buffer;
-  buffer.Bytes.resize(size_t(stream.Remaining()));
-  stream.ReadBuffer(buffer.Bytes.data(), buffer.Bytes.size());
-  stream.SetPosition(start);
-  return buffer;
 }
 
 void Check(int ok, const TTiffBuffer& buffer) {
@@ -117,8 +174,8 @@ void WriteHeader(TIFF* tif, const platform::TBitmap32& bitmap, int xDpi, int yDp
 }  // namespace
 
 TPictureSize ReadTiffSize(platform::TStream& stream) {
-  TTiffBuffer buffer = ReadRest(stream);
-  const TTiffHandle tif = Open(buffer, "rm");
+  TTiffSource source(stream);
+  const TTiffHandle tif = Open(source, "rm", kStreamReader);
   uint32_t width = 0, height = 0;
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
@@ -128,8 +185,8 @@ TPictureSize ReadTiffSize(platform::TStream& stream) {
 }
 
 bool ReadTiffIccProfile(platform::TStream& stream, std::vector<uint8_t>& profile) {
-  TTiffBuffer buffer = ReadRest(stream);
-  const TTiffHandle tif = Open(buffer, "rm");
+  TTiffSource source(stream);
+  const TTiffHandle tif = Open(source, "rm", kStreamReader);
   uint32_t count = 0;
   const void* data = nullptr;
   if (!TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &count, &data) || !data) return false;
@@ -142,7 +199,7 @@ void SaveBitmap32ToLzwTiffStream(const platform::TBitmap32& bitmap, platform::TS
                                  int xDpi, int yDpi) {
   TTiffBuffer buffer;
   {
-    const TTiffHandle tif = Open(buffer, "wm");
+    const TTiffHandle tif = Open(buffer, "wm", kBufferWriter);
     WriteHeader(tif.get(), bitmap, xDpi, yDpi);
     std::vector<uint8_t> row(size_t(bitmap.Width()) * 3);
     for (int y = 0; y < bitmap.Height(); ++y) {

@@ -127,8 +127,7 @@ bool TEasyMailer::Execute() const {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
   curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  SetSharedCurlOptions(curl, TrustedCertificates);
   if (!SmtpUser.empty()) {
     curl_easy_setopt(curl, CURLOPT_USERNAME, SmtpUser.c_str());
     curl_easy_setopt(curl, CURLOPT_PASSWORD, SmtpPassword.c_str());
@@ -137,7 +136,6 @@ bool TEasyMailer::Execute() const {
   curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
   curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
   curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTransferTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);

@@ -21,6 +21,8 @@ class TEasyMailer {
   std::string Recipients;         // addresses separated by commas
   std::vector<std::string> Body;  // lines of the HTML body
   bool SendEnabled = false;
+  // A PEM file of the authorities that vouch for the server's certificate; empty: the system's.
+  std::string TrustedCertificates;
 
   // A mailer for the diagnostic log account of the secrets file, [MAIL] SmtpHost, SmtpUser
   // (the account's address: sender and recipient) and SmtpPassword; raises ESecretMissing.

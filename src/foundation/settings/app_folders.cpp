@@ -9,6 +9,7 @@
 #include "foundation/util/folder_helpers.h"
 #include "foundation/util/util.h"
 #include "platform/name_case.h"
+#include "platform/program_info.h"
 
 namespace foundation {
 namespace fs = std::filesystem;
@@ -105,6 +106,12 @@ fs::path TAppFolders::GetSpecialFolderPath(int folderId) {
 fs::path TAppFolders::GetUserAppDir() {
   static const fs::path userAppDir = StartWorkBase();
   return userAppDir;
+}
+
+fs::path TAppFolders::GetSharedUserDir() { return XdgConfigHome() / platform::ApplicationName(); }
+
+fs::path TAppFolders::GetSharedCacheDir() {
+  return XdgBaseDir("XDG_CACHE_HOME", ".cache") / platform::ApplicationName();
 }
 
 fs::path TAppFolders::GetTempDir() {

@@ -36,6 +36,12 @@ class TAppFolders {
   // The profile folder / application name, with a trailing separator; fixed at first use.
   static std::filesystem::path GetUserAppDir();
 
+  // The profile folder / the installation's application name ("photobook"), the same for every
+  // program and tool of the installation: the per-user files they share live here.
+  static std::filesystem::path GetSharedUserDir();
+  // $XDG_CACHE_HOME (else ~/.cache) / the installation's application name.
+  static std::filesystem::path GetSharedCacheDir();
+
   // The work base, followed directly by ".tmp"; created with its parents on every call.
   static std::filesystem::path GetTempDir();
   // Replaces the work base (the user application folder at start-up).

@@ -56,15 +56,18 @@ std::string ReadKeyFile(const fs::path& file) {
   return key;
 }
 
+// A key file that another writer created first is kept: values may already be sealed under it.
 void CreateKeyFile(const fs::path& file) {
   std::error_code error;
   fs::create_directories(file.parent_path(), error);
   std::string key(kKeySize, '\0');
   CryptoPP::OS_GenerateRandomBlock(true, Bytes(key), key.size());
-  platform::SafeSaveFile(file, key, kKeyMode);
+  platform::SafeCreateFile(file, key, kKeyMode);
 }
 
-// The legacy cipher's shift: the key as an integer from 1 to 255, else 13.
+// The legacy cipher component's shift: its key read as class-library integer text (decimal, or
+// hexadecimal after "$" or "0x") when that gives 1 to 255, else 13. So every key of letters,
+// the shipped one included, shifts by 13.
 int LegacyShift(const std::string& legacyKey) {
   int32_t shift = 0;
   if (platform::TryParseInt(legacyKey, shift) && shift > 0 && shift < 256) return shift;
@@ -81,19 +84,29 @@ std::string StoredBytes(std::string_view value) {
 }  // namespace
 
 TUserProtection::TUserProtection(fs::path keyFile, fs::path secretsFile)
-    : FKeyFile(std::move(keyFile)), FSecretsFile(std::move(secretsFile)) {}
+    : FKeyFile(std::move(keyFile)),
+      FSecretsFile(std::move(secretsFile)),
+      FKey(std::make_shared<TKey>()) {}
 
 TUserProtection TUserProtection::ForCurrentUser() {
-  return TUserProtection(TAppFolders::GetUserAppDir() / "user.key", TSecrets::DefaultFile());
+  return TUserProtection(DefaultKeyFile(), TSecrets::DefaultFile());
 }
+
+fs::path TUserProtection::DefaultKeyFile() { return TAppFolders::GetSharedUserDir() / "user.key"; }
 
 bool TUserProtection::IsProtected(std::string_view stored) { return stored.starts_with(kPrefix); }
 
 std::string TUserProtection::Key() const {
-  std::string key = ReadKeyFile(FKeyFile);
-  if (!key.empty()) return key;
-  CreateKeyFile(FKeyFile);
-  return ReadKeyFile(FKeyFile);
+  const std::lock_guard guard(FKey->Lock);
+  if (FKey->Bytes.empty()) {
+    std::string key = ReadKeyFile(FKeyFile);
+    if (key.empty()) {
+      CreateKeyFile(FKeyFile);
+      key = ReadKeyFile(FKeyFile);
+    }
+    FKey->Bytes = std::move(key);
+  }
+  return FKey->Bytes;
 }
 
 std::string TUserProtection::Protect(std::string_view section, std::string_view key,
@@ -116,21 +129,24 @@ std::string TUserProtection::Open(std::string_view section, std::string_view key
                                   std::string_view stored) const {
   if (stored.empty()) return {};
   if (!IsProtected(stored)) return OpenLegacy(stored);
-  const std::string sealed = platform::Base64Decode(stored.substr(kPrefix.size()));
+  std::string sealed = platform::Base64Decode(stored.substr(kPrefix.size()));
   if (sealed.size() < kNonceSize + kTagSize)
     throw EProtectionError("The stored value of " + std::string(key) + " is damaged.");
   const std::string secret = Key();
   const std::string aad = AssociatedData(section, key);
   const size_t length = sealed.size() - kNonceSize - kTagSize;
-  const CryptoPP::byte* nonce = Bytes(sealed);
-  std::string clear(length, '\0');
+  CryptoPP::byte* nonce = Bytes(sealed);
+  CryptoPP::byte* text = nonce + kNonceSize;
   CryptoPP::GCM<CryptoPP::AES>::Decryption cipher;
   cipher.SetKeyWithIV(Bytes(secret), secret.size(), nonce, kNonceSize);
-  if (!cipher.DecryptAndVerify(Bytes(clear), nonce + kNonceSize + length, kTagSize, nonce,
-                               kNonceSize, Bytes(aad), aad.size(), nonce + kNonceSize, length))
+  // Deciphered in place: large cached answers are not copied once more.
+  if (!cipher.DecryptAndVerify(text, text + length, kTagSize, nonce, kNonceSize, Bytes(aad),
+                               aad.size(), text, length))
     throw EProtectionError("The stored value of " + std::string(key) +
                            " cannot be opened by this user.");
-  return clear;
+  sealed.resize(kNonceSize + length);
+  sealed.erase(0, kNonceSize);
+  return sealed;
 }
 
 std::string TUserProtection::OpenLegacy(std::string_view stored) const {

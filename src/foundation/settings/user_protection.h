@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -20,12 +22,17 @@ class EProtectionError : public std::runtime_error {
 // associated data, so a value moved to another key does not open. Values written by earlier
 // installations (a Caesar shift of their Windows-1252 bytes under the installation's legacy
 // key, [USERDATA] LegacyKey of the secrets file) are opened too.
+//
+// The key is read once, on first use, and shared by the object's copies. Writers that start at
+// once (threads or processes) end with one key: the file is only ever created, never replaced.
 class TUserProtection {
  public:
   TUserProtection(std::filesystem::path keyFile, std::filesystem::path secretsFile);
 
-  // The key file in the user application folder and the installation's secrets file.
+  // DefaultKeyFile() and the installation's secrets file.
   static TUserProtection ForCurrentUser();
+  // "user.key" in the user folder that every program and tool of the installation shares.
+  static std::filesystem::path DefaultKeyFile();
 
   static bool IsProtected(std::string_view stored);
 
@@ -38,8 +45,14 @@ class TUserProtection {
   std::string Key() const;
   std::string OpenLegacy(std::string_view stored) const;
 
+  struct TKey {
+    std::mutex Lock;
+    std::string Bytes;  // empty until first use
+  };
+
   std::filesystem::path FKeyFile;
   std::filesystem::path FSecretsFile;
+  std::shared_ptr<TKey> FKey;
 };
 
 }  // namespace foundation

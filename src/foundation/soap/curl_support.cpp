@@ -1,6 +1,8 @@
 #include "foundation/soap/curl_support.h"
 
+#include <cstdlib>
 #include <mutex>
+#include <string_view>
 
 namespace foundation {
 
@@ -11,6 +13,27 @@ void EnsureCurlInitialised() {
 
 void AppendCurlList(TCurlList& list, const std::string& line) {
   list.reset(curl_slist_append(list.release(), line.c_str()));
+}
+
+std::string NoProxyHosts() {
+  static constexpr const char* kLoopback = "localhost,127.0.0.0/8,::1";
+  const char* list = std::getenv("no_proxy");
+  if (list == nullptr) list = std::getenv("NO_PROXY");
+  if (list == nullptr || *list == '\0') return kLoopback;
+  // libcurl takes "*" for every host only when it stands alone.
+  if (std::string_view(list) == "*") return "*";
+  return std::string(list) + "," + kLoopback;
+}
+
+void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates) {
+  // Set explicitly, this list replaces the one libcurl would read from the environment.
+  const std::string noProxy = NoProxyHosts();
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!trustedCertificates.empty())
+    curl_easy_setopt(curl, CURLOPT_CAINFO, trustedCertificates.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
 }  // namespace foundation

@@ -21,4 +21,13 @@ using TCurlList = std::unique_ptr<curl_slist, TCurlListDeleter>;
 
 void AppendCurlList(TCurlList& list, const std::string& line);
 
+// The hosts that never go through a proxy: the caller's no_proxy (else NO_PROXY) list and the
+// loopback names and addresses, which a proxy could not reach as this machine.
+std::string NoProxyHosts();
+
+// What every transfer shares: the system's proxy except for NoProxyHosts(), and the peer's
+// certificate and host name checked against the system's authorities, or against those of the
+// PEM file trustedCertificates when it is not empty.
+void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates);
+
 }  // namespace foundation

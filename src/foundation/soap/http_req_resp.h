@@ -7,8 +7,9 @@
 namespace foundation {
 
 // The HTTP transport of the SOAP client: one POST per call over libcurl. The system's proxy
-// settings (http_proxy, https_proxy, no_proxy) apply; "https://" URLs have their certificate
-// and host name checked. Only http and https URLs are fetched, and redirects are not followed.
+// settings (http_proxy, https_proxy, no_proxy) apply, but loopback calls never go through a
+// proxy; "https://" URLs have their certificate and host name checked. Only http and https URLs are
+// fetched, and redirects are not followed.
 class THTTPReqResp {
  public:
   static constexpr size_t kDefaultMaxResponseBytes = 32u << 20;
@@ -25,6 +26,10 @@ class THTTPReqResp {
   size_t MaxResponseBytes() const { return FMaxResponseBytes; }
   void SetMaxResponseBytes(size_t bytes) { FMaxResponseBytes = bytes; }
 
+  // A PEM file of the authorities to trust instead of the system's; empty: the system's.
+  const std::string& TrustedCertificates() const { return FTrustedCertificates; }
+  void SetTrustedCertificates(std::string pemFile) { FTrustedCertificates = std::move(pemFile); }
+
   struct TAnswer {
     long Status = 0;  // 200, or 500 for an answer that should carry a SOAP fault
     std::string Body;
@@ -40,6 +45,7 @@ class THTTPReqResp {
   int FConnectTimeout = 0;
   int FReceiveTimeout = 0;
   size_t FMaxResponseBytes = kDefaultMaxResponseBytes;
+  std::string FTrustedCertificates;
 };
 
 }  // namespace foundation

@@ -1,6 +1,6 @@
 #include "foundation/soap/soap_cache.h"
 
-#include <cstdlib>
+#include <algorithm>
 #include <mutex>
 #include <optional>
 
@@ -38,18 +38,6 @@ std::mutex& CacheLock() {
   return lock;
 }
 
-fs::path DefaultUserCacheFolder() {
-  const char* xdg = std::getenv("XDG_CACHE_HOME");
-  fs::path base;
-  if (xdg != nullptr && fs::path(xdg).is_absolute()) {
-    base = xdg;
-  } else {
-    const char* home = std::getenv("HOME");
-    base = fs::path(home != nullptr ? home : "/tmp") / ".cache";
-  }
-  return base / TAppFolders::GetApplicationName() / std::string(kSection);
-}
-
 std::shared_ptr<const TUserProtection> Protection() {
   TCacheState& state = State();
   const std::lock_guard guard(state.Lock);
@@ -65,6 +53,16 @@ bool IsFile(const fs::path& path) {
   return fs::is_regular_file(path, error);
 }
 
+// A folder or a device opens as a stream too, with a size that means nothing.
+void CheckIsPlainFile(const fs::path& fileName) {
+  std::error_code error;
+  const fs::file_status status = fs::status(fileName, error);
+  if (fs::is_directory(status))
+    throw ESoapError("The cache file " + fileName.string() + " is a folder, not a file.");
+  if (fs::exists(status) && !fs::is_regular_file(status))
+    throw ESoapError("The cache file " + fileName.string() + " is not a plain file.");
+}
+
 }  // namespace
 
 void TSoapC::SetCacheFolder(const fs::path& folder) {
@@ -75,6 +73,10 @@ void TSoapC::SetCacheFolder(const fs::path& folder) {
 fs::path TSoapC::CacheFolder() {
   const std::lock_guard guard(State().Lock);
   return State().CacheFolder;
+}
+
+fs::path TSoapC::DefaultUserCacheFolder() {
+  return TAppFolders::GetSharedCacheDir() / std::string(kSection);
 }
 
 void TSoapC::SetUserCacheFolder(const fs::path& folder) {
@@ -104,11 +106,14 @@ std::string TSoapC::EncodeFile(std::string_view key, std::string_view body) {
 std::string TSoapC::DecodeFile(std::string_view key, std::string_view fileText) {
   if (!TUserProtection::IsProtected(fileText))
     return TSoapCacheCodec::DecodeLegacy(fileText, PassString());
-  const auto end = fileText.find_first_of("\r\n");
+  // Two single-character searches: find_first_of tests every character against the set, which
+  // costs more than deciphering the answer.
+  const auto end = std::min(fileText.find('\r'), fileText.find('\n'));
   return Protection()->Open(kSection, key, fileText.substr(0, end));
 }
 
 std::string TSoapC::ReadCacheFile(const fs::path& fileName) {
+  CheckIsPlainFile(fileName);
   platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
   const int64_t size = file.Size();
   if (size < 0 || static_cast<std::uintmax_t>(size) > kMaxFileBytes)

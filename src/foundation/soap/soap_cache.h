@@ -24,9 +24,11 @@ class TSoapC {
   // Empty (the state at start) turns the cache off: the hooks do nothing.
   static void SetCacheFolder(const std::filesystem::path& folder);
   static std::filesystem::path CacheFolder();
-  // By default $XDG_CACHE_HOME (else ~/.cache) / application name / "XMLSOAP".
+  // By default DefaultUserCacheFolder().
   static void SetUserCacheFolder(const std::filesystem::path& folder);
   static std::filesystem::path UserCacheFolder();
+  // The installation's shared cache folder / "XMLSOAP", whichever tool runs.
+  static std::filesystem::path DefaultUserCacheFolder();
   // By default TUserProtection::ForCurrentUser().
   static void SetProtection(std::shared_ptr<const TUserProtection> protection);
 

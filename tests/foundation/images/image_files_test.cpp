@@ -8,6 +8,7 @@
 
 #include "../picture_fixtures.h"
 #include "foundation/images/picture_metadata.h"
+#include "foundation/images/tiff_files.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
@@ -148,13 +149,15 @@ TEST(Thumbnails, UnreadablePicturesGiveTheFallback) {
   }
 }
 
-// A huge photo is refused from its header, before any pixel memory is taken.
+// A huge photo decoded at full size is refused from its header, before any pixel memory is
+// taken.
 TEST(Thumbnails, HugePhotoFailsWithoutDecoding) {
   TempDir dir;
-  WriteFileBytes(dir / "huge.jpg", JpegClaiming(60000, 60000));
+  WriteFileBytes(dir / "huge.png", PngHeader(60000, 60000));
   int width = 7, height = 7;
-  EXPECT_EQ(LoadFileThumbnail32(dir / "huge.jpg", width, height)->Width(), kFallbackSide);
+  EXPECT_EQ(LoadFileThumbnail32(dir / "huge.png", width, height)->Width(), kFallbackSide);
   EXPECT_EQ(width, 0);
+  WriteFileBytes(dir / "huge.jpg", JpegClaiming(60000, 60000));
   TBitmap32 bitmap(3, 3);
   try {
     LoadFileToBitmap32(dir / "huge.jpg", bitmap, false);
@@ -164,6 +167,53 @@ TEST(Thumbnails, HugePhotoFailsWithoutDecoding) {
         << error.what();
   }
   EXPECT_EQ(bitmap.Width(), 3);
+}
+
+// Past the pixel cap at full size, but a thumbnail's 1/8 decode fits.
+TEST(Thumbnails, JpegPastTheCapWhoseReducedDecodeFitsGivesAThumbnail) {
+  TempDir dir;
+  ASSERT_GT(int64_t{17000} * 16000, TBitmap32::kMaxPixels);
+  WriteFileBytes(dir / "large.jpg", JpegClaiming(17000, 16000));
+  int width = 0, height = 0;
+  const auto thumbnail = LoadFileThumbnail32(dir / "large.jpg", width, height);
+  EXPECT_EQ(width, 17000);
+  EXPECT_EQ(height, 16000);
+  EXPECT_EQ(thumbnail->Width(), kThumbnailSide);
+  EXPECT_EQ(thumbnail->Height(), 235);
+}
+
+// Counts the bytes read through it.
+class CountingStream : public platform::TMemoryStream {
+ public:
+  size_t Read(void* buffer, size_t count) override {
+    const size_t read = TMemoryStream::Read(buffer, count);
+    BytesRead += read;
+    return read;
+  }
+  size_t BytesRead = 0;
+};
+
+TEST(ImageSizes, TiffSizeAndProfileReadTheTagsOnly) {
+  // Noise, so that the pixel data dwarfs the tags.
+  TBitmap32 picture(1200, 900);
+  uint32_t noise = 12345;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x)
+      picture.ScanLine(y)[x] = noise = noise * 1103515245u + 12345u;
+  CountingStream stream;
+  stream.WriteBuffer("lead", 4);
+  SaveBitmap32ToStream(90, picture, stream, ".tif");
+  ASSERT_GT(stream.Size(), 3000000);
+  stream.SetPosition(4);
+  int width = 0, height = 0;
+  GetImageStreamSize(stream, width, height);
+  EXPECT_EQ(width, 1200);
+  EXPECT_EQ(height, 900);
+  EXPECT_EQ(stream.Position(), 4);
+  std::vector<uint8_t> profile;
+  EXPECT_FALSE(ReadTiffIccProfile(stream, profile));
+  EXPECT_EQ(stream.Position(), 4);
+  EXPECT_LT(stream.BytesRead, 16384u);
 }
 
 TEST(Thumbnails, FromStreamsAndTheProjectStore) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -18,15 +19,77 @@
 #include "foundation/mail/easy_mailer.h"
 #include "foundation/settings/secrets.h"
 #include "platform/base64.h"
+#include "support/test_certificate.h"
 
 namespace foundation {
 namespace {
 
-// A minimal SMTP server on a loopback port: offers AUTH PLAIN, takes every message and keeps
-// the sessions' commands and data.
+// One client connection of the sink: plain, or TLS once STARTTLS has switched it.
+class SinkConnection {
+ public:
+  explicit SinkConnection(int fd) : fd_(fd) {}
+  ~SinkConnection() {
+    if (ssl_ != nullptr) {
+      SSL_shutdown(ssl_);
+      SSL_free(ssl_);
+    }
+    close(fd_);
+  }
+  SinkConnection(const SinkConnection&) = delete;
+  SinkConnection& operator=(const SinkConnection&) = delete;
+
+  bool Tls() const { return ssl_ != nullptr; }
+  bool StartTls(SSL_CTX* context) {
+    ssl_ = SSL_new(context);
+    SSL_set_fd(ssl_, fd_);
+    return SSL_accept(ssl_) == 1;
+  }
+
+  // The next line of the client without its CR LF; false when the client is gone.
+  bool ReadLine(std::string& line) {
+    for (;;) {
+      const auto end = buffer_.find("\r\n");
+      if (end != std::string::npos) {
+        line = buffer_.substr(0, end);
+        buffer_.erase(0, end + 2);
+        return true;
+      }
+      pollfd wait{fd_, POLLIN, 0};
+      if ((ssl_ == nullptr || SSL_pending(ssl_) == 0) && poll(&wait, 1, 5000) <= 0) return false;
+      char chunk[4096];
+      const int got = ssl_ != nullptr ? SSL_read(ssl_, chunk, sizeof chunk)
+                                      : static_cast<int>(read(fd_, chunk, sizeof chunk));
+      if (got <= 0) return false;
+      buffer_.append(chunk, static_cast<size_t>(got));
+    }
+  }
+
+  void Send(const std::string& reply) {
+    const std::string line = reply + "\r\n";
+    if (ssl_ != nullptr)
+      SSL_write(ssl_, line.data(), static_cast<int>(line.size()));
+    else
+      (void)!write(fd_, line.data(), line.size());
+  }
+
+ private:
+  int fd_;
+  SSL* ssl_ = nullptr;
+  std::string buffer_;
+};
+
+// A minimal SMTP server on a loopback port: offers AUTH PLAIN, and STARTTLS when it has a
+// certificate; takes every message and keeps the sessions' commands and data.
 class SmtpSink {
  public:
-  SmtpSink() {
+  explicit SmtpSink(const testsupport::TestCertificate* certificate = nullptr) {
+    if (certificate != nullptr) {
+      tls_ = SSL_CTX_new(TLS_server_method());
+      if (SSL_CTX_use_certificate_file(tls_, certificate->Certificate().c_str(),
+                                       SSL_FILETYPE_PEM) != 1 ||
+          SSL_CTX_use_PrivateKey_file(tls_, certificate->Key().c_str(), SSL_FILETYPE_PEM) != 1)
+        throw std::runtime_error("The SMTP sink cannot use its certificate.");
+    }
     listener_ = socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -43,6 +106,7 @@ class SmtpSink {
     stop_ = true;
     thread_.join();
     close(listener_);
+    if (tls_ != nullptr) SSL_CTX_free(tls_);
   }
 
   std::string Host() const { return "127.0.0.1:" + std::to_string(port_); }
@@ -55,6 +119,8 @@ class SmtpSink {
     const std::lock_guard guard(lock_);
     return messages_;
   }
+  // How many of the messages came over TLS.
+  int MessagesOverTls() const { return messagesOverTls_; }
 
  private:
   void Serve() {
@@ -64,74 +130,58 @@ class SmtpSink {
       const int client = accept(listener_, nullptr, nullptr);
       if (client < 0) continue;
       ++connections_;
-      Session(client);
-      close(client);
+      SinkConnection connection(client);
+      Session(connection);
     }
   }
 
-  // The next line of the client without its CR LF; false when the client is gone.
-  bool ReadLine(int client, std::string& buffer, std::string& line) {
-    for (;;) {
-      const auto end = buffer.find("\r\n");
-      if (end != std::string::npos) {
-        line = buffer.substr(0, end);
-        buffer.erase(0, end + 2);
-        return true;
-      }
-      pollfd wait{client, POLLIN, 0};
-      if (poll(&wait, 1, 5000) <= 0) return false;
-      char chunk[4096];
-      const ssize_t got = read(client, chunk, sizeof chunk);
-      if (got <= 0) return false;
-      buffer.append(chunk, static_cast<size_t>(got));
-    }
-  }
-
-  static void Send(int client, const std::string& reply) {
-    const std::string line = reply + "\r\n";
-    (void)!write(client, line.data(), line.size());
-  }
-
-  void Session(int client) {
-    Send(client, "220 sink ESMTP");
-    std::string buffer, line;
+  void Session(SinkConnection& client) {
+    client.Send("220 sink ESMTP");
+    std::string line;
     bool authPending = false;  // AUTH PLAIN without its response yet
-    while (ReadLine(client, buffer, line)) {
+    while (client.ReadLine(line)) {
       {
         const std::lock_guard guard(lock_);
         commands_.push_back(line);
       }
       if (line.starts_with("EHLO")) {
-        Send(client, "250-sink");
-        Send(client, "250 AUTH PLAIN");
+        client.Send("250-sink");
+        if (tls_ != nullptr && !client.Tls()) client.Send("250-STARTTLS");
+        client.Send("250 AUTH PLAIN");
+      } else if (line == "STARTTLS" && tls_ != nullptr && !client.Tls()) {
+        client.Send("220 go ahead");
+        if (!client.StartTls(tls_)) return;
       } else if (line == "AUTH PLAIN") {
         authPending = true;
-        Send(client, "334 ");
+        client.Send("334 ");
       } else if (line.starts_with("AUTH PLAIN ") || authPending) {
         authPending = false;
-        Send(client, "235 ok");
+        client.Send("235 ok");
       } else if (line == "DATA") {
-        Send(client, "354 go on");
+        client.Send("354 go on");
         std::string data;
-        while (ReadLine(client, buffer, line) && line != ".") data += line + "\r\n";
+        while (client.ReadLine(line) && line != ".") data += line + "\r\n";
         {
           const std::lock_guard guard(lock_);
           messages_.push_back(data);
         }
-        Send(client, "250 queued");
+        messagesOverTls_ += client.Tls() ? 1 : 0;
+        client.Send("250 queued");
       } else if (line == "QUIT") {
-        Send(client, "221 bye");
+        client.Send("221 bye");
         return;
       } else {
-        Send(client, "250 ok");
+        client.Send("250 ok");
       }
     }
   }
 
+  SSL_CTX* tls_ = nullptr;
   int listener_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<int> connections_{0};
+  std::atomic<int> messagesOverTls_{0};
   mutable std::mutex lock_;
   std::vector<std::string> commands_;
   std::vector<std::string> messages_;
@@ -197,6 +247,32 @@ TEST(EasyMailer, SendsOneQuotedPrintableHtmlMessage) {
   EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
                           [](const std::string& c) { return c.starts_with("RCPT TO:"); }),
             2);
+}
+
+TEST(EasyMailer, UsesStartTlsWhenTheServerOffersIt) {
+  const testsupport::TestCertificate certificate;
+  SmtpSink sink(&certificate);
+  TEasyMailer mailer = Mailer(sink.Host());
+  mailer.SendEnabled = true;
+  mailer.TrustedCertificates = certificate.Certificate().string();
+  EXPECT_TRUE(mailer.Execute());
+  const std::vector<std::string> commands = sink.Commands();
+  const auto startTls = std::find(commands.begin(), commands.end(), "STARTTLS");
+  ASSERT_NE(startTls, commands.end());
+  // The login and the message come only after the switch, over TLS.
+  EXPECT_TRUE(std::none_of(commands.begin(), startTls,
+                           [](const std::string& c) { return c.starts_with("AUTH"); }));
+  ASSERT_EQ(sink.Messages().size(), 1u);
+  EXPECT_EQ(sink.MessagesOverTls(), 1);
+}
+
+TEST(EasyMailer, ServerWithACertificateNotTrustedGetsNoMessage) {
+  const testsupport::TestCertificate certificate;
+  SmtpSink sink(&certificate);
+  TEasyMailer mailer = Mailer(sink.Host());
+  mailer.SendEnabled = true;
+  EXPECT_FALSE(mailer.Execute());
+  EXPECT_TRUE(sink.Messages().empty());
 }
 
 TEST(EasyMailer, LogAccountComesFromTheSecrets) {

@@ -11,7 +11,10 @@
 #include "foundation/soap/soap_cache.h"
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_envelope.h"
+#include "foundation/soap/soap_errors.h"
 #include "support/files.h"
+#include "support/scoped_env.h"
+#include "support/temp_dir.h"
 
 namespace foundation {
 namespace {
@@ -132,6 +135,23 @@ TEST_F(SoapCacheTest, WriteFailureIsDroppedAndLeavesTheAnswer) {
   std::string answer = "<a/>";
   EXPECT_NO_THROW(TSoapC::WriteCache("q\r\n", answer));
   EXPECT_EQ(answer, "<a/>");
+}
+
+TEST(SoapCacheFolder, UserFolderGoesByTheInstallationNotByTheRunningTool) {
+  const testsupport::TempDir cache;
+  const testsupport::ScopedEnv xdg("XDG_CACHE_HOME", cache.path().string());
+  EXPECT_EQ(TSoapC::DefaultUserCacheFolder(), cache / "photobook" / "XMLSOAP");
+}
+
+TEST(SoapCacheFile, AFolderIsRefusedForWhatItIs) {
+  const testsupport::TempDir dir;
+  try {
+    TSoapC::ReadCacheFile(dir.path());
+    ADD_FAILURE();
+  } catch (const ESoapError& error) {
+    EXPECT_NE(std::string(error.what()).find("is a folder, not a file"), std::string::npos)
+        << error.what();
+  }
 }
 
 TEST_F(SoapCacheTest, MissingSecretsRaiseWithoutAValue) {

@@ -15,6 +15,7 @@
 
 #include "../soap_fixture.h"
 #include "foundation/settings/settings.h"
+#include "foundation/soap/curl_support.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_errors.h"
@@ -22,6 +23,8 @@
 #include "foundation/soap/soap_settings.h"
 #include "support/files.h"
 #include "support/labsim_server.h"
+#include "support/scoped_env.h"
+#include "support/test_certificate.h"
 
 namespace foundation {
 namespace {
@@ -104,6 +107,81 @@ class SoapTransportTest : public ::testing::Test {
   SoapInstallation installation_;
   TSoapServiceHolder service_{TSoapSettings().MakerNamespace};
 };
+
+// A proxy of the caller that would refuse every connection (the discard port, closed here).
+class DeadProxy {
+ public:
+  testsupport::ScopedEnv http{"http_proxy", "http://127.0.0.1:9"};
+  testsupport::ScopedEnv https{"HTTPS_PROXY", "http://127.0.0.1:9"};
+  testsupport::ScopedEnv all{"ALL_PROXY", "http://127.0.0.1:9"};
+  testsupport::ScopedEnv none{"no_proxy", std::nullopt};
+  testsupport::ScopedEnv noneUpper{"NO_PROXY", std::nullopt};
+};
+
+TEST(CurlSupport, NoProxyListIsTheCallersAndLoopback) {
+  const struct {
+    std::optional<std::string> lower, upper;
+    const char* list;
+  } cases[] = {
+      {std::nullopt, std::nullopt, "localhost,127.0.0.0/8,::1"},
+      {"lab.example", "other.example", "lab.example,localhost,127.0.0.0/8,::1"},
+      {std::nullopt, ".example", ".example,localhost,127.0.0.0/8,::1"},
+      {"", std::nullopt, "localhost,127.0.0.0/8,::1"},
+      {"*", std::nullopt, "*"},
+  };
+  for (const auto& c : cases) {
+    const testsupport::ScopedEnv lower("no_proxy", c.lower);
+    const testsupport::ScopedEnv upper("NO_PROXY", c.upper);
+    EXPECT_EQ(NoProxyHosts(), c.list) << c.list;
+  }
+}
+
+TEST_F(SoapTransportTest, LoopbackCallsNeverGoThroughTheCallersProxy) {
+  const DeadProxy proxy;
+  testsupport::LabsimServer server(Options());
+  const std::string bases[] = {server.BaseUrl(),
+                               "http://localhost:" + std::to_string(server.port())};
+  for (const std::string& base : bases) {
+    const TDistrib distrib = GetDistrib(base + "/dbinterface.asmx", "2051");
+    EXPECT_FALSE(service_.ServedLocally()) << base;
+    EXPECT_EQ(distrib.errorCode, 0) << base;
+  }
+}
+
+TEST_F(SoapTransportTest, OtherHostsGoThroughTheCallersProxy) {
+  // The lab stand-in plays the proxy: the request for another host reaches it in proxy form.
+  const fs::path journal = installation_.Bin() / "journal.jsonl";
+  testsupport::LabsimOptions options = Options();
+  options.journal = journal;
+  testsupport::LabsimServer server(options);
+  const testsupport::ScopedEnv http("http_proxy", server.BaseUrl());
+  const testsupport::ScopedEnv none("no_proxy", std::nullopt);
+  const testsupport::ScopedEnv noneUpper("NO_PROXY", std::nullopt);
+  THTTPRIOEx* rio = service_.Get("http://lab.invalid/dbinterface.asmx", 2000, 5000, {}, {});
+  EXPECT_THROW(rio->Call<TDistrib>(DistribRequest("2051")), ESOAPHTTPException);
+  service_.Release();
+  const auto entries = server.Journal();
+  ASSERT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries[0]["host"], "lab.invalid");
+}
+
+TEST_F(SoapTransportTest, HttpsCallToAServerWhoseCertificateIsTrusted) {
+  const testsupport::TestCertificate certificate;
+  testsupport::LabsimOptions options = Options();
+  options.tls_cert = certificate.Certificate();
+  options.tls_key = certificate.Key();
+  testsupport::LabsimServer server(options);
+  ASSERT_TRUE(server.BaseUrl().starts_with("https://"));
+  THTTPRIOEx* rio = service_.Get(Url(server), 2000, 5000, {}, {});
+  rio->HTTPWebNode().SetTrustedCertificates(certificate.Certificate().string());
+  const TDistrib distrib = rio->Call<TDistrib>(DistribRequest("2051"));
+  EXPECT_EQ(distrib.errorCode, 0);
+  EXPECT_TRUE(distrib.nombreComercial.has_value());
+  // Without that trust the same server is refused.
+  rio->HTTPWebNode().SetTrustedCertificates({});
+  EXPECT_THROW(rio->Call<TDistrib>(DistribRequest("2051")), ESOAPHTTPException);
+  service_.Release();
+}
 
 TEST_F(SoapTransportTest, NetworkAnswerIsCachedAndServedWhenTheServerIsDown) {
   std::string url;
@@ -260,12 +338,8 @@ TEST(SoapServiceHolder, CallsOfOneServiceRunOneAtATimeOthersOverlap) {
 class SelfSignedServer {
  public:
   SelfSignedServer() {
-    const std::string cert = (dir_ / "cert.pem").string(), key = (dir_ / "key.pem").string();
-    const std::string make =
-        "openssl req -x509 -newkey rsa:2048 -nodes -days 1 -subj /CN=127.0.0.1 -keyout " + key +
-        " -out " + cert + " >/dev/null 2>&1";
-    if (std::system(make.c_str()) != 0)
-      throw std::runtime_error("openssl cannot make a certificate");
+    const std::string cert = certificate_.Certificate().string();
+    const std::string key = certificate_.Key().string();
     port_ = FreePort();
     const std::string accept = "127.0.0.1:" + std::to_string(port_);
     pid_ = fork();
@@ -306,7 +380,7 @@ class SelfSignedServer {
     return ok;
   }
 
-  testsupport::TempDir dir_;
+  testsupport::TestCertificate certificate_;
   int port_ = 0;
   pid_t pid_ = -1;
 };
