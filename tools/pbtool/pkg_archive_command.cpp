@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+#include <pugixml.hpp>
+
 #include "argument_values.h"
 #include "commands.h"
 #include "packages/album_info.h"
@@ -103,8 +105,15 @@ int32_t CountArg(const std::string& text, const char* what) {
   return static_cast<int32_t>(WholeNumber(text, what, 0, INT32_MAX));
 }
 
+// The index would make a missing file; reading or removing from one that is not there is a
+// mistyped name.
+packages::TIndex ExistingIndex(const std::string& file) {
+  if (!fs::is_regular_file(file)) throw std::runtime_error("no template index " + file);
+  return packages::TIndex(file);
+}
+
 void Index(const TInvocation& call) {
-  packages::TIndex index(call.Operand(0));
+  packages::TIndex index = ExistingIndex(call.Operand(0));
   ListIndex(index);
 }
 
@@ -124,17 +133,14 @@ void IndexAdd(const TInvocation& call) {
 
 // RemoveItem looks in "Simples", then "Dobles", and answers true whether or not it found one.
 bool Lists(packages::TIndex& index, const std::string& fileName) {
-  for (const char* section : {"Simples", "Dobles"}) {
-    std::vector<packages::TTemplateInfo> list;
-    index.AddAllItems(index.FindSection(section), list);
-    for (const packages::TTemplateInfo& info : list)
-      if (platform::SameNameNoCase(info.FileName, fileName)) return true;
-  }
+  for (const char* section : {"Simples", "Dobles"})
+    for (pugi::xml_node item : index.FindSection(section).children("item"))
+      if (platform::SameNameNoCase(item.attribute("Filename").value(), fileName)) return true;
   return false;
 }
 
 void IndexRemove(const TInvocation& call) {
-  packages::TIndex index(call.Operand(0));
+  packages::TIndex index = ExistingIndex(call.Operand(0));
   if (!Lists(index, call.Operand(1)))
     throw std::runtime_error(call.Operand(0) + ": lists no template " + call.Operand(1) +
                              " in Simples or Dobles");

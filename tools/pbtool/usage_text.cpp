@@ -33,9 +33,9 @@ void PrintVersion() { std::printf("%s\n", platform::ProgramTitle().c_str()); }
 
 void PrintOverview(std::FILE* out, std::span<const TCommandGroup* const> groups) {
   std::fprintf(out,
-               "%s command-line tool for the program's file formats and services\n\n"
                "usage: pbtool GROUP [VERB] [OPERANDS] [OPTIONS]\n"
-               "       pbtool GROUP --help | pbtool GROUP VERB --help | pbtool --version\n",
+               "       pbtool GROUP --help | pbtool GROUP VERB --help | pbtool --version\n"
+               "%s command-line tool for the program's file formats and services\n",
                platform::ProgramTitle().c_str());
   std::vector<std::string> names;
   std::vector<const char*> summaries;
