@@ -3,9 +3,10 @@
 # lists, so that a new group is held to it as soon as it is listed: "--help" after the command
 # (and after its operands) prints the command's usage on stdout and exits 0; a missing or unknown
 # verb, an unknown option and a wrong number of operands print one line and the usage on stderr,
-# exit 2 and write nothing.
+# exit 2 and write nothing; the README lists every group.
 set -eu
 pbtool="$1"
+readme="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The commands run in an empty folder, which a usage error must leave empty.
@@ -87,6 +88,7 @@ groups=$(sed -n '/^groups:/,/^$/p' "$work/out" | awk 'NR > 1 && NF { print $1 }'
 
 commands=0
 for group in $groups; do
+  grep -q "^| \`$group\` |" "$readme" || fail "$group: not in the README's table of groups"
   run "$group" --help
   [ "$status" = 0 ] || fail "$group --help: exit $status"
   verbs=$(sed -n '/^verbs:/,/^$/p' "$work/out" | awk 'NR > 1 && NF { print $1 }')

@@ -69,6 +69,10 @@ printf '<album><info><prod>P77</prod><collection>Col</collection></info></album>
 "$pbtool" pkg unpack --bin "$installation" album.nvb unpacked | grep -q "^result 0$"
 cmp project/album.def unpacked/album.def
 "$pbtool" nvb info album.nvb --bin="$installation" | grep -q "^prod: P77$"
+# An installation without the password is told as such, before anything is unpacked.
+mkdir emptybin
+expect_failure "pkg unpack" "emptybin/secrets.cfg lacks" pkg unpack album.nvb unpacked2 --bin emptybin
+test ! -e unpacked2
 
 # Passwords come from files only.
 expect_usage_error "unknown option --password" sfs create p.nvc2 --password secret
@@ -91,8 +95,10 @@ expect_failure "lang check" "empty.sil" lang check empty.sil
 expect_failure "soap cache-decode" "random.xml" soap cache-decode random.xml --bin "$installation"
 expect_failure "nvb index-remove" "index.xml" nvb index-remove index.xml nothing.nvt
 expect_failure "nvb index" "none-index.xml" nvb index none-index.xml
+expect_failure "pkg list" "none.zip" pkg list none.zip
+expect_failure "nvb project" "none.nvc2" nvb project none.nvc2 opened --bin "$installation"
 expect_failure "pkg save" "no-work" pkg save store.nvc2 no-work --bin "$installation"
-test ! -e store.nvc2 -a ! -e none-index.xml -a ! -e out.bin
+test ! -e store.nvc2 -a ! -e none-index.xml -a ! -e out.bin -a ! -e opened
 "$pbtool" nvb index-remove index.xml T1.NVT
 grep -q "^Simples (0)$" <("$pbtool" nvb index index.xml)
 

@@ -18,6 +18,15 @@ int64_t WholeNumber(std::string_view text, std::string_view what, int64_t least,
   return value;
 }
 
+void RequireFile(const std::filesystem::path& file) {
+  if (!std::filesystem::is_regular_file(file)) throw std::runtime_error("no file " + file.string());
+}
+
+void RequireFolder(const std::filesystem::path& folder) {
+  if (!std::filesystem::is_directory(folder))
+    throw std::runtime_error("no folder " + folder.string());
+}
+
 std::vector<std::string> ReadSecretLines(const std::string& file, size_t count) {
   std::ifstream opened;
   if (file != "-") {

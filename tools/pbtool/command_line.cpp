@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <new>
 
+#include "argument_values.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/settings.h"
 #include "invocation.h"
@@ -133,8 +134,7 @@ void TCommandLine::Check() const {
 void TCommandLine::RunCommand() const {
   if (FInstallation) {
     const std::filesystem::path folder = std::filesystem::absolute(*FInstallation);
-    if (!std::filesystem::is_directory(folder))
-      throw std::runtime_error("no installation folder " + folder.string());
+    RequireFolder(folder);
     foundation::TAppFolders::SetExecutableDir(folder);
   }
   if (FGroup->ReadsInstallation) foundation::InitSettings();

@@ -1,10 +1,10 @@
 // Font files: their fonts dumped, or one made holding the glyphs of a text.
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "engine/fonts/dtp_font_manager.h"
 #include "engine/fonts/dtp_font_renderer.h"
@@ -77,7 +77,7 @@ void Make(const TInvocation& call) {
   if (call.Operand(0).empty()) throw UsageError("FAMILY is empty");
   auto engine = std::make_shared<TGlyphEngine>();
   if (const std::optional<std::string> face = call.Value("--file")) {
-    if (!std::filesystem::is_regular_file(*face)) throw std::runtime_error("no font file " + *face);
+    RequireFile(*face);
     engine->SetLocator([face = *face](const std::string&, TFontStyles) {
       return std::optional<TFontLocation>(TFontLocation{face});
     });

@@ -108,7 +108,7 @@ int32_t CountArg(const std::string& text, const char* what) {
 // The index would make a missing file; reading or removing from one that is not there is a
 // mistyped name.
 packages::TIndex ExistingIndex(const std::string& file) {
-  if (!fs::is_regular_file(file)) throw std::runtime_error("no template index " + file);
+  RequireFile(file);
   return packages::TIndex(file);
 }
 
@@ -149,6 +149,7 @@ void IndexRemove(const TInvocation& call) {
 }
 
 void Project(const TInvocation& call) {
+  RequireFile(call.Operand(0));
   packages::TNVC project;
   int32_t result = 0;
   project.UnpackProject(call.Operand(0), call.Operand(1), result, call.Has("--store-pictures"));

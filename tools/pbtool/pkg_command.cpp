@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "foundation/settings/settings.h"
 #include "packages/container/dir_item.h"
@@ -20,23 +21,19 @@ namespace {
 using namespace packages;
 namespace fs = std::filesystem;
 
-// Shows a package's transfers; the kinds that move old copies aside count files, not bytes.
+// Shows a package's transfers as progress.
 void ShowProgress(TPackage& package, TProgress& progress) {
   package.OnProgress = [&progress](uint8_t, bool&, int64_t done, int64_t total) {
     progress.Show(done, total);
   };
 }
 
-void RequireFolder(const fs::path& folder) {
-  if (!fs::is_directory(folder)) throw std::runtime_error("no folder " + folder.string());
-}
-
-void RequireFile(const fs::path& file) {
-  if (!fs::is_regular_file(file)) throw std::runtime_error("no file " + file.string());
-}
+// Read ahead so that a missing secret is told as such, not inside the zip layer's texts.
+void RequirePackagePassword() { foundation::PackagePassword(); }
 
 void Unpack(const TInvocation& call) {
   RequireFile(call.Operand(0));
+  RequirePackagePassword();
   TPackage package;
   int32_t result = 0;
   {
@@ -50,6 +47,7 @@ void Unpack(const TInvocation& call) {
 }
 
 void List(const TInvocation& call) {
+  RequireFile(call.Operand(0));
   TZipArchive archive(call.Operand(0), TZipArchive::omRead);
   for (const TZipEntry& entry : archive.Entries())
     std::printf("%12" PRIu64 "  %-7s %s\n", entry.Size,
@@ -62,6 +60,7 @@ void List(const TInvocation& call) {
 void Zip(const TInvocation& call) {
   const fs::path folder = call.Operand(0);
   RequireFolder(folder);
+  if (!call.Has("--plain")) RequirePackagePassword();
   const std::vector<std::string> masks(call.Operands().begin() + 2, call.Operands().end());
   TPackage package;
   TProgress progress("packing");

@@ -242,7 +242,7 @@ TOverwriteMode OverwriteMode(const TInvocation& call) {
 
 void Import(const TInvocation& call) {
   const std::filesystem::path tree = call.Operand(1);
-  if (!std::filesystem::is_directory(tree)) throw std::runtime_error("no folder " + tree.string());
+  RequireFolder(tree);
   const auto sfs = OpenContainer(call, 2);
   int handled = 0;
   {
