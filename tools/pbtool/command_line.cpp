@@ -1,5 +1,6 @@
 #include "command_line.h"
 
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <new>
@@ -20,6 +21,8 @@ bool IsOptionWord(const std::string& arg) {
   return arg.size() > 1 && arg[0] == '-' &&
          (arg[1] == '-' || std::isalpha(static_cast<unsigned char>(arg[1])));
 }
+
+bool IsHelpWord(const std::string& arg) { return arg == "--help" || arg == "-h"; }
 
 }  // namespace
 
@@ -56,17 +59,24 @@ int TCommandLine::Run(const std::vector<std::string>& args) {
 }
 
 TCommandLine::TRequest TCommandLine::Parse(const std::vector<std::string>& args) {
+  const bool helpAsked = std::any_of(args.begin(), std::find(args.begin(), args.end(), "--"),
+                                     [](const std::string& arg) { return IsHelpWord(arg); });
   bool optionsEnded = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (!optionsEnded && arg == "--") {
       optionsEnded = true;
-    } else if (!optionsEnded && (arg == "--help" || arg == "-h" || (!FGroup && arg == "help"))) {
+    } else if (!optionsEnded && (IsHelpWord(arg) || (!FGroup && arg == "help"))) {
       return TRequest::Help;
     } else if (!optionsEnded && !FGroup && arg == "--version") {
       return TRequest::Version;
     } else if (!optionsEnded && IsOptionWord(arg)) {
-      TakeOption(arg, args, i);
+      try {
+        TakeOption(arg, args, i);
+      } catch (const UsageError&) {
+        // Whoever asks for help gets it, whatever else the line holds.
+        if (!helpAsked) throw;
+      }
     } else {
       TakeWord(arg);
     }
