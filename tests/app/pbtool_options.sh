@@ -48,7 +48,7 @@ expect_usage_error() {
 grep -Eq "page size +1024$" <("$pbtool" sfs header a.nvc2)
 grep -Eq "page size +2048$" <("$pbtool" sfs header b.nvc2)
 grep -Eq "extent size +4$" <("$pbtool" sfs header b.nvc2)
-expect_usage_error "--page-size takes a whole number from 1 to" sfs create x.nvc2 --page-size 12abc
+expect_usage_error "--page-size takes a whole number from 544 to" sfs create x.nvc2 --page-size 12abc
 expect_usage_error "--raw takes no value" sfs cat a.nvc2 name --raw=1
 expect_usage_error "--level needs N" sfs put a.nvc2 file --level
 test ! -e x.nvc2

@@ -168,8 +168,7 @@ void Project(const TInvocation& call) {
 const TCommandGroup& NvbGroup() {
   static const TCommandGroup group{
       "nvb",
-      "show and extract tail-directory album archives; show a definition's info header; list "
-      "and edit a template index; open a project package into a folder",
+      "show and extract album archives; info headers; template indexes; open project packages",
       true,
       {{"show",
         "ARCHIVE",

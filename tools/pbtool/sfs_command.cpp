@@ -26,6 +26,7 @@ namespace {
 using namespace packages;
 
 constexpr uint32_t kReadOnly = 0;
+constexpr uint32_t kReadWrite = 2;
 
 std::string Password(const TInvocation& call, const char* option = "--password-file") {
   const std::optional<std::string> file = call.Value(option);
@@ -34,13 +35,14 @@ std::string Password(const TInvocation& call, const char* option = "--password-f
 
 std::string FilePassword(const TInvocation& call) { return Password(call, "--file-password-file"); }
 
-// The container named by the first operand, read only or for writing (mode 2).
+// The container named by the first operand, its page layer only.
 TPageFileManager OpenPages(const TInvocation& call) {
   return OpenNamed(call.Operand(0), [&] {
     return TPageFileManager(call.Operand(0), kReadOnly, Password(call), "", "", false, 4096, 8, -1);
   });
 }
 
+// The container named by the first operand, read only or for writing.
 std::unique_ptr<TSingleFileSystem> OpenContainer(const TInvocation& call, uint32_t mode) {
   return OpenNamed(call.Operand(0), [&] {
     return std::make_unique<TSingleFileSystem>(call.Operand(0), mode, Password(call));
@@ -48,7 +50,7 @@ std::unique_ptr<TSingleFileSystem> OpenContainer(const TInvocation& call, uint32
 }
 
 void Create(const TInvocation& call) {
-  const int64_t pageSize = call.Number("--page-size", 4096, 1, INT32_MAX);
+  const int64_t pageSize = call.Number("--page-size", 4096, kMinPageSize, kMaxPageSize);
   const int64_t extentSize = call.Number("--extent-size", 8, 1, INT32_MAX);
   const int64_t partSize = call.Number("--part-size", -1, -1, INT64_MAX);
   const std::string& file = call.Operand(0);
@@ -174,7 +176,7 @@ void Ls(const TInvocation& call) {
 
 void Put(const TInvocation& call) {
   const auto level = static_cast<uint8_t>(call.Number("--level", 0, 0, 9));
-  const auto sfs = OpenContainer(call, 2);
+  const auto sfs = OpenContainer(call, kReadWrite);
   const std::string& diskFile = call.Operand(1);
   const std::string name = call.OperandOr(2, std::filesystem::path(diskFile).filename().string());
   TSFSFileStream stream(sfs.get(), name, kModeCreate, FilePassword(call), "", "", level);
@@ -211,7 +213,7 @@ void Cat(const TInvocation& call) {
 }
 
 void Rm(const TInvocation& call) {
-  const auto sfs = OpenContainer(call, 2);
+  const auto sfs = OpenContainer(call, kReadWrite);
   const std::string& name = call.Operand(1);
   if (call.Has("-r") && sfs->DirectoryExists(name)) {
     std::printf("%d files deleted\n", sfs->DeleteDirectory(name));
@@ -224,14 +226,14 @@ void Rm(const TInvocation& call) {
 }
 
 void Mv(const TInvocation& call) {
-  const auto sfs = OpenContainer(call, 2);
+  const auto sfs = OpenContainer(call, kReadWrite);
   if (!sfs->RenameFile(call.Operand(1), call.Operand(2)))
     throw std::runtime_error("cannot rename " + call.Operand(1) + " (error " +
                              std::to_string(sfs->LastError()) + ")");
 }
 
 void Mkdir(const TInvocation& call) {
-  const auto sfs = OpenContainer(call, 2);
+  const auto sfs = OpenContainer(call, kReadWrite);
   if (!sfs->ForceDirectories(call.Operand(1)))
     throw std::runtime_error("cannot make folder " + call.Operand(1));
 }
@@ -243,7 +245,7 @@ TOverwriteMode OverwriteMode(const TInvocation& call) {
 void Import(const TInvocation& call) {
   const std::filesystem::path tree = call.Operand(1);
   RequireFolder(tree);
-  const auto sfs = OpenContainer(call, 2);
+  const auto sfs = OpenContainer(call, kReadWrite);
   int handled = 0;
   {
     TProgress progress("importing");
@@ -269,7 +271,7 @@ void Repair(const TInvocation& call) {
   const std::optional<std::string> newPasswordFile = call.Value("--new-password-file");
   const std::vector<std::string> newPassword =
       newPasswordFile ? ReadSecretLines(*newPasswordFile, 3) : std::vector<std::string>();
-  const auto sfs = OpenContainer(call, 2);
+  const auto sfs = OpenContainer(call, kReadWrite);
   std::string log;
   const bool dropDamaged = call.Has("--drop-damaged");
   bool repaired = false;
