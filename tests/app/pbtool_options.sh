@@ -18,7 +18,7 @@ fail() {
 
 run() {
   set +e
-  "$pbtool" "$@" >out 2>err
+  "$pbtool" "$@" >out 2>err </dev/null
   status=$?
   set -e
 }
@@ -99,6 +99,23 @@ expect_failure "pkg list" "none.zip" pkg list none.zip
 expect_failure "nvb project" "none.nvc2" nvb project none.nvc2 opened --bin "$installation"
 expect_failure "pkg save" "no-work" pkg save store.nvc2 no-work --bin "$installation"
 test ! -e store.nvc2 -a ! -e none-index.xml -a ! -e out.bin -a ! -e opened
+expect_failure "sfs get" "a.nvc2" sfs get a.nvc2 nothing
+# Bytes that are no picture, font, shape, document, archive or package: each reader's text is
+# told with the file's name, and nothing is written.
+while IFS='|' read -r command operands; do
+  # shellcheck disable=SC2086 # the command and its operands are words
+  expect_failure "$command" "random.xml" $command $operands
+done <<'TABLE'
+image encode|random.xml made.jpg
+bitmap rotate|left random.xml made.png
+fonts dump|random.xml
+render|random.xml 1 made.png
+doc show|random.xml
+nvb show|random.xml
+nvb extract|random.xml made
+pkg list|random.xml
+TABLE
+test -z "$(ls -d made* 2>/dev/null)"
 "$pbtool" nvb index-remove index.xml T1.NVT
 grep -q "^Simples (0)$" <("$pbtool" nvb index index.xml)
 

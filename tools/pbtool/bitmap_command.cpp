@@ -9,6 +9,7 @@
 #include "engine/pixels/bitmap_utils.h"
 #include "engine/pixels/convolution.h"
 #include "engine/raster/png_helpers.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"
@@ -20,8 +21,10 @@ using platform::TBitmap32;
 
 TBitmap32 Load(const std::string& path) {
   TBitmap32 bitmap;
-  platform::TFileStream stream(path, platform::TFileMode::fmOpenRead);
-  engine::ReadPngToBitmap32(stream, bitmap);
+  OpenNamed(path, [&] {
+    platform::TFileStream stream(path, platform::TFileMode::fmOpenRead);
+    engine::ReadPngToBitmap32(stream, bitmap);
+  });
   return bitmap;
 }
 

@@ -22,6 +22,7 @@
 #include "engine/raster/png_helpers.h"
 #include "engine/storage/xml_values.h"
 #include "engine/ui/qt_printer.h"
+#include "named_failure.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
 #include "progress.h"
@@ -32,7 +33,7 @@ namespace {
 std::unique_ptr<engine::TdtpDocument> OpenDocument(const std::string& fileName) {
   engine::InitEngine();
   auto document = std::make_unique<engine::TdtpDocument>();
-  document->LoadFromFile(fileName);
+  OpenNamed(fileName, [&] { document->LoadFromFile(fileName); });
   return document;
 }
 

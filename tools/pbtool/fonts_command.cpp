@@ -8,6 +8,7 @@
 #include "commands.h"
 #include "engine/fonts/dtp_font_manager.h"
 #include "engine/fonts/dtp_font_renderer.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "platform/polygon32.h"
@@ -51,8 +52,10 @@ std::string StyleText(TFontStyles style) {
 
 void Dump(const TInvocation& call) {
   TdtpFontManager manager;
-  platform::TFileStream stream(call.Operand(0), platform::TFileMode::fmOpenRead);
-  manager.LoadFromStream(stream);
+  OpenNamed(call.Operand(0), [&] {
+    platform::TFileStream stream(call.Operand(0), platform::TFileMode::fmOpenRead);
+    manager.LoadFromStream(stream);
+  });
   std::printf("%zu fonts\n", manager.Fonts().size());
   for (const std::shared_ptr<TdtpFont>& font : manager.Fonts()) {
     size_t outlined = 0, contours = 0, points = 0;

@@ -9,6 +9,7 @@
 #include "engine/raster/dtp_jpg_format.h"
 #include "engine/raster/raster_formats.h"
 #include "engine/raster/raster_registry.h"
+#include "named_failure.h"
 
 namespace pbtool {
 namespace {
@@ -51,7 +52,7 @@ platform::TBitmap32 Decode(const ImageOptions& options) {
   filer.SetMaxHeight(options.MaxHeight);
   filer.SetPageIndex(options.Page);
   platform::TBitmap32 bitmap;
-  filer.LoadBitmap(&bitmap);
+  OpenNamed(options.In, [&] { filer.LoadBitmap(&bitmap); });
   const engine::TdtpRaster& raster = *filer.Raster();
   std::printf("%s: %s, stored %dx%d, decoded %dx%d, page %d of %d, %lld bytes read\n",
               options.In.c_str(), raster.RasterClass().ClassName, raster.Width(), raster.Height(),

@@ -1,5 +1,6 @@
 // Tail-directory album archives, definition headers, template indexes and project packages. The
 // layout follows the extension: ".nvb2" the second kind, anything else compiled.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "argument_values.h"
 #include "commands.h"
+#include "named_failure.h"
 #include "packages/album_info.h"
 #include "packages/logic_page.h"
 #include "packages/project_package.h"
@@ -26,11 +28,23 @@ bool IsV2(const fs::path& archive) {
   return platform::SameNameNoCase(archive.extension().string(), ".nvb2");
 }
 
+TArchiveLayout LayoutOf(const fs::path& archive) {
+  return IsV2(archive) ? TArchiveLayout::alV2 : TArchiveLayout::alCompiled;
+}
+
+// The directory reads a count of none as an empty archive; an album archive holds at least its
+// definition, so here that is a file of something else.
+std::vector<packages::TArchiveEntry> Entries(const std::string& archive) {
+  std::vector<packages::TArchiveEntry> entries = OpenNamed(
+      archive, [&] { return packages::ReadArchiveDirectory(archive, LayoutOf(archive)); });
+  if (entries.empty()) throw std::runtime_error(archive + ": holds no entries");
+  return entries;
+}
+
 void Show(const TInvocation& call) {
   const fs::path archive = call.Operand(0);
-  const TArchiveLayout layout = IsV2(archive) ? TArchiveLayout::alV2 : TArchiveLayout::alCompiled;
-  const std::vector<packages::TArchiveEntry> entries =
-      packages::ReadArchiveDirectory(archive, layout);
+  const TArchiveLayout layout = LayoutOf(archive);
+  const std::vector<packages::TArchiveEntry> entries = Entries(call.Operand(0));
   std::printf("%12s %12s  %-26s %s\n", "offset", "size", "name", "path");
   for (const packages::TArchiveEntry& entry : entries) {
     std::printf("%12" PRId64 " %12" PRId64 "  %-26s %s\n", entry.Offset, entry.Size,
@@ -51,7 +65,11 @@ void Show(const TInvocation& call) {
 void Extract(const TInvocation& call) {
   const Args& args = call.Operands();
   const fs::path archive = args[0];
+  const std::vector<packages::TArchiveEntry> entries = Entries(args[0]);
   const bool v2 = IsV2(archive);
+  if (args.size() == 3 && std::none_of(entries.begin(), entries.end(),
+                                       [&](const auto& entry) { return entry.Name == args[2]; }))
+    throw std::runtime_error(args[0] + ": holds no entry " + args[2]);
   if (args.size() == 2) {
     v2 ? packages::ExtractV2Archive(archive, args[1])
        : packages::ExtractCompiledArchive(archive, args[1]);

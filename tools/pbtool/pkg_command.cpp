@@ -6,6 +6,7 @@
 #include "argument_values.h"
 #include "commands.h"
 #include "foundation/settings/settings.h"
+#include "named_failure.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/single_file_system.h"
 #include "packages/package.h"
@@ -48,8 +49,10 @@ void Unpack(const TInvocation& call) {
 
 void List(const TInvocation& call) {
   RequireFile(call.Operand(0));
-  TZipArchive archive(call.Operand(0), TZipArchive::omRead);
-  for (const TZipEntry& entry : archive.Entries())
+  const auto archive = OpenNamed(call.Operand(0), [&] {
+    return std::make_unique<TZipArchive>(call.Operand(0), TZipArchive::omRead);
+  });
+  for (const TZipEntry& entry : archive->Entries())
     std::printf("%12" PRIu64 "  %-7s %s\n", entry.Size,
                 entry.IsSpecial  ? "special"
                 : entry.IsFolder ? "folder"

@@ -22,6 +22,7 @@
 #include "engine/shapes/dtp_shape.h"
 #include "engine/shapes/shape_class_registry.h"
 #include "engine/storage/xml_values.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/name_case.h"
 #include "platform/number_text.h"
@@ -141,7 +142,8 @@ void Render(const TInvocation& call) {
   const TRenderOptions options = Parse(call);
   engine::InitShapeClasses();
   engine::InitEffectClasses();
-  std::unique_ptr<engine::TdtpShape> shape = LoadShape(options.input);
+  std::unique_ptr<engine::TdtpShape> shape =
+      OpenNamed(options.input, [&] { return LoadShape(options.input); });
   if (auto* page = dynamic_cast<engine::TdtpPage*>(shape.get())) return RenderPage(*page, options);
   if (options.pageOptions)
     throw UsageError("--orientation, --mirror and --flip apply to pages only");

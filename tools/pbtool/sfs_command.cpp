@@ -190,8 +190,15 @@ void CopyToStdout(platform::TStream& stream) {
       throw std::runtime_error("cannot write to stdout");
 }
 
+// The contained file of the second operand; the stream's own text for a missing one is internal.
+void RequireContained(const TSingleFileSystem& sfs, const TInvocation& call) {
+  if (!sfs.FileExists(call.Operand(1)))
+    throw std::runtime_error("no file " + call.Operand(1) + " in " + call.Operand(0));
+}
+
 void Get(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadOnly);
+  RequireContained(*sfs, call);
   TSFSFileStream stream(sfs.get(), call.Operand(1), kReadOnly, FilePassword(call));
   if (call.OperandCount() == 3)
     stream.SaveToFile(call.Operand(2));
@@ -202,6 +209,7 @@ void Get(const TInvocation& call) {
 // The contained file's bytes on stdout; with --raw as stored, before decompression.
 void Cat(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadOnly);
+  RequireContained(*sfs, call);
   std::unique_ptr<platform::TStream> stream;
   if (call.Has("--raw"))
     stream = std::make_unique<TSFSUserFileStream>(sfs.get(), call.Operand(1), kReadOnly,
@@ -221,15 +229,15 @@ void Rm(const TInvocation& call) {
   } else if (sfs->DeleteFile(name)) {
     return;
   }
-  throw std::runtime_error("cannot delete " + name + " (error " + std::to_string(sfs->LastError()) +
-                           ")");
+  throw std::runtime_error("cannot delete " + name + " in " + call.Operand(0) + " (error " +
+                           std::to_string(sfs->LastError()) + ")");
 }
 
 void Mv(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadWrite);
   if (!sfs->RenameFile(call.Operand(1), call.Operand(2)))
-    throw std::runtime_error("cannot rename " + call.Operand(1) + " (error " +
-                             std::to_string(sfs->LastError()) + ")");
+    throw std::runtime_error("cannot rename " + call.Operand(1) + " in " + call.Operand(0) +
+                             " (error " + std::to_string(sfs->LastError()) + ")");
 }
 
 void Mkdir(const TInvocation& call) {
