@@ -5,7 +5,6 @@
 
 #include "argument_values.h"
 #include "commands.h"
-#include "engine/raster/raster_formats.h"
 #include "foundation/images/icc_profile.h"
 #include "foundation/images/image_files.h"
 #include "foundation/images/image_wrapper.h"
@@ -33,7 +32,6 @@ const char* ProfileExtension(foundation::TPictureFormat format) {
 }
 
 void Info(const TInvocation& call) {
-  engine::RegisterRasterFormats();
   const std::string& file = call.Operand(0);
   std::string model;
   platform::TDateTime date = 0;
@@ -50,7 +48,6 @@ void Info(const TInvocation& call) {
 
 void Thumb(const TInvocation& call) {
   const int side = static_cast<int>(WholeNumber(call.Operand(2), "SIZE", 1, kMaxThumbnailSide));
-  engine::RegisterRasterFormats();
   platform::TFileStream in(call.Operand(0), platform::TFileMode::fmOpenRead);
   foundation::TPictureSize size;
   const auto thumbnail = foundation::LoadThumbnail32(in, side, size);
