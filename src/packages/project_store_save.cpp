@@ -59,6 +59,9 @@ void RunSave(TPackage& package, const fs::path& workFolder, platform::TStream* m
 
 void SaveProjectToStore(TPackage& package, const fs::path& storeFile, const fs::path& workFolder,
                         const TProjectStoreValues& values, platform::TStream* mainThumb) {
+  // Without the working folder the save would write a store of nothing over the project.
+  if (!fs::is_directory(workFolder))
+    throw EPackageError("The working folder " + workFolder.string() + " does not exist.");
   auto list =
       package.OpenStore(storeFile, values.ProductId, values.Collection, values.ExtendedCover,
                         values.TemplatePackage, values.Dir, values.Version, values.TemplateVersion);

@@ -25,7 +25,8 @@ struct TProjectStoreValues {
 // Saves the working folder into the project store: pictures of IMA_SRC new since the last save
 // are imported, those removed move to OLD_IMA_HIGHRES, THUMBS is replaced (the old one kept as
 // OLD_THUMBS) and the root files' previous copies go to OLD_DATA. A failed step raises
-// EPackageError naming it; the store is closed on every path.
+// EPackageError naming it; the store is closed on every path. A missing working folder raises
+// EPackageError before the store is touched.
 void SaveProjectToStore(TPackage& package, const std::filesystem::path& storeFile,
                         const std::filesystem::path& workFolder, const TProjectStoreValues& values,
                         platform::TStream* mainThumb);

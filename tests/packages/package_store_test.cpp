@@ -121,6 +121,17 @@ TEST_F(PackageStoreTest, TwoSavesKeepTheHistoryInTheOldFolders) {
   EXPECT_EQ(Read("session.ini", "OLD_DATA"), "[S]\r\n");
 }
 
+TEST_F(PackageStoreTest, SaveFromAMissingWorkingFolderLeavesTheStoreAsItWas) {
+  Save();
+  const std::string before = testsupport::ReadFileBytes(StoreFile());
+  fs::remove_all(Work());
+  EXPECT_THROW(Save(), EPackageError);
+  EXPECT_EQ(testsupport::ReadFileBytes(StoreFile()), before);
+  fs::remove(StoreFile());
+  EXPECT_THROW(Save(), EPackageError);
+  EXPECT_FALSE(fs::exists(StoreFile()));
+}
+
 TEST_F(PackageStoreTest, OpenStoreListsRootFilesAndFirstLevelFolders) {
   Save();
   auto list = package_.OpenStore(StoreFile(), "P", "C", 0, "t.nvt", "", "1", 1);

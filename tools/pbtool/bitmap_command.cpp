@@ -1,20 +1,15 @@
-// pbtool bitmap rotate left|right|180 IN.png OUT.png
-// pbtool bitmap flip horizontal|vertical IN.png OUT.png
-// pbtool bitmap downsample WIDTH HEIGHT IN.png OUT.png     box average (not larger than IN)
-// pbtool bitmap convolve K1,...,K9 DIVISOR [--alpha] IN.png OUT.png
-//                                   3 x 3 kernel in row order; --alpha filters alpha too
-// pbtool bitmap stretch WIDTH HEIGHT RESAMPLER IN.png OUT.png
-//                                   RESAMPLER: nearest, draft, linear, cosine, spline, lanczos,
-//                                   mitchell
+// The bitmap operations on PNG pictures.
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "engine/pixels/bitmap_utils.h"
 #include "engine/pixels/convolution.h"
 #include "engine/raster/png_helpers.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"
@@ -26,66 +21,56 @@ using platform::TBitmap32;
 
 TBitmap32 Load(const std::string& path) {
   TBitmap32 bitmap;
-  platform::TFileStream stream(path, platform::TFileMode::fmOpenRead);
-  engine::ReadPngToBitmap32(stream, bitmap);
+  OpenNamed(path, [&] {
+    platform::TFileStream stream(path, platform::TFileMode::fmOpenRead);
+    engine::ReadPngToBitmap32(stream, bitmap);
+  });
   return bitmap;
 }
 
-int Save(const TBitmap32& bitmap, const std::string& path) {
+void Save(const TBitmap32& bitmap, const std::string& path) {
   engine::SaveBitmap32ToPngFile(bitmap, path, true, 6);
   std::printf("%s: %d x %d\n", path.c_str(), bitmap.Width(), bitmap.Height());
-  return 0;
 }
 
-int Integer(const std::string& text) {
-  size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (const std::exception&) {
-  }
-  if (used == 0 || used != text.size()) throw UsageError{"not a number: " + text};
-  return value;
+int Side(const std::string& text, const char* what) {
+  return static_cast<int>(WholeNumber(text, what, 1, TBitmap32::kMaxPixels));
 }
 
-void NeedArgs(const Args& args, size_t count, const char* usage) {
-  if (args.size() != count) throw UsageError{std::string("usage: pbtool bitmap ") + usage};
-}
-
-int Rotate(const Args& args) {
-  NeedArgs(args, 4, "rotate left|right|180 IN.png OUT.png");
-  TBitmap32 bitmap = Load(args[2]);
-  if (args[1] == "left")
+void Rotate(const TInvocation& call) {
+  const std::string& turn = call.Operand(0);
+  if (turn != "left" && turn != "right" && turn != "180")
+    throw UsageError("unknown rotation \"" + turn + "\"");
+  TBitmap32 bitmap = Load(call.Operand(1));
+  if (turn == "left")
     engine::RotateBitmap32Left(bitmap);
-  else if (args[1] == "right")
+  else if (turn == "right")
     engine::RotateBitmap32Right(bitmap);
-  else if (args[1] == "180")
+  else
     engine::RotateBitmap32By180(bitmap);
-  else
-    throw UsageError{"unknown rotation \"" + args[1] + "\""};
-  return Save(bitmap, args[3]);
+  Save(bitmap, call.Operand(2));
 }
 
-int Flip(const Args& args) {
-  NeedArgs(args, 4, "flip horizontal|vertical IN.png OUT.png");
-  TBitmap32 bitmap = Load(args[2]);
-  if (args[1] == "horizontal")
+void Flip(const TInvocation& call) {
+  const std::string& axis = call.Operand(0);
+  if (axis != "horizontal" && axis != "vertical") throw UsageError("unknown flip \"" + axis + "\"");
+  TBitmap32 bitmap = Load(call.Operand(1));
+  if (axis == "horizontal")
     engine::FlipBitmap32Horizontal(bitmap);
-  else if (args[1] == "vertical")
-    engine::FlipBitmap32Vertical(bitmap);
   else
-    throw UsageError{"unknown flip \"" + args[1] + "\""};
-  return Save(bitmap, args[3]);
+    engine::FlipBitmap32Vertical(bitmap);
+  Save(bitmap, call.Operand(2));
 }
 
-int Downsample(const Args& args) {
-  NeedArgs(args, 5, "downsample WIDTH HEIGHT IN.png OUT.png");
-  const TBitmap32 src = Load(args[3]);
-  TBitmap32 dst(Integer(args[1]), Integer(args[2]));
-  if (dst.Width() > src.Width() || dst.Height() > src.Height())
-    throw std::runtime_error("downsample: the target must not be larger than the source");
+void Downsample(const TInvocation& call) {
+  const int width = Side(call.Operand(0), "WIDTH");
+  const int height = Side(call.Operand(1), "HEIGHT");
+  const TBitmap32 src = Load(call.Operand(2));
+  if (width > src.Width() || height > src.Height())
+    throw std::runtime_error("the target must not be larger than the source");
+  TBitmap32 dst(width, height);
   engine::BoxDownsample32(dst, dst.BoundsRect(), src, src.BoundsRect());
-  return Save(dst, args[4]);
+  Save(dst, call.Operand(3));
 }
 
 engine::TKernel3x3 ParseKernel(const std::string& text) {
@@ -93,25 +78,22 @@ engine::TKernel3x3 ParseKernel(const std::string& text) {
   std::istringstream parts(text);
   size_t n = 0;
   for (std::string part; std::getline(parts, part, ',');) {
-    if (n == kernel.size()) throw UsageError{"a kernel has nine weights"};
-    kernel[n++] = Integer(part);
+    if (n == kernel.size()) throw UsageError("a kernel has nine weights");
+    kernel[n++] = static_cast<int>(WholeNumber(part, "a kernel weight", INT32_MIN, INT32_MAX));
   }
-  if (n != kernel.size()) throw UsageError{"a kernel has nine weights"};
+  if (n != kernel.size()) throw UsageError("a kernel has nine weights");
   return kernel;
 }
 
-int Convolve(const Args& args) {
-  const bool alpha = args.size() == 6 && args[3] == "--alpha";
-  if (!alpha) NeedArgs(args, 5, "convolve K1,...,K9 DIVISOR [--alpha] IN.png OUT.png");
-  const engine::TKernel3x3 kernel = ParseKernel(args[1]);
-  const int divisor = Integer(args[2]);
-  if (divisor < 0 || divisor > 0xFFFF) throw UsageError{"the divisor is 0..65535"};
-  TBitmap32 bitmap = Load(args[args.size() - 2]);
-  if (alpha)
-    engine::Convolve3x3WithAlpha(kernel, static_cast<uint16_t>(divisor), bitmap);
+void Convolve(const TInvocation& call) {
+  const engine::TKernel3x3 kernel = ParseKernel(call.Operand(0));
+  const auto divisor = static_cast<uint16_t>(WholeNumber(call.Operand(1), "DIVISOR", 0, 0xFFFF));
+  TBitmap32 bitmap = Load(call.Operand(2));
+  if (call.Has("--alpha"))
+    engine::Convolve3x3WithAlpha(kernel, divisor, bitmap);
   else
-    engine::Convolve3x3(kernel, static_cast<uint16_t>(divisor), bitmap);
-  return Save(bitmap, args.back());
+    engine::Convolve3x3(kernel, divisor, bitmap);
+  Save(bitmap, call.Operand(3));
 }
 
 std::unique_ptr<platform::TCustomResampler> ResamplerNamed(const std::string& name) {
@@ -126,31 +108,46 @@ std::unique_ptr<platform::TCustomResampler> ResamplerNamed(const std::string& na
   if (name == "spline") return kernel(std::make_unique<TSplineKernel>());
   if (name == "lanczos") return kernel(std::make_unique<TLanczosKernel>());
   if (name == "mitchell") return kernel(std::make_unique<TMitchellKernel>());
-  throw UsageError{"unknown resampler \"" + name + "\""};
+  throw UsageError("unknown resampler \"" + name + "\"");
 }
 
-int Stretch(const Args& args) {
-  NeedArgs(args, 6, "stretch WIDTH HEIGHT RESAMPLER IN.png OUT.png");
-  const auto resampler = ResamplerNamed(args[3]);
-  const TBitmap32 src = Load(args[4]);
-  TBitmap32 dst(Integer(args[1]), Integer(args[2]));
+void Stretch(const TInvocation& call) {
+  const int width = Side(call.Operand(0), "WIDTH");
+  const int height = Side(call.Operand(1), "HEIGHT");
+  const auto resampler = ResamplerNamed(call.Operand(2));
+  const TBitmap32 src = Load(call.Operand(3));
+  TBitmap32 dst(width, height);
   platform::StretchTransfer(dst, dst.BoundsRect(), dst.BoundsRect(), src, src.BoundsRect(),
                             *resampler, platform::dmOpaque);
-  return Save(dst, args[5]);
+  Save(dst, call.Operand(4));
 }
 
 }  // namespace
 
-int RunBitmap(const Args& args) {
-  if (args.empty())
-    throw UsageError{"bitmap needs a subcommand: rotate, flip, downsample, convolve, stretch"};
-  const std::string& sub = args[0];
-  if (sub == "rotate") return Rotate(args);
-  if (sub == "flip") return Flip(args);
-  if (sub == "downsample") return Downsample(args);
-  if (sub == "convolve") return Convolve(args);
-  if (sub == "stretch") return Stretch(args);
-  throw UsageError{"unknown bitmap subcommand \"" + sub + "\""};
+const TCommandGroup& BitmapGroup() {
+  static const TCommandGroup group{
+      "bitmap",
+      "rotate, flip, downsample, convolve or stretch a PNG picture",
+      false,
+      {{"rotate", "left|right|180 IN.png OUT.png", "turn a picture", {}, Rotate},
+       {"flip", "horizontal|vertical IN.png OUT.png", "mirror a picture", {}, Flip},
+       {"downsample",
+        "WIDTH HEIGHT IN.png OUT.png",
+        "box-average a picture down to WIDTH x HEIGHT (not larger than IN)",
+        {},
+        Downsample},
+       {"convolve",
+        "K1,...,K9 DIVISOR IN.png OUT.png",
+        "filter a picture with a 3 x 3 kernel in row order",
+        {{"--alpha", "", "filter alpha too"}},
+        Convolve},
+       {"stretch",
+        "WIDTH HEIGHT RESAMPLER IN.png OUT.png",
+        "resample a picture to WIDTH x HEIGHT; RESAMPLER: nearest, draft, linear, cosine, spline, "
+        "lanczos, mitchell",
+        {},
+        Stretch}}};
+  return group;
 }
 
 }  // namespace pbtool

@@ -1,12 +1,6 @@
-// pbtool doc show FILE
-//     lists the pages of a document archive (size in millimetres, shape count) and the settings
-//     its "Index.xml" holds.
-// pbtool doc render FILE PAGE OUT.png [SCALE]
-//     renders page PAGE (from 1) as the printer gets it, at SCALE dots per millimetre (150 dots
-//     per inch by default), into a PNG picture.
-// pbtool doc print FILE OUT.pdf [PAGE...]
-//     prints the pages (from 1; all by default) on A4 into a PDF file, each page fitted to the
-//     sheet and turned a quarter when that makes it larger.
+// Document archives: their pages and settings shown, a page rendered as the printer gets it, pages
+// printed on A4 into a PDF file, each fitted to the sheet and turned a quarter when that makes it
+// larger.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -28,20 +22,18 @@
 #include "engine/raster/png_helpers.h"
 #include "engine/storage/xml_values.h"
 #include "engine/ui/qt_printer.h"
+#include "named_failure.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
+#include "progress.h"
 
 namespace pbtool {
 namespace {
 
-constexpr const char* kUsage =
-    "usage: pbtool doc show FILE | doc render FILE PAGE OUT.png [SCALE] | doc print FILE OUT.pdf "
-    "[PAGE...]";
-
 std::unique_ptr<engine::TdtpDocument> OpenDocument(const std::string& fileName) {
   engine::InitEngine();
   auto document = std::make_unique<engine::TdtpDocument>();
-  document->LoadFromFile(fileName);
+  OpenNamed(fileName, [&] { document->LoadFromFile(fileName); });
   return document;
 }
 
@@ -49,13 +41,13 @@ std::unique_ptr<engine::TdtpDocument> OpenDocument(const std::string& fileName) 
 int PageIndex(const engine::TdtpDocument& document, const std::string& text) {
   int32_t number = 0;
   if (!platform::TryParseInt(text, number) || number < 1 || number > document.GetPageCount())
-    throw UsageError{"no page " + text + " (the document has " +
-                     std::to_string(document.GetPageCount()) + ")"};
+    throw UsageError("no page " + text + " (the document has " +
+                     std::to_string(document.GetPageCount()) + ")");
   return number - 1;
 }
 
-int Show(const Args& args) {
-  if (args.size() != 1) throw UsageError{kUsage};
+void Show(const TInvocation& call) {
+  const Args& args = call.Operands();
   std::unique_ptr<engine::TdtpDocument> document = OpenDocument(args[0]);
   std::printf("pages: %d\n", document->GetPageCount());
   for (int i = 0; i < document->GetPageCount(); ++i) {
@@ -75,15 +67,14 @@ int Show(const Args& args) {
   std::printf("settings:\n");
   for (pugi::xml_node node : settings.document_element().children())
     std::printf("  %s = %s\n", node.name(), node.child_value());
-  return 0;
 }
 
-int Render(const Args& args) {
-  if (args.size() != 3 && args.size() != 4) throw UsageError{kUsage};
+void Render(const TInvocation& call) {
+  const Args& args = call.Operands();
   double scale = engine::TdtpPage::kPreviewDpm;
   if (args.size() == 4 &&
       (!platform::TryParseFloat(args[3], scale) || !(scale > 0) || !std::isfinite(scale)))
-    throw UsageError{"the scale is a positive number of dots per millimetre: " + args[3]};
+    throw UsageError("the scale is a positive number of dots per millimetre: " + args[3]);
   std::unique_ptr<engine::TdtpDocument> document = OpenDocument(args[0]);
   engine::TdtpPage& page = *document->GetPages(PageIndex(*document, args[1]));
   page.EnsureLoaded();
@@ -95,11 +86,10 @@ int Render(const Args& args) {
   page.PaintToCanvas(canvas, target.BoundsRect(), static_cast<float>(scale), 0, false, false, true);
   engine::SaveBitmap32ToPngFile(target, args[2], true, 6);
   std::printf("%s: %d x %d pixels\n", args[2].c_str(), width, height);
-  return 0;
 }
 
-int Print(const Args& args) {
-  if (args.size() < 2) throw UsageError{kUsage};
+void Print(const TInvocation& call) {
+  const Args& args = call.Operands();
   std::unique_ptr<engine::TdtpDocument> document = OpenDocument(args[0]);
   std::vector<int> pages;
   for (size_t i = 2; i < args.size(); ++i) pages.push_back(PageIndex(*document, args[i]));
@@ -118,20 +108,41 @@ int Print(const Args& args) {
   engine::TQtPrinter output(printer);
   document->SetPrintQuality(engine::pqMedium);
   document->SetPrinter(&output);
-  document->Print(pages);
+  {
+    TProgress progress("printing");
+    document->OnProgress = [&progress](engine::TdtpDocument*, engine::TProgressType, int count,
+                                       int total, float percent) {
+      progress.Show(100.0 * percent,
+                    "page " + std::to_string(count) + " of " + std::to_string(total));
+    };
+    document->Print(pages);
+  }
   std::printf("%s: %zu pages\n", args[1].c_str(), pages.size());
-  return 0;
 }
 
 }  // namespace
 
-int RunDoc(const Args& args) {
-  if (args.empty()) throw UsageError{kUsage};
-  const Args rest(args.begin() + 1, args.end());
-  if (args[0] == "show") return Show(rest);
-  if (args[0] == "render") return Render(rest);
-  if (args[0] == "print") return Print(rest);
-  throw UsageError{"unknown doc command \"" + args[0] + "\""};
+const TCommandGroup& DocGroup() {
+  static const TCommandGroup group{
+      "doc",
+      "show a document archive's pages and settings, render a page, print pages to PDF",
+      false,
+      {{"show",
+        "FILE",
+        "list the pages (size in millimetres, shape count) and the settings",
+        {},
+        Show},
+       {"render",
+        "FILE PAGE OUT.png [SCALE]",
+        "render page PAGE (from 1) as the printer gets it at SCALE dots per millimetre (150 dpi)",
+        {},
+        Render},
+       {"print",
+        "FILE OUT.pdf [PAGE...]",
+        "print the pages (from 1; all by default) on A4 into a PDF file",
+        {},
+        Print}}};
+  return group;
 }
 
 }  // namespace pbtool

@@ -1,16 +1,14 @@
-// pbtool fonts dump FILE            the fonts of a font file: names, styles, metrics, glyph counts
-// pbtool fonts make [--file FACE] FAMILY STYLE TEXT OUT
-//                                   a font file holding the glyphs of TEXT in FAMILY; STYLE is
-//                                   "regular" or bold, italic, underline, strikeout joined by "+";
-//                                   --file takes the face from a font file instead of fontconfig
+// Font files: their fonts dumped, or one made holding the glyphs of a text.
 #include <cstdio>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "engine/fonts/dtp_font_manager.h"
 #include "engine/fonts/dtp_font_renderer.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "platform/polygon32.h"
@@ -39,7 +37,7 @@ TFontStyles ParseStyle(const std::string& text) {
       style |= s.bit;
       known = true;
     }
-    if (!known) throw UsageError{"unknown style \"" + part + "\""};
+    if (!known) throw UsageError("unknown style \"" + part + "\"");
   }
   return style;
 }
@@ -52,11 +50,12 @@ std::string StyleText(TFontStyles style) {
   return text.empty() ? "regular" : text;
 }
 
-int Dump(const Args& args) {
-  if (args.size() != 1) throw UsageError{"fonts dump needs one file"};
+void Dump(const TInvocation& call) {
   TdtpFontManager manager;
-  platform::TFileStream stream(args[0], platform::TFileMode::fmOpenRead);
-  manager.LoadFromStream(stream);
+  OpenNamed(call.Operand(0), [&] {
+    platform::TFileStream stream(call.Operand(0), platform::TFileMode::fmOpenRead);
+    manager.LoadFromStream(stream);
+  });
   std::printf("%zu fonts\n", manager.Fonts().size());
   for (const std::shared_ptr<TdtpFont>& font : manager.Fonts()) {
     size_t outlined = 0, contours = 0, points = 0;
@@ -73,46 +72,52 @@ int Dump(const Args& args) {
         font->Name().c_str(), StyleText(font->Style()).c_str(), font->Ascent(), font->Descent(),
         font->RefCount(), font->Glyphs().Count(), outlined, contours, points);
   }
-  return 0;
 }
 
-int Make(const Args& args) {
-  Args rest = args;
-  std::string face;
-  if (rest.size() >= 2 && rest[0] == "--file") {
-    face = rest[1];
-    rest.erase(rest.begin(), rest.begin() + 2);
-  }
-  if (rest.size() != 4) throw UsageError{"fonts make needs a family, a style, a text and a file"};
+void Make(const TInvocation& call) {
+  const std::string& out = call.Operand(3);
+  const TFontStyles style = ParseStyle(call.Operand(1));
+  if (call.Operand(0).empty()) throw UsageError("FAMILY is empty");
   auto engine = std::make_shared<TGlyphEngine>();
-  if (!face.empty()) {
-    engine->SetLocator([face](const std::string&, TFontStyles) {
+  if (const std::optional<std::string> face = call.Value("--file")) {
+    RequireFile(*face);
+    engine->SetLocator([face = *face](const std::string&, TFontStyles) {
       return std::optional<TFontLocation>(TFontLocation{face});
     });
   }
   TdtpFontManager manager(engine);
-  const std::shared_ptr<TdtpFont> font = manager.AcquireFont(rest[0], ParseStyle(rest[1]), nullptr);
-  if (!font) throw UsageError{"fonts make needs a family name"};
+  const std::shared_ptr<TdtpFont> font = manager.AcquireFont(call.Operand(0), style, nullptr);
+  if (!font) throw std::runtime_error("no font of the family \"" + call.Operand(0) + "\"");
   // Laying the text out takes every glyph it needs into the font.
   platform::TPolygon32 outline;
-  TdtpFontRenderer(font.get()).AddTextOutline(rest[2], outline, 0, 0, 1);
+  TdtpFontRenderer(font.get()).AddTextOutline(call.Operand(2), outline, 0, 0, 1);
   platform::TMemoryStream stream;
   manager.SaveToStream(stream);
   const auto& bytes = stream.Bytes();
-  platform::SafeSaveFile(rest[3], {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
-  std::printf("wrote %s: \"%s\" %s, %d glyphs\n", rest[3].c_str(), font->Name().c_str(),
+  platform::SafeSaveFile(out, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+  std::printf("wrote %s: \"%s\" %s, %d glyphs\n", out.c_str(), font->Name().c_str(),
               StyleText(font->Style()).c_str(), font->Glyphs().Count());
-  return 0;
 }
 
 }  // namespace
 
-int RunFonts(const Args& args) {
-  if (args.empty()) throw UsageError{"fonts needs dump or make"};
-  const Args rest(args.begin() + 1, args.end());
-  if (args[0] == "dump") return Dump(rest);
-  if (args[0] == "make") return Make(rest);
-  throw UsageError{"unknown fonts command " + args[0]};
+const TCommandGroup& FontsGroup() {
+  static const TCommandGroup group{
+      "fonts",
+      "dump a font file, make one holding the glyphs of a text",
+      false,
+      {{"dump",
+        "FILE",
+        "show the fonts of a font file: names, styles, metrics, glyph counts",
+        {},
+        Dump},
+       {"make",
+        "FAMILY STYLE TEXT OUT",
+        "write a font file holding the glyphs of TEXT in FAMILY; STYLE is \"regular\" or bold, "
+        "italic, underline, strikeout joined by \"+\"",
+        {{"--file", "FACE", "take the face from a font file instead of fontconfig"}},
+        Make}}};
+  return group;
 }
 
 }  // namespace pbtool

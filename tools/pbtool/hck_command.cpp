@@ -1,7 +1,5 @@
-// pbtool hck pack IN OUT      packs IN's bytes with the HCK codec chain; OUT holds the 32-bit
-//                             source size, the 32-bit packed size and the packed block, as an
-//                             HCK page does
-// pbtool hck unpack IN OUT    the reverse
+// Bytes through the HCK codec chain. A packed file holds the 32-bit source size, the 32-bit
+// packed size and the packed block, as an HCK page does.
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -36,7 +34,9 @@ size_t GetU32(const uint8_t* p) {
   return size_t{p[0]} | (size_t{p[1]} << 8) | (size_t{p[2]} << 16) | (size_t{p[3]} << 24);
 }
 
-int Pack(const std::string& in, const std::string& out) {
+void Pack(const TInvocation& call) {
+  const std::string& in = call.Operand(0);
+  const std::string& out = call.Operand(1);
   std::vector<uint8_t> source = ReadAll(in);
   if (source.size() > 0x7FFFFFFF) throw std::runtime_error(in + ": too large to pack");
   const std::vector<uint8_t> block = engine::HckPack(source.data(), source.size());
@@ -46,10 +46,11 @@ int Pack(const std::string& in, const std::string& out) {
   file.insert(file.end(), block.begin(), block.end());
   WriteAll(out, file);
   std::printf("%s: %zu bytes packed into %zu\n", out.c_str(), source.size(), block.size());
-  return 0;
 }
 
-int Unpack(const std::string& in, const std::string& out) {
+void Unpack(const TInvocation& call) {
+  const std::string& in = call.Operand(0);
+  const std::string& out = call.Operand(1);
   const std::vector<uint8_t> file = ReadAll(in);
   if (file.size() < kSizesLength) throw std::runtime_error(in + ": Unable to decompress");
   const size_t sourceSize = GetU32(file.data());
@@ -64,15 +65,17 @@ int Unpack(const std::string& in, const std::string& out) {
   }
   WriteAll(out, source);
   std::printf("%s: %zu bytes unpacked from %zu\n", out.c_str(), sourceSize, packedSize);
-  return 0;
 }
 
 }  // namespace
 
-int RunHck(const Args& args) {
-  if (args.size() != 3 || (args[0] != "pack" && args[0] != "unpack"))
-    throw UsageError{"usage: pbtool hck pack|unpack IN OUT"};
-  return args[0] == "pack" ? Pack(args[1], args[2]) : Unpack(args[1], args[2]);
+const TCommandGroup& HckGroup() {
+  static const TCommandGroup group{"hck",
+                                   "pack and unpack bytes with the HCK codec chain",
+                                   false,
+                                   {{"pack", "IN OUT", "pack IN's bytes into OUT", {}, Pack},
+                                    {"unpack", "IN OUT", "unpack what pack wrote", {}, Unpack}}};
+  return group;
 }
 
 }  // namespace pbtool

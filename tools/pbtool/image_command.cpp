@@ -1,19 +1,15 @@
-// pbtool image decode IN OUT.png [--max WxH] [--page N]
-//                                   decodes IN through the raster formats (within WxH, 4000x4000
-//                                   by default) and writes the picture as PNG
-// pbtool image encode IN OUT.ext [--quality Q]
-//                                   decodes IN and writes it in the format of OUT's extension
-//                                   (JPEG at quality Q, 90 by default)
-// Both print the size stored in IN and the decoded size. "info" and "thumb" are in
-// image_info_command.cpp.
+// Pictures through the raster formats: decode and encode print the size stored in IN and the
+// decoded size. "info" and "thumb" are in image_info_command.cpp.
 #include <cstdio>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/dtp_jpg_format.h"
 #include "engine/raster/raster_formats.h"
 #include "engine/raster/raster_registry.h"
+#include "named_failure.h"
 
 namespace pbtool {
 namespace {
@@ -29,45 +25,23 @@ struct ImageOptions {
   int Quality = engine::TdtpJpgFormat::kDefaultQuality;
 };
 
-int ParseNumber(const std::string& text, const char* what) {
-  size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || value < 0)
-    throw UsageError{std::string("bad ") + what + " \"" + text + "\""};
-  return value;
-}
+constexpr int64_t kMaxSide = 1 << 20;
 
 void ParseMax(const std::string& text, ImageOptions& options) {
   const size_t x = text.find('x');
-  if (x == std::string::npos) throw UsageError{"--max needs WxH"};
-  options.MaxWidth = ParseNumber(text.substr(0, x), "width");
-  options.MaxHeight = ParseNumber(text.substr(x + 1), "height");
+  if (x == std::string::npos) throw UsageError("--max takes WxH, not \"" + text + "\"");
+  options.MaxWidth = static_cast<int>(WholeNumber(text.substr(0, x), "--max width", 1, kMaxSide));
+  options.MaxHeight =
+      static_cast<int>(WholeNumber(text.substr(x + 1), "--max height", 1, kMaxSide));
 }
 
-ImageOptions Parse(const Args& args, const std::string& allowed) {
+ImageOptions Parse(const TInvocation& call) {
   ImageOptions options;
-  std::vector<std::string> files;
-  for (size_t i = 1; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg.rfind("--", 0) != 0) {
-      files.push_back(arg);
-      continue;
-    }
-    if (allowed.find(arg + " ") == std::string::npos || i + 1 == args.size())
-      throw UsageError{"image " + args[0] + ": unknown or incomplete option " + arg};
-    const std::string& value = args[++i];
-    if (arg == "--max") ParseMax(value, options);
-    if (arg == "--page") options.Page = ParseNumber(value, "page");
-    if (arg == "--quality") options.Quality = ParseNumber(value, "quality");
-  }
-  if (files.size() != 2) throw UsageError{"image " + args[0] + " needs IN and OUT"};
-  options.In = files[0];
-  options.Out = files[1];
+  options.In = call.Operand(0);
+  options.Out = call.Operand(1);
+  if (const std::optional<std::string> max = call.Value("--max")) ParseMax(*max, options);
+  options.Page = static_cast<int>(call.Number("--page", 0, 0, INT32_MAX));
+  options.Quality = static_cast<int>(call.Number("--quality", options.Quality, 0, 100));
   return options;
 }
 
@@ -78,7 +52,7 @@ platform::TBitmap32 Decode(const ImageOptions& options) {
   filer.SetMaxHeight(options.MaxHeight);
   filer.SetPageIndex(options.Page);
   platform::TBitmap32 bitmap;
-  filer.LoadBitmap(&bitmap);
+  OpenNamed(options.In, [&] { filer.LoadBitmap(&bitmap); });
   const engine::TdtpRaster& raster = *filer.Raster();
   std::printf("%s: %s, stored %dx%d, decoded %dx%d, page %d of %d, %lld bytes read\n",
               options.In.c_str(), raster.RasterClass().ClassName, raster.Width(), raster.Height(),
@@ -99,25 +73,41 @@ void Save(const platform::TBitmap32& bitmap, const ImageOptions& options) {
               static_cast<long long>(filer.ByteCount()));
 }
 
+void DecodeCommand(const TInvocation& call) {
+  const ImageOptions options = Parse(call);
+  if (engine::RasterFileExtension(options.Out) != ".png")
+    throw UsageError("image decode writes a .png file");
+  engine::RegisterRasterFormats();
+  Save(Decode(options), options);
+}
+
+void EncodeCommand(const TInvocation& call) {
+  const ImageOptions options = Parse(call);
+  engine::RegisterRasterFormats();
+  Save(Decode(options), options);
+}
+
 }  // namespace
 
-int RunImage(const Args& args) {
-  if (args.empty()) throw UsageError{"image needs decode, encode, info or thumb"};
-  engine::RegisterRasterFormats();
-  if (args[0] == "info" || args[0] == "thumb") return RunImageInfo(args);
-  if (args[0] == "decode") {
-    const ImageOptions options = Parse(args, "--max --page ");
-    if (engine::RasterFileExtension(options.Out) != ".png")
-      throw UsageError{"image decode writes a .png file"};
-    Save(Decode(options), options);
-    return 0;
-  }
-  if (args[0] == "encode") {
-    const ImageOptions options = Parse(args, "--quality ");
-    Save(Decode(options), options);
-    return 0;
-  }
-  throw UsageError{"unknown image command \"" + args[0] + "\""};
+const TCommandGroup& ImageGroup() {
+  static const TCommandGroup group{
+      "image",
+      "decode and encode pictures; show a picture's date, camera and profile; thumbnails",
+      false,
+      {{"decode",
+        "IN OUT.png",
+        "decode IN through the raster formats and write the picture as PNG",
+        {{"--max", "WxH", "the largest size to decode to (4000x4000)"},
+         {"--page", "N", "the picture of a file of several, from 0"}},
+        DecodeCommand},
+       {"encode",
+        "IN OUT",
+        "decode IN and write it in the format of OUT's extension",
+        {{"--quality", "Q", "JPEG quality 0 to 100 (90)"}},
+        EncodeCommand},
+       ImageInfoCommand(),
+       ImageThumbCommand()}};
+  return group;
 }
 
 }  // namespace pbtool

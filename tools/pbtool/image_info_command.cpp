@@ -1,12 +1,9 @@
-// pbtool image info FILE          prints the picture's date, camera, size and whether it
-//                                   embeds a colour profile
-// pbtool image thumb IN OUT SIZE
-//                                   writes a thumbnail of IN with a longer side of SIZE pixels,
-//                                   in the format of OUT's extension
+// A picture's date, camera, size and profile; thumbnails.
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "foundation/images/icc_profile.h"
 #include "foundation/images/image_files.h"
@@ -34,9 +31,8 @@ const char* ProfileExtension(foundation::TPictureFormat format) {
   return "";
 }
 
-int Info(const Args& args) {
-  if (args.size() != 2) throw UsageError{"image info needs FILE"};
-  const std::string& file = args[1];
+void Info(const TInvocation& call) {
+  const std::string& file = call.Operand(0);
   std::string model;
   platform::TDateTime date = 0;
   foundation::GetPictureModelAndDate(file, model, date);
@@ -48,40 +44,36 @@ int Info(const Args& args) {
   std::printf("date: %s\ncamera: %s\nsize: %dx%d\nprofile: %s\n", DateText(date).c_str(),
               model.c_str(), size.Width, size.Height,
               hasProfile ? ("yes (" + std::to_string(profile.size()) + " bytes)").c_str() : "no");
-  return 0;
 }
 
-int ParseSide(const std::string& text) {
-  size_t used = 0;
-  int value = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != text.size() || value < 1 || value > kMaxThumbnailSide)
-    throw UsageError{"bad SIZE \"" + text + "\" (1 to " + std::to_string(kMaxThumbnailSide) + ")"};
-  return value;
-}
-
-int Thumb(const Args& args) {
-  if (args.size() != 4) throw UsageError{"image thumb needs IN OUT SIZE"};
-  const int side = ParseSide(args[3]);
-  platform::TFileStream in(args[1], platform::TFileMode::fmOpenRead);
+void Thumb(const TInvocation& call) {
+  const int side = static_cast<int>(WholeNumber(call.Operand(2), "SIZE", 1, kMaxThumbnailSide));
+  platform::TFileStream in(call.Operand(0), platform::TFileMode::fmOpenRead);
   foundation::TPictureSize size;
   const auto thumbnail = foundation::LoadThumbnail32(in, side, size);
-  const std::filesystem::path out = args[2];
+  const std::filesystem::path out = call.Operand(1);
   foundation::TImageWrapper::ExportBitmap(
       *foundation::TImageWrapper::ClassForExtension(out.extension().string())(), *thumbnail, out);
   std::printf("%dx%d -> %dx%d\n", size.Width, size.Height, thumbnail->Width(), thumbnail->Height());
-  return 0;
 }
 
 }  // namespace
 
-int RunImageInfo(const Args& args) {
-  if (args[0] == "info") return Info(args);
-  return Thumb(args);
+TCommand ImageInfoCommand() {
+  return {"info",
+          "FILE",
+          "show the picture's date, camera, size and whether it embeds a profile",
+          {},
+          Info};
+}
+
+TCommand ImageThumbCommand() {
+  return {"thumb",
+          "IN OUT SIZE",
+          "write a thumbnail of IN with a longer side of SIZE pixels, in the format of OUT's "
+          "extension",
+          {},
+          Thumb};
 }
 
 }  // namespace pbtool

@@ -1,8 +1,7 @@
-// pbtool lang check FILE                    reads a language file; its windows and text counts
-// pbtool lang show FILE WINDOW [LANGUAGE]   the texts of a window in a language (1 to 7 or a
-//                                           code: es ca pt fr it ge en; Spanish by default)
+// Language files: checked, and a window's texts shown in a language.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "commands.h"
 #include "foundation/lang/lang_file.h"
@@ -16,7 +15,7 @@ constexpr const char* kCodes[] = {"es", "ca", "pt", "fr", "it", "ge", "en"};
 int ParseLanguage(const std::string& text) {
   for (int i = 0; i < foundation::kLanguageCount; ++i)
     if (text == kCodes[i] || text == std::to_string(i + 1)) return i + 1;
-  throw UsageError{"unknown language \"" + text + "\""};
+  throw UsageError("unknown language \"" + text + "\"");
 }
 
 // Line breaks and tabs shown as the file writes them.
@@ -35,33 +34,43 @@ std::string Escaped(const std::string& text) {
   return shown;
 }
 
-int Check(const Args& args) {
-  if (args.size() != 2) throw UsageError{"lang check takes FILE"};
-  const foundation::TLangFile file = foundation::TLangFile::Load(args[1]);
-  for (const std::string& window : file.Windows())
+void Check(const TInvocation& call) {
+  const foundation::TLangFile file = foundation::TLangFile::Load(call.Operand(0));
+  const std::vector<std::string> windows = file.Windows();
+  // An empty or truncated file would leave every window untranslated.
+  if (windows.empty()) throw std::runtime_error(call.Operand(0) + ": holds no window's texts");
+  for (const std::string& window : windows)
     std::printf("%-24s %zu texts\n", window.c_str(), file.Section(window).size());
-  return 0;
 }
 
-int Show(const Args& args) {
-  if (args.size() != 3 && args.size() != 4) throw UsageError{"lang show takes FILE WINDOW"};
-  const int language = args.size() == 4 ? ParseLanguage(args[3]) : 1;
-  foundation::TTranslator translator(args[2]);
-  translator.LoadFromFile(args[1]);
+void Show(const TInvocation& call) {
+  const std::string& fileName = call.Operand(0);
+  const std::string& window = call.Operand(1);
+  const int language = call.OperandCount() == 3 ? ParseLanguage(call.Operand(2)) : 1;
+  const foundation::TLangFile file = foundation::TLangFile::Load(fileName);
+  if (file.Section(window).empty())
+    throw std::runtime_error(fileName + ": no texts of the window " + window);
+  foundation::TTranslator translator(window);
+  translator.LoadFromFile(fileName);
   translator.SetActiveLanguage(language);
-  const foundation::TLangFile file = foundation::TLangFile::Load(args[1]);
-  for (const auto& [key, texts] : file.Section(args[2]))
+  for (const auto& [key, texts] : file.Section(window))
     std::printf("%s=%s\n", key.c_str(), Escaped(translator.GetText(key)).c_str());
-  return 0;
 }
 
 }  // namespace
 
-int RunLang(const Args& args) {
-  if (args.empty()) throw UsageError{"lang needs check or show"};
-  if (args[0] == "check") return Check(args);
-  if (args[0] == "show") return Show(args);
-  throw UsageError{"unknown lang command \"" + args[0] + "\""};
+const TCommandGroup& LangGroup() {
+  static const TCommandGroup group{
+      "lang",
+      "check a language file, show a window's texts in a language",
+      false,
+      {{"check", "FILE", "read a language file and show its windows and text counts", {}, Check},
+       {"show",
+        "FILE WINDOW [LANGUAGE]",
+        "show the texts of a window in a language: 1 to 7 or es ca pt fr it ge en (es)",
+        {},
+        Show}}};
+  return group;
 }
 
 }  // namespace pbtool

@@ -1,31 +1,22 @@
-// pbtool nvb show ARCHIVE                  the records (walk order, from the last) and, for a
-//                                          compiled archive, the trailer texts
-// pbtool nvb extract ARCHIVE DIR [NAME]    every entry, or those named NAME, below DIR
-// pbtool nvb info FILE                     the "info" header of a definition or package
-// pbtool nvb index INDEX                   the templates of a template index, by section
-// pbtool nvb index INDEX add FILE H V AUTO [LEFT RIGHT]
-//                                          adds a single-page template, or with the pages'
-//                                          editable flags (0/1) a double-page one
-// pbtool nvb index INDEX remove FILE       removes a template from "Simples" or "Dobles"
-// pbtool nvb project PACKAGE DIR [--store-pictures]
-//                                          opens a project package (store, old ".nvc", album
-//                                          archive) into DIR and shows what it found; with
-//                                          --store-pictures the pictures stay in the store
-// The layout follows the extension: ".nvb2" the second kind, anything else compiled.
+// Tail-directory album archives, definition headers, template indexes and project packages. The
+// layout follows the extension: ".nvb2" the second kind, anything else compiled.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
+#include <pugixml.hpp>
+
+#include "argument_values.h"
 #include "commands.h"
-#include "foundation/settings/settings.h"
+#include "named_failure.h"
 #include "packages/album_info.h"
 #include "packages/logic_page.h"
 #include "packages/project_package.h"
 #include "packages/tail_directory_archive.h"
 #include "packages/template_index.h"
 #include "platform/name_case.h"
-#include "platform/number_text.h"
 
 namespace pbtool {
 namespace {
@@ -37,12 +28,23 @@ bool IsV2(const fs::path& archive) {
   return platform::SameNameNoCase(archive.extension().string(), ".nvb2");
 }
 
-int Show(const Args& args) {
-  if (args.size() != 1) throw UsageError{"nvb show needs ARCHIVE"};
-  const fs::path archive = args[0];
-  const TArchiveLayout layout = IsV2(archive) ? TArchiveLayout::alV2 : TArchiveLayout::alCompiled;
-  const std::vector<packages::TArchiveEntry> entries =
-      packages::ReadArchiveDirectory(archive, layout);
+TArchiveLayout LayoutOf(const fs::path& archive) {
+  return IsV2(archive) ? TArchiveLayout::alV2 : TArchiveLayout::alCompiled;
+}
+
+// The directory reads a count of none as an empty archive; an album archive holds at least its
+// definition, so here that is a file of something else.
+std::vector<packages::TArchiveEntry> Entries(const std::string& archive) {
+  std::vector<packages::TArchiveEntry> entries = OpenNamed(
+      archive, [&] { return packages::ReadArchiveDirectory(archive, LayoutOf(archive)); });
+  if (entries.empty()) throw std::runtime_error(archive + ": holds no entries");
+  return entries;
+}
+
+void Show(const TInvocation& call) {
+  const fs::path archive = call.Operand(0);
+  const TArchiveLayout layout = LayoutOf(archive);
+  const std::vector<packages::TArchiveEntry> entries = Entries(call.Operand(0));
   std::printf("%12s %12s  %-26s %s\n", "offset", "size", "name", "path");
   for (const packages::TArchiveEntry& entry : entries) {
     std::printf("%12" PRId64 " %12" PRId64 "  %-26s %s\n", entry.Offset, entry.Size,
@@ -58,14 +60,16 @@ int Show(const Args& args) {
         info.DistributorId.c_str(), info.OrderNumber.c_str(), info.ClientId.c_str(),
         info.ProductId.c_str(), info.EditionId.c_str(), info.Collection.c_str());
   }
-  return 0;
 }
 
-int Extract(const Args& args) {
-  if (args.size() != 2 && args.size() != 3)
-    throw UsageError{"nvb extract needs ARCHIVE DIR [NAME]"};
+void Extract(const TInvocation& call) {
+  const Args& args = call.Operands();
   const fs::path archive = args[0];
+  const std::vector<packages::TArchiveEntry> entries = Entries(args[0]);
   const bool v2 = IsV2(archive);
+  if (args.size() == 3 && std::none_of(entries.begin(), entries.end(),
+                                       [&](const auto& entry) { return entry.Name == args[2]; }))
+    throw std::runtime_error(args[0] + ": holds no entry " + args[2]);
   if (args.size() == 2) {
     v2 ? packages::ExtractV2Archive(archive, args[1])
        : packages::ExtractCompiledArchive(archive, args[1]);
@@ -73,22 +77,18 @@ int Extract(const Args& args) {
     v2 ? packages::ExtractV2ArchiveFile(archive, args[2], args[1])
        : packages::ExtractCompiledArchiveFile(archive, args[2], args[1]);
   }
-  return 0;
 }
 
-// Zip packages open under the password of the installation pbtool belongs to.
-int Info(const Args& args) {
-  if (args.size() != 1) throw UsageError{"nvb info needs FILE"};
-  foundation::InitSettings();
+// Zip packages open under the installation's package password.
+void Info(const TInvocation& call) {
   packages::TAlbumInfo info;
-  packages::ReadAlbumInfo(args[0], info);
+  packages::ReadAlbumInfo(call.Operand(0), info);
   std::printf(
       "prod: %s\ncollection: %s\nextendedcover: %d\nproducer: %s\ndistrib: %s\n"
       "client: %s\nversion: %s\nexternalip: %s\nschema_name: %s\nidjob: %s\n",
       info.Prod.c_str(), info.Collection.c_str(), info.ExtendedCover, info.Producer.c_str(),
       info.Distrib.c_str(), info.Client.c_str(), info.Version.c_str(), info.ExternalIp.c_str(),
       info.SchemaName.c_str(), info.JobId.c_str());
-  return 0;
 }
 
 void ListIndex(packages::TIndex& index) {
@@ -115,71 +115,108 @@ class TFlagPage : public packages::TLogicPage {
 };
 
 bool FlagArg(const std::string& text) {
-  if (text != "0" && text != "1") throw UsageError{"expected 0 or 1, got \"" + text + "\""};
+  if (text != "0" && text != "1") throw UsageError("expected 0 or 1, got \"" + text + "\"");
   return text == "1";
 }
 
-int32_t CountArg(const std::string& text) {
-  int32_t value = 0;
-  if (!platform::TryParseInt(text, value) || value < 0)
-    throw UsageError{"expected a count, got \"" + text + "\""};
-  return value;
+int32_t CountArg(const std::string& text, const char* what) {
+  return static_cast<int32_t>(WholeNumber(text, what, 0, INT32_MAX));
 }
 
-int Index(const Args& args) {
-  if (args.empty()) throw UsageError{"nvb index needs INDEX [add ...|remove FILE]"};
+// The index would make a missing file; reading or removing from one that is not there is a
+// mistyped name.
+packages::TIndex ExistingIndex(const std::string& file) {
+  RequireFile(file);
+  return packages::TIndex(file);
+}
+
+void Index(const TInvocation& call) {
+  packages::TIndex index = ExistingIndex(call.Operand(0));
+  ListIndex(index);
+}
+
+void IndexAdd(const TInvocation& call) {
+  const Args& args = call.Operands();
+  const int32_t h = CountArg(args[2], "H");
+  const int32_t v = CountArg(args[3], "V");
+  const bool isAuto = FlagArg(args[4]);
   packages::TIndex index(args[0]);
-  if (args.size() == 1) {
-    ListIndex(index);
-    return 0;
-  }
-  if (args[1] == "remove" && args.size() == 3) {
-    index.RemoveItem(args[2]);
-  } else if (args[1] == "add" && (args.size() == 6 || args.size() == 8)) {
-    const int32_t h = CountArg(args[3]);
-    const int32_t v = CountArg(args[4]);
-    const bool isAuto = FlagArg(args[5]);
-    if (args.size() == 6) {
-      index.AddSimple(args[2], h, v, isAuto);
-    } else {
-      index.AddDouble(args[2], h, v, isAuto, TFlagPage(FlagArg(args[6])),
-                      TFlagPage(FlagArg(args[7])));
-    }
-  } else {
-    throw UsageError{"nvb index INDEX add FILE H V AUTO [LEFT RIGHT] | remove FILE"};
-  }
+  if (args.size() == 5)
+    index.AddSimple(args[1], h, v, isAuto);
+  else
+    index.AddDouble(args[1], h, v, isAuto, TFlagPage(FlagArg(args[5])),
+                    TFlagPage(FlagArg(args[6])));
   index.Save();
-  return 0;
 }
 
-int Project(const Args& args) {
-  const bool storePictures = args.size() == 3 && args[2] == "--store-pictures";
-  if (args.size() != 2 && !storePictures)
-    throw UsageError{"nvb project needs PACKAGE DIR [--store-pictures]"};
-  foundation::InitSettings();
+// RemoveItem looks in "Simples", then "Dobles", and answers true whether or not it found one.
+bool Lists(packages::TIndex& index, const std::string& fileName) {
+  for (const char* section : {"Simples", "Dobles"})
+    for (pugi::xml_node item : index.FindSection(section).children("item"))
+      if (platform::SameNameNoCase(item.attribute("Filename").value(), fileName)) return true;
+  return false;
+}
+
+void IndexRemove(const TInvocation& call) {
+  packages::TIndex index = ExistingIndex(call.Operand(0));
+  if (!Lists(index, call.Operand(1)))
+    throw std::runtime_error(call.Operand(0) + ": lists no template " + call.Operand(1) +
+                             " in Simples or Dobles");
+  index.RemoveItem(call.Operand(1));
+  index.Save();
+}
+
+void Project(const TInvocation& call) {
+  RequireFile(call.Operand(0));
   packages::TNVC project;
   int32_t result = 0;
-  project.UnpackProject(args[0], args[1], result, storePictures);
+  project.UnpackProject(call.Operand(0), call.Operand(1), result, call.Has("--store-pictures"));
   std::printf(
       "result: %d\nproduct: %s\ncollection: %s\nextendedcover: %d\ndir: %s\n"
       "template: %s\nresources: %s\n",
       result, project.ProductId.c_str(), project.Collection.c_str(), project.ExtendedCover,
       project.Dir.c_str(), project.TemplatePackage.string().c_str(),
       project.ResourcePackage.string().c_str());
-  return result == 0 ? 0 : 1;
+  if (result != 0)
+    throw std::runtime_error(call.Operand(0) + ": opened with result " + std::to_string(result));
 }
 
 }  // namespace
 
-int RunNvb(const Args& args) {
-  if (args.empty()) throw UsageError{"nvb needs show, extract, info, index or project"};
-  const Args rest(args.begin() + 1, args.end());
-  if (args[0] == "show") return Show(rest);
-  if (args[0] == "extract") return Extract(rest);
-  if (args[0] == "info") return Info(rest);
-  if (args[0] == "index") return Index(rest);
-  if (args[0] == "project") return Project(rest);
-  throw UsageError{"nvb: unknown subcommand \"" + args[0] + "\""};
+const TCommandGroup& NvbGroup() {
+  static const TCommandGroup group{
+      "nvb",
+      "show and extract album archives; info headers; template indexes; open project packages",
+      true,
+      {{"show",
+        "ARCHIVE",
+        "show the records (walk order, from the last) and a compiled archive's trailer texts",
+        {},
+        Show},
+       {"extract",
+        "ARCHIVE DIR [NAME]",
+        "extract every entry, or those named NAME, below DIR",
+        {},
+        Extract},
+       {"info", "FILE", "show the \"info\" header of a definition or package", {}, Info},
+       {"index", "INDEX", "list the templates of a template index, by section", {}, Index},
+       {"index-add",
+        "INDEX FILE H V AUTO [LEFT RIGHT]",
+        "add a single-page template, or with the pages' editable flags (0/1) a double-page one",
+        {},
+        IndexAdd},
+       {"index-remove",
+        "INDEX FILE",
+        "remove a template from \"Simples\" or \"Dobles\"",
+        {},
+        IndexRemove},
+       {"project",
+        "PACKAGE DIR",
+        "open a project package (store, old \".nvc\", album archive) into DIR and show what it "
+        "found",
+        {{"--store-pictures", "", "leave the pictures in the store"}},
+        Project}}};
+  return group;
 }
 
 }  // namespace pbtool

@@ -1,17 +1,12 @@
-// pbtool pkg unpack PACKAGE FOLDER    unpacks a zip package strictly (the package password)
-// pbtool pkg list PACKAGE             its entries: size, kind and name
-// pbtool pkg zip FOLDER PACKAGE [--plain] [MASK...]   zips a folder, every entry stored; under
-//                                     the package password unless --plain
-// pbtool pkg store STORE              a project store's "config.txt", files and definition
-// pbtool pkg save STORE WORKFOLDER [--prod P] [--col C] [--cover N] [--nvt TEMPLATE]
-//                                     [--dir D] [--template-version N]
-//                                     runs the project save sequence from a working folder
+// Zip packages and project stores. Zip packages open under the installation's package password.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
 #include "foundation/settings/settings.h"
+#include "named_failure.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/single_file_system.h"
 #include "packages/package.h"
@@ -19,6 +14,7 @@
 #include "packages/zip_archive.h"
 #include "platform/cp1252.h"
 #include "platform/memory_stream.h"
+#include "progress.h"
 
 namespace pbtool {
 namespace {
@@ -26,43 +22,54 @@ namespace {
 using namespace packages;
 namespace fs = std::filesystem;
 
-const std::string& Operand(const Args& args, size_t index, const char* what) {
-  if (index >= args.size()) throw UsageError{std::string("missing ") + what};
-  return args[index];
+// Shows a package's transfers as progress.
+void ShowProgress(TPackage& package, TProgress& progress) {
+  package.OnProgress = [&progress](uint8_t, bool&, int64_t done, int64_t total) {
+    progress.Show(done, total);
+  };
 }
 
-int Unpack(const Args& args) {
+// Read ahead so that a missing secret is told as such, not inside the zip layer's texts.
+void RequirePackagePassword() { foundation::PackagePassword(); }
+
+void Unpack(const TInvocation& call) {
+  RequireFile(call.Operand(0));
+  RequirePackagePassword();
   TPackage package;
   int32_t result = 0;
-  package.Unpack(Operand(args, 1, "PACKAGE"), Operand(args, 2, "FOLDER"), result);
+  {
+    TProgress progress("unpacking");
+    ShowProgress(package, progress);
+    package.Unpack(call.Operand(0), call.Operand(1), result);
+  }
   std::printf("result %d\n", result);
-  return 0;
+  if (result != kZipOk)
+    throw std::runtime_error(call.Operand(0) + ": unpacked with result " + std::to_string(result));
 }
 
-int List(const Args& args) {
-  TZipArchive archive(Operand(args, 1, "PACKAGE"), TZipArchive::omRead);
-  for (const TZipEntry& entry : archive.Entries())
+void List(const TInvocation& call) {
+  RequireFile(call.Operand(0));
+  const auto archive = OpenNamed(call.Operand(0), [&] {
+    return std::make_unique<TZipArchive>(call.Operand(0), TZipArchive::omRead);
+  });
+  for (const TZipEntry& entry : archive->Entries())
     std::printf("%12" PRIu64 "  %-7s %s\n", entry.Size,
                 entry.IsSpecial  ? "special"
                 : entry.IsFolder ? "folder"
                                  : "file",
                 entry.Name.c_str());
-  return 0;
 }
 
-int Zip(const Args& args) {
-  const fs::path folder = Operand(args, 1, "FOLDER");
-  const fs::path package = Operand(args, 2, "PACKAGE");
-  bool withPassword = true;
-  std::vector<std::string> masks;
-  for (size_t i = 3; i < args.size(); ++i) {
-    if (args[i] == "--plain")
-      withPassword = false;
-    else
-      masks.push_back(args[i]);
-  }
-  TPackage().ZipFolder(package, folder, withPassword, masks.empty() ? nullptr : &masks);
-  return 0;
+void Zip(const TInvocation& call) {
+  const fs::path folder = call.Operand(0);
+  RequireFolder(folder);
+  if (!call.Has("--plain")) RequirePackagePassword();
+  const std::vector<std::string> masks(call.Operands().begin() + 2, call.Operands().end());
+  TPackage package;
+  TProgress progress("packing");
+  ShowProgress(package, progress);
+  package.ZipFolder(call.Operand(1), folder, !call.Has("--plain"),
+                    masks.empty() ? nullptr : &masks);
 }
 
 // The entries of one store folder: "/" after a folder's name.
@@ -75,8 +82,9 @@ std::vector<std::string> StoreEntries(TSingleFileSystem& store, const std::strin
   return names;
 }
 
-int Store(const Args& args) {
-  const fs::path file = Operand(args, 1, "STORE");
+void Store(const TInvocation& call) {
+  const fs::path file = call.Operand(0);
+  RequireFile(file);
   const auto config = TPackage::LoadStoreFileToMemory(file, "config.txt", "");
   std::printf("config.txt:\n%s\n", platform::DecodeStoredText(
                                        std::string(config->Bytes().begin(), config->Bytes().end()))
@@ -91,47 +99,53 @@ int Store(const Args& args) {
   }
   const std::vector<std::string> definitions = StoreEntries(store, "\\*.def");
   std::printf("definition: %s\n", definitions.empty() ? "(none)" : definitions.front().c_str());
-  return 0;
 }
 
-int Save(const Args& args) {
-  const fs::path store = Operand(args, 1, "STORE");
-  const fs::path work = Operand(args, 2, "WORKFOLDER");
+void Save(const TInvocation& call) {
   TProjectStoreValues values;
   values.Version = foundation::GetAppFileVersion();
-  for (size_t i = 3; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    const std::string& value = Operand(args, ++i, option.c_str());
-    if (option == "--prod")
-      values.ProductId = value;
-    else if (option == "--col")
-      values.Collection = value;
-    else if (option == "--cover")
-      values.ExtendedCover = std::stoi(value);
-    else if (option == "--nvt")
-      values.TemplatePackage = value;
-    else if (option == "--dir")
-      values.Dir = value;
-    else if (option == "--template-version")
-      values.TemplateVersion = std::stoi(value);
-    else
-      throw UsageError{"unknown option " + option};
-  }
+  values.ProductId = call.Value("--prod").value_or("");
+  values.Collection = call.Value("--col").value_or("");
+  values.ExtendedCover = static_cast<int>(call.Number("--cover", 0, 0, INT32_MAX));
+  values.TemplatePackage = call.Value("--nvt").value_or("");
+  values.Dir = call.Value("--dir").value_or("");
+  values.TemplateVersion = static_cast<int>(call.Number("--template-version", 0, 0, INT32_MAX));
   TPackage package;
-  SaveProjectToStore(package, store, work, values, nullptr);
-  return 0;
+  TProgress progress("saving");
+  ShowProgress(package, progress);
+  SaveProjectToStore(package, call.Operand(0), call.Operand(1), values, nullptr);
 }
 
 }  // namespace
 
-int RunPkg(const Args& args) {
-  const std::string& command = Operand(args, 0, "pkg command");
-  if (command == "unpack") return Unpack(args);
-  if (command == "list") return List(args);
-  if (command == "zip") return Zip(args);
-  if (command == "store") return Store(args);
-  if (command == "save") return Save(args);
-  throw UsageError{"unknown pkg command " + command};
+const TCommandGroup& PkgGroup() {
+  static const TCommandGroup group{
+      "pkg",
+      "unpack, list and zip packages; show a project store, save a folder into one",
+      true,
+      {{"unpack",
+        "PACKAGE FOLDER",
+        "unpack a zip package strictly (the package password)",
+        {},
+        Unpack},
+       {"list", "PACKAGE", "list its entries: size, kind and name", {}, List},
+       {"zip",
+        "FOLDER PACKAGE [MASK...]",
+        "zip a folder, every entry stored, under the package password",
+        {{"--plain", "", "without the package password"}},
+        Zip},
+       {"store", "STORE", "show a project store's \"config.txt\", files and definition", {}, Store},
+       {"save",
+        "STORE WORKFOLDER",
+        "run the project save sequence from a working folder",
+        {{"--prod", "P", "the product id"},
+         {"--col", "C", "the collection"},
+         {"--cover", "N", "the extended cover"},
+         {"--nvt", "TEMPLATE", "the template package"},
+         {"--dir", "D", "the pictures' folder"},
+         {"--template-version", "N", "the template version"}},
+        Save}}};
+  return group;
 }
 
 }  // namespace pbtool

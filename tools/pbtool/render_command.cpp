@@ -1,17 +1,13 @@
-// pbtool render SHAPE.xml SCALE OUT.png [--mode screen|printer|transparent] [--background AARRGGBB]
-//     renders the shape tree of the XML file (its root element is the shape, as the engine saves
-//     it) at SCALE pixels per millimetre; the picture covers the shape's bounds with its curbs,
-//     on the background colour (transparent by default), in the output mode (printer by default).
-//     An .emf or .wmf file instead of the XML renders the picture as a metafile shape sized at
-//     150 dpi.
-//     A page (TdtpPage) is output whole, as a printer gets it: the paper without curbs, rendered
-//     in bands, turned by --orientation N (0 upright, 1 a quarter counter-clockwise, 2 upside
-//     down, 3 a quarter clockwise), mirrored by --mirror and turned upside down by --flip.
+// Renders the shape tree of an XML file (its root element is the shape, as the engine saves it) at
+// SCALE pixels per millimetre; the picture covers the shape's bounds with its curbs. An .emf or
+// .wmf file renders as a metafile shape sized at 150 dpi. A page (TdtpPage) is output whole, as a
+// printer gets it: the paper without curbs, rendered in bands, turned, mirrored and flipped.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +22,7 @@
 #include "engine/shapes/dtp_shape.h"
 #include "engine/shapes/shape_class_registry.h"
 #include "engine/storage/xml_values.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/name_case.h"
 #include "platform/number_text.h"
@@ -33,11 +30,6 @@
 
 namespace pbtool {
 namespace {
-
-constexpr const char* kUsage =
-    "usage: pbtool render SHAPE.xml|PICTURE.emf|PICTURE.wmf SCALE OUT.png [--mode "
-    "screen|printer|transparent] "
-    "[--background AARRGGBB] [--orientation 0-3] [--mirror] [--flip]";
 
 struct TRenderOptions {
   std::string input;
@@ -54,47 +46,37 @@ engine::TDeviceType ModeNamed(const std::string& name) {
   if (name == "screen") return engine::dtScreen;
   if (name == "printer") return engine::dtPrinter;
   if (name == "transparent") return engine::dtTransparent;
-  throw UsageError{"unknown mode \"" + name + "\""};
+  throw UsageError("unknown mode \"" + name + "\"");
 }
 
 platform::TColor32 ColorOf(const std::string& text) {
   uint32_t value = 0;
   const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, 16);
   if (text.size() != 8 || error != std::errc() || end != text.data() + text.size())
-    throw UsageError{"a colour is eight hexadecimal digits AARRGGBB: " + text};
+    throw UsageError("a colour is eight hexadecimal digits AARRGGBB: " + text);
   return value;
 }
 
-TRenderOptions Parse(const Args& args) {
-  if (args.size() < 3) throw UsageError{kUsage};
+TRenderOptions Parse(const TInvocation& call) {
+  const Args& args = call.Operands();
   TRenderOptions options;
   options.input = args[0];
   double scale = 0;
   if (!platform::TryParseFloat(args[1], scale) || !(scale > 0) || !std::isfinite(scale))
-    throw UsageError{"the scale is a positive number of pixels per millimetre: " + args[1]};
+    throw UsageError("the scale is a positive number of pixels per millimetre: " + args[1]);
   options.scale = static_cast<float>(scale);
   options.output = args[2];
-  for (size_t i = 3; i < args.size(); i += 2) {
-    if (args[i] == "--mirror" || args[i] == "--flip") {
-      (args[i] == "--mirror" ? options.page.Mirror : options.page.Flip) = true;
-      options.pageOptions = true;
-      --i;  // a flag without a value
-      continue;
-    }
-    if (i + 1 >= args.size()) throw UsageError{kUsage};
-    if (args[i] == "--orientation") {
-      const std::string& text = args[i + 1];
-      if (text.size() != 1 || text[0] < '0' || text[0] > '3')
-        throw UsageError{"the orientation is 0, 1, 2 or 3: " + text};
-      options.page.Orientation = text[0] - '0';
-      options.pageOptions = true;
-    } else if (args[i] == "--mode")
-      options.mode = ModeNamed(args[i + 1]);
-    else if (args[i] == "--background")
-      options.background = ColorOf(args[i + 1]);
-    else
-      throw UsageError{"unknown option \"" + args[i] + "\""};
+  if (const std::optional<std::string> mode = call.Value("--mode")) options.mode = ModeNamed(*mode);
+  if (const std::optional<std::string> color = call.Value("--background"))
+    options.background = ColorOf(*color);
+  if (const std::optional<std::string> turn = call.Value("--orientation")) {
+    if (turn->size() != 1 || (*turn)[0] < '0' || (*turn)[0] > '3')
+      throw UsageError("the orientation is 0, 1, 2 or 3: " + *turn);
+    options.page.Orientation = (*turn)[0] - '0';
   }
+  options.page.Mirror = call.Has("--mirror");
+  options.page.Flip = call.Has("--flip");
+  options.pageOptions = call.Has("--orientation") || call.Has("--mirror") || call.Has("--flip");
   return options;
 }
 
@@ -139,7 +121,7 @@ engine::TdtpPaintInfo PaintInfoFor(const TRenderOptions& options,
   return info;
 }
 
-int RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
+void RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
   const double width = engine::RoundInt(static_cast<double>(page.DocWidth()) * options.scale);
   const double height = engine::RoundInt(static_cast<double>(page.DocHeight()) * options.scale);
   CheckPictureSize(width, height, "the page has no area");
@@ -154,17 +136,17 @@ int RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
   engine::SaveBitmap32ToPngFile(target, options.output, true, 6);
   std::printf("%s: %d x %d (%s, orientation %d)\n", options.output.c_str(), target.Width(),
               target.Height(), page.ClassName(), options.page.Orientation);
-  return 0;
 }
 
-int Render(const Args& args) {
-  const TRenderOptions options = Parse(args);
+void Render(const TInvocation& call) {
+  const TRenderOptions options = Parse(call);
   engine::InitShapeClasses();
   engine::InitEffectClasses();
-  std::unique_ptr<engine::TdtpShape> shape = LoadShape(options.input);
+  std::unique_ptr<engine::TdtpShape> shape =
+      OpenNamed(options.input, [&] { return LoadShape(options.input); });
   if (auto* page = dynamic_cast<engine::TdtpPage*>(shape.get())) return RenderPage(*page, options);
   if (options.pageOptions)
-    throw UsageError{"--orientation, --mirror and --flip apply to pages only"};
+    throw UsageError("--orientation, --mirror and --flip apply to pages only");
 
   const platform::TFloatRect view = shape->GetBounds(true);
   const double width = std::ceil(static_cast<double>(view.Width()) * options.scale);
@@ -183,11 +165,26 @@ int Render(const Args& args) {
   engine::SaveBitmap32ToPngFile(target, options.output, true, 6);
   std::printf("%s: %d x %d (%s)\n", options.output.c_str(), target.Width(), target.Height(),
               shape->ClassName());
-  return 0;
 }
 
 }  // namespace
 
-int RunRender(const Args& args) { return Render(args); }
+const TCommandGroup& RenderGroup() {
+  static const TCommandGroup group{
+      "render",
+      "render a shape tree given as engine XML at a scale into a PNG picture",
+      false,
+      {{"",
+        "SHAPE.xml|PICTURE.emf|PICTURE.wmf SCALE OUT.png",
+        "render a shape tree, a page or a metafile at SCALE pixels per millimetre into a PNG",
+        {{"--mode", "MODE", "screen, printer or transparent (printer)"},
+         {"--background", "AARRGGBB", "the background colour (00000000: transparent)"},
+         {"--orientation", "N",
+          "pages: 0 upright, 1 a quarter counter-clockwise, 2 upside down, 3 a quarter clockwise"},
+         {"--mirror", "", "pages: mirrored"},
+         {"--flip", "", "pages: upside down"}},
+        Render}}};
+  return group;
+}
 
 }  // namespace pbtool

@@ -1,8 +1,5 @@
-// pbtool settings [--bin DIR]   the installation's settings and server list
-// pbtool sign [--bin DIR] TEXT  the request signature of TEXT
-//
-// DIR is the installation's bin/ folder (by default pbtool's own). Secret values (the seed, the
-// package password, remembered logins) are never printed.
+// The installation's settings and the request signature. Secret values (the seed, the package
+// password, remembered logins) are never printed.
 #include <cstdio>
 #include <string>
 
@@ -17,18 +14,6 @@
 namespace pbtool {
 namespace {
 
-// Takes a leading "--bin DIR" off the arguments and makes DIR the installation.
-Args TakeInstallation(const Args& args) {
-  Args rest = args;
-  if (!rest.empty() && rest[0] == "--bin") {
-    if (rest.size() < 2) throw UsageError{"--bin needs a folder"};
-    foundation::TAppFolders::SetExecutableDir(std::filesystem::absolute(rest[1]));
-    rest.erase(rest.begin(), rest.begin() + 2);
-  }
-  foundation::InitSettings();
-  return rest;
-}
-
 void Show(const char* name, const std::string& value) {
   std::printf("  %-16s %s\n", name, value.c_str());
 }
@@ -39,10 +24,7 @@ std::string StoredForm(const platform::TIniFile& userData, const char* key) {
   return foundation::TUserProtection::IsProtected(stored) ? "(protected)" : "(legacy form)";
 }
 
-}  // namespace
-
-int RunSettings(const Args& args) {
-  if (!TakeInstallation(args).empty()) throw UsageError{"settings takes no arguments"};
+void Settings(const TInvocation&) {
   const std::filesystem::path connectFile = foundation::TConnectSettings::DefaultFile();
   const foundation::TConnectSettings s = foundation::TConnectSettings::Read(connectFile);
   std::printf("%s\n", connectFile.c_str());
@@ -74,14 +56,34 @@ int RunSettings(const Args& args) {
   Show("SAVE", userData.ReadBool("DATA", "SAVE", false) ? "1" : "0");
   for (const char* key : {"MAIL", "PWD", "PROFCODE"}) Show(key, StoredForm(userData, key));
   Show("file version", foundation::GetAppFileVersion());
-  return 0;
 }
 
-int RunSign(const Args& args) {
-  const Args rest = TakeInstallation(args);
-  if (rest.size() != 1) throw UsageError{"sign takes one TEXT"};
-  std::printf("%s\n", foundation::HashWithSeed(rest[0]).c_str());
-  return 0;
+void Sign(const TInvocation& call) {
+  std::printf("%s\n", foundation::HashWithSeed(call.Operand(0)).c_str());
+}
+
+}  // namespace
+
+const TCommandGroup& SettingsGroup() {
+  static const TCommandGroup group{
+      "settings",
+      "show the installation's settings and server list",
+      true,
+      {{"", "", "show the installation's settings, server list and user data", {}, Settings}}};
+  return group;
+}
+
+const TCommandGroup& SignGroup() {
+  static const TCommandGroup group{
+      "sign",
+      "print the request signature of a text",
+      true,
+      {{"",
+        "TEXT",
+        "print the request signature of TEXT (\"--\" before a TEXT that starts with \"-\")",
+        {},
+        Sign}}};
+  return group;
 }
 
 }  // namespace pbtool

@@ -1,32 +1,15 @@
-// pbtool sfs create FILE [--page-size N] [--extent-size N] [--part-size N]
-//                                   an empty single-file container (no password)
-// pbtool sfs header FILE            its part chain, header fields and free-space maps
-// pbtool sfs list FILE [FOLDER]     its directory below FOLDER (default the root), recursively
-// pbtool sfs info FILE              size, password, compression level, folders, files, bytes
-// pbtool sfs ls FILE [FOLDER]       the entries of one folder
-// pbtool sfs put FILE DISKFILE [NAME] [--level N]   stores a disk file (replacing NAME), at
-//                                   compression level N (default 0: the container's level)
-// pbtool sfs get FILE NAME [DISKFILE]   writes a contained file to DISKFILE or stdout
-// pbtool sfs cat FILE NAME [--raw]  a contained file on stdout; --raw: as stored, still compressed
-// pbtool sfs rm FILE NAME [-r]      deletes a file, an empty folder or, with -r, a folder tree
-// pbtool sfs mv FILE OLD NEW        renames or moves a file or folder
-// pbtool sfs mkdir FILE FOLDER      makes a folder and its missing parents
-// pbtool sfs import FILE DISKFOLDER [FOLDER] [--keep]  stores a disk folder tree below FOLDER
-// pbtool sfs export FILE DISKFOLDER [FOLDER] [--keep]  writes FOLDER's tree into DISKFOLDER
-// pbtool sfs repair FILE [--drop-damaged] [--new-password-file F]  rebuilds the container in
-//                                   place and prints its log; F holds the new password, hint
-//                                   question and hint answer on its first three lines
-// Passwords never go on the command line, where other users could read them:
-// --password-file F reads the container's password from the first line of F ("-" for stdin),
-// --file-password-file F the password of the one file that put or get handles.
+// Single-file containers: make, inspect, fill, empty and repair them. Passwords never stand on the
+// command line, where other users could read them: --password-file F reads the container's
+// password from the first line of F ("-" for stdin), --file-password-file F that of the one file
+// that put, get or cat handles.
 #include <cinttypes>
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <map>
+#include <optional>
 #include <string>
 
+#include "argument_values.h"
 #include "commands.h"
+#include "named_failure.h"
 #include "packages/container/dir_manager.h"
 #include "packages/container/free_space_manager.h"
 #include "packages/container/page_file_manager.h"
@@ -35,6 +18,7 @@
 #include "packages/container/sfs_user_file_stream.h"
 #include "packages/container/single_file_system.h"
 #include "platform/file_stream.h"
+#include "progress.h"
 
 namespace pbtool {
 namespace {
@@ -42,96 +26,46 @@ namespace {
 using namespace packages;
 
 constexpr uint32_t kReadOnly = 0;
+constexpr uint32_t kReadWrite = 2;
 
-int64_t NumberOption(const Args& args, size_t& i) {
-  if (i + 1 >= args.size()) throw UsageError{args[i] + " needs a number"};
-  const std::string& text = args[++i];
-  size_t used = 0;
-  int64_t value = 0;
-  try {
-    value = std::stoll(text, &used);
-  } catch (const std::exception&) {
-  }
-  if (used == 0 || used != text.size()) throw UsageError{"not a number: " + text};
-  return value;
+std::string Password(const TInvocation& call, const char* option = "--password-file") {
+  const std::optional<std::string> file = call.Value(option);
+  return file ? ReadSecretFile(*file) : std::string();
 }
 
-// The first line of a file, or of stdin for "-".
-std::string ReadPasswordFile(const std::string& name) {
-  std::string line;
-  if (name == "-") {
-    std::getline(std::cin, line);
-  } else {
-    std::ifstream in(name);
-    if (!in) throw std::runtime_error("cannot read the password file " + name);
-    std::getline(in, line);
-  }
-  return line;
+std::string FilePassword(const TInvocation& call) { return Password(call, "--file-password-file"); }
+
+// The container named by the first operand, its page layer only.
+TPageFileManager OpenPages(const TInvocation& call) {
+  return OpenNamed(call.Operand(0), [&] {
+    return TPageFileManager(call.Operand(0), kReadOnly, Password(call), "", "", false, 4096, 8, -1);
+  });
 }
 
-// Positional arguments, flags and the two password options of the container commands.
-struct TCommandLine {
-  Args positional;
-  std::map<std::string, bool> flags;
-  std::string password;
-  std::string filePassword;
-  uint8_t level = 0;  // --level N: the compression level of new files (0 the container's)
-};
-
-TCommandLine ParseCommandLine(const Args& args, std::initializer_list<const char*> knownFlags) {
-  TCommandLine line;
-  for (size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--password-file" || arg == "--file-password-file") {
-      if (i + 1 >= args.size()) throw UsageError{arg + " needs a file"};
-      (arg == "--password-file" ? line.password : line.filePassword) = ReadPasswordFile(args[++i]);
-    } else if (arg == "--level") {
-      const int64_t level = NumberOption(args, i);
-      if (level < 0 || level > 9) throw UsageError{"--level needs 0 to 9"};
-      line.level = static_cast<uint8_t>(level);
-    } else if (arg.size() > 1 && arg[0] == '-') {
-      bool known = false;
-      for (const char* flag : knownFlags) known = known || arg == flag;
-      if (!known) throw UsageError{"unknown option " + arg};
-      line.flags[arg] = true;
-    } else {
-      line.positional.push_back(arg);
-    }
-  }
-  return line;
+// The container named by the first operand, read only or for writing.
+std::unique_ptr<TSingleFileSystem> OpenContainer(const TInvocation& call, uint32_t mode) {
+  return OpenNamed(call.Operand(0), [&] {
+    return std::make_unique<TSingleFileSystem>(call.Operand(0), mode, Password(call));
+  });
 }
 
-int Create(const Args& args) {
-  if (args.empty()) throw UsageError{"sfs create needs a file"};
-  int64_t pageSize = 4096, extentSize = 8, partSize = -1;
-  std::string password;
-  for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--page-size")
-      pageSize = NumberOption(args, i);
-    else if (args[i] == "--extent-size")
-      extentSize = NumberOption(args, i);
-    else if (args[i] == "--part-size")
-      partSize = NumberOption(args, i);
-    else if (args[i] == "--password-file" && i + 1 < args.size())
-      password = ReadPasswordFile(args[++i]);
-    else
-      throw UsageError{"unknown option " + args[i]};
-  }
-  if (pageSize > INT32_MAX || extentSize > INT32_MAX) throw UsageError{"size out of range"};
-  TPageFileManager pages(args[0], kModeCreate, password, "", "", false,
+void Create(const TInvocation& call) {
+  const int64_t pageSize = call.Number("--page-size", 4096, kMinPageSize, kMaxPageSize);
+  const int64_t extentSize = call.Number("--extent-size", 8, 1, INT32_MAX);
+  const int64_t partSize = call.Number("--part-size", -1, -1, INT64_MAX);
+  const std::string& file = call.Operand(0);
+  TPageFileManager pages(file, kModeCreate, Password(call), "", "", false,
                          static_cast<int32_t>(pageSize), static_cast<int32_t>(extentSize),
                          partSize);
-  std::printf("created %s (part size %" PRId64 ")\n", args[0].c_str(), pages.File().PartSize());
-  return 0;
+  std::printf("created %s (part size %" PRId64 ")\n", file.c_str(), pages.File().PartSize());
 }
 
 void PrintRow(const char* name, int64_t value) {
   std::printf("  %-22s %" PRId64 "\n", name, value);
 }
 
-int Header(const Args& args) {
-  if (args.size() != 1) throw UsageError{"sfs header needs one file"};
-  TPageFileManager pages(args[0], kReadOnly, "", "", "", false, 4096, 8, -1);
+void Header(const TInvocation& call) {
+  TPageFileManager pages = OpenPages(call);
   const TSFSHugeFile& file = pages.File();
   std::printf("parts (part size %" PRId64 ", start offset %" PRId64 ", logical size %" PRId64
               "):\n",
@@ -162,7 +96,6 @@ int Header(const Args& args) {
     PrintRow("GAM page", page);
     PrintRow("SGAM page", page + 1);
   }
-  return 0;
 }
 
 void ListFolder(TDIRManager& dirs, const std::string& folder) {
@@ -179,32 +112,20 @@ void ListFolder(TDIRManager& dirs, const std::string& folder) {
   dirs.FindClose(rec);
 }
 
-int List(const Args& args) {
-  if (args.empty() || args.size() > 2) throw UsageError{"sfs list needs a file and a folder"};
-  TPageFileManager pages(args[0], kReadOnly, "", "", "", false, 4096, 8, -1);
+void List(const TInvocation& call) {
+  TPageFileManager pages = OpenPages(call);
   TFreeSpaceManager space(pages);
   TDIRManager dirs(pages, space);
-  const std::string folder = args.size() == 2 ? args[1] : "\\";
-  if (!dirs.ChDir(folder)) throw std::runtime_error("no folder " + folder + " in " + args[0]);
+  const std::string folder = call.OperandOr(1, "\\");
+  if (!dirs.ChDir(folder))
+    throw std::runtime_error("no folder " + folder + " in " + call.Operand(0));
   ListFolder(dirs, dirs.GetCurrentDir());
-  return 0;
 }
 
-TCommandLine Expect(const Args& args, size_t least, size_t most, const char* usage,
-                    std::initializer_list<const char*> flags = {}) {
-  TCommandLine line = ParseCommandLine(args, flags);
-  if (line.positional.size() < least || line.positional.size() > most) throw UsageError{usage};
-  return line;
-}
-
-std::unique_ptr<TSingleFileSystem> OpenContainer(const TCommandLine& line, uint32_t mode) {
-  return std::make_unique<TSingleFileSystem>(line.positional[0], mode, line.password);
-}
-
-// Reports every bulk step's file on stderr, so stdout stays for results.
-void ReportFiles(TSingleFileSystem& sfs) {
-  sfs.OnFileProgress = [](const std::string& name, double percent) {
-    if (percent >= 100) std::fprintf(stderr, "  %s\n", name.c_str());
+// Shows every bulk step's file as progress; stdout stays for results.
+void ShowFiles(TSingleFileSystem& sfs, TProgress& progress) {
+  sfs.OnFileProgress = [&progress](const std::string& name, double percent) {
+    progress.Show(percent, name);
   };
 }
 
@@ -229,9 +150,8 @@ void CountTree(TSingleFileSystem& sfs, const std::string& folder, TTotals& total
   for (const std::string& child : children) CountTree(sfs, child, totals);
 }
 
-int Info(const Args& args) {
-  const TCommandLine line = Expect(args, 1, 1, "sfs info needs a file");
-  const auto sfs = OpenContainer(line, kReadOnly);
+void Info(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadOnly);
   TTotals totals;
   CountTree(*sfs, "\\", totals);
   PrintRow("container bytes", sfs->GetFileSystemSize());
@@ -240,188 +160,219 @@ int Info(const Args& args) {
   PrintRow("folders", totals.folders);
   PrintRow("files", totals.files);
   PrintRow("file bytes", totals.bytes);
-  return 0;
 }
 
-int Ls(const Args& args) {
-  const TCommandLine line = Expect(args, 1, 2, "sfs ls needs a file and a folder");
-  const auto sfs = OpenContainer(line, kReadOnly);
-  const std::string folder = line.positional.size() == 2 ? line.positional[1] : "\\";
-  if (!sfs->ChDir(folder)) throw std::runtime_error("no folder " + folder);
+void Ls(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadOnly);
+  const std::string folder = call.OperandOr(1, "\\");
+  if (!sfs->ChDir(folder))
+    throw std::runtime_error("no folder " + folder + " in " + call.Operand(0));
   TSFSSearchRec rec;
   for (int code = sfs->FindFirst("*.*", faAnyFile, rec); code == sfsOk; code = sfs->FindNext(rec))
     std::printf("%c %12" PRId64 "  %s%s\n", (rec.Attr & faDirectory) ? 'd' : '-', rec.Size,
                 rec.Name.c_str(), (rec.Attr & faDirectory) ? "\\" : "");
   sfs->FindClose(rec);
-  return 0;
 }
 
-int Put(const Args& args) {
-  const TCommandLine line = Expect(args, 2, 3, "sfs put needs a file, a disk file and a name");
-  const auto sfs = OpenContainer(line, 2);
-  const std::string name = line.positional.size() == 3
-                               ? line.positional[2]
-                               : std::filesystem::path(line.positional[1]).filename().string();
-  TSFSFileStream stream(sfs.get(), name, kModeCreate, line.filePassword, "", "", line.level);
-  stream.LoadFromFile(line.positional[1]);
-  return 0;
+void Put(const TInvocation& call) {
+  const auto level = static_cast<uint8_t>(call.Number("--level", 0, 0, 9));
+  const auto sfs = OpenContainer(call, kReadWrite);
+  const std::string& diskFile = call.Operand(1);
+  const std::string name = call.OperandOr(2, std::filesystem::path(diskFile).filename().string());
+  TSFSFileStream stream(sfs.get(), name, kModeCreate, FilePassword(call), "", "", level);
+  stream.LoadFromFile(diskFile);
 }
 
-int Get(const Args& args) {
-  const TCommandLine line = Expect(args, 2, 3, "sfs get needs a file, a name and a disk file");
-  const auto sfs = OpenContainer(line, kReadOnly);
-  TSFSFileStream stream(sfs.get(), line.positional[1], kReadOnly, line.filePassword);
-  if (line.positional.size() == 3) {
-    stream.SaveToFile(line.positional[2]);
-    return 0;
-  }
+void CopyToStdout(platform::TStream& stream) {
   std::vector<char> buffer(1 << 20);
   for (size_t got; (got = stream.Read(buffer.data(), buffer.size())) > 0;)
     if (std::fwrite(buffer.data(), 1, got, stdout) != got)
       throw std::runtime_error("cannot write to stdout");
-  return 0;
+}
+
+// The contained file of the second operand; the stream's own text for a missing one is internal.
+void RequireContained(const TSingleFileSystem& sfs, const TInvocation& call) {
+  if (!sfs.FileExists(call.Operand(1)))
+    throw std::runtime_error("no file " + call.Operand(1) + " in " + call.Operand(0));
+}
+
+void Get(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadOnly);
+  RequireContained(*sfs, call);
+  TSFSFileStream stream(sfs.get(), call.Operand(1), kReadOnly, FilePassword(call));
+  if (call.OperandCount() == 3)
+    stream.SaveToFile(call.Operand(2));
+  else
+    CopyToStdout(stream);
 }
 
 // The contained file's bytes on stdout; with --raw as stored, before decompression.
-int Cat(const Args& args) {
-  const TCommandLine line = Expect(args, 2, 2, "sfs cat needs a file and a name", {"--raw"});
-  const auto sfs = OpenContainer(line, kReadOnly);
+void Cat(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadOnly);
+  RequireContained(*sfs, call);
   std::unique_ptr<platform::TStream> stream;
-  if (line.flags.count("--raw"))
-    stream = std::make_unique<TSFSUserFileStream>(sfs.get(), line.positional[1], kReadOnly,
-                                                  line.filePassword, "", "");
+  if (call.Has("--raw"))
+    stream = std::make_unique<TSFSUserFileStream>(sfs.get(), call.Operand(1), kReadOnly,
+                                                  FilePassword(call), "", "");
   else
-    stream = std::make_unique<TSFSFileStream>(sfs.get(), line.positional[1], kReadOnly,
-                                              line.filePassword);
-  std::vector<char> buffer(1 << 20);
-  for (size_t got; (got = stream->Read(buffer.data(), buffer.size())) > 0;)
-    if (std::fwrite(buffer.data(), 1, got, stdout) != got)
-      throw std::runtime_error("cannot write to stdout");
-  return 0;
+    stream =
+        std::make_unique<TSFSFileStream>(sfs.get(), call.Operand(1), kReadOnly, FilePassword(call));
+  CopyToStdout(*stream);
 }
 
-int Rm(const Args& args) {
-  const TCommandLine line = Expect(args, 2, 2, "sfs rm needs a file and a name", {"-r"});
-  const auto sfs = OpenContainer(line, 2);
-  const std::string& name = line.positional[1];
-  if (line.flags.count("-r") && sfs->DirectoryExists(name)) {
+void Rm(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadWrite);
+  const std::string& name = call.Operand(1);
+  if (call.Has("-r") && sfs->DirectoryExists(name)) {
     std::printf("%d files deleted\n", sfs->DeleteDirectory(name));
-    if (!sfs->DirectoryExists(name)) return 0;
+    if (!sfs->DirectoryExists(name)) return;
   } else if (sfs->DeleteFile(name)) {
-    return 0;
+    return;
   }
-  throw std::runtime_error("cannot delete " + name + " (error " + std::to_string(sfs->LastError()) +
-                           ")");
+  throw std::runtime_error("cannot delete " + name + " in " + call.Operand(0) + " (error " +
+                           std::to_string(sfs->LastError()) + ")");
 }
 
-int Mv(const Args& args) {
-  const TCommandLine line = Expect(args, 3, 3, "sfs mv needs a file, an old and a new name");
-  const auto sfs = OpenContainer(line, 2);
-  if (!sfs->RenameFile(line.positional[1], line.positional[2]))
-    throw std::runtime_error("cannot rename " + line.positional[1] + " (error " +
-                             std::to_string(sfs->LastError()) + ")");
-  return 0;
+void Mv(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadWrite);
+  if (!sfs->RenameFile(call.Operand(1), call.Operand(2)))
+    throw std::runtime_error("cannot rename " + call.Operand(1) + " in " + call.Operand(0) +
+                             " (error " + std::to_string(sfs->LastError()) + ")");
 }
 
-int Mkdir(const Args& args) {
-  const TCommandLine line = Expect(args, 2, 2, "sfs mkdir needs a file and a folder");
-  const auto sfs = OpenContainer(line, 2);
-  if (!sfs->ForceDirectories(line.positional[1]))
-    throw std::runtime_error("cannot make folder " + line.positional[1]);
-  return 0;
+void Mkdir(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadWrite);
+  if (!sfs->ForceDirectories(call.Operand(1)))
+    throw std::runtime_error("cannot make folder " + call.Operand(1));
 }
 
-int Import(const Args& args) {
-  const TCommandLine line =
-      Expect(args, 2, 3, "sfs import needs a file, a disk folder and a folder", {"--keep"});
-  const auto sfs = OpenContainer(line, 2);
-  ReportFiles(*sfs);
-  const int handled =
-      sfs->AddFiles(std::filesystem::path(line.positional[1]) / "*.*",
-                    line.positional.size() == 3 ? line.positional[2] : "", faAnyFile, true,
-                    line.flags.count("--keep") ? omKeep : omReplace, false);
+TOverwriteMode OverwriteMode(const TInvocation& call) {
+  return call.Has("--keep") ? omKeep : omReplace;
+}
+
+void Import(const TInvocation& call) {
+  const std::filesystem::path tree = call.Operand(1);
+  RequireFolder(tree);
+  const auto sfs = OpenContainer(call, kReadWrite);
+  int handled = 0;
+  {
+    TProgress progress("importing");
+    ShowFiles(*sfs, progress);
+    handled = sfs->AddFiles(tree / "*.*", call.OperandOr(2, ""), faAnyFile, true,
+                            OverwriteMode(call), false);
+  }
   std::printf("%d entries imported\n", handled);
-  return 0;
 }
 
-int Export(const Args& args) {
-  const TCommandLine line =
-      Expect(args, 2, 3, "sfs export needs a file, a disk folder and a folder", {"--keep"});
-  const auto sfs = OpenContainer(line, kReadOnly);
-  ReportFiles(*sfs);
-  std::string folder = line.positional.size() == 3 ? line.positional[2] : "\\";
+void Export(const TInvocation& call) {
+  const auto sfs = OpenContainer(call, kReadOnly);
+  std::string folder = call.OperandOr(2, "\\");
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
-  sfs->ExportFiles(folder + "*.*", line.positional[1], faAnyFile, true,
-                   line.flags.count("--keep") ? omKeep : omReplace);
-  return 0;
+  if (!sfs->DirectoryExists(folder.substr(0, folder.size() - 1)) && folder != "\\")
+    throw std::runtime_error("no folder " + call.OperandOr(2, "") + " in " + call.Operand(0));
+  TProgress progress("exporting");
+  ShowFiles(*sfs, progress);
+  sfs->ExportFiles(folder + "*.*", call.Operand(1), faAnyFile, true, OverwriteMode(call));
 }
 
-// The first three lines of a file, or of stdin for "-" (missing lines are empty).
-std::vector<std::string> ReadNewPasswordFile(const std::string& name) {
-  std::ifstream file;
-  if (name != "-") {
-    file.open(name);
-    if (!file) throw std::runtime_error("cannot read the password file " + name);
-  }
-  std::istream& in = name == "-" ? std::cin : file;
-  std::vector<std::string> lines(3);
-  for (std::string& line : lines)
-    if (!std::getline(in, line)) break;
-  return lines;
-}
-
-int Repair(const Args& args) {
-  Args rest;
-  std::vector<std::string> newPassword;
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i] != "--new-password-file") {
-      rest.push_back(args[i]);
-      continue;
-    }
-    if (i + 1 >= args.size()) throw UsageError{"--new-password-file needs a file"};
-    newPassword = ReadNewPasswordFile(args[++i]);
-  }
-  const TCommandLine line = Expect(rest, 1, 1, "sfs repair needs a file", {"--drop-damaged"});
-  const auto sfs = OpenContainer(line, 2);
-  sfs->OnProgress = [](bool&, double percent) {
-    std::fprintf(stderr, "\r%3.0f%%", percent);
-    if (percent >= 100) std::fprintf(stderr, "\n");
-  };
+void Repair(const TInvocation& call) {
+  const std::optional<std::string> newPasswordFile = call.Value("--new-password-file");
+  const std::vector<std::string> newPassword =
+      newPasswordFile ? ReadSecretLines(*newPasswordFile, 3) : std::vector<std::string>();
+  const auto sfs = OpenContainer(call, kReadWrite);
   std::string log;
-  const bool dropDamaged = line.flags.count("--drop-damaged") > 0;
-  const bool repaired =
-      newPassword.empty()
-          ? sfs->RepairFile(log, dropDamaged)
-          : sfs->RepairFile(log, dropDamaged, true, newPassword[0], newPassword[1], newPassword[2]);
+  const bool dropDamaged = call.Has("--drop-damaged");
+  bool repaired = false;
+  {
+    TProgress progress("repairing");
+    sfs->OnProgress = [&progress](bool&, double percent) { progress.Show(percent); };
+    repaired = newPassword.empty() ? sfs->RepairFile(log, dropDamaged)
+                                   : sfs->RepairFile(log, dropDamaged, true, newPassword[0],
+                                                     newPassword[1], newPassword[2]);
+  }
   std::fwrite(log.data(), 1, log.size(), stdout);
   if (!repaired)
     throw std::runtime_error("repair failed (error " + std::to_string(sfs->LastError()) + ")");
-  return 0;
 }
+
+constexpr TOption kPasswordFile{"--password-file", "FILE",
+                                "the container's password: the first line of FILE (\"-\" stdin)"};
+constexpr TOption kFilePasswordFile{"--file-password-file", "FILE",
+                                    "the contained file's password: the first line of FILE"};
+constexpr TOption kKeep{"--keep", "", "keep files that exist instead of replacing them"};
 
 }  // namespace
 
-int RunSfs(const Args& args) {
-  if (args.empty())
-    throw UsageError{
-        "sfs needs create, header, list, info, ls, put, get, cat, rm, mv, mkdir, import, "
-        "export or repair"};
-  const Args rest(args.begin() + 1, args.end());
-  if (args[0] == "create") return Create(rest);
-  if (args[0] == "header") return Header(rest);
-  if (args[0] == "list") return List(rest);
-  if (args[0] == "info") return Info(rest);
-  if (args[0] == "ls") return Ls(rest);
-  if (args[0] == "put") return Put(rest);
-  if (args[0] == "get") return Get(rest);
-  if (args[0] == "cat") return Cat(rest);
-  if (args[0] == "rm") return Rm(rest);
-  if (args[0] == "mv") return Mv(rest);
-  if (args[0] == "mkdir") return Mkdir(rest);
-  if (args[0] == "import") return Import(rest);
-  if (args[0] == "export") return Export(rest);
-  if (args[0] == "repair") return Repair(rest);
-  throw UsageError{"unknown sfs command " + args[0]};
+const TCommandGroup& SfsGroup() {
+  static const TCommandGroup group{
+      "sfs",
+      "make, inspect, fill and repair single-file containers; import, export trees",
+      false,
+      {
+          {"create",
+           "FILE",
+           "make an empty single-file container",
+           {{"--page-size", "N", "bytes per page (4096)"},
+            {"--extent-size", "N", "pages per extent (8)"},
+            {"--part-size", "N", "bytes per part file (-1: one part)"},
+            kPasswordFile},
+           Create},
+          {"header", "FILE", "show its part chain, header fields and free-space maps", {}, Header},
+          {"list",
+           "FILE [FOLDER]",
+           "list its directory below FOLDER (the root), recursively",
+           {},
+           List},
+          {"info",
+           "FILE",
+           "show size, password, compression level, folders, files and bytes",
+           {kPasswordFile},
+           Info},
+          {"ls", "FILE [FOLDER]", "list the entries of one folder", {kPasswordFile}, Ls},
+          {"put",
+           "FILE DISKFILE [NAME]",
+           "store a disk file as NAME (its own name), replacing what is there",
+           {{"--level", "N", "compression level 0 to 9 (0: the container's)"},
+            kPasswordFile,
+            kFilePasswordFile},
+           Put},
+          {"get",
+           "FILE NAME [DISKFILE]",
+           "write a contained file to DISKFILE or stdout",
+           {kPasswordFile, kFilePasswordFile},
+           Get},
+          {"cat",
+           "FILE NAME",
+           "write a contained file on stdout",
+           {{"--raw", "", "as stored, still compressed"}, kPasswordFile, kFilePasswordFile},
+           Cat},
+          {"rm",
+           "FILE NAME",
+           "delete a file or an empty folder",
+           {{"-r", "", "delete a folder with its tree"}, kPasswordFile},
+           Rm},
+          {"mv", "FILE OLD NEW", "rename or move a file or folder", {kPasswordFile}, Mv},
+          {"mkdir", "FILE FOLDER", "make a folder and its missing parents", {kPasswordFile}, Mkdir},
+          {"import",
+           "FILE DISKFOLDER [FOLDER]",
+           "store a disk folder's tree below FOLDER",
+           {kKeep, kPasswordFile},
+           Import},
+          {"export",
+           "FILE DISKFOLDER [FOLDER]",
+           "write FOLDER's tree into DISKFOLDER",
+           {kKeep, kPasswordFile},
+           Export},
+          {"repair",
+           "FILE",
+           "rebuild the container in place and print its log",
+           {{"--drop-damaged", "", "drop the files that cannot be read"},
+            {"--new-password-file", "FILE",
+             "a new password, hint question and hint answer on FILE's first three lines"},
+            kPasswordFile},
+           Repair},
+      }};
+  return group;
 }
 
 }  // namespace pbtool

@@ -1,15 +1,5 @@
-// pbtool soap [--bin DIR] cache-decode FILE    print the answer a cache file holds (either form)
-// pbtool soap [--bin DIR] cache-encode IN OUT  write IN as a cache file in the installation's
-//                                              older form (for the installation answers)
-// pbtool soap [--bin DIR] call [--timeout MS] URL SERVICE OPERATION [NAME=VALUE...]
-//                                              call an operation with text arguments, in order,
-//                                              and print the answer (secret fields masked)
-// pbtool soap [--bin DIR] wrap WRAPPER [ARG...]  call a signed wrapper (TsoapFuncs) on the servers
-//                                              of connect.cfg and print its typed result;
-//                                              "wrap" alone lists the wrappers
-//
-// DIR is the installation's bin/ folder (by default pbtool's own): its secrets.cfg holds the
-// cache's pass string, its connect.cfg the service namespaces.
+// Web-service cache files and calls. The installation's secrets.cfg holds the cache's pass string,
+// its connect.cfg the service namespaces and servers.
 
 #include <cstdio>
 #include <filesystem>
@@ -17,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include <pugixml.hpp>
+
+#include "argument_values.h"
 #include "commands.h"
-#include "foundation/settings/app_folders.h"
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/secrets.h"
 #include "foundation/settings/settings.h"
@@ -38,40 +30,36 @@ constexpr int kDefaultTimeoutMs = 10000;
 
 void WriteOut(const std::string& bytes) { std::fwrite(bytes.data(), 1, bytes.size(), stdout); }
 
-int CacheDecode(const Args& args) {
-  if (args.size() != 1) throw UsageError{"cache-decode takes FILE"};
-  const std::filesystem::path file = args[0];
-  WriteOut(foundation::TSoapC::DecodeFile(file.stem().string(),
-                                          foundation::TSoapC::ReadCacheFile(file)));
-  return 0;
+// An answer is XML; a damaged file or one of another installation deciphers to bytes that are
+// not.
+bool IsAnswer(const std::string& text) {
+  pugi::xml_document document;
+  return document.load_buffer(text.data(), text.size()) && document.document_element();
 }
 
-int CacheEncode(const Args& args) {
-  if (args.size() != 2) throw UsageError{"cache-encode takes IN OUT"};
-  platform::SafeSaveFile(args[1], foundation::TSoapCacheCodec::EncodeLegacy(
-                                      foundation::TSoapC::ReadCacheFile(args[0]),
-                                      foundation::TSecrets::Read("SOAP", "CachePass")));
-  return 0;
+void CacheDecode(const TInvocation& call) {
+  const std::filesystem::path file = call.Operand(0);
+  const std::string answer =
+      foundation::TSoapC::DecodeFile(file.stem().string(), foundation::TSoapC::ReadCacheFile(file));
+  if (!IsAnswer(answer))
+    throw std::runtime_error(file.string() + ": not a cache file of this installation");
+  WriteOut(answer);
 }
 
-int Call(Args args) {
-  int timeout = kDefaultTimeoutMs;
-  if (args.size() >= 2 && args[0] == "--timeout") {
-    size_t used = 0;
-    try {
-      timeout = std::stoi(args[1], &used);
-    } catch (const std::exception&) {
-    }
-    if (used == 0 || used != args[1].size() || timeout <= 0)
-      throw UsageError{"--timeout takes a number of milliseconds"};
-    args.erase(args.begin(), args.begin() + 2);
-  }
-  if (args.size() < 3) throw UsageError{"call takes URL SERVICE OPERATION [NAME=VALUE...]"};
+void CacheEncode(const TInvocation& call) {
+  platform::SafeSaveFile(call.Operand(1), foundation::TSoapCacheCodec::EncodeLegacy(
+                                              foundation::TSoapC::ReadCacheFile(call.Operand(0)),
+                                              foundation::TSecrets::Read("SOAP", "CachePass")));
+}
+
+void Call(const TInvocation& call) {
+  const auto timeout = static_cast<int>(call.Number("--timeout", kDefaultTimeoutMs, 1, INT32_MAX));
+  const Args& args = call.Operands();
   foundation::TSoapTextArgs values;
   for (size_t i = 3; i < args.size(); ++i) {
     const auto equals = args[i].find('=');
     if (equals == std::string::npos || equals == 0)
-      throw UsageError{"an argument is NAME=VALUE: " + args[i]};
+      throw UsageError("an argument is NAME=VALUE: " + args[i]);
     values.emplace_back(args[i].substr(0, equals), args[i].substr(equals + 1));
   }
   const foundation::TSoapSettings settings =
@@ -81,7 +69,6 @@ int Call(Args args) {
   rio.HTTPWebNode().SetConnectTimeout(timeout);
   rio.HTTPWebNode().SetReceiveTimeout(timeout);
   WriteOut(foundation::TSoapSecrets::MaskXml(rio.CallText(args[2], values)));
-  return 0;
 }
 
 template <class T>
@@ -146,20 +133,13 @@ class TResultPrinter {
 };
 
 int32_t IntArg(const std::string& text) {
-  size_t used = 0;
-  int32_t value = 0;
-  try {
-    value = std::stoi(text, &used);
-  } catch (const std::exception&) {
-  }
-  if (used == 0 || used != text.size()) throw UsageError{"not a whole number: " + text};
-  return value;
+  return static_cast<int32_t>(WholeNumber(text, "an argument", INT32_MIN, INT32_MAX));
 }
 
 bool BoolArg(const std::string& text) {
   if (text == "true" || text == "1") return true;
   if (text == "false" || text == "0") return false;
-  throw UsageError{"not true or false: " + text};
+  throw UsageError("not true or false: " + text);
 }
 
 template <class T>
@@ -242,17 +222,18 @@ const std::vector<TWrapperCommand>& WrapperCommands() {
   return commands;
 }
 
-int Wrap(const Args& args) {
+void Wrap(const TInvocation& call) {
+  const Args& args = call.Operands();
   if (args.empty()) {
     for (const TWrapperCommand& command : WrapperCommands())
       std::printf("%s %s\n", command.Name, command.Arguments);
-    return 0;
+    return;
   }
   for (const TWrapperCommand& command : WrapperCommands()) {
     if (args[0] != command.Name) continue;
     if (args.size() - 1 != command.Count)
-      throw UsageError{std::string(command.Name) + " takes " + std::to_string(command.Count) +
-                       " arguments: " + command.Arguments};
+      throw UsageError(std::string(command.Name) + " takes " + std::to_string(command.Count) +
+                       " arguments: " + command.Arguments);
     const std::filesystem::path file = foundation::TConnectSettings::DefaultFile();
     const foundation::TConnectSettings connect = foundation::TConnectSettings::Read(file);
     std::vector<std::string> hosts;
@@ -260,27 +241,41 @@ int Wrap(const Args& args) {
     TsoapFuncs funcs(foundation::TSoapSettings::Read(file).UrlScheme, 0, connect.DbInterface,
                      connect.ClientServices, hosts);
     command.Run(funcs, Args(args.begin() + 1, args.end()));
-    return 0;
+    return;
   }
-  throw UsageError{"unknown wrapper \"" + args[0] + "\""};
+  throw UsageError("unknown wrapper \"" + args[0] + "\"");
 }
 
 }  // namespace
 
-int RunSoap(const Args& args) {
-  Args rest = args;
-  if (rest.size() >= 2 && rest[0] == "--bin") {
-    foundation::TAppFolders::SetExecutableDir(std::filesystem::absolute(rest[1]));
-    rest.erase(rest.begin(), rest.begin() + 2);
-  }
-  if (rest.empty()) throw UsageError{"soap needs cache-decode, cache-encode, call or wrap"};
-  const std::string command = rest[0];
-  rest.erase(rest.begin());
-  if (command == "cache-decode") return CacheDecode(rest);
-  if (command == "cache-encode") return CacheEncode(rest);
-  if (command == "call") return Call(rest);
-  if (command == "wrap") return Wrap(rest);
-  throw UsageError{"unknown soap command \"" + command + "\""};
+const TCommandGroup& SoapGroup() {
+  static const TCommandGroup group{
+      "soap",
+      "decode and encode web-service cache files; call a web-service operation or wrapper",
+      true,
+      {{"cache-decode",
+        "FILE",
+        "print the answer a cache file holds (either form)",
+        {},
+        CacheDecode},
+       {"cache-encode",
+        "IN OUT",
+        "write IN as a cache file in the installation's older form (for the installation answers)",
+        {},
+        CacheEncode},
+       {"call",
+        "URL SERVICE OPERATION [NAME=VALUE...]",
+        "call an operation with text arguments, in order, and print the answer (secret fields "
+        "masked)",
+        {{"--timeout", "MS", "connect and receive timeout in milliseconds (10000)"}},
+        Call},
+       {"wrap",
+        "[WRAPPER [ARG...]]",
+        "call a signed wrapper on the servers of connect.cfg and print its typed result; without "
+        "WRAPPER list the wrappers",
+        {},
+        Wrap}}};
+  return group;
 }
 
 }  // namespace pbtool

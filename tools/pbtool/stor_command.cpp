@@ -1,10 +1,4 @@
-// pbtool stor list ARCHIVE                 the streams of a "STOR" archive: offset, size, name
-// pbtool stor extract ARCHIVE NAME OUT     one stream into the file OUT
-// pbtool stor add ARCHIVE NAME FILE        adds or replaces the stream NAME with FILE's bytes
-//                                          (creates ARCHIVE when missing)
-// pbtool stor delete ARCHIVE NAME          removes a stream
-// pbtool stor compact ARCHIVE OUT          writes the archive in its compact form to OUT
-// Changes are written as a new compact archive renamed over the old one.
+// "STOR" archives. Changes are written as a new compact archive renamed over the old one.
 #include <cinttypes>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +7,7 @@
 
 #include "commands.h"
 #include "engine/storage/zs_storage.h"
+#include "named_failure.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "platform/safe_file.h"
@@ -22,18 +17,14 @@ namespace {
 
 using engine::TzsStorage;
 
-void NeedArgs(const Args& args, size_t count, const char* usage) {
-  if (args.size() != count) throw UsageError{std::string("stor ") + usage};
-}
-
 // The storage opens a missing file as an empty archive; here that is a mistyped name.
 void OpenExisting(TzsStorage& storage, const std::string& name) {
   if (!std::filesystem::exists(name)) throw std::runtime_error("Cannot open file \"" + name + "\"");
-  storage.Open(name);
+  OpenNamed(name, [&] { storage.Open(name); });
 }
 
-int List(const Args& args) {
-  NeedArgs(args, 1, "list needs ARCHIVE");
+void List(const TInvocation& call) {
+  const Args& args = call.Operands();
   TzsStorage storage;
   OpenExisting(storage, args[0]);
   std::printf("%12s %12s  %s\n", "offset", "size", "name");
@@ -41,60 +32,61 @@ int List(const Args& args) {
   for (int i = 0; storage.GetStreamEntry(i, entry); ++i)
     std::printf("%12" PRId64 " %12" PRId64 "  %s\n", entry.Offset, entry.Size, entry.Name.c_str());
   std::printf("%d streams\n", storage.GetStreamCount());
-  return 0;
 }
 
-int Extract(const Args& args) {
-  NeedArgs(args, 3, "extract needs ARCHIVE NAME OUT");
+void Extract(const TInvocation& call) {
+  const Args& args = call.Operands();
   TzsStorage storage;
   OpenExisting(storage, args[0]);
   platform::TMemoryStream data;
   storage.ReadStream(args[1], data);
   platform::SafeSaveFile(args[2], std::string_view(reinterpret_cast<const char*>(data.Memory()),
                                                    static_cast<size_t>(data.Size())));
-  return 0;
 }
 
-int Add(const Args& args) {
-  NeedArgs(args, 3, "add needs ARCHIVE NAME FILE");
+void Add(const TInvocation& call) {
+  const Args& args = call.Operands();
   TzsStorage storage;
-  storage.Open(args[0]);
+  OpenNamed(args[0], [&] { storage.Open(args[0]); });
   platform::TFileStream source(args[2], platform::TFileMode::fmOpenRead);
   storage.WriteStream(args[1], source);
   storage.SaveToFile(args[0]);
-  return 0;
 }
 
-int Delete(const Args& args) {
-  NeedArgs(args, 2, "delete needs ARCHIVE NAME");
+void Delete(const TInvocation& call) {
+  const Args& args = call.Operands();
   TzsStorage storage;
   OpenExisting(storage, args[0]);
   if (!storage.StreamExists(args[1]))
     throw std::runtime_error("Stream \"" + args[1] + "\" not found in the storage");
   storage.DeleteStream(args[1]);
   storage.SaveToFile(args[0]);
-  return 0;
 }
 
-int Compact(const Args& args) {
-  NeedArgs(args, 2, "compact needs ARCHIVE OUT");
+void Compact(const TInvocation& call) {
+  const Args& args = call.Operands();
   TzsStorage storage;
   OpenExisting(storage, args[0]);
   storage.SaveToFile(args[1]);
-  return 0;
 }
 
 }  // namespace
 
-int RunStor(const Args& args) {
-  if (args.empty()) throw UsageError{"stor needs list, extract, add, delete or compact"};
-  const Args rest(args.begin() + 1, args.end());
-  if (args[0] == "list") return List(rest);
-  if (args[0] == "extract") return Extract(rest);
-  if (args[0] == "add") return Add(rest);
-  if (args[0] == "delete") return Delete(rest);
-  if (args[0] == "compact") return Compact(rest);
-  throw UsageError{"unknown stor command " + args[0]};
+const TCommandGroup& StorGroup() {
+  static const TCommandGroup group{
+      "stor",
+      "list, extract, add, delete streams of a STOR archive; compact it",
+      false,
+      {{"list", "ARCHIVE", "list the streams: offset, size, name", {}, List},
+       {"extract", "ARCHIVE NAME OUT", "write one stream into the file OUT", {}, Extract},
+       {"add",
+        "ARCHIVE NAME FILE",
+        "add or replace the stream NAME with FILE's bytes (making ARCHIVE when missing)",
+        {},
+        Add},
+       {"delete", "ARCHIVE NAME", "remove a stream", {}, Delete},
+       {"compact", "ARCHIVE OUT", "write the archive in its compact form to OUT", {}, Compact}}};
+  return group;
 }
 
 }  // namespace pbtool
