@@ -1,7 +1,11 @@
 #include "engine/text/dtp_polygon_memo.h"
 
+#include <memory>
+
 #include "engine/fonts/dtp_font_manager.h"
+#include "engine/fonts/text_piece_widths.h"
 #include "engine/shapes/shape_document.h"
+#include "engine/text/text_line_cutter.h"
 #include "platform/color32.h"
 #include "platform/polygon32.h"
 
@@ -56,6 +60,25 @@ void TdtpPolygonMemo::GetTextExtent(int32_t charPos, int32_t charCount, float& w
   NewRenderer().MeasureText(charCount == 0 ? "W" : SubText(charPos, charCount), w, h);
   width = static_cast<float>(w);
   height = static_cast<float>(h);
+}
+
+void TdtpPolygonMemo::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) {
+  if (!HasFont()) {
+    TdtpMemoShape::MeasurePieces(cutter, lineStart, lineEnd);
+    return;
+  }
+  auto widths = std::make_shared<const TTextPieceWidths>(
+      NewRenderer(),
+      std::u16string_view(WideText())
+          .substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart)));
+  auto at = [lineStart](int32_t a) { return static_cast<size_t>(a - lineStart); };
+  cutter.Measure = [widths, at](int32_t a, int32_t count) {
+    return static_cast<float>(widths->Width(at(a), static_cast<size_t>(count)));
+  };
+  if (widths->Growing())
+    cutter.SetLowerBound([widths, at](int32_t a, int32_t count) {
+      return static_cast<float>(widths->LowerBound(at(a), static_cast<size_t>(count)));
+    });
 }
 
 void TdtpPolygonMemo::UpdateCharPositions(TdtpTextSpan& span, float) {

@@ -222,11 +222,10 @@ void TdtpTextBaseShape::BuildLineSpans(int32_t lineStart, int32_t lineEnd) {
   span->CharCount = lineEnd - lineStart;
 }
 
-void TdtpTextBaseShape::WrapLine(int32_t lineStart, int32_t lineEnd) {
+void TdtpTextBaseShape::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) {
   std::vector<float> prefix;
   const bool additive = GetPrefixExtents(lineStart + 1, lineEnd - lineStart, prefix) &&
                         prefix.size() == static_cast<size_t>(lineEnd - lineStart) + 1;
-  TTextLineCutter cutter(FWideText, lineStart, lineEnd, DocWidth());
   if (additive)
     cutter.SetPrefixWidths(std::move(prefix));
   else
@@ -235,6 +234,11 @@ void TdtpTextBaseShape::WrapLine(int32_t lineStart, int32_t lineEnd) {
       GetTextExtent(a + 1, count, w, h);
       return w;
     };
+}
+
+void TdtpTextBaseShape::WrapLine(int32_t lineStart, int32_t lineEnd) {
+  TTextLineCutter cutter(FWideText, lineStart, lineEnd, DocWidth());
+  MeasurePieces(cutter, lineStart, lineEnd);
   int32_t a = lineStart;
   do {
     const int32_t count = cutter.Cut(a);
