@@ -6,6 +6,7 @@
 
 #include "engine/raster/jpeg_support.h"
 #include "engine/raster/raster_file.h"
+#include "engine/raster/raster_size.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 
@@ -150,6 +151,8 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   jpeg_calc_output_dimensions(d.Get());
   size.OutputWidth = static_cast<int>(d->output_width);
   size.OutputHeight = static_cast<int>(d->output_height);
+  // A reduced decode still reads every stored pixel: a small file may declare billions.
+  if (scaleDenominator > 1) CheckRasterSize(size.Width, size.Height);
   SizeBitmap(bitmap, size.OutputWidth, size.OutputHeight);
 
   jpeg_start_decompress(d.Get());

@@ -153,9 +153,10 @@ TEST(JpegHelpers, EmptyAndForeignDataRaiseTheCodecCode) {
   }
 }
 
-TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
+// A few hundred bytes that declare 60000 x 60000 pixels. The SOF0 frame header holds height and
+// width after its length and precision.
+std::vector<uint8_t> HugeDeclaredJpeg() {
   std::vector<uint8_t> jpeg = rastertest::TurboJpeg(16, 16);
-  // The SOF0 frame header holds height and width after its length and precision.
   for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
       jpeg[i + 5] = 0xEA, jpeg[i + 6] = 0x60;  // height 60000
@@ -163,6 +164,11 @@ TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
       break;
     }
   }
+  return jpeg;
+}
+
+TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
+  const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
   TMemoryStream stream = StreamOf(jpeg);
   TBitmap32 bitmap;
   TJpegImageSize size;
@@ -176,6 +182,27 @@ TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
   }
   EXPECT_EQ(size.Width, 60000);
   EXPECT_EQ(size.OutputHeight, 60000);
+}
+
+// A reduced decode would fit in the cap but still decode every declared pixel, for seconds.
+TEST(JpegHelpers, ReducedDecodesOfASizePastThePixelCapRaiseESetsizeBeforeDecoding) {
+  const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  for (int denominator : {2, 4, 8}) {
+    TMemoryStream stream = StreamOf(jpeg);
+    TBitmap32 bitmap;
+    TJpegImageSize size;
+    EXPECT_THROW(engine::LoadJpegStreamToBitmap32(stream, bitmap, size, denominator),
+                 platform::ESetsize)
+        << denominator;
+    EXPECT_EQ(size.Width, 60000) << denominator;
+    EXPECT_EQ(bitmap.Width(), 0) << denominator;
+  }
+  // The raster registry's format, which reduces a picture this large to an eighth.
+  TMemoryStream stream = StreamOf(jpeg);
+  engine::TdtpJpgFormat format;
+  TBitmap32 bitmap;
+  EXPECT_THROW(format.LoadFromStream(stream, bitmap, 0, {4000, 4000}), platform::ESetsize);
+  EXPECT_EQ(bitmap.Width(), 0);
 }
 
 // Four-channel files made by libjpeg itself, as Adobe writers make them (inverted CMYK) and as
