@@ -6,7 +6,8 @@
 //     per inch by default), into a PNG picture.
 // pbtool doc print FILE OUT.pdf [PAGE...]
 //     prints the pages (from 1; all by default) on A4 into a PDF file, each page fitted to the
-//     sheet and turned a quarter when that makes it larger.
+//     sheet and turned a quarter when that makes it larger; OUT.pdf is replaced only once every
+//     page is printed.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPageSize>
@@ -27,7 +28,7 @@
 #include "engine/pixels/round_int.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/storage/xml_values.h"
-#include "engine/ui/qt_printer.h"
+#include "engine/ui/qt_pdf_file_printer.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
 
@@ -111,11 +112,8 @@ int Print(const Args& args) {
   char name[] = "pbtool";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(args[1]));
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  engine::TQtPrinter output(printer);
+  engine::TQtPdfFilePrinter output(args[1]);
+  output.Printer().setPageSize(QPageSize(QPageSize::A4));
   document->SetPrintQuality(engine::pqMedium);
   document->SetPrinter(&output);
   document->Print(pages);
