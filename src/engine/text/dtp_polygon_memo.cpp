@@ -56,10 +56,12 @@ void TdtpPolygonMemo::GetTextExtent(int32_t charPos, int32_t charCount, float& w
   width = 0;
   height = 0;
   if (!HasFont()) return;
-  double w = 0, h = 0;
-  NewRenderer().MeasureText(charCount == 0 ? "W" : SubText(charPos, charCount), w, h);
-  width = static_cast<float>(w);
-  height = static_cast<float>(h);
+  // MeasureText of the units as they are, as the wrap measures them.
+  const TdtpFontRenderer renderer = NewRenderer();
+  const std::u16string_view units =
+      charCount == 0 ? std::u16string_view(u"W") : SubUnits(charPos, charCount);
+  width = static_cast<float>(TTextPieceWidths(renderer, units).Width(0, units.size()));
+  height = static_cast<float>(renderer.GetLineHeight());
 }
 
 void TdtpPolygonMemo::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) {

@@ -51,10 +51,14 @@ void TdtpTextBaseShape::Relayout() {
 // --- properties ---
 
 std::string TdtpTextBaseShape::SubText(int32_t charPos, int32_t charCount) const {
+  return FromUtf16(SubUnits(charPos, charCount));
+}
+
+std::u16string_view TdtpTextBaseShape::SubUnits(int32_t charPos, int32_t charCount) const {
   const int32_t first = std::clamp(charPos - 1, 0, TextLength());
   const int32_t count = std::clamp(charCount, 0, TextLength() - first);
-  return FromUtf16(std::u16string_view(FWideText).substr(static_cast<size_t>(first),
-                                                         static_cast<size_t>(count)));
+  return std::u16string_view(FWideText).substr(static_cast<size_t>(first),
+                                               static_cast<size_t>(count));
 }
 
 void TdtpTextBaseShape::SetFontName(const std::string& value) {

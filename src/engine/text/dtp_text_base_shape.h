@@ -84,6 +84,8 @@ class TdtpTextBaseShape : public TdtpEffectShape {
   int32_t TextLength() const { return static_cast<int32_t>(FWideText.size()); }
   // UTF-8 of count units from charPos (1-based), clipped to the text.
   std::string SubText(int32_t charPos, int32_t charCount) const;
+  // The same units, clipped to the text, without conversion.
+  std::u16string_view SubUnits(int32_t charPos, int32_t charCount) const;
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
   uint8_t Alignment() const { return FAlignment; }

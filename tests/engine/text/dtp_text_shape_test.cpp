@@ -320,6 +320,8 @@ TEST(PolygonMemoTest, WrapsAsMeasuringEveryPieceWould) {
        "fffffffffffffffffffffffffffffffffffjjjjjjjjjjjjjjjjjjjjjj " + words},
       {"Nimbus Sans", 8, -0.3f, "WWWW iii WWWWWW ii MMMMM " + words + words},
       {"Nimbus Sans", 9, 0, std::string(300, 'x') + " " + words},
+      // Pairs of UTF-16 units, which a cut may part.
+      {"DejaVu Sans", 3, 0, "\xC3\xA9t\xC3\xA9 \xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E x"},
   };
   for (const Case& c : cases) {
     FontDocument doc;
