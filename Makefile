@@ -2,9 +2,12 @@
 BUILD_DIR := build
 TEST_DIR  := build/test
 DIST_DIR  := build/dist
+FUZZ_DIR  := build/fuzz
 JOBS      ?= $(shell nproc)
+# How long `make fuzz` runs each libFuzzer target, in seconds.
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench fuzz clean
 
 deps:
 	./tools/install-deps.sh
@@ -24,6 +27,13 @@ test: deps
 
 bench: deps build
 	$(BUILD_DIR)/bin/pb_bench
+
+fuzz: deps
+	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DPB_SANITIZE=ON -DPB_FUZZ=ON -DPB_FUZZ_SECONDS=$(FUZZ_SECONDS) \
+	  -DPB_BUILD_BENCH=OFF
+	cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_targets
+	cd $(FUZZ_DIR) && ctest --output-on-failure -j $(JOBS) -L fuzz
 
 clean:
 	rm -rf $(BUILD_DIR)

@@ -22,5 +22,3 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # The tests' TLS peers (the SMTP sink's STARTTLS).
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
-# libmng ships no pkg-config file.
-find_library(MNG_LIBRARY NAMES mng REQUIRED)

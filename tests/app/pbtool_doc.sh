@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # pbtool doc: a document archive made of its streams is shown (pages, settings), its landscape
-# page is rendered to PNG and printed to a PDF on portrait A4; a missing page is refused.
+# page is rendered to PNG and printed to a PDF on portrait A4; a missing page is refused, and a
+# print failing at a damaged page leaves the PDF printed before.
 set -eu
 pbtool="$1"
 work=$(mktemp -d)
@@ -21,3 +22,10 @@ QT_QPA_PLATFORM=offscreen "$pbtool" doc print "$work/doc.dtp" "$work/doc.pdf" 1 
 head -c 5 "$work/doc.pdf" | grep -q "%PDF-"
 if "$pbtool" doc render "$work/doc.dtp" 3 "$work/x.png" 2>"$work/err"; then exit 1; fi
 grep -q "no page 3" "$work/err"
+# A print failing at a damaged third page leaves the PDF printed before.
+printf '<?xml version="1.0"?><Page Index="3"><Shape' >"$work/page3"
+"$pbtool" stor add "$work/doc.dtp" Page0003.xml "$work/page3"
+cp "$work/doc.pdf" "$work/before.pdf"
+if QT_QPA_PLATFORM=offscreen "$pbtool" doc print "$work/doc.dtp" "$work/doc.pdf" 2>"$work/err"; then exit 1; fi
+cmp -s "$work/doc.pdf" "$work/before.pdf"
+[ "$(ls -A "$work" | grep -c '^\.doc\.pdf\.')" = 0 ]

@@ -21,3 +21,7 @@ grep -q "^profile: no$" "$work/info"
 "$pbtool" image info "$work/t.png" | grep -q "^size: 250x250$"
 if "$pbtool" image thumb "$work/photo.jpg" "$work/t.png" 0 2>/dev/null; then exit 1; fi
 if "$pbtool" image info "$work/missing.jpg" 2>/dev/null; then exit 1; fi
+# A file cut inside its header has no size to report.
+head -c 10 "$work/t.png" >"$work/cut.png"
+if "$pbtool" image info "$work/cut.png" 2>"$work/error"; then exit 1; fi
+grep -q "Picture header is truncated" "$work/error"

@@ -1,10 +1,9 @@
 // Document archives: their pages and settings shown, a page rendered as the printer gets it, pages
 // printed on A4 into a PDF file, each fitted to the sheet and turned a quarter when that makes it
-// larger.
+// larger; the PDF is replaced only once every page is printed.
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPageSize>
-#include <QPrinter>
 
 #include <pugixml.hpp>
 
@@ -21,7 +20,7 @@
 #include "engine/pixels/round_int.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/storage/xml_values.h"
-#include "engine/ui/qt_printer.h"
+#include "engine/ui/qt_pdf_file_printer.h"
 #include "named_failure.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
@@ -101,11 +100,8 @@ void Print(const TInvocation& call) {
   char name[] = "pbtool";
   char* argv[] = {name, nullptr};
   QGuiApplication application(argc, argv);
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(args[1]));
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  engine::TQtPrinter output(printer);
+  engine::TQtPdfFilePrinter output(args[1]);
+  output.Printer().setPageSize(QPageSize(QPageSize::A4));
   document->SetPrintQuality(engine::pqMedium);
   document->SetPrinter(&output);
   {

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/fonts/text_piece_widths.h"
 #include "engine/fonts/utf16_text.h"
 #include "platform/delphi_math.h"
 
@@ -99,16 +100,7 @@ struct TdtpFontRenderer::TLayout {
 void TdtpFontRenderer::MeasureText(const std::string& text, double& width, double& height) {
   height = GetLineHeight();
   const std::u16string units = ToUtf16(text);
-  const size_t n = units.size();
-  double w = 0;
-  for (size_t i = 0; i < n; ++i) {
-    const TdtpGlyph& glyph = FFont->GetGlyph(units[i]);
-    if (FTrimToInk && i == 0 && glyph.OriginX() < 0) w -= glyph.OriginX();
-    if (FTrimToInk && i == n - 1) w += glyph.OriginX() + glyph.BlackBoxX() - glyph.Advance();
-    w += glyph.Advance();
-  }
-  if (FCharacterSpacing != 0 && n > 1) w += FCharacterSpacing * 1000 * static_cast<double>(n - 1);
-  width = w * FSize / 1000;
+  width = TTextPieceWidths(*this, units).Width(0, units.size());
 }
 
 void TdtpFontRenderer::GetCharPositions(const std::string& text,

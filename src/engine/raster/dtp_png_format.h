@@ -4,7 +4,8 @@
 
 namespace engine {
 
-// PNG pictures; only truecolour-with-alpha files keep their alpha, every other kind loads opaque.
+// PNG pictures with their alpha: an alpha channel, or a transparency chunk (palette entries or
+// one transparent colour); pictures without either load opaque.
 class TdtpPngFormat : public TdtpRaster {
  public:
   static constexpr const char* kClassName = "TdtpPngFormat";

@@ -1,5 +1,6 @@
 #include "engine/raster/jpeg_helpers.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ using platform::TColor32;
 using platform::TStream;
 
 namespace {
+
+// What zero coefficients decode to in every colour space the codec gives as BGRA.
+constexpr TColor32 kMidGrey = 0xFF808080;
 
 // A decompressor reading the stream, destroyed on every path.
 class TDecompressor {
@@ -104,13 +108,28 @@ void ReadCmykRows(TDecompressor& d, TBitmap32& bitmap) {
   }
 }
 
-// The codec writes B, G, R, 0xFF straight into the bitmap's rows.
-void ReadBgraRows(TDecompressor& d, TBitmap32& bitmap) {
+// The codec writes B, G, R, 0xFF straight into the bitmap's rows. When a sequential file's data
+// runs out, every later row would decode from zero coefficients to mid-grey: once the codec has
+// given out the rows it decoded ahead (its upsampling context), the rest is filled at once, so a
+// few hundred bytes that declare a huge picture cost no more than its bitmap. False when the
+// decode stopped that way.
+bool ReadBgraRows(TDecompressor& d, TBitmap32& bitmap) {
   std::vector<JSAMPROW> rows(bitmap.Height());
   for (int y = 0; y < bitmap.Height(); ++y)
     rows[y] = reinterpret_cast<JSAMPROW>(bitmap.ScanLine(y));
-  while (d->output_scanline < d->output_height)
-    jpeg_read_scanlines(d.Get(), &rows[d->output_scanline], d->output_height - d->output_scanline);
+  // Files of several scans are read whole before the first row: what they lack is known then.
+  const bool endKnown = JpegDataRanOut(d.Get());
+  const JDIMENSION ahead = 2 * d->max_v_samp_factor * d->min_DCT_scaled_size;
+  JDIMENSION last = d->output_height;
+  while (d->output_scanline < last) {
+    jpeg_read_scanlines(d.Get(), &rows[d->output_scanline], last - d->output_scanline);
+    if (!endKnown && last == d->output_height && JpegDataRanOut(d.Get()))
+      last = std::min(d->output_height, d->output_scanline + ahead);
+  }
+  if (last == d->output_height) return true;
+  for (int y = static_cast<int>(last); y < bitmap.Height(); ++y)
+    std::fill_n(bitmap.ScanLine(y), bitmap.Width(), kMidGrey);
+  return false;
 }
 
 }  // namespace
@@ -153,11 +172,15 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   SizeBitmap(bitmap, size.OutputWidth, size.OutputHeight);
 
   jpeg_start_decompress(d.Get());
+  bool whole = true;
   if (fourChannel)
     ReadCmykRows(d, bitmap);
   else
-    ReadBgraRows(d, bitmap);
-  jpeg_finish_decompress(d.Get());
+    whole = ReadBgraRows(d, bitmap);
+  if (whole)
+    jpeg_finish_decompress(d.Get());
+  else
+    jpeg_abort_decompress(d.Get());
   monitor.Finish();
 }
 

@@ -45,7 +45,7 @@ TJpegColorSpace ReadJpegColorSpace(platform::TStream& stream);
 // Decodes the JPEG at the stream's position into the bitmap (opaque pixels) at full size
 // (scaleDenominator 0 or 1) or at 1/2, 1/4 or 1/8. size is filled as soon as the header is read,
 // so a caller still has it when the bitmap cannot take the size (ESetsize). CMYK and YCCK files
-// are converted to RGB. A truncated file decodes up to the data present.
+// are converted to RGB. A truncated file decodes up to the data present, the rest mid-grey.
 void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
                               TJpegImageSize& size, int scaleDenominator = 0,
                               const TJpegProgressEvent& progress = {});

@@ -33,6 +33,8 @@ struct TStreamSource {
   platform::TMemoryStream* Memory;
   bool StartOfFile;
   bool EndSupplied;
+  // The scans needed data past the end of the file.
+  bool DataRanOut;
   JOCTET Buffer[kBufferSize];
 };
 
@@ -51,6 +53,18 @@ void InitSource(j_decompress_ptr cinfo) {
   auto* src = reinterpret_cast<TStreamSource*>(cinfo->src);
   src->StartOfFile = true;
   src->EndSupplied = false;
+  src->DataRanOut = false;
+}
+
+// The codec warns once when a scan needs bits past the data; it then decodes the rest as zeros.
+void EmitMessage(j_common_ptr cinfo, int level) {
+  if (level >= 0) return;
+  ++cinfo->err->num_warnings;
+  if (cinfo->is_decompressor && cinfo->err->msg_code == JWRN_HIT_MARKER) {
+    jpeg_source_mgr* src = reinterpret_cast<j_decompress_ptr>(cinfo)->src;
+    if (src && src->init_source == InitSource)
+      reinterpret_cast<TStreamSource*>(src)->DataRanOut = true;
+  }
 }
 
 boolean FillInput(j_decompress_ptr cinfo) {
@@ -130,6 +144,7 @@ jpeg_error_mgr* InitJpegErrorManager(jpeg_error_mgr& err) {
   jpeg_std_error(&err);
   err.error_exit = ErrorExit;
   err.output_message = OutputMessage;
+  err.emit_message = EmitMessage;
   err.format_message = FormatMessage;
   return &err;
 }
@@ -146,6 +161,10 @@ void SetJpegStreamSource(j_decompress_ptr cinfo, TStream& stream) {
   src->Stream = &stream;
   src->Memory = dynamic_cast<platform::TMemoryStream*>(&stream);
   cinfo->src = &src->Pub;
+}
+
+bool JpegDataRanOut(j_decompress_ptr cinfo) {
+  return reinterpret_cast<TStreamSource*>(cinfo->src)->DataRanOut;
 }
 
 void SetJpegStreamDest(j_compress_ptr cinfo, TStream& stream) {

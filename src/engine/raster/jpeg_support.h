@@ -20,6 +20,8 @@ jpeg_error_mgr* InitJpegErrorManager(jpeg_error_mgr& err);
 // (after a warning), or for an empty stream the codec's input-empty error raised. When
 // decoding ends the stream is put back to just after the data the codec used.
 void SetJpegStreamSource(j_decompress_ptr cinfo, platform::TStream& stream);
+// True once a scan of a source set above needed data past the end of the stream.
+bool JpegDataRanOut(j_decompress_ptr cinfo);
 // Writes at the stream's position; a short write raises the codec's file-write error.
 void SetJpegStreamDest(j_compress_ptr cinfo, platform::TStream& stream);
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <string>
 
 #include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/raster_registry.h"
@@ -44,9 +45,45 @@ bool TdtpBitmapResource::DecodesFromMemory() const {
   return FormatHasFlag(GetExtension(), rfStreamLoad);
 }
 
-void TdtpBitmapResource::StoreObject() {
+void TdtpBitmapResource::KeepEncodableExtension() {
   if (!FormatHasFlag(GetExtension(), rfStreamSave)) SetFileExtension(kHckExtension);
+}
+
+void TdtpBitmapResource::StoreObject() {
+  KeepEncodableExtension();
   if (const TBitmap32* bitmap = Decoded()) SaveToStream(DataStream(), *bitmap, GetExtension());
+}
+
+// Encoding a large photo takes half a second: done under the lock, which guards every resource,
+// it would stall every reader on other threads. The encoding of the copy is kept only when the
+// bitmap did not change meanwhile; else Flush encodes the newer one. A caller holding the lock,
+// or an OnStoreObject handler, gets the encoding under the lock.
+void TdtpBitmapResource::StoreChange() {
+  if (HoldsResourceLock()) {
+    Flush();
+    return;
+  }
+  TBitmap32 copy;
+  std::string extension;
+  uint64_t version = 0;
+  {
+    TAccess access(*this);
+    const TBitmap32* bitmap = Decoded();
+    if (OnStoreObject || !ObjectNewer() || !bitmap) {
+      Flush();
+      return;
+    }
+    KeepEncodableExtension();
+    extension = GetExtension();
+    copy = *bitmap;
+    version = ObjectVersion();
+  }
+  TMapStream encoded;
+  SaveToStream(encoded, copy, extension);
+  TAccess access(*this);
+  if (ObjectNewer() && ObjectVersion() == version && GetExtension() == extension)
+    TakeStoredStream(encoded);
+  Flush();
 }
 
 void TdtpBitmapResource::LoadObject() {
@@ -84,30 +121,36 @@ int64_t TdtpBitmapResource::GetObjectSize() {
 }
 
 void TdtpBitmapResource::MarkBitmapChanged() {
-  TAccess access(*this);
-  SetObjectNewer(true);
-  DoChanged();
+  {
+    TAccess access(*this);
+    SetObjectNewer(true);
+    NotifyChanged();
+  }
+  StoreChange();
 }
 
 TBitmap32* TdtpBitmapResource::GetBitmap() { return BitmapOf(GetObject()); }
 
 // Keeps the decoded bitmap object when there is one, so that its address stays the same.
 void TdtpBitmapResource::SetBitmap(const TBitmap32* bitmap) {
-  TAccess access(*this);
-  if (!bitmap) {
-    Clear();
-    DoChanged();
-    return;
+  {
+    TAccess access(*this);
+    if (!bitmap) {
+      Clear();
+      DoChanged();
+      return;
+    }
+    if (!Decoded()) {
+      ReplaceObject(std::make_unique<TBitmapObject>());
+      if (GetExtension().empty()) SetFileExtension(kHckExtension);
+    }
+    TBitmap32* target = Decoded();
+    target->SetSize(bitmap->Width(), bitmap->Height());
+    std::copy_n(bitmap->Bits(), int64_t{bitmap->Width()} * bitmap->Height(), target->Bits());
+    SetObjectNewer(true);
+    NotifyChanged();
   }
-  if (!Decoded()) {
-    ReplaceObject(std::make_unique<TBitmapObject>());
-    if (GetExtension().empty()) SetFileExtension(kHckExtension);
-  }
-  TBitmap32* target = Decoded();
-  target->SetSize(bitmap->Width(), bitmap->Height());
-  std::copy_n(bitmap->Bits(), int64_t{bitmap->Width()} * bitmap->Height(), target->Bits());
-  SetObjectNewer(true);
-  DoChanged();
+  StoreChange();
 }
 
 void TdtpBitmapResource::LoadFromBitmap(const TBitmap32* bitmap, const std::string& extension) {

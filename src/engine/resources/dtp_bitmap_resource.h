@@ -32,7 +32,8 @@ class TdtpBitmapResource : public TdtpResource {
   void LoadStreamFromFile() override;
   int64_t GetObjectSize() override;
 
-  // The user changed the bitmap's pixels in place.
+  // The user changed the bitmap's pixels in place. Like SetBitmap, encodes the picture without
+  // the resource lock unless the caller holds it.
   virtual void MarkBitmapChanged();
 
   // Decoded on demand; nullptr without data. Owned by the resource, and valid only while the
@@ -46,6 +47,11 @@ class TdtpBitmapResource : public TdtpResource {
   static platform::TBitmap32* BitmapOf(TResourceObject* object);
   platform::TBitmap32* Decoded() const;
   bool DecodesFromMemory() const;
+  // Pictures of a format without a stream encoder are kept as HCK.
+  void KeepEncodableExtension();
+  // The rest of DoChanged after the bitmap changed: the encoding, of a copy and outside the lock,
+  // then Flush.
+  void StoreChange();
 };
 
 }  // namespace engine

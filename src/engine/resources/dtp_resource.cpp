@@ -163,7 +163,7 @@ void TdtpResource::SetObject(std::unique_ptr<TResourceObject> object) {
     return;
   }
   FDecodedObject = std::move(object);
-  FObjectNewer = true;
+  SetObjectNewer(true);
   TouchCache();
   DoChanged();
 }
@@ -261,8 +261,25 @@ void TdtpResource::DoChange() {
 }
 
 void TdtpResource::DoChanged() {
-  if (OnChanged) OnChanged(*this);
+  NotifyChanged();
   Flush();
+}
+
+void TdtpResource::NotifyChanged() {
+  if (OnChanged) OnChanged(*this);
+}
+
+void TdtpResource::SetObjectNewer(bool value) {
+  FObjectNewer = value;
+  if (value) ++FObjectVersion;
+}
+
+void TdtpResource::TakeStoredStream(platform::TStream& encoded) {
+  ClearStream();
+  encoded.SetPosition(0);
+  FDataStream.CopyFrom(encoded, 0);
+  FModified = true;
+  FObjectNewer = false;
 }
 
 int64_t TdtpResource::MemorySize() {

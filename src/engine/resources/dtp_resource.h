@@ -163,7 +163,14 @@ class TdtpResource {
   void ReplaceObject(std::unique_ptr<TResourceObject> object) {
     FDecodedObject = std::move(object);
   }
-  void SetObjectNewer(bool value) { FObjectNewer = value; }
+  void SetObjectNewer(bool value);
+  // Counts the changes of the decoded object (each time it becomes newer than the data).
+  uint64_t ObjectVersion() const { return FObjectVersion; }
+  // DoChanged's event alone.
+  void NotifyChanged();
+  // Takes the encoding of the current object made from a copy outside the lock, as
+  // StoreObjectIfNewer would have made it.
+  void TakeStoredStream(platform::TStream& encoded);
 
   void LoadStreamFromFileName();
   void LoadStreamFromArchive();
@@ -180,6 +187,7 @@ class TdtpResource {
   std::string FArchiveName;
   std::string FFileName;
   bool FObjectNewer = false;
+  uint64_t FObjectVersion = 0;
   TMapStream FDataStream;
   bool FModified = false;
   TdtpResourceStorage FStorage = TdtpResourceStorage::rsEmbedded;

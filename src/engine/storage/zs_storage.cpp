@@ -31,6 +31,17 @@ const char kBanner[] = "\r\nCreated with Layara - Info: https://www.layara.examp
 
 [[noreturn]] void Damaged() { throw EzsStorageError("Storage file is damaged"); }
 
+// Two blocks sharing a byte would be rewritten in place over each other.
+void RefuseOverlaps(const std::vector<TzsStreamEntry>& index) {
+  std::vector<const TzsStreamEntry*> blocks;
+  for (const TzsStreamEntry& entry : index)
+    if (entry.Size > 0) blocks.push_back(&entry);
+  std::sort(blocks.begin(), blocks.end(),
+            [](const TzsStreamEntry* a, const TzsStreamEntry* b) { return a->Offset < b->Offset; });
+  for (size_t k = 0; k + 1 < blocks.size(); ++k)
+    if (blocks[k]->Offset + blocks[k]->Size > blocks[k + 1]->Offset) Damaged();
+}
+
 std::string FullPath(const fs::path& name) {
   return fs::absolute(name).lexically_normal().string();
 }
@@ -354,6 +365,7 @@ void TzsStorage::ReadIndex(TStream& stream, bool inSource) {
     if (entry.Size == 0 && !inSource) entry.Offset = 0;
     index.push_back(std::move(entry));
   }
+  RefuseOverlaps(index);
   FIndex = std::move(index);
 }
 

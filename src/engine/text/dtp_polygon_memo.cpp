@@ -1,7 +1,11 @@
 #include "engine/text/dtp_polygon_memo.h"
 
+#include <memory>
+
 #include "engine/fonts/dtp_font_manager.h"
+#include "engine/fonts/text_piece_widths.h"
 #include "engine/shapes/shape_document.h"
+#include "engine/text/text_line_cutter.h"
 #include "platform/color32.h"
 #include "platform/polygon32.h"
 
@@ -52,10 +56,31 @@ void TdtpPolygonMemo::GetTextExtent(int32_t charPos, int32_t charCount, float& w
   width = 0;
   height = 0;
   if (!HasFont()) return;
-  double w = 0, h = 0;
-  NewRenderer().MeasureText(charCount == 0 ? "W" : SubText(charPos, charCount), w, h);
-  width = static_cast<float>(w);
-  height = static_cast<float>(h);
+  // MeasureText of the units as they are, as the wrap measures them.
+  const TdtpFontRenderer renderer = NewRenderer();
+  const std::u16string_view units =
+      charCount == 0 ? std::u16string_view(u"W") : SubUnits(charPos, charCount);
+  width = static_cast<float>(TTextPieceWidths(renderer, units).Width(0, units.size()));
+  height = static_cast<float>(renderer.GetLineHeight());
+}
+
+void TdtpPolygonMemo::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) {
+  if (!HasFont()) {
+    TdtpMemoShape::MeasurePieces(cutter, lineStart, lineEnd);
+    return;
+  }
+  auto widths = std::make_shared<const TTextPieceWidths>(
+      NewRenderer(),
+      std::u16string_view(WideText())
+          .substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart)));
+  auto at = [lineStart](int32_t a) { return static_cast<size_t>(a - lineStart); };
+  cutter.Measure = [widths, at](int32_t a, int32_t count) {
+    return static_cast<float>(widths->Width(at(a), static_cast<size_t>(count)));
+  };
+  if (widths->Growing())
+    cutter.SetLowerBound([widths, at](int32_t a, int32_t count) {
+      return static_cast<float>(widths->LowerBound(at(a), static_cast<size_t>(count)));
+    });
 }
 
 void TdtpPolygonMemo::UpdateCharPositions(TdtpTextSpan& span, float) {

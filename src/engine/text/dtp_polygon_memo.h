@@ -33,6 +33,8 @@ class TdtpPolygonMemo : public TdtpMemoShape {
   void GetTextExtent(int32_t charPos, int32_t charCount, float& width, float& height) override;
   // The pixel-text prefix widths do not apply to ink-trimmed outlines.
   bool GetPrefixExtents(int32_t, int32_t, std::vector<float>&) override { return false; }
+  // Every piece from the line's advances and ink trims, as GetTextExtent measures it.
+  void MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) override;
   void Relayout() override;
   void PrepareCharMeasure(float /*scale*/) override {}
   void UpdateCharPositions(TdtpTextSpan& span, float scale) override;

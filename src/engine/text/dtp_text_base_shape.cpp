@@ -51,10 +51,14 @@ void TdtpTextBaseShape::Relayout() {
 // --- properties ---
 
 std::string TdtpTextBaseShape::SubText(int32_t charPos, int32_t charCount) const {
+  return FromUtf16(SubUnits(charPos, charCount));
+}
+
+std::u16string_view TdtpTextBaseShape::SubUnits(int32_t charPos, int32_t charCount) const {
   const int32_t first = std::clamp(charPos - 1, 0, TextLength());
   const int32_t count = std::clamp(charCount, 0, TextLength() - first);
-  return FromUtf16(std::u16string_view(FWideText).substr(static_cast<size_t>(first),
-                                                         static_cast<size_t>(count)));
+  return std::u16string_view(FWideText).substr(static_cast<size_t>(first),
+                                               static_cast<size_t>(count));
 }
 
 void TdtpTextBaseShape::SetFontName(const std::string& value) {
@@ -222,11 +226,10 @@ void TdtpTextBaseShape::BuildLineSpans(int32_t lineStart, int32_t lineEnd) {
   span->CharCount = lineEnd - lineStart;
 }
 
-void TdtpTextBaseShape::WrapLine(int32_t lineStart, int32_t lineEnd) {
+void TdtpTextBaseShape::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) {
   std::vector<float> prefix;
   const bool additive = GetPrefixExtents(lineStart + 1, lineEnd - lineStart, prefix) &&
                         prefix.size() == static_cast<size_t>(lineEnd - lineStart) + 1;
-  TTextLineCutter cutter(FWideText, lineStart, lineEnd, DocWidth());
   if (additive)
     cutter.SetPrefixWidths(std::move(prefix));
   else
@@ -235,6 +238,11 @@ void TdtpTextBaseShape::WrapLine(int32_t lineStart, int32_t lineEnd) {
       GetTextExtent(a + 1, count, w, h);
       return w;
     };
+}
+
+void TdtpTextBaseShape::WrapLine(int32_t lineStart, int32_t lineEnd) {
+  TTextLineCutter cutter(FWideText, lineStart, lineEnd, DocWidth());
+  MeasurePieces(cutter, lineStart, lineEnd);
   int32_t a = lineStart;
   do {
     const int32_t count = cutter.Cut(a);

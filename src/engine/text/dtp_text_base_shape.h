@@ -21,6 +21,7 @@ class TTimer;
 namespace engine {
 
 class TdtpLineEdit;
+class TTextLineCutter;
 
 // The base of every text-bearing shape: the text with its font and alignment, laid out into spans
 // that the kinds measure and draw; AutoSize keeps the box fitted to the text. Every property
@@ -72,6 +73,9 @@ class TdtpTextBaseShape : public TdtpEffectShape {
                                 std::vector<float>& /*widths*/) {
     return false;
   }
+  // Tells the wrap how to measure the pieces of the line [lineStart, lineEnd) (0-based): by
+  // GetPrefixExtents when they add up, else each piece through GetTextExtent.
+  virtual void MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd);
 
   // --- properties ---
   const std::string& Text() const { return FText; }
@@ -80,6 +84,8 @@ class TdtpTextBaseShape : public TdtpEffectShape {
   int32_t TextLength() const { return static_cast<int32_t>(FWideText.size()); }
   // UTF-8 of count units from charPos (1-based), clipped to the text.
   std::string SubText(int32_t charPos, int32_t charCount) const;
+  // The same units, clipped to the text, without conversion.
+  std::u16string_view SubUnits(int32_t charPos, int32_t charCount) const;
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
   uint8_t Alignment() const { return FAlignment; }

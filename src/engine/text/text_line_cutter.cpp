@@ -17,12 +17,17 @@ TTextLineCutter::TTextLineCutter(const std::u16string& text, int32_t lineStart, 
     : FText(text), FStart(lineStart), FEnd(lineEnd), FBoxWidth(boxWidth) {}
 
 void TTextLineCutter::SetPrefixWidths(std::vector<float> prefix) {
-  FGrowing = std::is_sorted(prefix.begin(), prefix.end());
   FPrefix = std::move(prefix);
   Measure = [this](int32_t a, int32_t count) {
     return FPrefix[a + count - FStart] - FPrefix[a - FStart];
   };
-  if (FGrowing) BuildBreakPath();
+  if (std::is_sorted(FPrefix.begin(), FPrefix.end())) SetLowerBound(Measure);
+}
+
+void TTextLineCutter::SetLowerBound(std::function<float(int32_t a, int32_t count)> bound) {
+  FLowerBound = std::move(bound);
+  FGrowing = true;
+  BuildBreakPath();
 }
 
 int32_t TTextLineCutter::Cut(int32_t a) const { return FGrowing ? CutGrowing(a) : CutByTrying(a); }
@@ -61,10 +66,10 @@ int32_t TTextLineCutter::CutGrowing(int32_t a) const {
   const int32_t whole = FEnd - a;
   if (whole <= 1 || Fits(a, whole)) return whole;
   int32_t fitting = 0;
-  while (Fits(a, fitting + 1)) ++fitting;
-  // A piece is done when it fits or is a single character.
+  while (fitting + 1 < whole && MayFit(a, fitting + 1)) ++fitting;
+  // A piece is done when it fits or is a single character; none longer than limit fits.
   const int32_t limit = std::max(fitting, 1);
-  // Cuts at the breaks after a give shorter and shorter pieces; the first short enough is it.
+  // Cuts at the breaks after a give shorter and shorter pieces; the first that fits is it.
   const auto breaksAfterStart = static_cast<int32_t>(
       std::partition_point(FPath.begin(), FPath.end(), [&](int32_t b) { return b > a; }) -
       FPath.begin());
@@ -77,9 +82,17 @@ int32_t TTextLineCutter::CutGrowing(int32_t a) const {
     else
       high = middle;
   }
-  if (low < breaksAfterStart) return pieceLength(low);
-  // No break left: characters go one at a time, each time with the trailing whitespace.
-  return TrimmedEnd(a, a + limit) - a;
+  for (int32_t i = low; i < breaksAfterStart; ++i) {
+    const int32_t length = pieceLength(i);
+    if (length <= 1 || Fits(a, length)) return length;
+  }
+  // No break left: characters go one at a time, each time with the trailing whitespace, from
+  // the shortest piece tried or the longest that may fit.
+  const int32_t shortest = breaksAfterStart > 0 ? pieceLength(breaksAfterStart - 1) : whole;
+  for (int32_t end = TrimmedEnd(a, a + std::min(limit, shortest - 1));;
+       end = TrimmedEnd(a, end - 1)) {
+    if (end - a <= 1 || Fits(a, end - a)) return end - a;
+  }
 }
 
 }  // namespace engine

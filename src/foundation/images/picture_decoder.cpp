@@ -18,13 +18,25 @@ constexpr size_t kHeaderBytes = 26;
 
 using THeader = std::array<uint8_t, kHeaderBytes>;
 
-// The first bytes at the stream's position (zeros past the end); the position is put back.
-THeader PeekHeader(platform::TStream& stream) {
+// The first bytes at the stream's position (zeros past the end) and how many of them the stream
+// holds; the position is put back.
+struct TPeekedHeader {
+  THeader Bytes{};
+  size_t Present = 0;
+};
+
+TPeekedHeader PeekHeader(platform::TStream& stream) {
   const int64_t start = stream.Position();
-  THeader header{};
-  stream.Read(header.data(), header.size());
+  TPeekedHeader header;
+  header.Present = stream.Read(header.Bytes.data(), header.Bytes.size());
   stream.SetPosition(start);
   return header;
+}
+
+// A size read from zeros past the end of a cut file would look like a picture of 0 x 0.
+const THeader& RequireBytes(const TPeekedHeader& header, size_t count) {
+  if (header.Present < count) throw EPictureDecode("Picture header is truncated");
+  return header.Bytes;
 }
 
 uint32_t BigEndian32(const THeader& h, size_t at) {
@@ -54,14 +66,21 @@ TPictureSize CheckedSize(int64_t width, int64_t height) {
   return {int(width), int(height)};
 }
 
-TPictureSize PngSize(const THeader& h) {
+// The IHDR chunk's width and height end at byte 24.
+TPictureSize PngSize(const TPeekedHeader& header) {
+  const THeader& h = RequireBytes(header, 24);
   return CheckedSize(BigEndian32(h, 16), BigEndian32(h, 20));
 }
 
 // OS/2 headers (12 bytes) hold 16-bit sides; the others signed 32-bit ones, a negative height
 // marking top-down rows.
-TPictureSize BmpSize(const THeader& h) {
-  if (LittleEndian32(h, 14) == 12) return {LittleEndian16(h, 18), LittleEndian16(h, 20)};
+TPictureSize BmpSize(const TPeekedHeader& header) {
+  const THeader& h = RequireBytes(header, 18);
+  if (LittleEndian32(h, 14) == 12) {
+    RequireBytes(header, 22);
+    return {LittleEndian16(h, 18), LittleEndian16(h, 20)};
+  }
+  RequireBytes(header, 26);
   const auto width = int32_t(LittleEndian32(h, 18));
   const auto height = int32_t(LittleEndian32(h, 22));
   return CheckedSize(width, std::llabs(int64_t{height}));
@@ -80,12 +99,12 @@ void DecodeTiff(platform::TStream& stream, platform::TBitmap32& bitmap) {
 }  // namespace
 
 TPictureFormat TPictureDecoder::Sniff(platform::TStream& stream) {
-  return FormatOf(PeekHeader(stream));
+  return FormatOf(PeekHeader(stream).Bytes);
 }
 
 TPictureSize TPictureDecoder::ReadSize(platform::TStream& stream) {
-  const THeader header = PeekHeader(stream);
-  switch (FormatOf(header)) {
+  const TPeekedHeader header = PeekHeader(stream);
+  switch (FormatOf(header.Bytes)) {
     case TPictureFormat::pfJpeg: {
       const engine::TJpegHeader jpeg = engine::ReadJpegHeader(stream);
       return {jpeg.Width, jpeg.Height};

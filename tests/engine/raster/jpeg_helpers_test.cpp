@@ -153,9 +153,10 @@ TEST(JpegHelpers, EmptyAndForeignDataRaiseTheCodecCode) {
   }
 }
 
-TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
+// A few hundred bytes that declare 60000 x 60000 pixels. The SOF0 frame header holds height and
+// width after its length and precision.
+std::vector<uint8_t> HugeDeclaredJpeg() {
   std::vector<uint8_t> jpeg = rastertest::TurboJpeg(16, 16);
-  // The SOF0 frame header holds height and width after its length and precision.
   for (size_t i = 0; i + 8 < jpeg.size(); ++i) {
     if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
       jpeg[i + 5] = 0xEA, jpeg[i + 6] = 0x60;  // height 60000
@@ -163,6 +164,11 @@ TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
       break;
     }
   }
+  return jpeg;
+}
+
+TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
+  const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
   TMemoryStream stream = StreamOf(jpeg);
   TBitmap32 bitmap;
   TJpegImageSize size;
@@ -176,6 +182,60 @@ TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
   }
   EXPECT_EQ(size.Width, 60000);
   EXPECT_EQ(size.OutputHeight, 60000);
+}
+
+// Every row of the picture as libjpeg gives it, warnings and all, through its own source.
+TBitmap32 CodecDecodeAll(const std::vector<uint8_t>& jpeg) {
+  jpeg_decompress_struct d{};
+  jpeg_error_mgr err{};
+  d.err = jpeg_std_error(&err);
+  err.output_message = [](j_common_ptr) {};
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, jpeg.data(), jpeg.size());
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_EXT_BGRA;
+  jpeg_start_decompress(&d);
+  TBitmap32 bitmap(static_cast<int>(d.output_width), static_cast<int>(d.output_height));
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = reinterpret_cast<JSAMPROW>(bitmap.ScanLine(static_cast<int>(d.output_scanline)));
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return bitmap;
+}
+
+// Where a sequential file's data ends, the rows the codec would decode from nothing are the ones
+// filled at once.
+TEST(JpegHelpers, RowsPastTheDataAreWhatTheCodecWouldDecode) {
+  for (bool progressive : {false, true}) {
+    std::vector<uint8_t> jpeg = rastertest::TurboJpeg(640, 480, progressive);
+    jpeg.resize(jpeg.size() / 3);
+    TMemoryStream stream = StreamOf(jpeg);
+    TBitmap32 bitmap;
+    TJpegImageSize size;
+    engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
+    EXPECT_EQ(rastertest::MaxChannelDifference(bitmap, CodecDecodeAll(jpeg)), 0) << progressive;
+  }
+}
+
+// A few hundred bytes that declare 60000 x 60000 pixels: a reduced decode, whose bitmap fits the
+// pixel cap, gives the full stated size and stops decoding where the data ends instead of
+// spending seconds on grey.
+TEST(JpegHelpers, AReducedDecodeOfAHugeDeclaredSizeStopsWhereTheDataEnds) {
+  const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  TMemoryStream stream = StreamOf(jpeg);
+  TBitmap32 bitmap;
+  TJpegImageSize size;
+  std::vector<int> seen;
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 8,
+                                   [&](int percent) { seen.push_back(percent); });
+  EXPECT_EQ(bitmap.Width(), 7500);
+  EXPECT_EQ(bitmap.Height(), 7500);
+  EXPECT_EQ(bitmap.Pixel(7499, 7499), 0xFF808080u);
+  ASSERT_GE(seen.size(), 2u);
+  EXPECT_EQ(seen.back(), 100);
+  EXPECT_LT(seen[seen.size() - 2], 5) << "the rows past the data were decoded";
 }
 
 // Four-channel files made by libjpeg itself, as Adobe writers make them (inverted CMYK) and as

@@ -194,14 +194,11 @@ TEST(PngFormats, EachColourTypeGivesTheAlphaItsReaderPromises) {
     SCOPED_TRACE(c.Name);
     const std::vector<uint8_t> file = WritePng(c.Spec);
 
-    // The raster format keeps alpha only for truecolour with alpha.
-    const bool keepsAlpha = c.Spec.ColorType == PNG_COLOR_TYPE_RGB_ALPHA;
-    EXPECT_EQ(
-        rastertest::MaxChannelDifference(
-            ThroughFormat(file),
-            Picture(c.Pixels,
-                    [&](TColor32 p) { return keepsAlpha ? p : platform::SetAlpha(p, 0xFF); })),
-        0);
+    // The raster format keeps the file's alpha, transparency chunks and grey alpha included;
+    // pictures without either come out opaque.
+    EXPECT_EQ(rastertest::MaxChannelDifference(ThroughFormat(file),
+                                               Picture(c.Pixels, [](TColor32 p) { return p; })),
+              0);
 
     // The helper reports the transparency kind.
     TMemoryStream stream(file);

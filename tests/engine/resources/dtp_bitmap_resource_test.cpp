@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "../raster_test_images.h"
 #include "../resource_test_support.h"
 #include "engine/raster/dtp_image_filer.h"
+#include "engine/raster/dtp_png_format.h"
 #include "engine/raster/raster_error.h"
 #include "engine/raster/raster_formats.h"
+#include "engine/raster/raster_registry.h"
+#include "engine/resources/dtp_resource_thread.h"
+#include "platform/memory_stream.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -148,6 +154,93 @@ TEST_F(BitmapResource, AssignCopiesThePicture) {
   EXPECT_EQ(copy.FileName(), source.FileName());
   ASSERT_NE(copy.GetBitmap(), nullptr);
   EXPECT_TRUE(SamePixels(*copy.GetBitmap(), picture));
+}
+
+// PNG pictures whose encoder notes whether its thread held the resource lock, and can change
+// the picture while it encodes, as another thread's edit would.
+class TLockProbeFormat : public engine::TdtpRaster {
+ public:
+  static constexpr const char* kClassName = "TLockProbeFormat";
+  static constexpr const char* kExtension = ".lockprobe";
+  TLockProbeFormat() : TdtpRaster(engine::RasterClassOf<TLockProbeFormat>()) {}
+
+  static void Register() {
+    engine::RegisterRasterFormat(engine::RasterClassOf<TLockProbeFormat>(), "Lock probe",
+                                 ".lockprobe;", 79);
+  }
+  void LoadFromStream(platform::TStream& stream, TBitmap32& bitmap, int pageIndex,
+                      platform::TPoint maxSize) override {
+    FPng.LoadFromStream(stream, bitmap, pageIndex, maxSize);
+  }
+  void SaveToStream(platform::TStream& stream, const TBitmap32& bitmap) override {
+    ++Encodings;
+    EncodedUnderLock = engine::HoldsResourceLock();
+    if (auto change = std::exchange(WhileEncoding, nullptr)) change();
+    FPng.SaveToStream(stream, bitmap);
+  }
+
+  static inline int Encodings = 0;
+  static inline bool EncodedUnderLock = false;
+  static inline std::function<void()> WhileEncoding;
+
+ private:
+  engine::TdtpPngFormat FPng;
+};
+
+std::string PngOf(const TBitmap32& bitmap) {
+  platform::TMemoryStream stream;
+  engine::TdtpPngFormat().SaveToStream(stream, bitmap);
+  return std::string(stream.Bytes().begin(), stream.Bytes().end());
+}
+
+class BitmapResourceLock : public BitmapResource {
+ protected:
+  void SetUp() override {
+    BitmapResource::SetUp();
+    TLockProbeFormat::Register();
+    resource.LoadFromBitmap(&picture, TLockProbeFormat::kExtension);
+    TLockProbeFormat::Encodings = 0;
+  }
+  TdtpBitmapResource resource;
+  const TBitmap32 other = rastertest::Gradient(20, 10);
+};
+
+TEST_F(BitmapResourceLock, PictureChangesAreEncodedWithoutTheResourceLock) {
+  resource.SetBitmap(&other);
+  EXPECT_EQ(TLockProbeFormat::Encodings, 1);
+  EXPECT_FALSE(TLockProbeFormat::EncodedUnderLock);
+  EXPECT_EQ(StreamText(resource), PngOf(other));
+
+  resource.GetBitmap()->Bits()[0] = 0xFF123456;
+  const TBitmap32 changed = *resource.GetBitmap();
+  resource.MarkBitmapChanged();
+  EXPECT_EQ(TLockProbeFormat::Encodings, 2);
+  EXPECT_FALSE(TLockProbeFormat::EncodedUnderLock);
+  EXPECT_EQ(StreamText(resource), PngOf(changed));
+}
+
+TEST_F(BitmapResourceLock, UnderACallersLockTheSameBytesAreEncodedThere) {
+  engine::LockResources();
+  resource.SetBitmap(&other);
+  engine::UnlockResources();
+  EXPECT_EQ(TLockProbeFormat::Encodings, 1);
+  EXPECT_TRUE(TLockProbeFormat::EncodedUnderLock);
+  EXPECT_EQ(StreamText(resource), PngOf(other));
+}
+
+TEST_F(BitmapResourceLock, AChangeWhileEncodingIsWhatStays) {
+  TLockProbeFormat::WhileEncoding = [this] {
+    resource.GetBitmap()->Bits()[0] = 0xFF654321;
+    resource.MarkBitmapChanged();
+  };
+  resource.SetBitmap(&other);
+  EXPECT_EQ(TLockProbeFormat::Encodings, 2);
+  TBitmap32 latest = other;
+  latest.Bits()[0] = 0xFF654321;
+  EXPECT_EQ(StreamText(resource), PngOf(latest));
+  resource.ReleaseMemory();
+  ASSERT_NE(resource.GetBitmap(), nullptr);
+  EXPECT_EQ(resource.GetBitmap()->Bits()[0], 0xFF654321u);
 }
 
 }  // namespace

@@ -198,6 +198,10 @@ TEST(ZsStorage, RefusesWhatIsNotAnArchive) {
       {patched(26, -5, 8), "Storage file is damaged"},                // negative size
       {patched(26, int64_t(1) << 62, 8), "Storage file is damaged"},  // huge size
       {patched(34, 1 << 20, 4), "Storage file is damaged"},           // name length
+      {WorkingForm({{{100, 5, "a"}, "hello"}, {{104, 3, "b"}, "abc"}}),
+       "Storage file is damaged"},  // blocks sharing a byte
+      {WorkingForm({{{100, 5, "a"}, "hello"}, {{90, 20, "b"}, std::string(20, 'b')}}),
+       "Storage file is damaged"},  // one block inside another
   };
   for (const Case& c : cases) {
     TzsStorage storage;

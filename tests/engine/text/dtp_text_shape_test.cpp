@@ -18,6 +18,7 @@
 #include "engine/text/dtp_memo_shape.h"
 #include "engine/text/dtp_place_holder.h"
 #include "engine/text/dtp_polygon_memo.h"
+#include "engine/text/text_line_cutter.h"
 
 namespace {
 
@@ -260,6 +261,90 @@ TEST(PolygonMemoTest, AnotherFontNameTakesAnotherFontFromTheManager) {
   EXPECT_EQ(memo.Font()->Name(), "Liberation Serif");
   EXPECT_EQ(doc.fonts.Fonts().size(), 1u);
   EXPECT_NE(memo.DocWidth(), dejaVuWidth);
+}
+
+// Wraps as the plain memo does, measuring each piece it tries on its own.
+class PieceByPieceMemo : public TdtpPolygonMemo {
+ public:
+  void MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) override {
+    TdtpTextBaseShape::MeasurePieces(cutter, lineStart, lineEnd);
+  }
+};
+
+// Counts what the layout measures piece by piece.
+class CountingMemo : public TdtpPolygonMemo {
+ public:
+  void GetTextExtent(int32_t charPos, int32_t charCount, float& width, float& height) override {
+    ++Measured;
+    TdtpPolygonMemo::GetTextExtent(charPos, charCount, width, height);
+  }
+  int Measured = 0;
+};
+
+void SetUpWrappedMemo(TdtpPolygonMemo& memo, IShapeDocument& doc, const std::string& font,
+                      float width, float spacing, const std::string& text) {
+  memo.SetAutoSize(false);
+  memo.SetWordWrap(true);
+  memo.SetFontName(font);
+  memo.SetFontHeight(4);
+  memo.SetCharacterSpacing(spacing);
+  memo.SetDocBounds(0, 0, width, 100);
+  memo.SetDocument(&doc);
+  memo.SetText(text);
+}
+
+std::vector<std::pair<int32_t, int32_t>> SpanPieces(const TdtpTextBaseShape& shape) {
+  std::vector<std::pair<int32_t, int32_t>> pieces;
+  for (int i = 0; i < shape.GetSpanCount(); ++i)
+    pieces.emplace_back(shape.GetSpan(i)->CharPos, shape.GetSpan(i)->CharCount);
+  return pieces;
+}
+
+TEST(PolygonMemoTest, WrapsAsMeasuringEveryPieceWould) {
+  struct Case {
+    const char* font;
+    float width;
+    float spacing;  // a negative spacing past the advances makes the widths shrink
+    std::string text;
+  };
+  const std::string prose = "The quick brown fox jumps over the lazy dog; fjords, jiffy jokes.";
+  const std::string words = "affluent-jiffy   staff,  jf fj -- f-j " + prose;
+  const std::vector<Case> cases = {
+      {"DejaVu Sans", 80, 0, prose + "\r\n" + prose + prose},
+      {"DejaVu Sans", 12, 0, words},
+      {"DejaVu Sans", 5, 0, words},
+      {"DejaVu Sans", 2, 0, "WWW iii WWW"},
+      {"Liberation Serif", 20, 0, words + words},
+      {"Liberation Serif", 7, 0.05f, words},
+      {"Liberation Serif", 30, 0.2f,
+       "fffffffffffffffffffffffffffffffffffjjjjjjjjjjjjjjjjjjjjjj " + words},
+      {"Nimbus Sans", 8, -0.3f, "WWWW iii WWWWWW ii MMMMM " + words + words},
+      {"Nimbus Sans", 9, 0, std::string(300, 'x') + " " + words},
+      // Pairs of UTF-16 units, which a cut may part.
+      {"DejaVu Sans", 3, 0, "\xC3\xA9t\xC3\xA9 \xF0\x9D\x84\x9E\xF0\x9D\x84\x9E\xF0\x9D\x84\x9E x"},
+  };
+  for (const Case& c : cases) {
+    FontDocument doc;
+    TdtpPolygonMemo memo;
+    PieceByPieceMemo reference;
+    SetUpWrappedMemo(memo, doc, c.font, c.width, c.spacing, c.text);
+    SetUpWrappedMemo(reference, doc, c.font, c.width, c.spacing, c.text);
+    ASSERT_GT(reference.GetSpanCount(), 1) << c.font << " " << c.width;
+    EXPECT_EQ(SpanPieces(memo), SpanPieces(reference)) << c.font << " " << c.width;
+  }
+}
+
+TEST(PolygonMemoTest, WrappingMeasuresOnlyTheLaidOutLines) {
+  FontDocument doc;
+  CountingMemo memo;
+  std::string text;
+  while (text.size() < 2000) text += "a long paragraph typed into a narrow speech bubble ";
+  SetUpWrappedMemo(memo, doc, "DejaVu Sans", 5, 0, text);
+  memo.Measured = 0;
+  memo.Relayout();
+  ASSERT_GT(memo.GetSpanCount(), 200);
+  // One measure per line, not one per piece tried.
+  EXPECT_LE(memo.Measured, memo.GetSpanCount() + 1);
 }
 
 // --- place holder ---

@@ -173,7 +173,7 @@ TEST(Thumbnails, HugePhotoFailsWithoutDecoding) {
 TEST(Thumbnails, JpegPastTheCapWhoseReducedDecodeFitsGivesAThumbnail) {
   TempDir dir;
   ASSERT_GT(int64_t{17000} * 16000, TBitmap32::kMaxPixels);
-  WriteFileBytes(dir / "large.jpg", JpegClaiming(17000, 16000));
+  WriteFileBytes(dir / "large.jpg", testpictures::FlatGreyJpeg(17000, 16000));
   int width = 0, height = 0;
   const auto thumbnail = LoadFileThumbnail32(dir / "large.jpg", width, height);
   EXPECT_EQ(width, 17000);
