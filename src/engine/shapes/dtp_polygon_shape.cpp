@@ -131,6 +131,7 @@ void TdtpPolygonShape::PaintStipple(platform::TBitmap32& bitmap) const {
 // --- size and curbs ---
 
 void TdtpPolygonShape::SetDocSize(float width, float height) {
+  if (width == DocWidth() && height == DocHeight()) return;
   const float oldWidth = DocWidth(), oldHeight = DocHeight();
   TdtpEffectShape::SetDocSize(width, height);
   width = DocWidth();
