@@ -1,5 +1,6 @@
 // Filling a freehand drawing: one stroke of 100,000 stored points wandering over a 200 x 200 mm
-// shape, rebuilt into device polygons and filled with its outline at 4 px/mm.
+// shape, rebuilt into device polygons and filled with its outline at 4 px/mm, and the same
+// drawing zoomed to 64 px/mm around its middle, where the stroke is cut to the bitmap first.
 
 #include <benchmark/benchmark.h>
 
@@ -7,10 +8,11 @@
 #include <random>
 
 #include "engine/shapes/dtp_freehand_shape.h"
+#include "ratio.h"
 
 namespace {
 
-void BM_FillFreehand100k(benchmark::State& state) {
+void FillFreehand(benchmark::State& state, const engine::TdtpAffineTransform& matrix) {
   engine::TdtpFreehandShape shape;
   shape.SetUseFill(true);
   shape.SetDocSize(200, 200);
@@ -26,13 +28,24 @@ void BM_FillFreehand100k(benchmark::State& state) {
   const engine::TdtpPaintInfo info;
   for (auto _ : state) {
     bitmap.Clear(0);
-    shape.SetTransform(engine::TdtpAffineTransform(4, 0, 0, 4, 0, 0));  // rebuilds the polygons
+    shape.SetTransform(matrix);  // rebuilds the polygons
     shape.PaintDIB(bitmap, info);
     benchmark::DoNotOptimize(bitmap.Bits());
   }
   state.SetItemsProcessed(state.iterations() * 100000);
 }
 
+void BM_FillFreehand100k(benchmark::State& state) {
+  FillFreehand(state, engine::TdtpAffineTransform(4, 0, 0, 4, 0, 0));
+}
+
+void BM_FillFreehand100kZoomed(benchmark::State& state) {
+  FillFreehand(state, engine::TdtpAffineTransform(64, 0, 0, 64, 400 - 6400, 400 - 6400));
+}
+
 }  // namespace
 
 BENCHMARK(BM_FillFreehand100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillFreehand100kZoomed)->Unit(benchmark::kMillisecond);
+// Cut to the bitmap, a zoomed view costs what the whole drawing does, however far it is zoomed.
+PB_RATIO(freehand_zoomed_vs_whole, "BM_FillFreehand100kZoomed", "BM_FillFreehand100k", 1.5);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace platform {
@@ -23,8 +24,14 @@ TVec Unit(TVec v) {
 // The right-hand normal of a direction (y pointing down).
 TVec RightNormal(TVec dir) { return {-dir.Y, dir.X}; }
 
+// A huge pen may reach past the float range: its points stop at the range's ends.
+float SaturatedFloat(double v) {
+  constexpr double kMax = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -kMax, kMax));
+}
+
 TFloatPoint Offset(TFloatPoint p, TVec v, double d) {
-  return {static_cast<float>(p.X + v.X * d), static_cast<float>(p.Y + v.Y * d)};
+  return {SaturatedFloat(p.X + v.X * d), SaturatedFloat(p.Y + v.Y * d)};
 }
 
 // The contour without repeated consecutive points (including the closing repeat).
@@ -85,7 +92,9 @@ class TContourGrower {
     const TVec mid{std::cos(a1 + phi / 2), std::sin(a1 + phi / 2)};
     const TVec away{(e1.X - e2.X) * FDelta, (e1.Y - e2.Y) * FDelta};
     if (Dot(mid, away) < 0) phi -= 2 * std::numbers::pi * (phi > 0 ? 1 : -1);
-    const int steps = std::clamp(static_cast<int>(std::ceil(std::fabs(phi) / FArcStep)), 1, 256);
+    // For a huge delta the step is 0 and the count infinite: clamped before it becomes an int.
+    const double wanted = std::ceil(std::fabs(phi) / FArcStep);
+    const int steps = wanted > 1 ? static_cast<int>(std::min(wanted, 256.0)) : 1;
     for (int k = 0; k <= steps; ++k) {
       const double a = a1 + phi * k / steps;
       out.push_back(Offset(p, {std::cos(a), std::sin(a)}, FDelta));

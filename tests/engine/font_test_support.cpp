@@ -1,5 +1,7 @@
 #include "font_test_support.h"
 
+#include <fontconfig/fontconfig.h>
+
 namespace enginetest {
 
 std::shared_ptr<engine::TGlyphEngine> TestGlyphEngine() {
@@ -12,6 +14,19 @@ std::shared_ptr<engine::TGlyphEngine> TestGlyphEngine() {
         return std::nullopt;
       });
   return engine;
+}
+
+NoSystemFonts::NoSystemFonts() {
+  FcInit();
+  FSaved = FcConfigReference(nullptr);
+  FcConfig* empty = FcConfigCreate();
+  FcConfigSetCurrent(empty);
+  FcConfigDestroy(empty);  // the current configuration holds it
+}
+
+NoSystemFonts::~NoSystemFonts() {
+  FcConfigSetCurrent(FSaved);
+  FcConfigDestroy(FSaved);
 }
 
 }  // namespace enginetest

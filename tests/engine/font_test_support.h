@@ -5,6 +5,8 @@
 
 #include "engine/fonts/glyph_engine.h"
 
+struct _FcConfig;
+
 namespace enginetest {
 
 inline const std::filesystem::path kDejaVuSans = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -17,5 +19,17 @@ inline const std::filesystem::path kNimbusSansCff =
 // files the install step puts in place, and nothing else, so that no test depends on the
 // machine's font matching.
 std::shared_ptr<engine::TGlyphEngine> TestGlyphEngine();
+
+// Makes fontconfig list no fonts at all, as on a machine without any, for as long as it lives.
+class NoSystemFonts {
+ public:
+  NoSystemFonts();
+  ~NoSystemFonts();
+  NoSystemFonts(const NoSystemFonts&) = delete;
+  NoSystemFonts& operator=(const NoSystemFonts&) = delete;
+
+ private:
+  _FcConfig* FSaved;
+};
 
 }  // namespace enginetest

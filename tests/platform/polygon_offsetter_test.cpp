@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <numbers>
 
 namespace platform {
@@ -57,6 +58,20 @@ TEST(PolygonOffsetterTest, GrowMovesEdgesToTheRight) {
   // Degenerate contours vanish; a zero delta leaves the contours alone.
   EXPECT_TRUE(Grow(TArrayOfArrayOfFloatPoint{{{1, 1}, {1, 1}}}, 2).empty());
   EXPECT_EQ(Grow(square, 0), square);
+}
+
+TEST(PolygonOffsetterTest, AHugePenKeepsItsRoundEndsAndFinitePoints) {
+  // Round joins are cut into chords within a tenth of a pixel, at most 256 of them: a pen
+  // millions of kilometres wide needs them all, and its points stay within the float range.
+  const TArrayOfArrayOfFloatPoint path =
+      BuildOutline(TArrayOfArrayOfFloatPoint{{{100, 200}, {300, 200}}}, false);
+  for (const float delta : {1e20f, 3e38f, -3e38f}) {
+    const TArrayOfArrayOfFloatPoint grown = Grow(path, delta, 0.5f);
+    ASSERT_EQ(grown.size(), 1u) << delta;
+    EXPECT_EQ(grown[0].size(), 2u * 257) << delta;
+    for (const TFloatPoint& p : grown[0])
+      ASSERT_TRUE(std::isfinite(p.X) && std::isfinite(p.Y)) << delta;
+  }
 }
 
 TEST(PolygonOffsetterTest, PolylineDrawsIntoTheBitmap) {

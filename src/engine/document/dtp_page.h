@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "engine/document/page_canvas.h"
-#include "engine/shapes/page_document.h"
 #include "engine/resources/dtp_bitmap_resource.h"
 #include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/page_document.h"
 #include "platform/color.h"
 
 namespace engine {
@@ -104,6 +104,8 @@ class TdtpPage : public TdtpShape {
   void SetThumbnail(const platform::TBitmap32* bitmap);
 
  private:
+  class TUprightScope;
+
   IPageDocument* PageDocument() const;
   bool UsesDefaults();
   void SetMargin(float& field, float value, float effective);

@@ -62,6 +62,22 @@ TRect CentredRect(const TRect& r, int width, int height) {
 
 }  // namespace
 
+// Output is not an edit: the page is turned upright for it and back, without an undo step or a
+// change of the document.
+class TdtpPage::TUprightScope {
+ public:
+  explicit TUprightScope(TdtpPage& page) : FPage(page), FAngle(page.DocAngle()) {
+    FPage.StoreDocAngle(0);
+  }
+  ~TUprightScope() { FPage.StoreDocAngle(FAngle); }
+  TUprightScope(const TUprightScope&) = delete;
+  TUprightScope& operator=(const TUprightScope&) = delete;
+
+ private:
+  TdtpPage& FPage;
+  float FAngle;
+};
+
 TdtpPaintInfo TdtpPage::OutputInfo(float scale, const platform::TCustomResampler* resampler,
                                    bool exact) {
   TdtpPaintInfo info;
@@ -81,7 +97,7 @@ void TdtpPage::PaintToCanvas(IPageCanvas& canvas, const TRect& rect, float resol
   if (!document) return;
   {
     TPrintingScope printing(*document);
-    SetDocAngle(0);
+    const TUprightScope upright(*this);
     const std::unique_ptr<platform::TCustomResampler> resampler =
         document->CreateQualityResampler();
     TPageOutput::TOptions options;

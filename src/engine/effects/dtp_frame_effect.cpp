@@ -34,7 +34,7 @@ void TdtpFrameEffect::PaintEffect(platform::TBitmap32& bitmap, const TdtpPaintIn
   const float deviceScale = DeviceScaleOf(matrix);
   // A negative width (only from a file) draws no outline at all.
   TDevicePolygons polygons;
-  polygons.Build({FramePoints(deviceScale)}, matrix, true, FFrameWidth);
+  polygons.Build({FramePoints(deviceScale)}, matrix, true, FFrameWidth, frame.ClipRect());
   if (FFillAlpha != 0) {
     const auto alpha = static_cast<uint8_t>(std::clamp(FFillAlpha, 0, 255));
     polygons.DrawFill(frame, platform::SetAlpha(platform::Color32FromColor(FFillColor), alpha));

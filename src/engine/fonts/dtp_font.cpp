@@ -7,7 +7,8 @@
 
 namespace engine {
 
-TdtpFont::TdtpFont(std::shared_ptr<const TGlyphEngine> engine) : FEngine(std::move(engine)) {}
+TdtpFont::TdtpFont(std::shared_ptr<const TGlyphEngine> engine)
+    : FEngine(std::move(engine)), FMissingGlyph(this) {}
 
 void TdtpFont::Realize() {
   if (FFontHandle) return;
@@ -22,11 +23,24 @@ void TdtpFont::Realize() {
 
 const TdtpGlyph& TdtpFont::GetGlyph(uint16_t code) {
   if (const TdtpGlyph* glyph = FGlyphs.FindGlyph(code)) return *glyph;
+  if (!HasFace()) return FMissingGlyph;
   auto glyph = std::make_unique<TdtpGlyph>(this);
   glyph->SetCharCode(code);
-  Realize();
   LoadGlyph(*glyph);
   return *FGlyphs.Items(FGlyphs.Add(std::move(glyph)));
+}
+
+bool TdtpFont::HasFace() {
+  if (FFontHandle) return true;
+  if (FFaceMissing) return false;
+  try {
+    Realize();
+    return true;
+  } catch (const EFontError&) {
+    // Asked once: the lookup is slow, and no face appears while the document is open.
+    FFaceMissing = true;
+    return false;
+  }
 }
 
 void TdtpFont::LoadGlyph(TdtpGlyph& glyph) {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/fonts/dtp_glyph.h"
 #include "engine/fonts/dtp_glyph_list.h"
 #include "engine/fonts/font_style.h"
 #include "engine/fonts/glyph_engine.h"
@@ -37,7 +38,9 @@ class TdtpFont {
   // "Conversion from string to PAnsiChar failed!" for a name Windows-1252 cannot hold and
   // "Unable to create font with name ..." when there is no face.
   void Realize();
-  // The cached glyph, loaded from the face on first use.
+  // The cached glyph, loaded from the face on first use. Without a face (a font read from a font
+  // file on a machine that lacks it) a glyph not stored is drawn as nothing and not kept, so that
+  // the font file never stores it empty.
   const TdtpGlyph& GetGlyph(uint16_t code);
   double GetLineHeight(double size) const { return (FAscent + FDescent) * size / 1000; }
 
@@ -45,6 +48,8 @@ class TdtpFont {
   void SaveToStream(TFontFileWriter& writer) const;
 
  private:
+  // Realizes the face unless that failed before; whether it is open.
+  bool HasFace();
   void LoadGlyph(TdtpGlyph& glyph);
 
   std::shared_ptr<const TGlyphEngine> FEngine;
@@ -55,6 +60,8 @@ class TdtpFont {
   int32_t FAscent = 0;
   int32_t FDescent = 0;
   int32_t FRefCount = 0;
+  bool FFaceMissing = false;
+  TdtpGlyph FMissingGlyph;
 };
 
 }  // namespace engine

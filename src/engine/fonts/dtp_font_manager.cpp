@@ -23,21 +23,40 @@ std::shared_ptr<TdtpFont> TdtpFontManager::AcquireFont(const std::string& name, 
                                                        const std::shared_ptr<TdtpFont>& previous) {
   if (name.empty()) return nullptr;
   if (previous && previous->Name() == name && previous->Style() == style) return previous;
+  std::shared_ptr<TdtpFont> font = Listed(name, style);
+  if (!font) font = Opened(name, style);
+  if (!font) font = StandIn(name);
+  // Counted before previous is released, which may be the same font.
+  if (font) font->SetRefCount(font->RefCount() + 1);
   if (previous) Release(*previous);
-  for (const std::shared_ptr<TdtpFont>& font : FFonts) {
-    if (font->Name() == name && font->Style() == style) {
-      font->SetRefCount(font->RefCount() + 1);
-      return font;
-    }
-  }
+  return font;
+}
+
+std::shared_ptr<TdtpFont> TdtpFontManager::Listed(const std::string& name,
+                                                  TFontStyles style) const {
+  for (const std::shared_ptr<TdtpFont>& font : FFonts)
+    if (font->Name() == name && font->Style() == style) return font;
+  return nullptr;
+}
+
+std::shared_ptr<TdtpFont> TdtpFontManager::Opened(const std::string& name, TFontStyles style) {
   auto font = std::make_shared<TdtpFont>(FEngine);
   font->SetName(name);
   font->SetStyle(style);
-  // Realized before it is listed, so a face that cannot be made leaves no uncounted font behind.
-  font->Realize();
-  font->SetRefCount(1);
+  try {
+    // Realized before it is listed, so a face that cannot be made leaves no font behind.
+    font->Realize();
+  } catch (const EFontError&) {
+    return nullptr;
+  }
   FFonts.push_back(font);
   return font;
+}
+
+std::shared_ptr<TdtpFont> TdtpFontManager::StandIn(const std::string& name) const {
+  for (const std::shared_ptr<TdtpFont>& font : FFonts)
+    if (font->Name() == name) return font;
+  return FFonts.empty() ? nullptr : FFonts.front();
 }
 
 void TdtpFontManager::Release(TdtpFont& font) {

@@ -28,7 +28,9 @@ class TdtpFontManager {
   // The font of name and style for a holder that held previous before: nullptr for an empty
   // name (previous stays counted); previous itself when it matches; otherwise previous is
   // released (fonts no longer counted leave the list) and the listed font is counted, or a new
-  // one is made. Raises EFontError when a new font cannot be made.
+  // one is made of the face the glyph engine finds for the name. Where no face can be opened
+  // (none installed), a listed font stands in, of the name in another style first: the glyphs
+  // a document embeds. nullptr when there is none either: the holder draws no text.
   std::shared_ptr<TdtpFont> AcquireFont(const std::string& name, TFontStyles style,
                                         const std::shared_ptr<TdtpFont>& previous);
 
@@ -40,6 +42,10 @@ class TdtpFontManager {
   void LoadFromStream(platform::TStream& stream);
 
  private:
+  std::shared_ptr<TdtpFont> Listed(const std::string& name, TFontStyles style) const;
+  // Listed with a count of 0; nullptr when no face can be opened.
+  std::shared_ptr<TdtpFont> Opened(const std::string& name, TFontStyles style);
+  std::shared_ptr<TdtpFont> StandIn(const std::string& name) const;
   void Release(TdtpFont& font);
 
   std::shared_ptr<TGlyphEngine> FEngine;

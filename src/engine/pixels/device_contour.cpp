@@ -79,6 +79,33 @@ TPointD AtY(TPointD a, TPointD b, double y) {
   return {a.X + (b.X - a.X) * (y - a.Y) / (b.Y - a.Y), y};
 }
 
+// Cuts the segment a-b to the rectangle (Liang-Barsky); false when none of it is inside. An end
+// inside stays exactly where it was.
+bool ClipSegment(TPointD& a, TPointD& b, const platform::TFloatRect& rect) {
+  const double dx = b.X - a.X, dy = b.Y - a.Y;
+  double t0 = 0, t1 = 1;
+  // The part where p t <= q.
+  auto keep = [&](double p, double q) {
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) {
+      if (t > t1) return false;
+      t0 = std::max(t0, t);
+    } else {
+      if (t < t0) return false;
+      t1 = std::min(t1, t);
+    }
+    return true;
+  };
+  if (!keep(-dx, a.X - rect.Left) || !keep(dx, rect.Right - a.X) || !keep(-dy, a.Y - rect.Top) ||
+      !keep(dy, rect.Bottom - a.Y))
+    return false;
+  const TPointD from = a;
+  if (t1 < 1) b = {from.X + t1 * dx, from.Y + t1 * dy};
+  if (t0 > 0) a = {from.X + t0 * dx, from.Y + t0 * dy};
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFixedPoint& contours,
@@ -122,8 +149,8 @@ std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFi
   return out;
 }
 
-platform::TArrayOfFloatPoint ClipContour(const std::vector<TPointD>& contour,
-                                         const platform::TFloatRect& rect) {
+std::vector<TPointD> ClipDeviceContour(const std::vector<TPointD>& contour,
+                                       const platform::TFloatRect& rect) {
   const double l = rect.Left, t = rect.Top, r = rect.Right, b = rect.Bottom;
   std::vector<TPointD> points = ClipPass(
       contour, [l](TPointD p) { return p.X >= l; },
@@ -134,12 +161,49 @@ platform::TArrayOfFloatPoint ClipContour(const std::vector<TPointD>& contour,
   points = ClipPass(
       points, [t](TPointD p) { return p.Y >= t; },
       [t](TPointD a, TPointD c) { return AtY(a, c, t); });
-  points = ClipPass(
+  return ClipPass(
       points, [b](TPointD p) { return p.Y <= b; },
       [b](TPointD a, TPointD c) { return AtY(a, c, b); });
+}
+
+platform::TArrayOfFloatPoint ClipContour(const std::vector<TPointD>& contour,
+                                         const platform::TFloatRect& rect) {
+  return ToFloatPoints(ClipDeviceContour(contour, rect));
+}
+
+std::vector<std::vector<TPointD>> ClipDevicePolyline(const std::vector<TPointD>& polyline,
+                                                     const platform::TFloatRect& rect) {
+  std::vector<std::vector<TPointD>> runs;
+  if (polyline.size() == 1) {
+    if (ContourInside(polyline, rect)) runs.push_back(polyline);
+    return runs;
+  }
+  bool open = false;  // whether the last run goes on at the current point
+  for (size_t i = 0; i + 1 < polyline.size(); ++i) {
+    TPointD a = polyline[i], b = polyline[i + 1];
+    if (!ClipSegment(a, b, rect)) {
+      open = false;
+      continue;
+    }
+    if (!open) runs.push_back({a});
+    runs.back().push_back(b);
+    // A segment cut short at its end leaves the rectangle there.
+    open = b.X == polyline[i + 1].X && b.Y == polyline[i + 1].Y;
+  }
+  return runs;
+}
+
+bool ContourInside(const std::vector<TPointD>& contour, const platform::TFloatRect& rect) {
+  return std::all_of(contour.begin(), contour.end(), [&rect](TPointD p) {
+    return p.X >= rect.Left && p.X <= rect.Right && p.Y >= rect.Top && p.Y <= rect.Bottom;
+  });
+}
+
+platform::TArrayOfFloatPoint ToFloatPoints(const std::vector<TPointD>& contour) {
   platform::TArrayOfFloatPoint out;
-  out.reserve(points.size());
-  for (const TPointD& p : points) out.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
+  out.reserve(contour.size());
+  for (const TPointD& p : contour)
+    out.push_back({static_cast<float>(p.X), static_cast<float>(p.Y)});
   return out;
 }
 

@@ -57,8 +57,17 @@ std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFi
 // The closed contour cut to the rectangle (Sutherland-Hodgman). Every contour of a polygon cut
 // to the same rectangle keeps its winding at each point inside it, so the filled result is the
 // same there for either fill rule.
+std::vector<TPointD> ClipDeviceContour(const std::vector<TPointD>& contour,
+                                       const platform::TFloatRect& rect);
+// The same in single precision.
 platform::TArrayOfFloatPoint ClipContour(const std::vector<TPointD>& contour,
                                          const platform::TFloatRect& rect);
+// The open polyline cut to the rectangle: each run of it inside is a polyline of its own.
+std::vector<std::vector<TPointD>> ClipDevicePolyline(const std::vector<TPointD>& polyline,
+                                                     const platform::TFloatRect& rect);
+// Whether every point lies within the rectangle, borders included.
+bool ContourInside(const std::vector<TPointD>& contour, const platform::TFloatRect& rect);
+platform::TArrayOfFloatPoint ToFloatPoints(const std::vector<TPointD>& contour);
 
 // Fills the contours as platform::PolyPolygonFS does, in groups that share no pixel column: no
 // pixel takes coverage from two groups, so the result is the same, and many narrow fills are

@@ -1,5 +1,11 @@
 #include "engine/pixels/device_polygons.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "engine/pixels/device_contour.h"
+#include "engine/pixels/fixed_math.h"
 #include "engine/pixels/round_int.h"
 #include "platform/polygon_offsetter.h"
 
@@ -7,30 +13,129 @@ namespace engine {
 
 using platform::FixedOne;
 using platform::TArrayOfArrayOfFloatPoint;
+using platform::TArrayOfFixedPoint;
+using platform::TArrayOfFloatPoint;
+using TDeviceContour = std::vector<TPointD>;
 
 namespace {
 
-platform::TFixed ToFixed(double v) { return static_cast<platform::TFixed>(RoundInt(v * FixedOne)); }
+// Pixels by which a cut lies outside the area, so that the anti-aliased edges along it touch no
+// pixel inside.
+constexpr double kClipMargin = 2;
+// Cuts stay this far inside the 16.16 range, and inside the float range.
+constexpr double kFixedLimit = 32000;
+constexpr double kFloatLimit = 1e30;
+// How far a band reaches from its contour, in half widths: its miters (at the sharpness drawn)
+// stay within two.
+constexpr double kBandReach = 3;
+
+platform::TFloatRect Inflated(const platform::TRect& r, double by, double limit) {
+  auto within = [limit](double v) { return static_cast<float>(std::clamp(v, -limit, limit)); };
+  return {within(r.Left - by), within(r.Top - by), within(r.Right + by), within(r.Bottom + by)};
+}
+
+TDeviceContour ToDevice(const TArrayOfFloatPoint& contour, const TdtpAffineTransform& m) {
+  TDeviceContour out;
+  out.reserve(contour.size());
+  for (const platform::TFloatPoint& p : contour)
+    out.push_back({m.a * p.X + m.c * p.Y + m.e, m.b * p.X + m.d * p.Y + m.f});
+  return out;
+}
+
+TDeviceContour ToDouble(const TArrayOfFloatPoint& contour) {
+  TDeviceContour out;
+  out.reserve(contour.size());
+  for (const platform::TFloatPoint& p : contour) out.push_back({p.X, p.Y});
+  return out;
+}
+
+TArrayOfFixedPoint ToFixed(const TDeviceContour& contour) {
+  TArrayOfFixedPoint out;
+  out.reserve(contour.size());
+  for (const TPointD& p : contour)
+    out.push_back({RoundFixed(p.X * FixedOne), RoundFixed(p.Y * FixedOne)});
+  return out;
+}
+
+TArrayOfFloatPoint ToFloat(const TArrayOfFixedPoint& contour) {
+  TArrayOfFloatPoint out;
+  out.reserve(contour.size());
+  for (const platform::TFixedPoint& p : contour)
+    out.push_back({static_cast<float>(FixedToDouble(p.X)), static_cast<float>(FixedToDouble(p.Y))});
+  return out;
+}
+
+// The contour as it is drawn within the window: a closed one cut to it, an open one as the runs
+// of it inside.
+void AddClipped(TArrayOfArrayOfFloatPoint& out, const TDeviceContour& contour, bool closed,
+                const platform::TFloatRect& window) {
+  if (closed) {
+    out.push_back(ToFloatPoints(ClipDeviceContour(contour, window)));
+    return;
+  }
+  for (const TDeviceContour& run : ClipDevicePolyline(contour, window))
+    out.push_back(ToFloatPoints(run));
+}
+
+// The band around the contours, half a width to either side: contours that leave the window
+// are cut, where the band of the cut's own edges stays outside the area, before they are grown,
+// and the grown ones are cut to the window.
+platform::TArrayOfArrayOfFixedPoint BandContours(const std::vector<TDeviceContour>& device,
+                                                 const std::vector<bool>& inside,
+                                                 const platform::TArrayOfArrayOfFixedPoint& fill,
+                                                 bool closed, double halfWidth,
+                                                 const platform::TRect& area,
+                                                 const platform::TFloatRect& window) {
+  const platform::TFloatRect reach =
+      Inflated(area, kClipMargin + kBandReach * std::fabs(halfWidth), kFloatLimit);
+  TArrayOfArrayOfFloatPoint sources;
+  for (size_t i = 0; i < device.size(); ++i) {
+    if (inside[i])
+      sources.push_back(ToFloat(fill[i]));
+    else
+      AddClipped(sources, device[i], closed, reach);
+  }
+  platform::TArrayOfArrayOfFixedPoint bands;
+  for (const TArrayOfFloatPoint& band : platform::Grow(platform::BuildOutline(sources, closed),
+                                                       static_cast<float>(halfWidth), 0.5f)) {
+    const TDeviceContour contour = ToDouble(band);
+    bands.push_back(
+        ToFixed(ContourInside(contour, window) ? contour : ClipDeviceContour(contour, window)));
+  }
+  return bands;
+}
 
 }  // namespace
 
 void TDevicePolygons::Build(const TArrayOfArrayOfFloatPoint& points, const TdtpAffineTransform& m,
-                            bool closed, float outlineWidth) {
+                            bool closed, float outlineWidth, const platform::TRect& area) {
   FClosed = closed;
   FFill.Clear();
   FFill.SetFillMode(platform::pfAlternate);
-  for (const platform::TArrayOfFloatPoint& contour : points) {
-    platform::TArrayOfFixedPoint& out = FFill.Points().emplace_back();
-    out.reserve(contour.size());
-    for (const platform::TFloatPoint& p : contour)
-      out.push_back({ToFixed(m.a * p.X + m.c * p.Y + m.e), ToFixed(m.b * p.X + m.d * p.Y + m.f)});
-  }
+  FEdges.clear();
   FOutline.reset();
+  const platform::TFloatRect window = Inflated(area, kClipMargin, kFixedLimit);
+  std::vector<TDeviceContour> device;
+  device.reserve(points.size());
+  std::vector<bool> inside;
+  inside.reserve(points.size());
+  for (const TArrayOfFloatPoint& contour : points) {
+    device.push_back(ToDevice(contour, m));
+    inside.push_back(ContourInside(device.back(), window));
+  }
+  // The filler closes every contour, open or not; open edges are the runs inside.
+  for (size_t i = 0; i < device.size(); ++i) {
+    FFill.Points().push_back(ToFixed(inside[i] ? device[i] : ClipDeviceContour(device[i], window)));
+    if (closed || inside[i])
+      FEdges.push_back(ToFloat(FFill.Points().back()));
+    else
+      AddClipped(FEdges, device[i], false, window);
+  }
   if (outlineWidth <= 0) return;
-  const platform::TFixed delta = ToFixed(outlineWidth * m.a * 0.5);
   FOutline.emplace();
   FOutline->SetFillMode(platform::pfWinding);
-  FOutline->Points() = platform::Grow(platform::BuildOutline(FFill.Points(), closed), delta, 0.5f);
+  FOutline->Points() =
+      BandContours(device, inside, FFill.Points(), closed, outlineWidth * m.a * 0.5, area, window);
 }
 
 void TDevicePolygons::DrawFill(platform::TBitmap32& bitmap, platform::TColor32 color) const {
@@ -41,25 +146,12 @@ void TDevicePolygons::DrawOutline(platform::TBitmap32& bitmap, platform::TColor3
   if (FOutline) FOutline->Draw(bitmap, color);
 }
 
-TArrayOfArrayOfFloatPoint TDevicePolygons::FloatContours() const {
-  TArrayOfArrayOfFloatPoint contours;
-  contours.reserve(FFill.Points().size());
-  for (const platform::TArrayOfFixedPoint& contour : FFill.Points()) {
-    platform::TArrayOfFloatPoint& out = contours.emplace_back();
-    out.reserve(contour.size());
-    for (const platform::TFixedPoint& p : contour)
-      out.push_back({static_cast<float>(p.X) / FixedOne, static_cast<float>(p.Y) / FixedOne});
-  }
-  return contours;
-}
-
 void TDevicePolygons::DrawEdges(platform::TBitmap32& bitmap, platform::TColor32 color) const {
-  for (const platform::TArrayOfFloatPoint& contour : FloatContours())
-    bitmap.PolylineFS(contour, color, FClosed);
+  for (const TArrayOfFloatPoint& contour : FEdges) bitmap.PolylineFS(contour, color, FClosed);
 }
 
 void TDevicePolygons::DrawStippledEdges(platform::TBitmap32& bitmap) const {
-  for (const platform::TArrayOfFloatPoint& contour : FloatContours()) {
+  for (const TArrayOfFloatPoint& contour : FEdges) {
     if (FClosed && contour.size() == 1)
       bitmap.SetPixelTS(RoundInt(contour[0].X), RoundInt(contour[0].Y), bitmap.GetStippleColor());
     else

@@ -94,14 +94,15 @@ void TdtpPolygonShape::SetTransform(const TdtpAffineTransform& matrix) {
   FPolygonsStale = true;
 }
 
-void TdtpPolygonShape::RebuildPolygons() {
+void TdtpPolygonShape::RebuildPolygons(const platform::TRect& area) {
   if (!FStorePoints) BuildPolygon();
-  FPolygons.Build(FPoints, Transform(), FIsClosed, FUseOutline ? FOutlineWidth : 0);
+  FPolygons.Build(FPoints, Transform(), FIsClosed, FUseOutline ? FOutlineWidth : 0, area);
+  FPolygonsArea = area;
   FPolygonsStale = false;
 }
 
 void TdtpPolygonShape::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo&) {
-  if (FPolygonsStale) RebuildPolygons();
+  if (FPolygonsStale || bitmap.ClipRect() != FPolygonsArea) RebuildPolygons(bitmap.ClipRect());
   if (IsEmpty()) return;
   if (FUseFill) {
     const auto alpha = static_cast<uint8_t>(std::clamp(FFillAlpha, 0, 255));
@@ -131,6 +132,7 @@ void TdtpPolygonShape::PaintStipple(platform::TBitmap32& bitmap) const {
 // --- size and curbs ---
 
 void TdtpPolygonShape::SetDocSize(float width, float height) {
+  if (width == DocWidth() && height == DocHeight()) return;
   const float oldWidth = DocWidth(), oldHeight = DocHeight();
   TdtpEffectShape::SetDocSize(width, height);
   width = DocWidth();

@@ -23,7 +23,8 @@ class TdtpPolygonShape : public TdtpEffectShape {
   virtual void BuildPolygon() {}
   virtual void OffsetPoints(float dx, float dy);
   virtual void ScalePoints(float sx, float sy);
-  virtual void RebuildPolygons();
+  // The device polygons for drawing into the area (the bitmap's clip rectangle).
+  virtual void RebuildPolygons(const platform::TRect& area);
   // To the last contour.
   virtual void AddFloatPoint(platform::TFloatPoint p);
   void AddPoint(float x, float y) { AddFloatPoint({x, y}); }
@@ -87,6 +88,7 @@ class TdtpPolygonShape : public TdtpEffectShape {
   void SavePoints(pugi::xml_node node) const;
 
   TDevicePolygons FPolygons;
+  platform::TRect FPolygonsArea;
   bool FIsClosed = true;
   float FOutlineWidth = 0.5f;
   bool FPolygonsStale = true;

@@ -401,6 +401,8 @@ class TdtpShape {
     FDocLeft = left;
     FDocTop = top;
   }
+  // Turns the shape without undo or notification.
+  void StoreDocAngle(float angle) { CacheAngle(angle); }
   // Draws content and children onto the bitmap for a view in local millimetres.
   void PaintContent(platform::TBitmap32& bitmap, const platform::TFloatRect& view,
                     const TdtpPaintInfo& info);

@@ -162,8 +162,11 @@ float TdtpShape::RotationDelta(float dx, float dy, bool altDown) const {
   const float cy = FDocHeight / 2;
   const float hx = handle->Position.X;
   const float hy = handle->Position.Y;
-  float delta = static_cast<float>(
-      (std::atan2(hx - cx, hy - cy) - std::atan2(hx + dx - cx, hy + dy - cy)) * kRadToDeg);
+  // atan2 of the x difference over the y difference grows counter-clockwise on the screen, as
+  // the angle does, so the shape turns with the mouse; the turn is taken the short way round, also
+  // where the mouse crosses the line on which atan2 jumps by a whole turn.
+  const double turn = std::atan2(hx + dx - cx, hy + dy - cy) - std::atan2(hx - cx, hy - cy);
+  float delta = static_cast<float>(std::remainder(turn * kRadToDeg, 360.0));
   const float step = FDocument ? FDocument->StepAngle() : 0;
   if ((step > 0 && !altDown) || (step <= 0 && altDown)) {
     const float unit = step != 0 ? step : 5;

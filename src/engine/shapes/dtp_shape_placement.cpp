@@ -303,6 +303,7 @@ std::pair<float, float> TdtpShape::LayoutAxis(bool propPosition, bool propSize, 
 }
 
 void TdtpShape::SetDocPosition(float left, float top) {
+  if (left == FDocLeft && top == FDocTop) return;
   InUndoGroup(*this, "Posición", [&] {
     if (left != FDocLeft) StoreUndoFloat(0, "DocLeft", FDocLeft);
     if (top != FDocTop) StoreUndoFloat(0, "DocTop", FDocTop);
@@ -312,18 +313,18 @@ void TdtpShape::SetDocPosition(float left, float top) {
 }
 
 void TdtpShape::SetDocSize(float width, float height) {
-  const bool changed = width != FDocWidth || height != FDocHeight;
+  if (width == FDocWidth && height == FDocHeight) return;
   InUndoGroup(*this, "Tamaño", [&] {
     if (width != FDocWidth) StoreUndoFloat(0, "DocWidth", FDocWidth);
     if (height != FDocHeight) StoreUndoFloat(0, "DocHeight", FDocHeight);
   });
-  if (!changed) return;
   FDocWidth = width;
   FDocHeight = height;
   ClearCache();
 }
 
 void TdtpShape::SetDocAngle(float angle) {
+  if (NormalizedAngle(angle) == FDocAngle) return;
   StoreUndoFloat(0, "DocAngle", FDocAngle);
   Repaint();
   CacheAngle(angle);

@@ -43,7 +43,8 @@ void TdtpPolygonMemo::Relayout() {
 
 void TdtpPolygonMemo::SetDocument(IShapeDocument* document) {
   TdtpMemoShape::SetDocument(document);
-  Relayout();
+  // A shape being read takes its font once its own font name is read (Loaded).
+  if (!document || !document->IsLoading()) Relayout();
 }
 
 float TdtpPolygonMemo::GetLineHeight() const {

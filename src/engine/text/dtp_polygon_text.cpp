@@ -165,7 +165,8 @@ void TdtpPolygonText::Relayout() {
 
 void TdtpPolygonText::SetDocument(IShapeDocument* document) {
   TdtpTextBaseShape::SetDocument(document);
-  Relayout();
+  // A shape being read takes its font once its own font name is read (Loaded).
+  if (!document || !document->IsLoading()) Relayout();
 }
 
 // --- properties ---

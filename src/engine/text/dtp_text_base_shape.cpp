@@ -317,6 +317,7 @@ void TdtpTextBaseShape::PlaceSpans() {
 }
 
 void TdtpTextBaseShape::SetDocSize(float width, float height) {
+  if (width == DocWidth() && height == DocHeight()) return;
   if (FAutoSizing || DocHeight() == 0) {
     TdtpEffectShape::SetDocSize(width, height);
   } else if (FScaleFontOnResize && FAutoSize && !FMultiLine) {

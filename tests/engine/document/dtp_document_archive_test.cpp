@@ -3,12 +3,22 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "../document_test_support.h"
+#include "../font_test_support.h"
 #include "engine/document/dtp_document.h"
+#include "engine/document/dtp_page.h"
+#include "engine/text/dtp_curved_text.h"
+#include "engine/text/dtp_memo_shape.h"
+#include "engine/text/dtp_polygon_memo.h"
+#include "engine/text/dtp_polygon_text.h"
+#include "engine/text/dtp_speech_bubble.h"
+#include "engine/text/dtp_text_shape.h"
+#include "engine/text/dtp_wavy_text.h"
 #include "platform/memory_stream.h"
 #include "platform/resamplers.h"
 #include "support/temp_dir.h"
@@ -126,6 +136,58 @@ TEST(DtpDocumentArchive, DeletingAPageRenumbersTheStreams) {
   EXPECT_EQ(inserted.at("Page0003.xml"), before.at("Page0003.xml"));
 }
 
+// One shape of every kind that draws text, two that do not, and a group: nine in all.
+void AddEveryKindOfText(TdtpDocument& document) {
+  std::vector<std::unique_ptr<engine::TdtpShape>> shapes;
+  shapes.push_back(std::make_unique<engine::TdtpPolygonText>());
+  shapes.push_back(std::make_unique<engine::TdtpCurvedText>());
+  shapes.push_back(std::make_unique<engine::TdtpWavyText>());
+  shapes.push_back(std::make_unique<engine::TdtpPolygonMemo>());
+  shapes.push_back(std::make_unique<engine::TdtpTextShape>());
+  shapes.push_back(std::make_unique<engine::TdtpMemoShape>());
+  for (auto& shape : shapes) {
+    auto& text = dynamic_cast<engine::TdtpTextBaseShape&>(*shape);
+    text.SetFontName("DejaVu Sans");
+    text.SetText("Hola");
+  }
+  shapes.push_back(engine::TdtpSpeechBubble::CreateWithMemo("Hola"));
+  shapes.push_back(MakeShape(10, 10, 20, 20));
+  auto group = MakeShape(40, 40, 30, 30);
+  group->AddShape(std::make_unique<engine::TdtpCurvedText>());
+  shapes.push_back(std::move(group));
+  float top = 0;
+  for (auto& shape : shapes) {
+    shape->SetDocBounds(10, top += 20, 60, 15);
+    document.AddShape(std::move(shape));
+  }
+}
+
+// Each shape of the tree as its class, and a text's font and text.
+void Describe(engine::TdtpShape& shape, std::vector<std::string>& out) {
+  std::string line = shape.ClassName();
+  if (auto* text = dynamic_cast<engine::TdtpTextBaseShape*>(&shape))
+    line += " " + text->GetFontName() + " " + text->Text();
+  out.push_back(line);
+  for (int i = 0; i < shape.GetShapeCount(); ++i) Describe(*shape.GetShapes(i), out);
+}
+
+std::vector<std::string> Description(TdtpDocument& document) {
+  std::vector<std::string> out;
+  Describe(*document.GetPages(0), out);
+  return out;
+}
+
+// Whether the shape's box shows anything but the paper on the page drawn at 2 pixels per mm.
+bool ShowsInk(TdtpDocument& document, const engine::TdtpShape& shape) {
+  std::unique_ptr<platform::TBitmap32> page =
+      engine::CreateShapeBitmap(*document.GetPages(0), 420, false);
+  if (!page) return false;
+  for (int y = static_cast<int>(2 * shape.DocTop()); y < 2 * shape.GetDocBottom(); ++y)
+    for (int x = static_cast<int>(2 * shape.DocLeft()); x < 2 * shape.GetDocRight(); ++x)
+      if (page->Pixel(x, y) != platform::clWhite32) return true;
+  return false;
+}
+
 TEST(DtpDocumentArchive, RoundTripLoadsPagesWhenFirstShown) {
   testsupport::TempDir dir;
   DocumentFixture saved;
@@ -153,6 +215,31 @@ TEST(DtpDocumentArchive, RoundTripLoadsPagesWhenFirstShown) {
   // A page copied before it was shown keeps its content.
   d.CopyPage(1, 1);
   EXPECT_EQ(d.GetPages(2)->GetShapeCount(), 2);
+}
+
+TEST(DtpDocumentArchive, TextsOpenWhereNoFontIsInstalledAndKeepTheirFonts) {
+  testsupport::TempDir dir;
+  std::vector<std::string> shapes;
+  {
+    DocumentFixture saved;
+    saved.document.SetFontEmbedding(true);
+    AddEveryKindOfText(saved.document);
+    saved.document.SaveToFile(dir / "doc.dtp");
+    shapes = Description(saved.document);
+  }
+  ASSERT_EQ(shapes.size(), 12u);  // the page, nine shapes, the bubble's memo, the group's text
+  {
+    const NoSystemFonts none;
+    DocumentFixture f;
+    f.document.LoadFromFile(dir / "doc.dtp");
+    EXPECT_EQ(Description(f.document), shapes);
+    // The embedded glyphs stand in for the missing face.
+    EXPECT_TRUE(ShowsInk(f.document, *f.document.GetShapes(0)));
+    f.document.SaveToFile(dir / "again.dtp");
+  }
+  DocumentFixture f;
+  f.document.LoadFromFile(dir / "again.dtp");
+  EXPECT_EQ(Description(f.document), shapes);
 }
 
 TEST(DtpDocumentArchive, PagesNotReadYetKeepTheirStreamsWhenDefaultsChange) {

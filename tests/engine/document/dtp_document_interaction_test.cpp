@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "../view_test_document.h"
 #include "engine/document/dtp_view_rules.h"
 #include "engine/shapes/dtp_handle.h"
+#include "engine/shapes/dtp_handle_painter.h"
 #include "engine/shapes/dtp_screen_cursors.h"
 #include "engine/text/dtp_memo_shape.h"
 
@@ -210,6 +212,41 @@ TEST_F(InteractionTest, ResizeThroughTheCornerHandle) {
   EXPECT_FLOAT_EQ(shape->DocLeft(), 20);
   EXPECT_FLOAT_EQ(shape->DocWidth(), 40);
   EXPECT_FLOAT_EQ(shape->DocHeight(), 30);
+}
+
+TEST_F(InteractionTest, TheRotateHandleTurnsTheShapeWithTheMouse) {
+  TdtpShape* shape = t.AddRectangle(20, 20, 30, 20);
+  shape->SetSelected(true);
+  // The mouse goes round the centre by turn degrees, clockwise on the screen for a positive
+  // turn; a positive angle turns the shape counter-clockwise.
+  const struct {
+    double turn;
+    float angle;
+  } cases[] = {{30, 330}, {-30, 30}, {100, 260}};
+  for (const auto& c : cases) {
+    shape->RotateAroundCenter(0);
+    shape->UpdateHandles();
+    const engine::TdtpHandlePainter& painter = *shape->HandlePainter();
+    const engine::TdtpHandle* rotate = nullptr;
+    for (int i = 0; i < painter.GetHandleCount(); ++i)
+      if (painter.GetHandle(i)->Kind == engine::hkRotate) rotate = painter.GetHandle(i);
+    ASSERT_NE(rotate, nullptr);
+    const platform::TFloatPoint centre = *shape->LocalToScreen({15, 10});
+    const platform::TFloatPoint handle = *shape->LocalToScreen(rotate->Position);
+    auto along = [&](double degrees) {
+      const double r = degrees * M_PI / 180, x = handle.X - centre.X, y = handle.Y - centre.Y;
+      return platform::TPoint{
+          static_cast<int>(std::lround(centre.X + std::cos(r) * x - std::sin(r) * y)),
+          static_cast<int>(std::lround(centre.Y + std::sin(r) * x + std::cos(r) * y))};
+    };
+    TdtpShape* hit = nullptr;
+    ASSERT_EQ(doc().HitTestSelection(along(0), hit), engine::hkRotate);
+    t.Drag(along(0), {along(c.turn / 3), along(c.turn * 2 / 3), along(c.turn)});
+    EXPECT_NEAR(shape->DocAngle(), c.angle, 1) << c.turn;
+    const platform::TFloatPoint after = *shape->LocalToScreen({15, 10});
+    EXPECT_NEAR(after.X, centre.X, 0.01) << c.turn;
+    EXPECT_NEAR(after.Y, centre.Y, 0.01) << c.turn;
+  }
 }
 
 TEST_F(InteractionTest, HotzoneScrollsOnlyWhileAnOutlineIsShown) {

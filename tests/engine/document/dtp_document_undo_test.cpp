@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "../document_test_support.h"
 #include "engine/document/dtp_document.h"
@@ -184,6 +187,42 @@ TEST(DtpDocumentUndo, SavingClearsUndoUnlessUndoPastSave) {
   d.SetUndoPastSave(false);
   d.SaveToArchive();
   EXPECT_EQ(d.GetUndoCount(), 0);
+}
+
+TEST(DtpDocumentUndo, GeometrySettersGivenTheCurrentValuesAreNoEdit) {
+  DocumentFixture f;
+  TdtpDocument& d = f.document;
+  engine::TdtpShape* shape = f.AddShape(10, 20, 40, 30);
+  shape->SetDocAngle(30);
+  d.ClearUndo();
+  d.SetModified(false);
+  int changes = 0;
+  d.OnShapeChanged = [&](TdtpDocument*, engine::TdtpShape*) { ++changes; };
+  const std::vector<std::pair<const char*, std::function<void()>>> setters = {
+      {"SetDocAngle", [&] { shape->SetDocAngle(30); }},
+      {"SetDocAngle a turn on", [&] { shape->SetDocAngle(390); }},
+      {"SetDocLeft", [&] { shape->SetDocLeft(10); }},
+      {"SetDocHeight", [&] { shape->SetDocHeight(30); }},
+      {"SetDocPosition", [&] { shape->SetDocPosition(10, 20); }},
+      {"SetDocSize", [&] { shape->SetDocSize(40, 30); }},
+      {"SetDocBounds", [&] { shape->SetDocBounds(10, 20, 40, 30); }},
+      {"SetDocBoundsAngle", [&] { shape->SetDocBoundsAngle(10, 20, 40, 30, 30); }},
+      {"RotateAroundCenter", [&] { shape->RotateAroundCenter(30); }},
+      {"MoveTo", [&] { shape->MoveTo(10, 20); }},
+      {"ResizeTo", [&] { shape->ResizeTo(40, 30); }},
+      {"Inflate", [&] { shape->Inflate(0, 0); }},
+      {"SetFlipped", [&] { shape->SetFlipped(false); }},
+  };
+  for (const auto& [name, set] : setters) {
+    set();
+    EXPECT_EQ(d.GetUndoCount(), 0) << name;
+    EXPECT_FALSE(d.Modified()) << name;
+    EXPECT_EQ(changes, 0) << name;
+  }
+  shape->SetDocAngle(45);
+  EXPECT_EQ(d.GetUndoCount(), 1);
+  EXPECT_TRUE(d.Modified());
+  EXPECT_EQ(changes, 1);
 }
 
 }  // namespace

@@ -4,13 +4,18 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <tuple>
+#include <utility>
+#include <vector>
 
+#include "../document_test_support.h"
 #include "../fake_page_document.h"
 #include "../render_test_shapes.h"
 #include "engine/document/bitmap32_page_canvas.h"
 #include "engine/document/page_output.h"
+#include "engine/document/printer.h"
 #include "engine/pixels/bitmap_utils.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/raster/raster_formats.h"
@@ -424,7 +429,7 @@ TEST(DtpPageOutput, ShapeBitmapHasThePageProportions) {
   ASSERT_NE(bitmap, nullptr);
   EXPECT_EQ(bitmap->Height(), 148);
   EXPECT_EQ(bitmap->Pixel(10, 8), platform::clRed32);
-  EXPECT_EQ(f.page.DocAngle(), 0);
+  EXPECT_EQ(f.page.DocAngle(), 30);
   EXPECT_EQ(engine::CreateShapeBitmap(f.page, 0, false), nullptr);
 }
 
@@ -435,6 +440,65 @@ TEST(DtpPageOutput, PrintingEndsWhenRenderingFails) {
   EXPECT_ANY_THROW(f.page.PaintToCanvas(canvas, {0, 0, 100, 100}, 1e5f, 0, false, false, false));
   EXPECT_EQ(f.document.printing, 0);
   EXPECT_EQ(engine::CreateShapeBitmap(f.page, 1 << 20, false), nullptr);
+}
+
+// Sheets of 200 x 280 pixels in a bitmap.
+class BitmapPrinter : public engine::IPrinter {
+ public:
+  void BeginDoc(const std::string&) override { sheet.SetSize(200, 280); }
+  void NewPage() override {}
+  void EndDoc() override {}
+  void Abort() override {}
+  platform::TPoint PhysicalSize() const override { return {200, 280}; }
+  platform::TPoint PhysicalOffset() const override { return {0, 0}; }
+  int Resolution() const override { return 25; }
+  engine::IPageCanvas& Canvas() override { return canvas; }
+
+  TBitmap32 sheet;
+  engine::TBitmap32PageCanvas canvas{sheet};
+};
+
+TEST(DtpPageOutput, OutputOfADocumentPageIsNoEdit) {
+  for (const float angle : {0.0f, 30.0f}) {
+    DocumentFixture f;
+    engine::TdtpDocument& d = f.document;
+    f.AddShape(10, 10, 40, 20);
+    TdtpPage& page = *d.GetCurrentPage();
+    page.SetDocAngle(angle);
+    d.ClearUndo();
+    d.SetModified(false);
+    int changes = 0;
+    d.OnShapeChanged = [&](engine::TdtpDocument*, engine::TdtpShape*) { ++changes; };
+    BitmapPrinter printer;
+    d.SetPrinter(&printer);
+    TBitmap32 target(100, 140);
+    engine::TBitmap32PageCanvas canvas(target);
+    const std::vector<std::pair<const char*, std::function<void()>>> outputs = {
+        {"PaintToCanvas",
+         [&] {
+           page.PaintToCanvas(canvas, {0, 0, 100, 140}, 0, 0, false, false, false);
+         }},
+        {"PrintToCanvas",
+         [&] {
+           page.PrintToCanvas(canvas, {0, 0, 100, 140}, 1, true, false);
+         }},
+        {"PaintPreview",
+         [&] {
+           page.PaintPreview(canvas, {0, 0, 100, 140}, 1, true);
+         }},
+        {"GetThumbnail", [&] { page.GetThumbnail(); }},
+        {"CreateShapeBitmap", [&] { engine::CreateShapeBitmap(page, 50, true); }},
+        {"Print", [&] { d.Print({0}); }},
+    };
+    for (const auto& [name, output] : outputs) {
+      output();
+      EXPECT_EQ(d.GetUndoCount(), 0) << name << " at " << angle;
+      EXPECT_FALSE(d.Modified()) << name << " at " << angle;
+      EXPECT_EQ(changes, 0) << name << " at " << angle;
+      EXPECT_EQ(page.DocAngle(), angle) << name;
+    }
+    d.SetPrinter(nullptr);
+  }
 }
 
 }  // namespace

@@ -149,7 +149,11 @@ TEST(FontFileReadTest, FontsReadFromAFileOpenTheirFaceOnlyForMissingGlyphs) {
   Load(reader, bytes);
   TdtpFont& font = *reader.Fonts()[0];
   EXPECT_NE(font.GetGlyph(u'H').Outline(), nullptr);
-  EXPECT_THROW(font.GetGlyph(u'x'), EFontError);
+  // A glyph it lacks is drawn as nothing, and not kept for the next font file.
+  EXPECT_EQ(font.GetGlyph(u'x').Outline(), nullptr);
+  EXPECT_EQ(font.GetGlyph(u'x').Advance(), 0);
+  EXPECT_EQ(font.Glyphs().Count(), 1);
+  EXPECT_EQ(Saved(reader), bytes);
 }
 
 // AcquireFont's counting.
@@ -234,20 +238,38 @@ TEST_F(AcquireFontTest, AStoredCountBelowTheHoldersFreesNoFontInUse) {
   EXPECT_EQ(second->GetGlyph(u'H').Advance(), 752);  // still usable after leaving the list
 }
 
-TEST_F(AcquireFontTest, FailuresRaiseAndAddNothing) {
+TEST_F(AcquireFontTest, WithoutAFaceAListedFontStandsInOrNothing) {
+  // No face and nothing listed: no font, and nothing added.
+  EXPECT_EQ(manager_.AcquireFont("No Such Face", 0, nullptr), nullptr);
+  EXPECT_EQ(manager_.AcquireFont("\u65e5\u672c", 0, nullptr), nullptr);
+  EXPECT_TRUE(manager_.Fonts().empty());
+  // A listed font of the name in another style comes first, then any listed font.
+  auto serif = manager_.AcquireFont("Liberation Serif", 0, nullptr);
+  auto sans = manager_.AcquireFont("DejaVu Sans", engine::fsBold, nullptr);
+  sans->SetName("No Such Face");
+  EXPECT_EQ(manager_.AcquireFont("No Such Face", engine::fsItalic, nullptr), sans);
+  EXPECT_EQ(manager_.AcquireFont("Other Face", 0, nullptr), serif);
+  EXPECT_EQ(sans->RefCount(), 2);
+  EXPECT_EQ(serif->RefCount(), 2);
+  EXPECT_EQ(manager_.Fonts().size(), 2u);
+}
+
+TEST(DtpFontTest, RealizeNamesWhatFailed) {
+  TdtpFont font(enginetest::TestGlyphEngine());
+  font.SetName("No Such Face");
   try {
-    manager_.AcquireFont("No Such Face", 0, nullptr);
+    font.Realize();
     FAIL();
   } catch (const EFontError& e) {
     EXPECT_STREQ(e.what(), "Unable to create font with name \"No Such Face\"");
   }
+  font.SetName("\u65e5\u672c");
   try {
-    manager_.AcquireFont("\u65e5\u672c", 0, nullptr);
+    font.Realize();
     FAIL();
   } catch (const EFontError& e) {
     EXPECT_STREQ(e.what(), "Conversion from string to PAnsiChar failed!");
   }
-  EXPECT_TRUE(manager_.Fonts().empty());
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
 namespace engine {
 namespace {
 
@@ -84,12 +88,34 @@ TEST(BitmapUtilsTest, BlendPixelOverWorkedValues) {
     EXPECT_EQ(BlendPixelOver(c.f, c.b, c.m), c.expected) << std::hex << c.f;
 }
 
-TEST(BitmapUtilsTest, BlendPixelOverNeverDividesByZero) {
-  for (uint32_t fa = 1; fa < 256; ++fa)
-    for (uint32_t ba = 1; ba < 256; ++ba)
-      for (uint32_t m : {1u, 128u, 254u, 255u})
-        BlendPixelOver(Color32(200, 100, 0, static_cast<uint8_t>(fa)),
-                       Color32(0, 50, 250, static_cast<uint8_t>(ba)), m);
+TEST(BitmapUtilsTest, BlendPixelOverStaysCloseToTheExactComposite) {
+  // Over every pair of alphas and a spread of master alphas, the 8-bit arithmetic (which divides
+  // by the result's alpha) stays within a step of the exact alpha of F faded by M over B, and
+  // within three steps of the exact colour where it shows (premultiplied by the alpha).
+  int worstAlpha = 0, worstChannel = 0;
+  for (int fa = 1; fa < 256; ++fa)
+    for (int ba = 1; ba < 256; ++ba)
+      for (const int m : {1, 2, 64, 128, 254, 255}) {
+        const TColor32 f = Color32(200, 100, 0, static_cast<uint8_t>(fa));
+        const TColor32 b = Color32(0, 50, 250, static_cast<uint8_t>(ba));
+        const TColor32 out = BlendPixelOver(f, b, static_cast<uint32_t>(m));
+        const double d = fa * m / 255.0;
+        const double alpha = d + ba * (255 - d) / 255;
+        worstAlpha = std::max(worstAlpha, std::abs(static_cast<int>(platform::AlphaComponent(out)) -
+                                                   static_cast<int>(std::lround(alpha))));
+        for (const int shift : {16, 8, 0}) {
+          const auto channel = [shift](TColor32 c) {
+            return static_cast<int>((c >> shift) & 0xFF);
+          };
+          // Premultiplied: what shows of the colour.
+          const double exact = (channel(f) * d + channel(b) * ba * (255 - d) / 255) / 255;
+          const double shown = channel(out) * platform::AlphaComponent(out) / 255.0;
+          worstChannel =
+              std::max(worstChannel, static_cast<int>(std::ceil(std::fabs(shown - exact))));
+        }
+      }
+  EXPECT_LE(worstAlpha, 1);
+  EXPECT_LE(worstChannel, 3);
 }
 
 TEST(BitmapUtilsTest, ShadowStages) {

@@ -40,6 +40,29 @@ TEST(DeviceContour, KeepsWhatLiesInsideWithItsWinding) {
   EXPECT_EQ(ClipContour(inside, rect).size(), 3u);
 }
 
+TEST(DeviceContour, PolylinesAreCutIntoTheRunsInside) {
+  const platform::TFloatRect rect{0, 0, 10, 10};
+  // In, out, in again: two runs, each ending where it crosses the border; inner points exact.
+  const auto runs =
+      engine::ClipDevicePolyline({{5, 5}, {5, 1e12}, {7, 1e12}, {7, 5}, {8, 6}}, rect);
+  ASSERT_EQ(runs.size(), 2u);
+  ASSERT_EQ(runs[0].size(), 2u);
+  EXPECT_EQ(runs[0][0].X, 5);
+  EXPECT_EQ(runs[0][0].Y, 5);
+  EXPECT_NEAR(runs[0][1].Y, 10, 1e-6);
+  ASSERT_EQ(runs[1].size(), 3u);
+  EXPECT_NEAR(runs[1][0].Y, 10, 1e-6);
+  EXPECT_NEAR(runs[1][0].X, 7, 1e-6);
+  EXPECT_EQ(runs[1][2].X, 8);
+  // Through the rectangle from outside to outside: one run from border to border.
+  const auto across = engine::ClipDevicePolyline({{-1e9, 5}, {1e9, 5}}, rect);
+  ASSERT_EQ(across.size(), 1u);
+  EXPECT_NEAR(across[0].front().X, 0, 1e-6);
+  EXPECT_NEAR(across[0].back().X, 10, 1e-6);
+  EXPECT_TRUE(engine::ClipDevicePolyline({{20, 20}, {30, 20}}, rect).empty());
+  EXPECT_EQ(engine::ClipDevicePolyline({{3, 3}}, rect).size(), 1u);
+}
+
 TEST(DeviceContour, FlatPointsAreDroppedButCornersAndEndsStay) {
   // A square whose sides carry points on them, one of them 0.2 off its side.
   const std::vector<TPointD> square{{0, 0},    {5, 0},   {10, 0},    {10, 5},

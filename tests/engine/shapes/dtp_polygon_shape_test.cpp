@@ -120,13 +120,13 @@ TEST(PolygonShape, HairlineAndStippleEdges) {
 TEST(PolygonShape, GeneratedOutlinesFollowTheBox) {
   TdtpRectangleShape rectangle;
   rectangle.SetDocSize(20, 10);
-  rectangle.RebuildPolygons();
+  rectangle.RebuildPolygons({0, 0, 100, 100});
   const platform::TArrayOfFloatPoint corners{{0, 0}, {0, 10}, {20, 10}, {20, 0}};
   EXPECT_EQ(rectangle.Points().at(0), corners);
 
   TdtpTrapezoidShape wide;
   wide.SetDocSize(30, 10);
-  wide.RebuildPolygons();
+  wide.RebuildPolygons({0, 0, 100, 100});
   const auto& p = wide.Points().at(0);
   EXPECT_FLOAT_EQ(p[2].X - p[1].X, 30 - 2 * 10);
 
@@ -135,7 +135,7 @@ TEST(PolygonShape, GeneratedOutlinesFollowTheBox) {
   rounded.SetCornerWidth(60);
   rounded.SetCornerHeight(60);
   rounded.SetDocSize(20, 10);
-  rounded.RebuildPolygons();
+  rounded.RebuildPolygons({0, 0, 100, 100});
   const platform::TFloatRect b = rounded.GetPointsBounds();
   EXPECT_FLOAT_EQ(b.Right, 20);
   EXPECT_FLOAT_EQ(b.Bottom, 10);

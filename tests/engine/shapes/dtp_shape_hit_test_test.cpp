@@ -225,9 +225,10 @@ TEST_F(ShapeHandleTest, RotationSnapsToTheStepAngle) {
   shape->SetDocument(&doc);
   shape->SetSelected(true);
   ASSERT_EQ(shape->HandleAt({30, 5}), engine::hkRotate);
-  // The rotate handle stands 15 mm above the centre; moving it sideways by 15 tan(a) turns by a.
+  // The rotate handle stands 15 mm above the centre; moving it left by 15 tan(a) turns the shape
+  // by a, counter-clockwise.
   auto dragBy = [&](double degrees, bool alt) {
-    const float dx = static_cast<float>(15 * std::tan(degrees * M_PI / 180));
+    const float dx = static_cast<float>(-15 * std::tan(degrees * M_PI / 180));
     shape->TrackHandleDrag({dx, 0}, alt, engine::hkRotate);
     return shape->DragAngle();
   };

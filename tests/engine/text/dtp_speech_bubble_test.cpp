@@ -95,6 +95,24 @@ TEST(SpeechBubble, CurbsMakeRoomForTheTail) {
   EXPECT_TRUE(HasPoint(bubble.Points().at(0), {20, 50}));
 }
 
+TEST(SpeechBubble, AnAnchorFarOffThePageDrawsTheTailTowardsIt) {
+  // 1 pixel per millimetre: the anchor lies 40000 pixels to the right, past the 32768 of 16.16.
+  TdtpSpeechBubble bubble;
+  bubble.SetDocBounds(40, 10, 20, 10);
+  bubble.SetAnchorX(40000);
+  bubble.SetAnchorY(5);
+  platform::TBitmap32 page(100, 30);
+  page.Clear(0);
+  TdtpPaintInfo info;
+  info.Scale = 1;
+  bubble.PaintTo(page, {0, 0, 100, 30}, false, info);
+  auto painted = [&](int x, int y) { return platform::AlphaComponent(page.Pixel(x, y)) != 0; };
+  EXPECT_TRUE(painted(50, 15));  // the box
+  EXPECT_TRUE(painted(80, 15));  // the tail, on its way right
+  EXPECT_FALSE(painted(20, 15));
+  EXPECT_FALSE(painted(80, 25));
+}
+
 class SpeechBubbleInDocument : public ::testing::Test {
  protected:
   void SetUp() override {

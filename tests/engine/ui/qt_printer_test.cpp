@@ -139,6 +139,8 @@ TEST(QtPrinter, EveryListedPageGetsASheet) {
   printer.setOutputFileName(QString::fromStdString((dir / "three.pdf").string()));
   engine::TQtPrinter output(printer);
   f.document.SetPrinter(&output);
+  f.document.ClearUndo();
+  f.document.SetModified(false);
   std::vector<float> progress;
   f.document.OnProgress = [&](engine::TdtpDocument*, engine::TProgressType kind, int, int,
                               float percent) {
@@ -150,6 +152,9 @@ TEST(QtPrinter, EveryListedPageGetsASheet) {
   EXPECT_FLOAT_EQ(progress.front(), 0);
   EXPECT_FLOAT_EQ(progress.back(), 1);
   EXPECT_FALSE(f.document.IsPrinting());
+  // Printing is not an edit.
+  EXPECT_EQ(f.document.GetUndoCount(), 0);
+  EXPECT_FALSE(f.document.Modified());
 }
 
 }  // namespace
