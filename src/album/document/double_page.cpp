@@ -19,17 +19,15 @@ float TDoublePage::GetHalfSize() const { return (IsLandscape() ? DocWidth() : Do
 
 void TDoublePage::LayoutLogicPages() {
   if (GetLogicPagesCnt() < 2) return;
-  const float l = DocLeft();
-  const float t = DocTop();
+  // In the page's own coordinates, as TPage's.
   const float w = DocWidth();
   const float h = DocHeight();
-  // The second half starts at the page edge: an album page's own left and top are 0.
   if (IsLandscape()) {
-    GetLogicPage(0).SetBounds(l, t, w / 2.0f, h);
-    GetLogicPage(1).SetBounds(l + w / 2.0f, 0, w / 2.0f, h);
+    GetLogicPage(0).SetBounds(0, 0, w / 2.0f, h);
+    GetLogicPage(1).SetBounds(w / 2.0f, 0, w / 2.0f, h);
   } else {
-    GetLogicPage(0).SetBounds(l, t, w, h / 2.0f);
-    GetLogicPage(1).SetBounds(0, t + h / 2.0f, w, h / 2.0f);
+    GetLogicPage(0).SetBounds(0, 0, w, h / 2.0f);
+    GetLogicPage(1).SetBounds(0, h / 2.0f, w, h / 2.0f);
   }
 }
 

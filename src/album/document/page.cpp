@@ -137,8 +137,10 @@ void TPage::CopyBackgroundsFrom(TPage& page) {
 
 // --- engine overrides ---
 
+// Logical pages are in the page's own coordinates, where its children lie: the engine keeps the
+// page's position for the view.
 void TPage::LayoutLogicPages() {
-  if (!FLogicPages.empty()) FLogicPages[0]->SetBounds(DocLeft(), DocTop(), DocWidth(), DocHeight());
+  if (!FLogicPages.empty()) FLogicPages[0]->SetBounds(0, 0, DocWidth(), DocHeight());
 }
 
 void TPage::Clear() {

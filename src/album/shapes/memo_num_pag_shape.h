@@ -9,6 +9,9 @@ class TMemoNumPagShape : public TMemoShape {
  public:
   static constexpr const char* kClassName = "TMemoNumPagShape";
 
+  // The logical page places the box; the number is centred in it.
+  TMemoNumPagShape() { SetAutoSize(false); }
+
   const char* ClassName() const override { return kClassName; }
 };
 
