@@ -71,6 +71,10 @@ class AlbumTest : public ::testing::Test {
   AlbumTest() {
     album::InitAlbum();
     packages::TPackage::SetWorkDir(dir_ / "work");
+    NewDocument();
+  }
+
+  void NewDocument() {
     document_ = std::make_unique<album::TDocument>();
     document_->SetDefaultPageWidth(600);
     document_->SetDefaultPageHeight(300);

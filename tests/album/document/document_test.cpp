@@ -268,22 +268,22 @@ TEST_F(WorkFolder, OnlyARealFolderUnderThePackageTemporaryFolderIsDeleted) {
   const fs::path outside = dir_ / "mine";
   fs::create_directories(outside);
   testsupport::WriteFileBytes(outside / "keep.txt", "keep");
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   EXPECT_TRUE(DestroyWith(outside));
 
   const fs::path link = Root() / "linked";
   fs::create_directory_symlink(outside, link);
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   EXPECT_TRUE(DestroyWith(link));
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   EXPECT_TRUE(DestroyWith(link / "."));
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   EXPECT_TRUE(DestroyWith(Root() / "nvb" / ".." / ".." / "mine"));
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   EXPECT_TRUE(DestroyWith(Root()));
   EXPECT_EQ(testsupport::ReadFileBytes(outside / "keep.txt"), "keep");
 
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   document_->SetOwnsWorkFolder(false);
   fs::create_directories(inside);
   EXPECT_TRUE(DestroyWith(inside));

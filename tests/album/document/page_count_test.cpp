@@ -85,7 +85,7 @@ TEST_F(PageCount, ShrinksByOnePage) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    document_ = std::make_unique<TDocument>();
+    NewDocument();
     AddPages(Document(), c.pages);
     Document().SetCurrentPage(Document().GetPageCount() - 1);
     Document().SetPageCount(c.count, nullptr, false);
@@ -98,7 +98,7 @@ TEST_F(PageCount, ShrinkingNeverReachesTheCoverOrAPageBeforeTheFirst) {
   AddPages(Document(), {"SC", "P", "P"});
   Last().SetAlbumPageCount(-3, nullptr, false);
   EXPECT_EQ(Kinds(Document()), "SC|P");
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   AddPages(Document(), {"DC", "NE", "EN"});
   Last().SetAlbumPageCount(0, nullptr, false);
   EXPECT_EQ(Kinds(Document()), "DC|NE|EN");
@@ -151,7 +151,7 @@ TEST_F(PageCount, TheDoubleCoverWidensWithThePageCount) {
   EXPECT_TRUE(Document().SetPageCount(6, nullptr, false));
   EXPECT_FLOAT_EQ(Document().GetPage(0)->DocWidth(), 606);
   EXPECT_FLOAT_EQ(Document().GetPage(0)->DocHeight(), 300);
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   AddPages(Document(), {"SC", "P", "P"});
   Document().SetCoverGrowth(2, 1.5f, 600);
   EXPECT_FALSE(Document().SetPageCount(4, nullptr, false)) << "a single cover does not grow";

@@ -31,7 +31,7 @@ TEST_F(PageNumbering, NumbersFollowCoversAndEditableHalves) {
   };
   for (const TCase& c : cases) {
     SCOPED_TRACE(c.name);
-    document_ = std::make_unique<TDocument>();
+    NewDocument();
     AddPages(Document(), c.pages);
     EXPECT_EQ(Numbers(Document()), c.numbers);
   }
@@ -52,7 +52,7 @@ TEST_F(PageNumbering, LabelsEndInABlankAndCoversAreTitledTapa) {
   EXPECT_EQ(Document().GetPage(3)->GetPageLabel(), "");
   EXPECT_EQ(Document().GetPage(0)->GetPageLabel(), "TAPA");
   EXPECT_EQ(Document().GetPage(0)->GetTitle(), "TAPA");
-  document_ = std::make_unique<TDocument>();
+  NewDocument();
   AddPages(Document(), {"SC", "P", "P"});
   EXPECT_EQ(Document().GetPage(2)->GetPageLabel(), "2 ");
   EXPECT_EQ(Document().GetPage(0)->GetTitle(), "TAPA");
