@@ -63,4 +63,7 @@ int RunNvb(const Args& args);
 // doc_command.cpp
 int RunDoc(const Args& args);
 
+// album_command.cpp
+int RunAlbum(const Args& args);
+
 }  // namespace pbtool

@@ -36,6 +36,8 @@ constexpr CommandGroup kGroups[] = {
     {"pkg", "unpack, list and zip packages; show a project store, save a folder into one", RunPkg},
     {"doc", "show a document archive's pages and settings, render a page, print pages to PDF",
      RunDoc},
+    {"album", "run a script of album page operations; print pages, numbers and labels as JSON",
+     RunAlbum},
 };
 
 void PrintHelp() {
