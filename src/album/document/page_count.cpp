@@ -49,11 +49,13 @@ void Grow(const TPageCountChange& change, const TPage& model) {
   TDocument& document = change.Document;
   const int r = change.Reference;
   const int d = change.Delta;
+  // The new pages are alike, so each goes after the one before it: only the pages behind the
+  // insertion are renumbered and renamed, and the growth stays linear in the page count.
   for (int j = 0; j < d; ++j) {
     if (change.ReferenceIsEnd)
       document.AddPage(model.NewOfSameClass());
     else
-      document.InsertAlbumPage(r + 1, model.NewOfSameClass());
+      document.InsertAlbumPage(r + 1 + j, model.NewOfSameClass());
   }
   const uint8_t numbers = document.PageNumberPosition();
   TPage& reference = *document.GetPage(r);
