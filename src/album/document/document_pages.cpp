@@ -5,6 +5,7 @@
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
+#include "album/document/double_page.h"
 #include "album/document/double_tapa.h"
 #include "album/document/switch_scope.h"
 #include "album/interaction/property_editor.h"
@@ -53,7 +54,18 @@ std::unique_ptr<TPage> TDocument::ExtractAlbumPage(int index) {
 }
 
 void TDocument::CopyPage(int from, int to) {
+  const TPage* source = GetPage(from);
+  if (!source) return;
+  const int count = GetPageCount();
   engine::TdtpDocument::CopyPage(from, to);
+  if (GetPageCount() == count) return;
+  // The engine's copy goes through the page's XML, which holds neither the logical pages'
+  // flags nor the spread's background split.
+  TPage& copy = *GetPage(CurrentPageIndex());
+  copy.CopyLogicPageFlagsFrom(*source);
+  if (!copy.IsSinglePage())
+    static_cast<TDoublePage&>(copy).SetSplitBackground(
+        static_cast<const TDoublePage&>(*source).SplitBackground());
   if (from == to) return;
   if (TPage* page = GetPage(std::min(from, to))) page->RenumberFrom(std::min(from, to));
 }

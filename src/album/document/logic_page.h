@@ -54,6 +54,9 @@ class TLogicPage : public packages::TLogicPage {
   TBarcodeShape* BarcodeShape() const { return FBarcodeShape; }
   void SetBarcode(const TBarcodeRecord& record);
 
+  // A page read back from its XML hands its logical pages the texts and bar codes they had.
+  void Adopt(TMemoNumPagShape& number) { FNumberShape = &number; }
+  void Adopt(TBarcodeShape& barcode) { FBarcodeShape = &barcode; }
   // The page lost the child: a pointer to it is dropped.
   void ShapeGone(const engine::TdtpShape* shape);
 

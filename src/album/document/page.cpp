@@ -181,6 +181,33 @@ void TPage::SetDocBoundsAngle(float left, float top, float width, float height, 
 void TPage::LoadFromXml(pugi::xml_node node) {
   engine::TdtpPage::LoadFromXml(node);
   LayoutLogicPages();
+  RelinkChildren();
+}
+
+// Backgrounds, page-number texts and the bar code come back from the XML as plain children.
+void TPage::RelinkChildren() {
+  FBackgrounds.assign(GetBackgroundCount(), nullptr);
+  size_t background = 0;
+  for (int i = 0; i < GetShapeCount(); ++i) {
+    engine::TdtpShape* child = GetShapes(i);
+    if (typeid(*child) == typeid(TBackGround) && background < FBackgrounds.size()) {
+      FBackgrounds[background++] = static_cast<TBackGround*>(child);
+    } else if (auto* number = dynamic_cast<TMemoNumPagShape*>(child)) {
+      const float x = number->DocLeft() + number->DocWidth() / 2;
+      const float y = number->DocTop() + number->DocHeight() / 2;
+      GetLogicPage(LogicPageIndexAt(x, y)).Adopt(*number);
+    } else if (auto* barcode = dynamic_cast<TBarcodeShape*>(child);
+               barcode && !FLogicPages.empty()) {
+      FLogicPages[0]->Adopt(*barcode);
+    }
+  }
+}
+
+void TPage::CopyLogicPageFlagsFrom(const TPage& page) {
+  for (int i = 0; i < std::min(GetLogicPagesCnt(), page.GetLogicPagesCnt()); ++i) {
+    FLogicPages[i]->SetEditable(page.GetLogicPage(i).Editable());
+    FLogicPages[i]->SetVirtualCover(page.GetLogicPage(i).GetVirtualCover());
+  }
 }
 
 // --- ICCPItem ---

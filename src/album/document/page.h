@@ -102,6 +102,9 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   TBackGround* GetBackground(int index) const;
   std::optional<int> IndexOfBackground(const engine::TdtpShape* shape) const;
   void CreateBackgrounds();
+  // The editable and virtual-cover flags of page's logical pages, which the XML of a page does
+  // not hold.
+  void CopyLogicPageFlagsFrom(const TPage& page);
   // Background i of this page becomes a copy of background i of page.
   void CopyBackgroundsFrom(TPage& page);
 
@@ -161,6 +164,7 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
  private:
   void BringNumbersToFront();
   void ForgetBackground(const engine::TdtpShape* shape);
+  void RelinkChildren();
   void KeepUndoCopy(const std::string& fileName) const;
 
   std::vector<std::unique_ptr<TLogicPage>> FLogicPages;

@@ -256,8 +256,8 @@ TEST_F(PageShapes, ADeletedFrameLeavesAnUndoCopyOfItsPicture) {
   testsupport::WriteFileBytes(dir_ / "album" / "a.jpg", "new picture");
   const fs::path copy = packages::TPackage::GetTempDir() / "undofiles" / "UNDO_a.jpg";
   fs::create_directories(copy.parent_path());
-  for (auto step : {TFailingOps::kOpen, TFailingOps::kWrite, TFailingOps::kSync,
-                    TFailingOps::kRename}) {
+  for (auto step :
+       {TFailingOps::kOpen, TFailingOps::kWrite, TFailingOps::kSync, TFailingOps::kRename}) {
     SCOPED_TRACE(step);
     testsupport::WriteFileBytes(copy, "old picture");
     TBitmapShape& frame = Add<TBitmapShape>(10, "a.jpg");
