@@ -11,6 +11,7 @@
 #include "album/document/document.h"
 #include "album/document/double_page.h"
 #include "album/document/double_tapa.h"
+#include "album/document/switch_scope.h"
 #include "album/document/tapa_simple.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
@@ -64,12 +65,6 @@ TPage::TPage(int logicPageCount) {
   for (int i = 0; i < logicPageCount; ++i)
     FLogicPages.push_back(std::make_unique<TLogicPage>(*this));
   LayoutLogicPages();
-}
-
-TPage::~TPage() {
-  FBackgrounds.clear();
-  // The children go with the engine's list; the logical pages must not point at them then.
-  FClearing = true;
 }
 
 const TPage::TPageClass* TPage::PageClassByName(const std::string& name) {
@@ -212,14 +207,24 @@ void TPage::CopyLogicPageFlagsFrom(const TPage& page) {
 
 // --- ICCPItem ---
 
-void TPage::Cut() { CutShape(*this); }
+void TPage::Cut() {
+  TDocument* document = AlbumDocument();
+  if (!document) return;
+  std::unique_ptr<TPage> taken = document->ExtractAlbumPage(GetPageIndex());
+  // A cut page belongs to no document until it is pasted into one.
+  taken->SetDocument(nullptr);
+  KeepCutShape(std::move(taken));
+}
 
 foundation::ICCPItem* TPage::CloneFor(foundation::ICCPDocument& target) {
   auto* document = dynamic_cast<TDocument*>(&target);
   if (!document || typeid(*document) != typeid(TDocument))
     throw EAlbumError("Assertion failure (upage): CloneFor needs an album document");
-  // A cut page has left its document; a copied one stays bound to its own.
-  if (!Document()) SetDocument(document);
+  // A cut page has left its document: it reads its resources through the target while it is
+  // copied. A copied one stays bound to its own.
+  std::optional<TSwitchScope> bound;
+  if (!Document())
+    bound.emplace([this, document](bool on) { SetDocument(on ? document : nullptr); }, false, true);
   std::unique_ptr<TPage> made = NewOfSameClass();
   TPage& copy = *made;
   document->AddPage(std::move(made));

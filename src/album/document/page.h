@@ -44,7 +44,6 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   using TShapeClass = TClassEntry<engine::TdtpShape>;
 
   TPage() : TPage(1) {}
-  ~TPage() override;
 
   const char* ClassName() const override { return kClassName; }
   // A new, empty page of the same class.

@@ -21,22 +21,15 @@ bool IsHeld(engine::TdtpShape& shape) {
   return std::ranges::find(items, dynamic_cast<foundation::ICCPItem*>(&shape)) != items.end();
 }
 
-// A page is taken out of its document, any other shape out of its parent.
-std::unique_ptr<engine::TdtpShape> TakeOff(engine::TdtpShape& shape) {
-  if (auto* page = dynamic_cast<engine::TdtpPage*>(&shape)) {
-    auto* document = dynamic_cast<engine::TdtpDocument*>(page->Document());
-    if (!document) return nullptr;
-    return document->ExtractPage(document->IndexOfPage(page));
-  }
-  return shape.Parent() ? shape.Parent()->ExtractShape(&shape) : nullptr;
-}
-
 }  // namespace
 
-void CutShape(engine::TdtpShape& shape) {
+void KeepCutShape(std::unique_ptr<engine::TdtpShape> shape) {
   std::erase_if(CutShapes(), [](const auto& held) { return !IsHeld(*held); });
-  if (std::unique_ptr<engine::TdtpShape> taken = TakeOff(shape))
-    CutShapes().push_back(std::move(taken));
+  if (shape) CutShapes().push_back(std::move(shape));
+}
+
+void CutShape(engine::TdtpShape& shape) {
+  if (shape.Parent()) KeepCutShape(shape.Parent()->ExtractShape(&shape));
 }
 
 foundation::ICCPItem* PasteShapeClone(engine::TdtpShape& shape,

@@ -214,10 +214,12 @@ TEST_F(PageShapes, ACutPageLeavesItsDocumentAndCanBePastedBack) {
   manager.Items.push_back(&Page());
   manager.Cut();
   EXPECT_EQ(Document().GetPageCount(), 1);
+  EXPECT_EQ(albumtest::Numbers(Document()), "1") << "the pages behind the cut are renumbered";
   const std::vector<foundation::ICCPItem*> pasted = manager.Paste(Document());
   ASSERT_EQ(pasted.size(), 1u);
   EXPECT_EQ(Document().GetPageCount(), 2);
   EXPECT_EQ(Document().GetPage(1)->GetShapeCount(), 2);
+  EXPECT_EQ(albumtest::Numbers(Document()), "1|2");
   manager.Clear();
 }
 
