@@ -249,6 +249,36 @@ TEST_F(AlbumDocument, ThePhotoFrameCountsAndTheAlertSwitch) {
   EXPECT_TRUE(full.GetEmpty());
 }
 
+TEST_F(AlbumDocument, PagesReportToTheDocumentThroughTheirHandlers) {
+  std::vector<std::string> heard;
+  Document().OnPageMessage = [&](TDocument*, const std::string& text) { heard.push_back(text); };
+  Document().OnPagePainted = [&](TPage* page, platform::TBitmap32&, int) {
+    heard.push_back("painted " + page->Name());
+  };
+  Document().OnMissingImage = [&](engine::TdtpShape*, const std::string& file, bool& use) {
+    heard.push_back("missing " + file);
+    use = true;
+  };
+  Document().OnPageCreated = [&](TPage*) {};
+  AddPages(Document(), {"P"});
+  TPage& page = *Document().GetPage(0);
+  EXPECT_TRUE(static_cast<bool>(page.OnPageCreated));
+  page.OnPageMessage(&page, "no room for the photo");
+  platform::TBitmap32 bitmap(4, 4);
+  page.PaintForeground(bitmap, engine::TdtpPaintInfo{});
+  bool placeholder = false;
+  page.OnMissingImage(nullptr, "a.jpg", placeholder);
+  EXPECT_TRUE(placeholder);
+  EXPECT_EQ(heard, (std::vector<std::string>{"no room for the photo", "painted Página 1",
+                                             "missing a.jpg"}));
+
+  TBitmapShape& frame = AddFrame(page);
+  std::vector<engine::TdtpShape*> senders;
+  frame.OnChange = [&](engine::TdtpShape* sender) { senders.push_back(sender); };
+  page.Changed();
+  EXPECT_EQ(senders, (std::vector<engine::TdtpShape*>{&page}));
+}
+
 class WorkFolder : public albumtest::AlbumTest {
  protected:
   fs::path Root() { return packages::TPackage::GetTempDir(); }
