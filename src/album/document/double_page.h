@@ -27,7 +27,6 @@ class TDoublePage : public TPage {
   engine::TdtpShape* DuplicateShape(engine::TdtpShape& shape);
 
   int GetBackgroundCount() const override { return 2; }
-  int GetBackgroundZoneCount() const override { return 3; }
   void LayoutBackgrounds(bool first) override;
   bool CanClearShape(const engine::TdtpShape& shape) const override;
   void ClearShapes() override;

@@ -56,7 +56,6 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
 
   // --- kinds and layout that the page kinds override ---
   virtual int GetBackgroundCount() const { return 1; }
-  virtual int GetBackgroundZoneCount() const { return 1; }
   virtual void LayoutBackgrounds(bool first);
   virtual bool CanClearShape(const engine::TdtpShape& /*shape*/) const { return true; }
   virtual void LayoutLogicPages();
