@@ -82,6 +82,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void SetPageBarcode(const TBarcodeRecord& values);
   bool ViewAlert() const { return FViewAlert; }
   void SetViewAlert(bool value);
+  // The current page's background picture onto the other pages (with onlyEmpty only those that
+  // have none), in the engine's own format.
+  void CopyBackgroundToPages(bool onlyEmpty);
   int CountPhotoFrames();
   int PhotoFrameCount() const { return FPhotoFrameCount; }
   void SetPhotoFrameCount(int value) { FPhotoFrameCount = value; }

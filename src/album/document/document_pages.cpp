@@ -211,6 +211,25 @@ void TDocument::SetViewAlert(bool value) {
   for (int i = 0; i < GetPageCount(); ++i) GetPage(i)->SetPhotoFrameFlag(value);
 }
 
+void TDocument::CopyBackgroundToPages(bool onlyEmpty) {
+  TPage* current = GetCurrentPage();
+  if (!current || current->Background().IsEmpty()) return;
+  engine::TdtpBitmapResource& source = current->Background();
+  source.BeginAccess();
+  try {
+    const platform::TBitmap32* bitmap = source.GetBitmap();
+    for (int i = 0; bitmap && i < GetPageCount(); ++i) {
+      TPage& page = *GetPage(i);
+      if (&page == current || (onlyEmpty && !page.Background().IsEmpty())) continue;
+      page.Background().LoadFromBitmap(bitmap, ".hck");
+    }
+  } catch (...) {
+    source.EndAccess();
+    throw;
+  }
+  source.EndAccess();
+}
+
 template <typename Visit>
 void TDocument::ForEachShape(Visit visit) const {
   for (int i = 0; i < GetPageCount(); ++i) {

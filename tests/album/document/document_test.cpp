@@ -279,6 +279,35 @@ TEST_F(AlbumDocument, PagesReportToTheDocumentThroughTheirHandlers) {
   EXPECT_EQ(senders, (std::vector<engine::TdtpShape*>{&page}));
 }
 
+TEST_F(AlbumDocument, TheCurrentBackgroundGoesToTheOtherPages) {
+  AddPages(Document(), {"P", "P", "P"});
+  Document().CopyBackgroundToPages(false);
+  EXPECT_TRUE(Document().GetPage(1)->Background().IsEmpty()) << "nothing to copy yet";
+
+  platform::TBitmap32 own(2, 2);
+  own.Clear(0xFF0000FF);
+  Document().GetPage(2)->Background().LoadFromBitmap(&own, ".png");
+  platform::TBitmap32 red(4, 3);
+  red.Clear(0xFFFF0000);
+  Document().GetPage(0)->Background().LoadFromBitmap(&red, ".png");
+  Document().SetCurrentPage(0);
+
+  Document().CopyBackgroundToPages(true);
+  const auto size = [&](int page) {
+    engine::TdtpBitmapResource& background = Document().GetPage(page)->Background();
+    background.BeginAccess();
+    const platform::TBitmap32* bitmap = background.GetBitmap();
+    const int width = bitmap ? bitmap->Width() : 0;
+    background.EndAccess();
+    return width;
+  };
+  EXPECT_EQ(size(1), 4);
+  EXPECT_EQ(Document().GetPage(1)->Background().GetExtension(), ".hck");
+  EXPECT_EQ(size(2), 2) << "only empty backgrounds take the copy";
+  Document().CopyBackgroundToPages(false);
+  EXPECT_EQ(size(2), 4);
+}
+
 class WorkFolder : public albumtest::AlbumTest {
  protected:
   fs::path Root() { return packages::TPackage::GetTempDir(); }
