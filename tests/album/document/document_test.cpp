@@ -153,6 +153,24 @@ TEST_F(AlbumDocument, GoingPastTheLastPageStillRefreshesTheView) {
   Document().SetCurrentEditor(nullptr);
 }
 
+TEST_F(AlbumDocument, TheEditorShowsASingleSelectedShape) {
+  AddPages(Document(), {"P"});
+  TRecordingEditor editor;
+  Document().SetCurrentEditor(&editor);
+  TBitmapShape& first = AddFrame(*Document().GetPage(0));
+  TBitmapShape& second = AddFrame(*Document().GetPage(0));
+  first.SetSelected(true);
+  ASSERT_FALSE(editor.Shapes.empty());
+  EXPECT_EQ(editor.Shapes.back(), &first);
+  const size_t shown = editor.Shapes.size();
+  second.SetSelected(true);
+  EXPECT_EQ(editor.Shapes.size(), shown) << "two selected leave the editor as it is";
+  Document().ClearSelection();
+  EXPECT_EQ(editor.Shapes.back(), nullptr);
+  document_.reset();
+  EXPECT_EQ(editor.Active, (std::vector<bool>{false})) << "the album tells its editor it goes";
+}
+
 TEST_F(AlbumDocument, TheDeleteKeyReachesOnlyASingleSelectedTextWhenSwitchedOff) {
   AddPages(Document(), {"P"});
   TPage& page = *Document().GetPage(0);
