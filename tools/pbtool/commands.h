@@ -29,5 +29,6 @@ const TCommandGroup& RenderGroup();
 const TCommandGroup& NvbGroup();  // pkg_archive_command.cpp
 const TCommandGroup& PkgGroup();
 const TCommandGroup& DocGroup();
+const TCommandGroup& AlbumGroup();
 
 }  // namespace pbtool

@@ -26,9 +26,9 @@ int main(int argc, char* argv[]) {
   using namespace pbtool;
   // Each capability adds its group here, in the order the help lists them.
   const TCommandGroup* const groups[] = {
-      &VersionGroup(), &SettingsGroup(), &SignGroup(),   &SfsGroup(), &FontsGroup(),
-      &StorGroup(),    &ImageGroup(),    &BitmapGroup(), &HckGroup(), &SoapGroup(),
-      &LangGroup(),    &RenderGroup(),   &NvbGroup(),    &PkgGroup(), &DocGroup(),
+      &VersionGroup(), &SettingsGroup(), &SignGroup(), &SfsGroup(),   &FontsGroup(), &StorGroup(),
+      &ImageGroup(),   &BitmapGroup(),   &HckGroup(),  &SoapGroup(),  &LangGroup(),  &RenderGroup(),
+      &NvbGroup(),     &PkgGroup(),      &DocGroup(),  &AlbumGroup(),
   };
   return TCommandLine(groups).Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,233 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "album/document/alertes.h"
+#include "album/document/barcode_record.h"
+#include "album/document/default_text_style.h"
+#include "album/document/page.h"
+#include "engine/document/dtp_document.h"
+#include "foundation/images/resolution.h"
+#include "foundation/util/ccp_item.h"
+
+namespace album {
+
+class IPropertyEditor;
+class IBalloonHint;
+class IProgressGauge;
+
+// The album: the engine's document control with pages of the album kinds, page numbering and
+// the cover that widens with the page count, the album's resolution reference, its alert
+// switches and thresholds, the album effects it accepts, and copy, cut, paste, undo and redo
+// through the engine's overrides. A new album has no pages.
+class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
+ public:
+  using TNotifyEvent = std::function<void(TDocument* sender)>;
+  using TPageChangeEvent = std::function<void(TDocument* sender, int oldIndex, int newIndex)>;
+  using TUndoChangedEvent = std::function<void(TDocument* sender, int kind)>;
+  using TMessageEvent = std::function<void(TDocument* sender, const std::string& text)>;
+
+  static constexpr const char* kPageName = "Página";
+  static constexpr platform::TColor kControlColor = 0xFAF1E9;
+  static constexpr int kThumbnailWidth = 130;
+  static constexpr int kThumbnailHeight = 75;
+  static constexpr float kResolutionDpi = 150;
+  static constexpr uint16_t kDeleteKey = 46;
+  static constexpr const char* kMoveError =
+      "pages[oldindex].LogicPagesCnt<>pages[newindex].LogicPagesCnt";
+
+  static float DefaultBadResolution() { return 0.5f; }
+  static float DefaultLowResolution() { return 0.7f; }
+
+  TDocument();
+  ~TDocument() override;
+
+  // --- effects ---
+  void RegisterEffectClasses(const std::vector<std::string>& classNames);
+  bool IsEffectClassRegistered(const std::string& className) const;
+  const std::vector<std::string>& EffectClasses() const { return FEffectClasses; }
+
+  // --- pages (document_pages.cpp) ---
+  TPage* GetPage(int index) const;
+  TPage* GetCurrentPage() const { return GetPage(CurrentPageIndex()); }
+  int GetCurrentPageIndex() const { return CurrentPageIndex(); }
+  int GetEditablePageCount() const;
+  int AddPage(std::unique_ptr<TPage> page);
+  void InsertAlbumPage(int index, std::unique_ptr<TPage> page);
+  void DeleteAlbumPage(int index);
+  std::unique_ptr<TPage> ExtractAlbumPage(int index);
+  void CopyPage(int from, int to);
+  // Raises kMoveError, before anything moves, when the virtual-cover flags would be exchanged
+  // between pages of different logical page counts.
+  void MovePage(int from, int to);
+  void SetupPage(TPage& page);
+  void SetCurrentPage(int index);
+  void GoToPage(int index);
+  void GoToFirstPage();
+  void GoToLastPage();
+  void GoToPreviousPage();
+  void GoToNextPage();
+  void RefreshView();
+  // True when the cover-growth rule widened the cover.
+  bool SetPageCount(int count, IProgressGauge* gauge, bool relayout);
+  void SetCoverGrowth(int basePages, float extraPerPage, float baseWidth);
+  uint8_t PageNumberPosition() const { return FPageNumberPosition; }
+  void SetShowPageNumbers(uint8_t position);
+  const TBarcodeRecord& PageBarcode() const { return FPageBarcode; }
+  void SetPageBarcode(const TBarcodeRecord& values);
+  bool ViewAlert() const { return FViewAlert; }
+  void SetViewAlert(bool value);
+  // The current page's background picture onto the other pages (with onlyEmpty only those that
+  // have none), in the engine's own format.
+  void CopyBackgroundToPages(bool onlyEmpty);
+  int CountPhotoFrames();
+  int PhotoFrameCount() const { return FPhotoFrameCount; }
+  void SetPhotoFrameCount(int value) { FPhotoFrameCount = value; }
+  int CountEmptyPhotoFrames() const;
+  void CollectPagesWithEmptyFrames(std::vector<TPage*>& list) const;
+  void ClearAllPhotoFrames();
+  void NotifyPhotoChanged(engine::TdtpShape* frame);
+
+  // --- engine overrides (document_undo.cpp) ---
+  void CopySelection() override;
+  void CutSelection() override;
+  void LoadFromFile(const std::filesystem::path& fileName) override;
+  void Paste() override;
+  void Redo() override;
+  void AddRedo(std::unique_ptr<engine::TdtpCommand> command) override;
+  void SaveToFile(const std::filesystem::path& fileName) override;
+  void Undo() override;
+  void ClearUndo() override;
+  void AddUndo(std::unique_ptr<engine::TdtpCommand> command) override;
+  void KeyDown(uint16_t& key, engine::TShiftState shift) override;
+  std::string GetUndoCaption() const;
+  std::string GetRedoCaption() const;
+
+  // --- the working folder ---
+  const std::filesystem::path& WorkFolder() const { return FWorkFolder; }
+  void SetWorkFolder(const std::filesystem::path& folder) { FWorkFolder = folder; }
+  bool OwnsWorkFolder() const { return FOwnsWorkFolder; }
+  void SetOwnsWorkFolder(bool value) { FOwnsWorkFolder = value; }
+  // Deletes the working folder when it is a real folder under the package temporary folder
+  // (never the temporary folder itself, never through a link); true when it was deleted.
+  bool DeleteWorkFolder();
+
+  // --- settings ---
+  foundation::TResolution& Resolution() { return FResolution; }
+  TAlertes& Alerts() { return FAlerts; }
+  float BadResolutionRatio() const { return FBadResolutionRatio; }
+  void SetBadResolutionRatio(float value) { FBadResolutionRatio = value; }
+  float LowResolutionRatio() const { return FLowResolutionRatio; }
+  void SetLowResolutionRatio(float value) { FLowResolutionRatio = value; }
+  bool FixedBitmapShapes() const { return FFixedBitmapShapes; }
+  void SetFixedBitmapShapes(bool value) { FFixedBitmapShapes = value; }
+  bool SemiTranspMargins() const { return FSemiTranspMargins; }
+  void SetSemiTranspMargins(bool value) { FSemiTranspMargins = value; }
+  bool FreeTypo() const { return FFreeTypo; }
+  void SetFreeTypo(bool value) { FFreeTypo = value; }
+  const std::string& DefName() const { return FDefName; }
+  void SetDefName(const std::string& value) { FDefName = value; }
+  const TDefaultTextStyle& DefaultTextStyle() const { return FDefaultTextStyle; }
+  void SetDefaultTextStyle(const TDefaultTextStyle& style) { FDefaultTextStyle = style; }
+  bool IsTemplate() const { return FIsTemplate; }
+  void SetIsTemplate(bool value) { FIsTemplate = value; }
+  int TemplateVersion() const { return FTemplateVersion; }
+  void SetTemplateVersion(int value) { FTemplateVersion = value; }
+  uint16_t AcceptedDropKinds() const { return FAcceptedDropKinds; }
+  void SetAcceptedDropKinds(uint16_t value) { FAcceptedDropKinds = value; }
+  bool UseCopyPasteManager() const { return FUseCopyPasteManager; }
+  void SetUseCopyPasteManager(bool value) { FUseCopyPasteManager = value; }
+  bool DeleteKeyEnabled() const { return FDeleteKeyEnabled; }
+  void SetDeleteKeyEnabled(bool value) { FDeleteKeyEnabled = value; }
+  uint8_t ZoomMode() const { return FZoomMode; }
+  void SetZoomMode(uint8_t value) { FZoomMode = value; }
+  float SavedZoom() const { return FSavedZoom; }
+  bool IsLoaded() const { return FLoaded; }
+  void SetLoaded(bool value) { FLoaded = value; }
+  const std::vector<std::string>& ConvertExtensions() const { return FConvertExtensions; }
+  void SetConvertExtensions(std::vector<std::string> value) { FConvertExtensions = value; }
+
+  // --- switches that pages and shapes read within one call chain ---
+  bool BulkUpdate() const { return FBulkUpdate; }
+  void SetBulkUpdate(bool value) { FBulkUpdate = value; }
+  bool PagesRebuilding() const { return FPagesRebuilding; }
+  void SetPagesRebuilding(bool value) { FPagesRebuilding = value; }
+  bool UndoRedoBusy() const { return FUndoRedoBusy; }
+  bool DeletingPage() const { return FDeletingPage; }
+  bool AlertsSuppressed() const { return FAlertsSuppressed; }
+  void SetAlertsSuppressed(bool value) { FAlertsSuppressed = value; }
+
+  // --- the editor's pieces ---
+  IPropertyEditor* CurrentEditor() const { return FCurrentEditor; }
+  void SetCurrentEditor(IPropertyEditor* editor) { FCurrentEditor = editor; }
+  IBalloonHint* BalloonHint() const { return FBalloonHint; }
+  void SetBalloonHint(IBalloonHint* hint) { FBalloonHint = hint; }
+
+  TPageChangeEvent OnPageChange;
+  TNotifyEvent OnPagesChanged;
+  TUndoChangedEvent OnUndoChanged;
+  TNotifyEvent OnPhotoChanged;
+  TMessageEvent OnPageMessage;
+  TPage::TMissingImageEvent OnMissingImage;
+  TPage::TPaintedEvent OnPagePainted;
+  TPage::TPageEvent OnPageCreated;
+
+ private:
+  void UndoChanged();
+  bool GrowCover();
+  void RebuildPageNumbers(int from, int to);
+  void CheckMovable(int from, int to) const;
+  void ExchangeVirtualCovers(int from, int to);
+  void ShowInEditor(engine::TdtpShape* shape);
+  void SelectionToEditor();
+  template <typename Visit>
+  void ForEachShape(Visit visit) const;
+
+  // Cover growth.
+  float FCoverGrowthExtraPerPage = 0;
+  int FCoverGrowthBasePages = 0;
+  float FCoverGrowthBaseWidth = 0;
+
+  std::vector<std::string> FEffectClasses;
+  foundation::TResolution FResolution{foundation::TResolution::ruPerInch, kResolutionDpi};
+  TAlertes FAlerts;
+  float FBadResolutionRatio = DefaultBadResolution();
+  float FLowResolutionRatio = DefaultLowResolution();
+  bool FFixedBitmapShapes = false;
+  bool FSemiTranspMargins = false;
+  bool FFreeTypo = false;
+
+  std::string FDefName;
+  TDefaultTextStyle FDefaultTextStyle;
+  uint8_t FPageNumberPosition = 0;
+  TBarcodeRecord FPageBarcode;
+  int FPhotoFrameCount = -1;
+  bool FIsTemplate = false;
+  int FTemplateVersion = 0;
+  uint16_t FAcceptedDropKinds = 0;
+  bool FUseCopyPasteManager = true;
+  bool FDeleteKeyEnabled = true;
+  bool FViewAlert = false;
+  std::vector<std::string> FConvertExtensions;
+
+  bool FLoaded = false;
+  bool FBulkUpdate = false;
+  bool FUndoRedoBusy = false;
+  bool FDeletingPage = false;
+  bool FPagesRebuilding = false;
+  bool FAlertsSuppressed = false;
+  uint8_t FZoomMode = 2;
+  float FSavedZoom = 0;
+  IPropertyEditor* FCurrentEditor = nullptr;
+  IBalloonHint* FBalloonHint = nullptr;
+
+  std::filesystem::path FWorkFolder;
+  bool FOwnsWorkFolder = true;
+};
+
+}  // namespace album

@@ -1,0 +1,248 @@
+// TPage: adding and deleting shapes, the states kept across a template, and the stacking and
+// clearing steps of templates and automatic filling.
+#include <exception>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <typeinfo>
+
+#include "album/document/album_error.h"
+#include "album/document/document.h"
+#include "album/document/page.h"
+#include "album/shapes/background.h"
+#include "album/shapes/barcode_shape.h"
+#include "album/shapes/bubble_shape.h"
+#include "album/shapes/clipart_shape.h"
+#include "album/shapes/memo_num_pag_shape.h"
+#include "album/shapes/state_templates.h"
+#include "album/shapes/text_shape.h"
+#include "packages/package.h"
+#include "platform/safe_file.h"
+
+namespace album {
+namespace {
+
+template <typename T>
+bool IsExactly(const engine::TdtpShape& shape) {
+  return typeid(shape) == typeid(T);
+}
+
+// A photo frame that the automatic filling and the templates leave where it is.
+bool IsKeptFrame(const TBitmapShape& frame) {
+  return frame.GetFixedContent() || frame.IsVirtualImage();
+}
+
+std::string ReadBytes(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw EAlbumError("Cannot read " + file.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+}  // namespace
+
+int TPage::AddShape(std::unique_ptr<engine::TdtpShape> child) {
+  engine::TdtpShape* added = child.get();
+  const int index = engine::TdtpPage::AddShape(std::move(child));
+  const TDocument* document = AlbumDocument();
+  if (!Document() || (document && document->BulkUpdate()) || !added ||
+      IsExactly<TMemoNumPagShape>(*added))
+    return index;
+  try {
+    BringNumbersToFront();
+  } catch (const std::exception& error) {
+    throw EAlbumError(std::string("logicpages.numstofront:") + error.what());
+  }
+  return IndexOfShape(added);
+}
+
+void TPage::BringNumbersToFront() {
+  for (const auto& page : FLogicPages) page->BringNumberToFront();
+}
+
+void TPage::DeleteShape(int index) {
+  engine::TdtpShape* child = GetShapes(index);
+  if (!child) return;
+  const TDocument* document = AlbumDocument();
+  if (FClearing || (document && document->DeletingPage())) {
+    DeleteChildOutright(index);
+    return;
+  }
+  // A background goes only with its page.
+  if (IsExactly<TBackGround>(*child)) return;
+  if (IsExactly<TBitmapShape>(*child) || IsExactly<TClipartShape>(*child))
+    KeepUndoCopy(static_cast<TBitmapShape*>(child)->FileName());
+  if (IShared* shared = SharedOf(child)) shared->ReleaseFile();
+  DeleteChildOutright(index);
+}
+
+void TPage::DeleteChildOutright(int index) {
+  engine::TdtpShape* child = GetShapes(index);
+  for (const auto& page : FLogicPages) page->ShapeGone(child);
+  ForgetBackground(child);
+  engine::TdtpPage::DeleteShape(index);
+}
+
+std::unique_ptr<engine::TdtpShape> TPage::ExtractShape(engine::TdtpShape* child) {
+  for (const auto& page : FLogicPages) page->ShapeGone(child);
+  ForgetBackground(child);
+  return engine::TdtpPage::ExtractShape(child);
+}
+
+// The slot stays: background indexes are zone numbers.
+void TPage::ForgetBackground(const engine::TdtpShape* shape) {
+  for (TBackGround*& background : FBackgrounds)
+    if (background == shape) background = nullptr;
+}
+
+// Undo of the deletion finds the picture there even after its working file has gone. A copy that
+// fails costs only that undo; an older copy stays whole.
+void TPage::KeepUndoCopy(const std::string& fileName) const {
+  if (fileName.empty()) return;
+  try {
+    std::filesystem::path source = fileName;
+    const TDocument* document = AlbumDocument();
+    if (source.is_relative() && document) source = document->WorkFolder() / source;
+    const std::filesystem::path folder = packages::TPackage::GetTempDir() / "undofiles";
+    std::filesystem::create_directories(folder);
+    platform::SafeSaveFile(folder / ("UNDO_" + source.filename().string()), ReadBytes(source));
+  } catch (const std::exception&) {
+  }
+}
+
+std::string TPage::GetPageLabel() const {
+  std::string label;
+  for (const auto& page : FLogicPages)
+    if (page->Editable()) label += std::to_string(page->PageNumber()) + "-";
+  if (!label.empty()) label.back() = ' ';
+  return label;
+}
+
+void TPage::ClearForTemplate() {
+  for (int i = GetShapeCount() - 1; i >= 0; --i) {
+    engine::TdtpShape* child = GetShapes(i);
+    bool keep = false;
+    if (IsCover())
+      keep = false;
+    else if (auto* memo = dynamic_cast<TMemoShape*>(child))
+      keep = !memo->HasDefaultText();
+    else if (auto* text = dynamic_cast<TTextShape*>(child))
+      keep = !text->HasDefaultText();
+    else
+      keep = dynamic_cast<TBubbleShape*>(child) != nullptr;
+    if (!keep) DeleteShape(i);
+  }
+  LayoutBackgrounds(false);
+}
+
+int TPage::SaveState(bool clearableOnly) {
+  if (FStateList) DiscardState();
+  FStateList.emplace();
+  int fullFrames = 0;
+  for (int i = 0; i < GetShapeCount(); ++i) {
+    engine::TdtpShape* child = GetShapes(i);
+    if (clearableOnly && !CanClearShape(*child)) continue;
+    if (IsExactly<TBitmapShape>(*child)) {
+      const auto& frame = static_cast<const TBitmapShape&>(*child);
+      if (!frame.GetEmpty() && !frame.IsVirtualImage()) ++fullFrames;
+    }
+    if (IShared* shared = SharedOf(child))
+      if (std::unique_ptr<TStateTemplates> state = shared->GetStateTemplates(false))
+        FStateList->push_back(std::move(state));
+  }
+  return fullFrames;
+}
+
+void TPage::RestoreState(const std::vector<engine::TdtpShape*>& shapes) {
+  if (!FStateList) throw EAlbumError("ABANS has de fer saveState");
+  std::vector<bool> used(FStateList->size(), false);
+  for (engine::TdtpShape* shape : shapes) {
+    const auto* frame = dynamic_cast<const TBitmapShape*>(shape);
+    if (frame && frame->IsVirtualImage()) continue;
+    for (size_t j = 0; j < used.size(); ++j) {
+      if (!used[j] && (*FStateList)[j]->ApplyTo(*shape, true)) {
+        used[j] = true;
+        break;
+      }
+    }
+  }
+  for (size_t j = used.size(); j-- > 0;)
+    if (!used[j]) (*FStateList)[j]->Discard();
+  FStateList->clear();
+}
+
+void TPage::DiscardState() {
+  if (!FStateList) return;
+  while (!FStateList->empty()) {
+    FStateList->back()->Discard();
+    FStateList->pop_back();
+  }
+}
+
+void TPage::PrepareForAutoFill(const std::string& text) {
+  for (int i = GetShapeCount() - 1; i >= 0; --i) {
+    engine::TdtpShape* child = GetShapes(i);
+    if (auto* background = dynamic_cast<TBackGround*>(child)) {
+      if (!IsCover()) background->ClearContent();
+    } else if (auto* frame = dynamic_cast<TBitmapShape*>(child)) {
+      if (!IsKeptFrame(*frame)) DeleteShape(i);
+    } else if (auto* memo = dynamic_cast<TMemoShape*>(child)) {
+      // Page numbers belong to the logical pages, not to the filling.
+      if (IsExactly<TMemoNumPagShape>(*memo)) continue;
+      if (memo->UseInAutoMatic())
+        memo->SetText(text);
+      else
+        DeleteShape(i);
+    }
+  }
+}
+
+void TPage::BringFixedShapesToFront() {
+  for (int i = GetShapeCount() - 1; i >= 0; --i) {
+    engine::TdtpShape* child = GetShapes(i);
+    auto* frame = dynamic_cast<TBitmapShape*>(child);
+    const bool keptFrame = frame && !dynamic_cast<TBackGround*>(child) && IsKeptFrame(*frame);
+    if (!keptFrame && !dynamic_cast<TMemoShape*>(child)) continue;
+    AddShape(ExtractShape(child));
+    if (keptFrame) child->RefreshAll();
+  }
+}
+
+void TPage::BringTextShapesToFront() {
+  std::vector<engine::TdtpShape*> texts;
+  for (int i = 0; i < GetShapeCount(); ++i)
+    if (IsEngineTextShape(*GetShapes(i))) texts.push_back(GetShapes(i));
+  for (engine::TdtpShape* text : texts) AddShape(ExtractShape(text));
+}
+
+void TPage::SetPhotoFrameFlag(bool flag) {
+  for (int i = 0; i < GetShapeCount(); ++i)
+    if (IsExactly<TBitmapShape>(*GetShapes(i)))
+      static_cast<TBitmapShape*>(GetShapes(i))->SetViewAlert(flag);
+}
+
+int TPage::CountEmptyPhotoFrames() const {
+  int count = 0;
+  for (int i = 0; i < GetShapeCount(); ++i) {
+    const auto* frame = dynamic_cast<const TBitmapShape*>(GetShapes(i));
+    // The bar code is filled by the lab, not by the customer.
+    if (frame && !dynamic_cast<const TBackGround*>(frame) &&
+        !dynamic_cast<const TClipartShape*>(frame) && !dynamic_cast<const TBarcodeShape*>(frame) &&
+        frame->GetEmpty())
+      ++count;
+  }
+  return count;
+}
+
+void TPage::MoveVirtualImagesTo(TPage& target) {
+  std::vector<TBitmapShape*> frames;
+  for (int i = 0; i < GetShapeCount(); ++i) {
+    auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i));
+    if (frame && frame->IsVirtualImage()) frames.push_back(frame);
+  }
+  for (TBitmapShape* frame : frames) {
+    target.AddShape(frame->Clone());
+    DeleteShape(IndexOfShape(frame));
+  }
+}
+
+}  // namespace album

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+class TdtpShape;
+}
+
+namespace album {
+
+// The content of a shape kept while a template replaces the page's shapes, so that the photos
+// can go into the template's frames. Holds the picture of a photo frame.
+class TStateTemplates {
+ public:
+  explicit TStateTemplates(std::string fileName) : FFileName(std::move(fileName)) {}
+
+  // Puts the content into shape; false when the shape cannot take it.
+  bool ApplyTo(engine::TdtpShape& shape, bool keepGeometry);
+  // The content is dropped; the state cannot be applied afterwards.
+  void Discard() { FFileName.clear(); }
+  const std::string& FileName() const { return FFileName; }
+
+ private:
+  std::string FFileName;
+};
+
+}  // namespace album

@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "../album_test_support.h"
+#include "album/document/album_error.h"
+#include "album/shapes/background.h"
+#include "album/shapes/barcode_shape.h"
+#include "album/shapes/bubble_shape.h"
+#include "album/shapes/clipart_shape.h"
+#include "album/shapes/memo_num_pag_shape.h"
+#include "album/shapes/text_shape.h"
+#include "foundation/util/ccp_manager.h"
+#include "platform/file_ops.h"
+#include "support/files.h"
+
+namespace album {
+namespace {
+
+namespace fs = std::filesystem;
+using albumtest::AddPages;
+
+class PageShapes : public albumtest::AlbumTest {
+ protected:
+  PageShapes() { AddPages(Document(), {"P"}); }
+
+  TPage& Page() { return *Document().GetPage(0); }
+
+  template <typename T>
+  T& Add(TPage& page, float left = 10, const std::string& fileName = {}) {
+    auto shape = std::make_unique<T>();
+    T& added = *shape;
+    page.AddShape(std::move(shape));
+    added.SetDocBounds(left, 10, 50, 40);
+    if constexpr (std::is_base_of_v<TBitmapShape, T>) added.SetFileName(fileName);
+    return added;
+  }
+  template <typename T>
+  T& Add(float left = 10, const std::string& fileName = {}) {
+    return Add<T>(Page(), left, fileName);
+  }
+
+  // The class names of the page's children in stacking order.
+  std::vector<std::string> Stack() {
+    std::vector<std::string> names;
+    for (int i = 0; i < Page().GetShapeCount(); ++i) names.push_back(Page().GetShapes(i)->Name());
+    return names;
+  }
+};
+
+TEST_F(PageShapes, BackgroundsGoOnlyWithTheirPage) {
+  TBackGround* background = Page().GetBackground(0);
+  Page().DeleteShape(Page().IndexOfShape(background));
+  EXPECT_EQ(Page().GetBackground(0), background);
+  EXPECT_EQ(Page().GetShapeCount(), 1);
+  Page().ClearShapes();
+  EXPECT_EQ(Page().GetShapeCount(), 1);
+  Document().DeleteAlbumPage(0);
+  EXPECT_EQ(Document().GetPageCount(), 0);
+}
+
+TEST_F(PageShapes, TextShapesComeToTheFrontInTheirOrder) {
+  Add<TTextShape>().SetName("A");
+  Add<TMemoShape>().SetName("B");
+  Add<TBitmapShape>().SetName("photo");
+  Page().GetBackground(0)->SetName("background");
+  Page().BringTextShapesToFront();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"background", "photo", "A", "B"}));
+}
+
+TEST_F(PageShapes, FixedShapesComeToTheFrontInReverse) {
+  Page().GetBackground(0)->SetName("background");
+  TBitmapShape& first = Add<TBitmapShape>();
+  first.SetName("F1");
+  first.SetFixedContent(true);
+  Add<TBitmapShape>().SetName("P");
+  Add<TMemoShape>().SetName("M");
+  TBitmapShape& second = Add<TBitmapShape>();
+  second.SetName("V");
+  second.SetVirtualImage(true);
+  Page().BringFixedShapesToFront();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"background", "P", "V", "M", "F1"}));
+}
+
+TEST_F(PageShapes, ClearingForATemplateKeepsTheUsersTexts) {
+  Add<TBitmapShape>().SetName("frame");
+  Add<TMemoShape>().SetName("new memo");
+  TMemoShape& written = Add<TMemoShape>();
+  written.SetName("written memo");
+  written.SetText("Our holiday");
+  TTextShape& line = Add<TTextShape>();
+  line.SetName("default line");
+  line.SetText(TTextShape::kDefaultText);
+  Add<TBubbleShape>().SetName("bubble");
+  Page().GetBackground(0)->SetName("background");
+  Page().ClearForTemplate();
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"background", "written memo", "bubble"}));
+
+  NewDocument();
+  AddPages(Document(), {"SC"});
+  Add<TMemoShape>().SetText("kept elsewhere, not on a cover");
+  Page().ClearForTemplate();
+  EXPECT_EQ(Page().GetShapeCount(), 1);
+}
+
+TEST_F(PageShapes, PreparingForAutoFillEmptiesAndDropsWhatTheFillingReplaces) {
+  Page().GetBackground(0)->SetFileName("paper.jpg");
+  Page().GetBackground(0)->SetName("background");
+  Add<TBitmapShape>(10, "a.jpg").SetName("plain");
+  TBitmapShape& fixed = Add<TBitmapShape>(10, "b.jpg");
+  fixed.SetName("fixed");
+  fixed.SetFixedContent(true);
+  TMemoShape& title = Add<TMemoShape>();
+  title.SetName("title");
+  title.SetUseInAutoMatic(true);
+  Add<TMemoShape>().SetName("other memo");
+  Page().SetShowPageNumbers(3);
+  Page().PrepareForAutoFill("Summer");
+  EXPECT_EQ(Stack(), (std::vector<std::string>{"background", "fixed", "title", ""}));
+  EXPECT_TRUE(Page().GetBackground(0)->GetEmpty());
+  EXPECT_EQ(title.Text(), "Summer");
+  EXPECT_NE(Page().GetLogicPage(0).NumberShape(), nullptr);
+}
+
+TEST_F(PageShapes, SavedStatesCountFullFramesAndGoBackIntoTheTemplatesFrames) {
+  Add<TBitmapShape>(10, "a.jpg");
+  Add<TBitmapShape>(10, "");
+  Add<TClipartShape>(10, "star.png");
+  TBitmapShape& virtualImage = Add<TBitmapShape>(10, "v.jpg");
+  virtualImage.SetVirtualImage(true);
+  EXPECT_EQ(Page().SaveState(false), 1);
+  EXPECT_EQ(Page().StateCount(), 3) << "the full frame, the clipart and the virtual image";
+
+  TBitmapShape target;
+  TBitmapShape skipped;
+  skipped.SetVirtualImage(true);
+  Page().RestoreState({&skipped, &target});
+  EXPECT_EQ(target.FileName(), "a.jpg");
+  EXPECT_TRUE(skipped.GetEmpty());
+  EXPECT_EQ(Page().StateCount(), 0);
+  EXPECT_TRUE(Page().HasState());
+
+  EXPECT_EQ(Page().SaveState(false), 1);
+  TBitmapShape one, two, three, four;
+  Page().RestoreState({&one, &two, &three, &four});
+  EXPECT_EQ(one.FileName(), "a.jpg");
+  EXPECT_EQ(two.FileName(), "star.png");
+  EXPECT_EQ(three.FileName(), "v.jpg");
+  EXPECT_TRUE(four.GetEmpty()) << "a shape beyond the states stays as it is";
+}
+
+TEST_F(PageShapes, RestoringWithoutASavedStateRaises) {
+  try {
+    Page().RestoreState({});
+    FAIL() << "no error";
+  } catch (const EAlbumError& error) {
+    EXPECT_EQ(std::string(error.what()), "ABANS has de fer saveState");
+  }
+}
+
+TEST_F(PageShapes, ClearableOnlyStatesFollowTheActiveHalf) {
+  NewDocument();
+  AddPages(Document(), {"EE"});
+  Add<TBitmapShape>(100, "left.jpg");
+  Add<TBitmapShape>(300, "right.jpg");
+  EXPECT_EQ(Page().SaveState(true), 1);
+  TBitmapShape target;
+  Page().RestoreState({&target});
+  EXPECT_EQ(target.FileName(), "left.jpg");
+}
+
+TEST_F(PageShapes, PastingACopiedPageKeepsTheUsersCopyBuffer) {
+  NewDocument();
+  AddPages(Document(), {"EE", "EE"});
+  TPage& source = *Document().GetPage(0);
+  static_cast<TDoublePage&>(source).SetSplitBackground(false);
+  source.GetBackground(0)->SetFileName("paper.jpg");
+  Add<TBitmapShape>(source, 20, "a.jpg").SetName("first");
+  Add<TBitmapShape>(source, 40, "b.jpg").SetName("second");
+  TBitmapShape& copied = Add<TBitmapShape>(*Document().GetPage(1), 10, "mine.jpg");
+
+  foundation::TCCPManager& manager = foundation::TCCPManager::GetInstance();
+  manager.Clear();
+  manager.Items.push_back(&copied);
+  manager.Copy();
+  int created = 0;
+  source.OnPageCreated = [&](TPage*) { ++created; };
+
+  auto* pasted = dynamic_cast<TDoublePage*>(source.CloneFor(Document()));
+  ASSERT_NE(pasted, nullptr);
+  EXPECT_EQ(manager.Items, (std::vector<foundation::ICCPItem*>{&copied}));
+  EXPECT_EQ(Document().GetPageCount(), 3);
+  EXPECT_EQ(Document().GetCurrentPage(), pasted);
+  EXPECT_EQ(created, 1);
+  EXPECT_FALSE(pasted->SplitBackground());
+  EXPECT_EQ(pasted->GetBackground(0)->FileName(), "paper.jpg");
+  std::vector<std::string> files;
+  for (int i = 0; i < pasted->GetShapeCount(); ++i)
+    if (auto* frame = dynamic_cast<TBitmapShape*>(pasted->GetShapes(i));
+        frame && !dynamic_cast<TBackGround*>(frame))
+      files.push_back(frame->FileName());
+  EXPECT_EQ(files, (std::vector<std::string>{"a.jpg", "b.jpg"}));
+  manager.Clear();
+}
+
+TEST_F(PageShapes, ACutPageLeavesItsDocumentAndCanBePastedBack) {
+  AddPages(Document(), {"P"});
+  Add<TBitmapShape>(10, "a.jpg");
+  foundation::TCCPManager& manager = foundation::TCCPManager::GetInstance();
+  manager.Clear();
+  manager.Items.push_back(&Page());
+  manager.Cut();
+  EXPECT_EQ(Document().GetPageCount(), 1);
+  EXPECT_EQ(albumtest::Numbers(Document()), "1") << "the pages behind the cut are renumbered";
+  const std::vector<foundation::ICCPItem*> pasted = manager.Paste(Document());
+  ASSERT_EQ(pasted.size(), 1u);
+  EXPECT_EQ(Document().GetPageCount(), 2);
+  EXPECT_EQ(Document().GetPage(1)->GetShapeCount(), 2);
+  EXPECT_EQ(albumtest::Numbers(Document()), "1|2");
+  manager.Clear();
+}
+
+// Fails the n-th call of one kind.
+class TFailingOps : public platform::TFileOps {
+ public:
+  enum TStep { kOpen, kWrite, kSync, kRename };
+  explicit TFailingOps(TStep step) : FStep(step) {}
+  int Open(const fs::path& p, int flags, mode_t mode) override {
+    Fail(kOpen);
+    return TFileOps::Open(p, flags, mode);
+  }
+  void Write(int fd, const void* d, size_t n, const fs::path& p) override {
+    Fail(kWrite);
+    TFileOps::Write(fd, d, n, p);
+  }
+  void Sync(int fd, const fs::path& p) override {
+    Fail(kSync);
+    TFileOps::Sync(fd, p);
+  }
+  void Rename(const fs::path& from, const fs::path& to) override {
+    Fail(kRename);
+    TFileOps::Rename(from, to);
+  }
+
+ private:
+  void Fail(TStep step) {
+    if (step == FStep) throw platform::EFileWriteError("injected failure", ENOSPC);
+  }
+  TStep FStep;
+};
+
+TEST_F(PageShapes, ADeletedFrameLeavesAnUndoCopyOfItsPicture) {
+  Document().SetWorkFolder(dir_ / "album");
+  fs::create_directories(dir_ / "album");
+  testsupport::WriteFileBytes(dir_ / "album" / "a.jpg", "new picture");
+  const fs::path copy = packages::TPackage::GetTempDir() / "undofiles" / "UNDO_a.jpg";
+  fs::create_directories(copy.parent_path());
+  for (auto step :
+       {TFailingOps::kOpen, TFailingOps::kWrite, TFailingOps::kSync, TFailingOps::kRename}) {
+    SCOPED_TRACE(step);
+    testsupport::WriteFileBytes(copy, "old picture");
+    TBitmapShape& frame = Add<TBitmapShape>(10, "a.jpg");
+    TFailingOps ops(step);
+    platform::TScopedFileOps scoped(ops);
+    Page().DeleteShape(Page().IndexOfShape(&frame));
+    EXPECT_EQ(Page().GetShapeCount(), 1) << "the frame goes although its copy failed";
+    EXPECT_EQ(testsupport::ReadFileBytes(copy), "old picture");
+  }
+  TClipartShape& clipart = Add<TClipartShape>(10, "a.jpg");
+  Page().DeleteShape(Page().IndexOfShape(&clipart));
+  EXPECT_EQ(testsupport::ReadFileBytes(copy), "new picture");
+}
+
+}  // namespace
+}  // namespace album
