@@ -51,6 +51,12 @@ class TPageFileManager {
   // header's cipher byte, under the header's other fields (its Data is not used).
   bool WritePageRun(const TPageRecord& header, int32_t firstPageNo, int32_t count,
                     const uint8_t* data, std::string_view keyText);
+  // Copies count consecutive pages of source, from fromPageNo, to consecutive pages of this file
+  // from toPageNo, as stored (no deciphering), under the header's next page, type and check kind.
+  // Only pages that pass their check and carry the header's cipher byte are copied: the result is
+  // how many, from the first, were; -1 when they could not be written (LastError says why).
+  int32_t CopyPageRun(TPageFileManager& source, int32_t fromPageNo, int32_t toPageNo, int32_t count,
+                      const TPageRecord& header);
   bool AddPages(int32_t count);
   void SaveHeader();
 
@@ -116,6 +122,10 @@ class TPageFileManager {
   void SetField(size_t offset, int32_t value);
   uint32_t HeaderCheckValue() const;
   bool Fail(int code);
+  // Reads up to count whole pages as stored into FRun; the bytes read.
+  int64_t ReadRawRun(int32_t firstPageNo, int32_t count);
+  // The read error of page index of a raw run of which got bytes arrived, sfsOk when whole.
+  int32_t RawRunPageError(int64_t got, int32_t index) const;
 
   std::unique_ptr<TSFSHugeFile> FFile;
   std::filesystem::path FFileName;

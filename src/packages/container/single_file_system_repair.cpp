@@ -221,21 +221,27 @@ bool TSingleFileSystem::CopyRepairPages(TRepairRun& run, const TDirItem& item, i
 }
 
 size_t TSingleFileSystem::CopyRepairRun(TRepairRun& run, int32_t from, int32_t to, size_t count) {
-  FRunData.resize(count * static_cast<size_t>(FPageFile->PageDataSize()));
+  TPageRecord header;
+  header.PageType = ptFileData;
+  header.Cipher = run.ChangePassword && !run.NewPassword.empty() ? pcRijndael : pcNone;
+  TPageFileManager& target = *run.Copy->FPageFile;
+  const auto pages = static_cast<int32_t>(count);
   int32_t good = 0;
   try {
-    good = FPageFile->ReadPageRun(from, static_cast<int32_t>(count), "", FRunData.data());
+    if (run.ChangePassword) {
+      FRunData.resize(count * static_cast<size_t>(FPageFile->PageDataSize()));
+      good = FPageFile->ReadPageRun(from, pages, "", FRunData.data());
+    } else {
+      // Plain pages keep their bytes: they go from the old file to the new one as stored.
+      good = target.CopyPageRun(*FPageFile, from, to, pages, header);
+    }
   } catch (const std::exception&) {
     if (!run.DropDamaged) throw;
     return 0;  // the page on its own gives the error
   }
-  if (good <= 0) return 0;
-  TPageRecord header;
-  header.PageType = ptFileData;
-  header.Cipher = run.ChangePassword && !run.NewPassword.empty() ? pcRijndael : pcNone;
-  if (!run.Copy->FPageFile->WritePageRun(header, to, good, FRunData.data(), "")) {
+  if (good < 0) RaiseNotEnoughSpace();
+  if (good > 0 && run.ChangePassword && !target.WritePageRun(header, to, good, FRunData.data(), ""))
     RaiseNotEnoughSpace();
-  }
   return static_cast<size_t>(good);
 }
 
