@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # pbtool sfs: an empty container is made, its header and maps shown and its empty directory
-# listed; a small part size splits it, and a damaged header is refused.
+# listed; a small part size splits it, and a damaged header is refused; a damaged page fails
+# reads with an error.
 set -eu
 pbtool="$1"
 work=$(mktemp -d)
@@ -45,3 +46,23 @@ test "$(printf 'secret\n' | "$pbtool" sfs get "$work/p.nvc2" hello.txt --passwor
 if printf 'wrong\n' | "$pbtool" sfs ls "$work/p.nvc2" --password-file - 2>"$work/err"; then exit 1; fi
 grep -q "invalid password" "$work/err"
 if grep -q hello "$work/p.nvc2"; then exit 1; fi
+"$pbtool" sfs list "$work/p.nvc2" --password-file "$work/pw" | grep -q 'hello\.txt$'
+grep -Eq "password +1$" <("$pbtool" sfs header "$work/p.nvc2" --password-file "$work/pw")
+for given in none wrong; do
+  if [ $given = none ]; then args=(); else args=(--password-file -); fi
+  if printf 'wrong\n' | "$pbtool" sfs list "$work/p.nvc2" "${args[@]}" >"$work/stdout" 2>"$work/err"; then
+    exit 1
+  fi
+  grep -q "invalid password" "$work/err"
+  test ! -s "$work/stdout"
+done
+
+# A damaged data page: get and cat fail, naming the file, and never print a short file.
+yes 'photo-page-0123456789' | head -c 20000 >"$work/big.bin"
+"$pbtool" sfs put "$c" "$work/big.bin"
+offset=$(grep -obUa 'photo-page' "$c" | head -1 | cut -d: -f1)
+printf 'ZZ' | dd of="$c" bs=1 seek=$((offset + 5000)) conv=notrunc 2>/dev/null
+for verb in get cat; do
+  if "$pbtool" sfs $verb "$c" big.bin >"$work/stdout" 2>"$work/err"; then exit 1; fi
+  grep -q '"big.bin"' "$work/err"
+done

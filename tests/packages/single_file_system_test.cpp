@@ -78,6 +78,14 @@ TEST_F(SingleFileSystemTest, PasswordsAreCheckedAtOpening) {
               "TSingleFileSystem.Create - invalid password specified, file name = \"" +
                   locked.string() + "\"");
   }
+  // The page layer alone refuses too: a key decoded with a wrong password deciphers noise.
+  for (const char* password : {"", "wrong"}) {
+    SCOPED_TRACE(password);
+    EXPECT_THROW(TPageFileManager(locked, 0, password, "", "", false, 4096, 8, -1),
+                 ESFSInvalidPassword);
+  }
+  EXPECT_TRUE(TSingleFileSystem::CheckPassword(locked, "right"));
+  EXPECT_FALSE(TSingleFileSystem::CheckPassword(locked, ""));
   TSingleFileSystem opened(locked, kReadWrite, "right");
   EXPECT_TRUE(opened.IsPasswordProtected());
   TSingleFileSystem plain(path, kReadWrite, "anything");

@@ -101,6 +101,13 @@ TCommandLine ParseCommandLine(const Args& args, std::initializer_list<const char
   return line;
 }
 
+TCommandLine Expect(const Args& args, size_t least, size_t most, const char* usage,
+                    std::initializer_list<const char*> flags = {}) {
+  TCommandLine line = ParseCommandLine(args, flags);
+  if (line.positional.size() < least || line.positional.size() > most) throw UsageError{usage};
+  return line;
+}
+
 int Create(const Args& args) {
   if (args.empty()) throw UsageError{"sfs create needs a file"};
   int64_t pageSize = 4096, extentSize = 8, partSize = -1;
@@ -130,8 +137,8 @@ void PrintRow(const char* name, int64_t value) {
 }
 
 int Header(const Args& args) {
-  if (args.size() != 1) throw UsageError{"sfs header needs one file"};
-  TPageFileManager pages(args[0], kReadOnly, "", "", "", false, 4096, 8, -1);
+  const TCommandLine line = Expect(args, 1, 1, "sfs header needs one file");
+  TPageFileManager pages(line.positional[0], kReadOnly, line.password, "", "", false, 4096, 8, -1);
   const TSFSHugeFile& file = pages.File();
   std::printf("parts (part size %" PRId64 ", start offset %" PRId64 ", logical size %" PRId64
               "):\n",
@@ -180,21 +187,15 @@ void ListFolder(TDIRManager& dirs, const std::string& folder) {
 }
 
 int List(const Args& args) {
-  if (args.empty() || args.size() > 2) throw UsageError{"sfs list needs a file and a folder"};
-  TPageFileManager pages(args[0], kReadOnly, "", "", "", false, 4096, 8, -1);
+  const TCommandLine line = Expect(args, 1, 2, "sfs list needs a file and a folder");
+  TPageFileManager pages(line.positional[0], kReadOnly, line.password, "", "", false, 4096, 8, -1);
   TFreeSpaceManager space(pages);
   TDIRManager dirs(pages, space);
-  const std::string folder = args.size() == 2 ? args[1] : "\\";
-  if (!dirs.ChDir(folder)) throw std::runtime_error("no folder " + folder + " in " + args[0]);
+  const std::string folder = line.positional.size() == 2 ? line.positional[1] : "\\";
+  if (!dirs.ChDir(folder))
+    throw std::runtime_error("no folder " + folder + " in " + line.positional[0]);
   ListFolder(dirs, dirs.GetCurrentDir());
   return 0;
-}
-
-TCommandLine Expect(const Args& args, size_t least, size_t most, const char* usage,
-                    std::initializer_list<const char*> flags = {}) {
-  TCommandLine line = ParseCommandLine(args, flags);
-  if (line.positional.size() < least || line.positional.size() > most) throw UsageError{usage};
-  return line;
 }
 
 std::unique_ptr<TSingleFileSystem> OpenContainer(const TCommandLine& line, uint32_t mode) {

@@ -78,7 +78,11 @@ void TPageFileManager::OpenExisting(const std::string& password, int32_t minPage
   if (!FFile->Open(false, true))
     throw ESFSError("File " + FFileName.filename().string() + " has corrupted header.");
   LoadHeader(minPageSize);
-  if (IsPasswordProtected()) CheckPasswordHeader(PasswordHeader(), password, FKeyText);
+  // A key decoded with a wrong password would decipher every page into noise.
+  if (IsPasswordProtected() && !CheckPasswordHeader(PasswordHeader(), password, FKeyText))
+    throw ESFSInvalidPassword(
+        "TSingleFileSystem.Create - invalid password specified, file name = \"" +
+        FFileName.string() + "\"");
 }
 
 void TPageFileManager::LoadHeader(int32_t minPageSize) {

@@ -29,7 +29,8 @@ constexpr float kFormatVersion = 2.7f;
 // 32-byte page header and PageSize - 32 bytes of data with a check value.
 class TPageFileManager {
  public:
-  // Creates (mode $FFFF) or opens the container. An opened container keeps its own geometry.
+  // Creates (mode $FFFF) or opens the container. An opened container keeps its own geometry; one
+  // with a password opens only with its password (else ESFSInvalidPassword).
   // minPageSize is the smallest PageSize accepted when creating (repair lowers it for a copy).
   TPageFileManager(std::filesystem::path fileName, uint32_t mode, const std::string& password,
                    const std::string& hintQuestion, const std::string& hintAnswer, bool inMemory,

@@ -34,9 +34,6 @@ TSingleFileSystem::TSingleFileSystem(const std::filesystem::path& fileName, uint
     : FPassword(password), FFileName(fileName), FMode(mode) {
   std::error_code error;
   if (inMemory && mode == kModeCreate && std::filesystem::exists(fileName, error)) FMode = 2;
-  if (FMode != kModeCreate && !CheckPassword(fileName, password))
-    throw ESFSError("TSingleFileSystem.Create - invalid password specified, file name = \"" +
-                    fileName.string() + "\"");
   auto pageFile =
       std::make_unique<TPageFileManager>(fileName, FMode, password, hintQuestion, hintAnswer,
                                          inMemory, pageSize, extentSize, partSize, minPageSize);
@@ -72,11 +69,13 @@ TSingleFileSystem::~TSingleFileSystem() {
 
 bool TSingleFileSystem::CheckPassword(const std::filesystem::path& fileName,
                                       const std::string& password) {
-  const TPageFileManager pages(fileName, 0, "", "", "", false, kDefaultPageSize, kDefaultExtentSize,
-                               -1);
-  std::string keyText;
-  return !pages.IsPasswordProtected() ||
-         CheckPasswordHeader(pages.PasswordHeader(), password, keyText);
+  try {
+    const TPageFileManager pages(fileName, 0, password, "", "", false, kDefaultPageSize,
+                                 kDefaultExtentSize, -1);
+  } catch (const ESFSInvalidPassword&) {
+    return false;
+  }
+  return true;
 }
 
 void TSingleFileSystem::SetCompressionLevel(uint8_t level) {
