@@ -13,6 +13,9 @@ grep -Eq "version +2\.7" "$work/header"
 grep -Eq "page count +1$" "$work/header"
 grep -Eq "extents +0$" "$work/header"
 test -z "$("$pbtool" sfs list "$work/a.nvc2")"
+if "$pbtool" sfs create "$work/a.nvc2" 2>"$work/err"; then exit 1; fi
+grep -q "exists" "$work/err"
+"$pbtool" sfs create "$work/a.nvc2" --overwrite >/dev/null
 "$pbtool" sfs create "$work/b.nvc2" --page-size 1024 --extent-size 4 --part-size 400 >/dev/null
 grep -Eq "page size +1024$" <("$pbtool" sfs header "$work/b.nvc2")
 printf 'X' | dd of="$work/a.nvc2" bs=1 seek=300 conv=notrunc 2>/dev/null
@@ -65,4 +68,24 @@ printf 'ZZ' | dd of="$c" bs=1 seek=$((offset + 5000)) conv=notrunc 2>/dev/null
 for verb in get cat; do
   if "$pbtool" sfs $verb "$c" big.bin >"$work/stdout" 2>"$work/err"; then exit 1; fi
   grep -q '"big.bin"' "$work/err"
+done
+
+# A put that cannot read its source leaves the old file; a killed put leaves it whole.
+"$pbtool" sfs put "$c" "$work/hello.txt" kept.txt
+mkdir "$work/a folder"
+for source in "$work/missing" "$work/a folder"; do
+  if "$pbtool" sfs put "$c" "$source" kept.txt 2>/dev/null; then exit 1; fi
+  test "$("$pbtool" sfs get "$c" kept.txt)" = hello
+done
+head -c 200000000 /dev/urandom >"$work/large.bin"
+for delay in 0.1 0.2 0.3 0.4 0.5 0.7; do
+  "$pbtool" sfs put "$c" "$work/hello.txt" kept.txt
+  "$pbtool" sfs put "$c" "$work/large.bin" kept.txt &
+  sleep $delay
+  kill -9 $! 2>/dev/null || true
+  wait $! 2>/dev/null || true
+  # Either the old file whole or, when the put finished first, the new one.
+  if [ "$("$pbtool" sfs get "$c" kept.txt | head -c 5)" != hello ]; then
+    cmp -s <("$pbtool" sfs get "$c" kept.txt) "$work/large.bin"
+  fi
 done

@@ -135,12 +135,12 @@ TEST_F(ContainerRepairTest, CorruptedDataPageDropsOnlyItsFile) {
   EXPECT_TRUE(sfs->DirectoryExists("\\THUMBS\\small"));
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"store.nvc2"});
 
-  // Without dropping, the damaged file is kept as far as it reads.
+  // Without dropping, the damaged file is kept as far as it reads, and the log names it.
   sfs.reset();
   WriteFileBytes(path, stored);
   sfs = std::make_unique<TSingleFileSystem>(path, kReadWrite);
   ASSERT_TRUE(sfs->RepairFile(log, false));
-  EXPECT_EQ(log, "");
+  EXPECT_EQ(log, "File \"\\THUMBS\\small\\b \"\"q\"\".bin\" kept damaged. \r\n");
   ASSERT_TRUE(sfs->FileExists(files[1].first));
 }
 

@@ -1,11 +1,13 @@
-// pbtool sfs create FILE [--page-size N] [--extent-size N] [--part-size N]
-//                                   an empty single-file container (no password)
+// pbtool sfs create FILE [--page-size N] [--extent-size N] [--part-size N] [--overwrite]
+//                                   an empty single-file container (no password); an existing
+//                                   file is replaced only with --overwrite
 // pbtool sfs header FILE            its part chain, header fields and free-space maps
 // pbtool sfs list FILE [FOLDER]     its directory below FOLDER (default the root), recursively
 // pbtool sfs info FILE              size, password, compression level, folders, files, bytes
 // pbtool sfs ls FILE [FOLDER]       the entries of one folder
-// pbtool sfs put FILE DISKFILE [NAME] [--level N]   stores a disk file (replacing NAME), at
-//                                   compression level N (default 0: the container's level)
+// pbtool sfs put FILE DISKFILE [NAME] [--level N]   stores a disk file (replacing NAME, which
+//                                   stays whole until the new bytes are all in), at compression
+//                                   level N (default 0: the container's level)
 // pbtool sfs get FILE NAME [DISKFILE]   writes a contained file to DISKFILE or stdout
 // pbtool sfs cat FILE NAME [--raw]  a contained file on stdout; --raw: as stored, still compressed
 // pbtool sfs rm FILE NAME [-r]      deletes a file, an empty folder or, with -r, a folder tree
@@ -112,8 +114,11 @@ int Create(const Args& args) {
   if (args.empty()) throw UsageError{"sfs create needs a file"};
   int64_t pageSize = 4096, extentSize = 8, partSize = -1;
   std::string password;
+  bool overwrite = false;
   for (size_t i = 1; i < args.size(); ++i) {
-    if (args[i] == "--page-size")
+    if (args[i] == "--overwrite")
+      overwrite = true;
+    else if (args[i] == "--page-size")
       pageSize = NumberOption(args, i);
     else if (args[i] == "--extent-size")
       extentSize = NumberOption(args, i);
@@ -125,6 +130,9 @@ int Create(const Args& args) {
       throw UsageError{"unknown option " + args[i]};
   }
   if (pageSize > INT32_MAX || extentSize > INT32_MAX) throw UsageError{"size out of range"};
+  std::error_code error;
+  if (!overwrite && std::filesystem::exists(std::filesystem::symlink_status(args[0], error)))
+    throw std::runtime_error(args[0] + " exists (--overwrite replaces it)");
   TPageFileManager pages(args[0], kModeCreate, password, "", "", false,
                          static_cast<int32_t>(pageSize), static_cast<int32_t>(extentSize),
                          partSize);
@@ -263,8 +271,7 @@ int Put(const Args& args) {
   const std::string name = line.positional.size() == 3
                                ? line.positional[2]
                                : std::filesystem::path(line.positional[1]).filename().string();
-  TSFSFileStream stream(sfs.get(), name, kModeCreate, line.filePassword, "", "", line.level);
-  stream.LoadFromFile(line.positional[1]);
+  sfs->StoreDiskFile(name, line.positional[1], line.filePassword, line.level);
   return 0;
 }
 

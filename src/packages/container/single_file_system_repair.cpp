@@ -51,6 +51,7 @@ struct TSingleFileSystem::TRepairRun {
   const std::string& NewHintQuestion;
   const std::string& NewHintAnswer;
   std::unique_ptr<TSingleFileSystem> Copy;
+  bool FileDamaged = false;  // a page of the file in hand was kept as far as it read
 };
 
 bool TSingleFileSystem::RepairFile(std::string& log, bool dropDamaged) {
@@ -169,8 +170,10 @@ void TSingleFileSystem::RepairItem(TRepairRun& run, int32_t itemNo) {
   created.SetLastWriteTime(item.LastWriteTime());
   created.SetLastAccessTime(item.LastAccessTime());
   copy.FDirs->WriteItem(newItemNo, created);
+  run.FileDamaged = false;
   const bool copied = CopyRepairPages(run, item, newItemNo);
   copy.FileClose(handle);
+  if (copied && run.FileDamaged) run.Log += "File " + Quoted(path) + " kept damaged. " + kLineBreak;
   if (copied) return;
   copy.DeleteFile(path);
   run.Log += dropped;
@@ -258,7 +261,11 @@ bool TSingleFileSystem::ReadRepairPage(TRepairRun& run, const TDirItem& item, in
     FLastError = sfsRepairPageRead;
     return false;
   }
-  if (read || !run.DropDamaged) return true;  // without dropping, as far as it was read
+  if (read) return true;
+  if (!run.DropDamaged) {
+    run.FileDamaged = true;  // kept as far as it was read
+    return true;
+  }
   FLastError = FPageFile->LastError();
   return false;
 }
