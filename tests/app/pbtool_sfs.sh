@@ -60,6 +60,15 @@ for given in none wrong; do
   test ! -s "$work/stdout"
 done
 
+# A file's own password from a file: export writes it with the password, refuses without.
+e="$work/e.nvc2"
+"$pbtool" sfs create "$e" >/dev/null
+"$pbtool" sfs put "$e" "$work/hello.txt" --file-password-file "$work/pw"
+if "$pbtool" sfs export "$e" "$work/e0" 2>"$work/err"; then exit 1; fi
+grep -q 'unable to open file' "$work/err"
+"$pbtool" sfs export "$e" "$work/e1" --file-password-file "$work/pw" 2>/dev/null
+test "$(cat "$work/e1/hello.txt")" = hello
+
 # A damaged data page: get and cat fail, naming the file, and never print a short file.
 yes 'photo-page-0123456789' | head -c 20000 >"$work/big.bin"
 "$pbtool" sfs put "$c" "$work/big.bin"

@@ -33,7 +33,10 @@ constexpr CommandGroup kGroups[] = {
      "show and extract tail-directory album archives; show a definition's info header; list "
      "and edit a template index; open a project package into a folder",
      RunNvb},
-    {"pkg", "unpack, list and zip packages; show a project store, save a folder into one", RunPkg},
+    {"pkg",
+     "unpack, list and zip packages; show a project store, save a folder into one; unpack a "
+     "template, open resources, make an image package",
+     RunPkg},
     {"doc", "show a document archive's pages and settings, render a page, print pages to PDF",
      RunDoc},
 };

@@ -6,6 +6,13 @@
 // pbtool pkg save STORE WORKFOLDER [--prod P] [--col C] [--cover N] [--nvt TEMPLATE]
 //                                     [--dir D] [--template-version N]
 //                                     runs the project save sequence from a working folder
+// pbtool pkg template PACKAGE CACHEFOLDER   unpacks a template package into its cache folder (an
+//                                     existing one is taken as it is); its id, version, resources
+// pbtool pkg resources PACKAGE SUBFOLDER [--definition] [--work DIR]
+//                                     opens a resource package's thumbnails, SUBFOLDER (and its
+//                                     definition) into the project work folder below DIR
+// pbtool pkg reduce PICTURE FOLDER [--plain] [--work DIR]   an image package in FOLDER holding
+//                                     the picture and its reduced copy
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -14,8 +21,11 @@
 #include "foundation/settings/settings.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/single_file_system.h"
+#include "packages/image_package.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
+#include "packages/resource_package.h"
+#include "packages/template_package.h"
 #include "packages/zip_archive.h"
 #include "platform/cp1252.h"
 #include "platform/memory_stream.h"
@@ -122,6 +132,49 @@ int Save(const Args& args) {
   return 0;
 }
 
+// Takes "--work DIR" off the options (the work base of the package folders) and the flags.
+Args TakeWorkOptions(const Args& args, size_t from, const char* flag, bool& flagSet) {
+  Args positional;
+  for (size_t i = from; i < args.size(); ++i) {
+    if (args[i] == "--work")
+      TPackage::SetWorkDir(fs::absolute(Operand(args, ++i, "--work DIR")));
+    else if (args[i] == flag)
+      flagSet = true;
+    else
+      positional.push_back(args[i]);
+  }
+  return positional;
+}
+
+int Template(const Args& args) {
+  TNVT nvt;
+  int32_t result = 0;
+  nvt.Unpack(Operand(args, 1, "PACKAGE"), Operand(args, 2, "CACHEFOLDER"), result);
+  std::printf("result %d\nid %s\nversion %d\nresources %s\n", result,
+              TNVT::ReadFolderId(nvt.UnpackedFolder).c_str(),
+              TNVT::ReadPackageVersion(Operand(args, 1, "PACKAGE")), nvt.ResourcePackage.c_str());
+  return 0;
+}
+
+int Resources(const Args& args) {
+  bool withDefinition = false;
+  const Args rest = TakeWorkOptions(args, 1, "--definition", withDefinition);
+  fs::path folder;
+  TNVB().OpenResources(Operand(rest, 0, "PACKAGE"), Operand(rest, 1, "SUBFOLDER"), withDefinition,
+                       false, false, folder);
+  std::printf("%s\n", folder.c_str());
+  return 0;
+}
+
+int Reduce(const Args& args) {
+  bool plain = false;
+  const Args rest = TakeWorkOptions(args, 1, "--plain", plain);
+  std::string packageName;
+  TNVR().Pack(Operand(rest, 0, "PICTURE"), Operand(rest, 1, "FOLDER"), !plain, packageName);
+  std::printf("%s\n", packageName.c_str());
+  return 0;
+}
+
 }  // namespace
 
 int RunPkg(const Args& args) {
@@ -131,6 +184,9 @@ int RunPkg(const Args& args) {
   if (command == "zip") return Zip(args);
   if (command == "store") return Store(args);
   if (command == "save") return Save(args);
+  if (command == "template") return Template(args);
+  if (command == "resources") return Resources(args);
+  if (command == "reduce") return Reduce(args);
   throw UsageError{"unknown pkg command " + command};
 }
 

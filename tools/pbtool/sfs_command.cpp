@@ -20,7 +20,8 @@
 //                                   question and hint answer on its first three lines
 // Passwords never go on the command line, where other users could read them:
 // --password-file F reads the container's password from the first line of F ("-" for stdin),
-// --file-password-file F the password of the one file that put or get handles.
+// --file-password-file F the password of the one file that put or get handles, and of the files
+// with their own password that export writes.
 #include <cinttypes>
 #include <cstdio>
 #include <fstream>
@@ -352,11 +353,24 @@ int Import(const Args& args) {
   return 0;
 }
 
+// Files with their own password get the given one; a file it does not open is cancelled at
+// the second question, so the export stops there with an error instead of asking forever.
+void AnswerFilePasswords(TSingleFileSystem& sfs, const std::string& password) {
+  if (password.empty()) return;
+  sfs.OnPassword = [password, asked = std::string()](const std::string& fileName,
+                                                     std::string& answer, bool& cancel) mutable {
+    cancel = fileName == asked;
+    asked = fileName;
+    answer = password;
+  };
+}
+
 int Export(const Args& args) {
   const TCommandLine line =
       Expect(args, 2, 3, "sfs export needs a file, a disk folder and a folder", {"--keep"});
   const auto sfs = OpenContainer(line, kReadOnly);
   ReportFiles(*sfs);
+  AnswerFilePasswords(*sfs, line.filePassword);
   std::string folder = line.positional.size() == 3 ? line.positional[2] : "\\";
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
   sfs->ExportFiles(folder + "*.*", line.positional[1], faAnyFile, true,
