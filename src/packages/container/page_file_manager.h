@@ -76,6 +76,7 @@ class TPageFileManager {
   bool RenameFile(const std::filesystem::path& newName);
   void DeleteFiles();
   void Flush();
+  void StartWriteback() { FFile->StartWriteback(); }
 
   // Header fields.
   float Version() const;

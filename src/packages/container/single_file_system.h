@@ -189,6 +189,7 @@ class TSingleFileSystem {
   bool RepairFolder(TRepairRun& run, int32_t itemNo);
   void RepairItem(TRepairRun& run, int32_t itemNo);
   bool CopyRepairPages(TRepairRun& run, const TDirItem& item, int32_t newItemNo);
+  void StartCopyWriteback(TRepairRun& run, int64_t copied);
   // Copies up to count whole pages from consecutive old to consecutive new page numbers; how
   // many, from the first, were read and checked.
   size_t CopyRepairRun(TRepairRun& run, int32_t from, int32_t to, size_t count);

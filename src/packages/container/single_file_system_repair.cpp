@@ -13,6 +13,7 @@ namespace {
 constexpr char kLineBreak[] = "\r\n";
 // Backup names tried for the old container; past them the repair stops with it in place.
 constexpr int kBackupAttempts = 1000;
+constexpr int64_t kWritebackBytes = int64_t{64} << 20;
 
 // A container path as the 8-bit log shows it: in double quotes, inner ones doubled.
 std::string Quoted(const std::string& utf8Path) {
@@ -52,6 +53,7 @@ struct TSingleFileSystem::TRepairRun {
   const std::string& NewHintAnswer;
   std::unique_ptr<TSingleFileSystem> Copy;
   bool FileDamaged = false;  // a page of the file in hand was kept as far as it read
+  int64_t Unsent = 0;        // bytes copied since the copy's writeback was last started
 };
 
 bool TSingleFileSystem::RepairFile(std::string& log, bool dropDamaged) {
@@ -174,9 +176,21 @@ void TSingleFileSystem::RepairItem(TRepairRun& run, int32_t itemNo) {
   const bool copied = CopyRepairPages(run, item, newItemNo);
   copy.FileClose(handle);
   if (copied && run.FileDamaged) run.Log += "File " + Quoted(path) + " kept damaged. " + kLineBreak;
-  if (copied) return;
+  if (copied) {
+    StartCopyWriteback(run, item.Size());
+    return;
+  }
   copy.DeleteFile(path);
   run.Log += dropped;
+}
+
+// The copy goes to the device while the repair goes on, so that its one final flush waits for
+// the last part only.
+void TSingleFileSystem::StartCopyWriteback(TRepairRun& run, int64_t copied) {
+  run.Unsent += copied;
+  if (run.Unsent < kWritebackBytes) return;
+  run.Copy->FPageFile->StartWriteback();
+  run.Unsent = 0;
 }
 
 bool TSingleFileSystem::CopyRepairPages(TRepairRun& run, const TDirItem& item, int32_t newItemNo) {
