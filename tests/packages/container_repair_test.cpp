@@ -228,6 +228,19 @@ TEST_F(ContainerRepairTest, BackupNameSkipsTakenNames) {
   EXPECT_FALSE(fs::exists(dir / "store.nvc21"));
 }
 
+// What a killed repair left under "<name>_new" is taken over by the next repair, which leaves
+// nothing beside the container.
+TEST_F(ContainerRepairTest, TheNextRepairTakesOverAKilledOnesCopy) {
+  Create();
+  Fill();
+  WriteFileBytes(dir / "store.nvc2_new", std::string(5000, 'k'));
+  std::string log;
+  ASSERT_TRUE(sfs->RepairFile(log, true));
+  EXPECT_EQ(log, "");
+  ExpectFiles();
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"store.nvc2"});
+}
+
 TEST_F(ContainerRepairTest, MemoryContainerRepairsInPlace) {
   sfs = std::make_unique<TSingleFileSystem>(path, kModeCreate, true, "", "", "", 0, 4096, 8, -1);
   Fill();
