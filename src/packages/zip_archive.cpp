@@ -111,11 +111,11 @@ TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
     // Our writers hold the archive locked; without one, what a writer left is stale.
     FLockFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (FLockFd < 0 || ::flock(FLockFd, LOCK_EX | LOCK_NB) == 0) RemoveStaleWork(fileName);
-    FWorkLink = WorkLinkName(fileName);
+    // In a folder that takes no link nothing can be written either; reading works as before.
     std::error_code linkError;
-    fs::create_symlink(fs::absolute(fileName), FWorkLink, linkError);
-    if (linkError) throw EZipError("cannot write beside " + fileName.string(), ZIP_ER_TMPOPEN);
-    opened = FWorkLink;
+    const fs::path link = WorkLinkName(fileName);
+    fs::create_symlink(fs::absolute(fileName), link, linkError);
+    if (!linkError) opened = FWorkLink = link;
   }
   int error = 0;
   FArchive = zip_open(opened.c_str(), OpenFlags(mode), &error);
