@@ -8,7 +8,6 @@
 
 #include <fstream>
 #include <memory>
-#include <random>
 
 #include "platform/cp1252.h"
 #include "platform/file_ops.h"
@@ -54,11 +53,8 @@ constexpr size_t kLibzipSuffixLength = 7;  // "." and six characters of mkstemp
 // "." + name + "." + eight characters + ".zipwork". libzip's own temporary is the link's name and
 // a mkstemp suffix, so what a killed writer leaves carries our pattern.
 fs::path WorkLinkName(const fs::path& archive) {
-  static thread_local std::mt19937_64 random{std::random_device{}()};
-  std::string name = "." + archive.filename().string() + ".";
-  for (size_t i = 0; i < kWorkSuffixLength; ++i)
-    name += "0123456789abcdefghijklmnopqrstuvwxyz"[random() % 36];
-  return archive.parent_path() / (name + kWorkExtension);
+  return archive.parent_path() / ("." + archive.filename().string() + "." +
+                                  platform::RandomNameSuffix(kWorkSuffixLength) + kWorkExtension);
 }
 
 bool IsWorkOf(const std::string& name, const std::string& archiveName) {
@@ -71,27 +67,11 @@ bool IsWorkOf(const std::string& name, const std::string& archiveName) {
   return name.size() == base || (name.size() == base + kLibzipSuffixLength && name[base] == '.');
 }
 
-fs::path FolderOf(const fs::path& file) {
-  return file.parent_path().empty() ? fs::path(".") : file.parent_path();
-}
-
 void RemoveStaleWork(const fs::path& archive) {
   std::error_code error;
-  for (const auto& entry : fs::directory_iterator(FolderOf(archive), error))
+  for (const auto& entry : fs::directory_iterator(platform::FolderOf(archive), error))
     if (IsWorkOf(entry.path().filename().string(), archive.filename().string()))
       platform::FileOps().Remove(entry.path());
-}
-
-void SyncPath(const fs::path& path, int flags) {
-  platform::TFileOps& ops = platform::FileOps();
-  const int fd = ops.Open(path, flags, 0);
-  try {
-    ops.Sync(fd, path);
-  } catch (...) {
-    ops.Close(fd, path);
-    throw;
-  }
-  ops.Close(fd, path);
 }
 
 }  // namespace
@@ -145,10 +125,10 @@ void TZipArchive::PutWorkInPlace() {
   const fs::file_type type = fs::symlink_status(FWorkLink, error).type();
   if (type == fs::file_type::not_found) platform::FileOps().Remove(FFileName);
   if (type == fs::file_type::regular) {
-    SyncPath(FWorkLink, O_RDONLY);
+    platform::SyncPath(FWorkLink);
     platform::FileOps().Rename(FWorkLink, FFileName);
     FWorkLink.clear();
-    SyncPath(FolderOf(FFileName), O_RDONLY | O_DIRECTORY);
+    platform::SyncPath(platform::FolderOf(FFileName));
   }
   DropWork();
 }

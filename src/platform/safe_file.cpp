@@ -7,7 +7,6 @@
 
 #include <cctype>
 #include <cerrno>
-#include <random>
 #include <string>
 
 #include "platform/file_ops.h"
@@ -17,19 +16,6 @@ namespace {
 
 constexpr size_t kSuffixLength = 8;
 constexpr char kTempExtension[] = ".tmp";
-
-std::filesystem::path FolderOf(const std::filesystem::path& target) {
-  const std::filesystem::path parent = target.parent_path();
-  return parent.empty() ? std::filesystem::path(".") : parent;
-}
-
-std::string RandomSuffix() {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string s;
-  for (size_t i = 0; i < kSuffixLength; ++i) s += kDigits[rng() % 36];
-  return s;
-}
 
 // "." + the target's name + "." + the random suffix + ".tmp": the pattern of our temporaries.
 bool IsTemporaryOf(const std::string& name, const std::string& stem) {
@@ -56,18 +42,6 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
   }
 }
 
-void SyncFolder(const std::filesystem::path& folder) {
-  TFileOps& ops = FileOps();
-  const int fd = ops.Open(folder, O_RDONLY | O_DIRECTORY, 0);
-  try {
-    ops.Sync(fd, folder);
-  } catch (...) {
-    ops.Close(fd, folder);
-    throw;
-  }
-  ops.Close(fd, folder);
-}
-
 }  // namespace
 
 TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> mode)
@@ -79,7 +53,7 @@ TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> 
   stem += '.';
   RemoveStaleTemporaries(FolderOf(target), stem);
   for (int attempt = 0;; ++attempt) {
-    FTemp = FolderOf(target) / (stem + RandomSuffix() + kTempExtension);
+    FTemp = FolderOf(target) / (stem + RandomNameSuffix(kSuffixLength) + kTempExtension);
     try {
       FFd = FileOps().Open(FTemp, O_WRONLY | O_CREAT | O_EXCL, mode.value_or(0666));
       break;
@@ -130,7 +104,7 @@ void TSafeFile::Commit() {
   ops.Close(fd, FTemp);
   ops.Rename(FTemp, FTarget);
   FCommitted = true;
-  SyncFolder(FolderOf(FTarget));
+  SyncPath(FolderOf(FTarget));
 }
 
 void SafeSaveFile(const std::filesystem::path& target, std::string_view bytes,
