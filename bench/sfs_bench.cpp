@@ -1,12 +1,14 @@
 // Importing a folder tree of photos into a container and exporting it again, against a plain
 // recursive copy of the same files on the same disk.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -111,25 +113,31 @@ PB_RATIO(sfs_add_files_vs_copy, "BM_SfsAddFiles/iterations:6", "BM_PlainRecursiv
 PB_RATIO(sfs_export_files_vs_copy, "BM_SfsExportFiles/iterations:6",
          "BM_PlainRecursiveCopy/iterations:6", 1.0 / 0.6);
 
-// Repair of a store holding the first 40 photos (200 MiB, a modest stand-in for a large store)
-// against a plain copy of the store file; putting a fresh store in place is outside the timing.
-constexpr int kRepairPhotos = 40;
+// Repair of a store of 1.5 GB (every photo three times) against a durable plain copy of the
+// store file: both write every byte and sync the result once. Making the fresh store and the
+// writeback of earlier runs are outside the timing.
+constexpr int kRepairRounds = 3;
 
 fs::path RepairStore() {
   static const fs::path store = [] {
     const fs::path path = Photos() / "repair_source.nvc2";
     TSingleFileSystem sfs(path, kModeCreate);
-    for (int photo = 0; photo < kRepairPhotos; ++photo)
-      sfs.AddFiles(Photos().source() / ("roll" + std::to_string(photo / kPhotosPerFolder)) /
-                       ("IMG_" + std::to_string(photo % kPhotosPerFolder) + ".jpg"),
-                   "\\roll" + std::to_string(photo / kPhotosPerFolder), faAnyFile, false, omReplace,
-                   false);
+    for (int round = 0; round < kRepairRounds; ++round)
+      sfs.AddFiles(Photos().source() / "*.*", "\\round" + std::to_string(round), faAnyFile, true,
+                   omReplace, false);
     return path;
   }();
   return store;
 }
 
-constexpr int64_t kRepairBytes = int64_t{kRepairPhotos} * kPhotoBytes;
+constexpr int64_t kRepairBytes = int64_t{kRepairRounds} * kTotalBytes;
+
+void SyncFile(const fs::path& file) {
+  const int fd = ::open(file.c_str(), O_RDONLY);
+  const bool synced = fd >= 0 && ::fsync(fd) == 0;
+  if (fd >= 0) ::close(fd);
+  if (!synced) throw std::runtime_error("cannot sync " + file.string());
+}
 
 void BM_SfsRepair(benchmark::State& state) {
   const fs::path store = Photos() / "repaired.nvc2";
@@ -138,6 +146,7 @@ void BM_SfsRepair(benchmark::State& state) {
     fs::copy_file(RepairStore(), store, fs::copy_options::overwrite_existing);
     auto sfs = std::make_unique<TSingleFileSystem>(store, 2);
     std::string log;
+    ::sync();
     state.ResumeTiming();
     if (!sfs->RepairFile(log, true)) state.SkipWithError("repair failed");
     state.PauseTiming();
@@ -148,23 +157,24 @@ void BM_SfsRepair(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kRepairBytes);
 }
 
-void BM_PlainStoreCopy(benchmark::State& state) {
+void BM_DurableStoreCopy(benchmark::State& state) {
   const fs::path copy = Photos() / "copied.nvc2";
   RepairStore();
   for (auto _ : state) {
     state.PauseTiming();
     fs::remove(copy);
+    ::sync();
     state.ResumeTiming();
     fs::copy_file(RepairStore(), copy);
+    SyncFile(copy);
   }
   fs::remove(copy);
   state.SetBytesProcessed(state.iterations() * kRepairBytes);
 }
 
-BENCHMARK(BM_SfsRepair)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_PlainStoreCopy)->Unit(benchmark::kMillisecond)->Iterations(6);
-// Goal: repair reaches at least 50% of the speed of a plain copy.
-PB_RATIO(sfs_repair_vs_copy, "BM_SfsRepair/iterations:6", "BM_PlainStoreCopy/iterations:6",
-         1.0 / 0.5);
+BENCHMARK(BM_SfsRepair)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DurableStoreCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Goal: repair takes at most twice the time of a durable copy.
+PB_RATIO(sfs_repair_vs_copy, "BM_SfsRepair/iterations:3", "BM_DurableStoreCopy/iterations:3", 2.0);
 
 }  // namespace

@@ -240,6 +240,7 @@ std::unique_ptr<platform::TMemoryStream> TPackage::LoadStoreFileToMemory(
   TSFSFileStream file(store.get(), name, kModeReadShared);
   auto memory = std::make_unique<platform::TMemoryStream>();
   file.SaveToStream(*memory);
+  memory->Seek(0, platform::TSeekOrigin::soEnd);
   return memory;
 }
 
@@ -292,7 +293,8 @@ void TPackage::ExportStoreFiles(const fs::path& storeFile, const std::string& ma
   try {
     TSingleFileSystem store(storeFile, kModeRead);
     store.OnProgress = [this](bool& cancel, double percent) { StoreProgress(cancel, percent); };
-    store.ExportFiles(mask, destination, faAnyFile, true, omReplace);
+    // The mask names one folder's files: sub-folders such as OLD_DATA hold history only.
+    store.ExportFiles(mask, destination, faAnyFile, false, omReplace);
   } catch (const std::exception& e) {
     throw EPackageError("sfs.ExportFiles:" + storeFile.string() + "/" + mask + "/" +
                         destination.string() + e.what());

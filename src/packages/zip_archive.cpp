@@ -1,16 +1,22 @@
 #include "packages/zip_archive.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 #include <fstream>
 #include <memory>
 
 #include "platform/cp1252.h"
+#include "platform/file_ops.h"
 
 namespace packages {
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr size_t kChunkSize = 1 << 20;
 
@@ -39,6 +45,35 @@ struct TZipFileCloser {
   void operator()(zip_file_t* file) const { zip_fclose(file); }
 };
 
+constexpr size_t kWorkSuffixLength = 8;
+constexpr char kWorkExtension[] = ".zipwork";
+constexpr size_t kLibzipSuffixLength = 7;  // "." and six characters of mkstemp
+
+// A changed archive is written by libzip through a link to it, hidden beside it:
+// "." + name + "." + eight characters + ".zipwork". libzip's own temporary is the link's name and
+// a mkstemp suffix, so what a killed writer leaves carries our pattern.
+fs::path WorkLinkName(const fs::path& archive) {
+  return archive.parent_path() / ("." + archive.filename().string() + "." +
+                                  platform::RandomNameSuffix(kWorkSuffixLength) + kWorkExtension);
+}
+
+bool IsWorkOf(const std::string& name, const std::string& archiveName) {
+  const std::string stem = "." + archiveName + ".";
+  const size_t base = stem.size() + kWorkSuffixLength + sizeof kWorkExtension - 1;
+  if (name.rfind(stem, 0) != 0 || name.size() < base ||
+      name.compare(base - (sizeof kWorkExtension - 1), sizeof kWorkExtension - 1, kWorkExtension) !=
+          0)
+    return false;
+  return name.size() == base || (name.size() == base + kLibzipSuffixLength && name[base] == '.');
+}
+
+void RemoveStaleWork(const fs::path& archive) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(platform::FolderOf(archive), error))
+    if (IsWorkOf(entry.path().filename().string(), archive.filename().string()))
+      platform::FileOps().Remove(entry.path());
+}
+
 }  // namespace
 
 std::string ZipErrorText(int errorCode) {
@@ -49,14 +84,53 @@ std::string ZipErrorText(int errorCode) {
   return text;
 }
 
-TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode) {
+TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
+    : FFileName(fileName) {
+  fs::path opened = fileName;
+  if (mode != omRead) {
+    // Our writers hold the archive locked; without one, what a writer left is stale.
+    FLockFd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (FLockFd < 0 || ::flock(FLockFd, LOCK_EX | LOCK_NB) == 0) RemoveStaleWork(fileName);
+    // In a folder that takes no link nothing can be written either; reading works as before.
+    std::error_code linkError;
+    const fs::path link = WorkLinkName(fileName);
+    fs::create_symlink(fs::absolute(fileName), link, linkError);
+    if (!linkError) opened = FWorkLink = link;
+  }
   int error = 0;
-  FArchive = zip_open(fileName.c_str(), OpenFlags(mode), &error);
-  if (FArchive == nullptr) throw EZipError(ZipErrorText(error), error);
+  FArchive = zip_open(opened.c_str(), OpenFlags(mode), &error);
+  if (FArchive == nullptr) {
+    DropWork();
+    throw EZipError(ZipErrorText(error), error);
+  }
 }
 
 TZipArchive::~TZipArchive() {
   if (FArchive != nullptr) zip_discard(FArchive);
+  DropWork();
+}
+
+void TZipArchive::DropWork() {
+  if (!FWorkLink.empty()) platform::FileOps().Remove(FWorkLink);
+  FWorkLink.clear();
+  if (FLockFd >= 0) ::close(FLockFd);
+  FLockFd = -1;
+}
+
+// libzip replaced the link by the new archive, left it when nothing changed, or removed it when
+// no entry is left (an empty archive is no file).
+void TZipArchive::PutWorkInPlace() {
+  if (FWorkLink.empty()) return;
+  std::error_code error;
+  const fs::file_type type = fs::symlink_status(FWorkLink, error).type();
+  if (type == fs::file_type::not_found) platform::FileOps().Remove(FFileName);
+  if (type == fs::file_type::regular) {
+    platform::SyncPath(FWorkLink);
+    platform::FileOps().Rename(FWorkLink, FFileName);
+    FWorkLink.clear();
+    platform::SyncPath(platform::FolderOf(FFileName));
+  }
+  DropWork();
 }
 
 void TZipArchive::Fail(const std::string& what) const {
@@ -180,6 +254,7 @@ void TZipArchive::Close() {
   zip_register_cancel_callback_with_state(FArchive, &CancelRelay, nullptr, this);
   if (zip_close(FArchive) != 0) Fail("");  // the destructor discards it
   FArchive = nullptr;
+  PutWorkInPlace();
 }
 
 }  // namespace packages

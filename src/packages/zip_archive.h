@@ -33,7 +33,8 @@ struct TZipEntry {
 };
 
 // A zip archive over libzip: stored entries, traditional PKWARE encryption. Changes are written
-// by Close into a temporary file that replaces the archive.
+// by Close into a temporary file beside the archive, synced and renamed over it; what a killed
+// writer leaves there is removed by the next one that changes the same archive.
 class TZipArchive {
  public:
   enum TOpenMode { omRead, omModify, omCreateOrModify };
@@ -73,6 +74,12 @@ class TZipArchive {
   static void ProgressRelay(struct zip* archive, double percent, void* self);
   static int CancelRelay(struct zip* archive, void* self);
 
+  void PutWorkInPlace();
+  void DropWork();
+
+  std::filesystem::path FFileName;
+  std::filesystem::path FWorkLink;  // the name libzip writes through, while changing
+  int FLockFd = -1;
   struct zip* FArchive = nullptr;
   std::string FPassword;
   bool FCancel = false;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 
 namespace platform {
@@ -68,5 +69,30 @@ TFileOps& FileOps() {
 }
 
 TFileOps* SetFileOps(TFileOps* ops) { return gOps.exchange(ops); }
+
+std::filesystem::path FolderOf(const std::filesystem::path& file) {
+  const std::filesystem::path parent = file.parent_path();
+  return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+void SyncPath(const std::filesystem::path& path) {
+  TFileOps& ops = FileOps();
+  const int fd = ops.Open(path, O_RDONLY, 0);
+  try {
+    ops.Sync(fd, path);
+  } catch (...) {
+    ops.Close(fd, path);
+    throw;
+  }
+  ops.Close(fd, path);
+}
+
+std::string RandomNameSuffix(size_t length) {
+  static thread_local std::mt19937_64 random{std::random_device{}()};
+  static const char kCharacters[] = "0123456789abcdefghijklmnopqrstuvwxyz";
+  std::string suffix;
+  for (size_t i = 0; i < length; ++i) suffix += kCharacters[random() % 36];
+  return suffix;
+}
 
 }  // namespace platform

@@ -46,6 +46,13 @@ TFileOps& FileOps();
 // were the real ones). Not for use while writers run on other threads.
 TFileOps* SetFileOps(TFileOps* ops);
 
+// The folder a file lies in ("." for a bare name).
+std::filesystem::path FolderOf(const std::filesystem::path& file);
+// Opens the file or folder by name and syncs it, through FileOps().
+void SyncPath(const std::filesystem::path& path);
+// Random lower-case letters and digits for the names of temporary files.
+std::string RandomNameSuffix(size_t length);
+
 // Installs ops for the lifetime of the object.
 class TScopedFileOps {
  public:

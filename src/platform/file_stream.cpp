@@ -19,6 +19,8 @@ int OpenFlags(TFileMode mode) {
       return O_RDWR;
     case TFileMode::fmCreate:
       return O_RDWR | O_CREAT | O_TRUNC;
+    case TFileMode::fmAnonymous:
+      return O_RDWR | O_TMPFILE;
   }
   return O_RDONLY;
 }
@@ -26,10 +28,12 @@ int OpenFlags(TFileMode mode) {
 }  // namespace
 
 TFileStream::TFileStream(const std::filesystem::path& path, TFileMode mode) : FFileName(path) {
-  FHandle = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, 0666);
+  const mode_t permissions = mode == TFileMode::fmAnonymous ? 0600 : 0666;
+  FHandle = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC, permissions);
   if (FHandle < 0) {
-    const char* what =
-        mode == TFileMode::fmCreate ? "Cannot create file \"" : "Cannot open file \"";
+    const char* what = mode == TFileMode::fmOpenRead || mode == TFileMode::fmOpenReadWrite
+                           ? "Cannot open file \""
+                           : "Cannot create file \"";
     throw EFOpenError(what + path.string() + "\". " + std::strerror(errno));
   }
 }

@@ -16,6 +16,8 @@ enum class TFileMode {
   fmOpenRead,       // existing file, read only; others may read and write it meanwhile
   fmOpenReadWrite,  // existing file, read and write
   fmCreate,         // created, or truncated when it exists; read and write
+  fmAnonymous,      // a new file without a name in the folder given as path; read and write,
+                    // gone with the stream or the process (no temporary is ever left behind)
 };
 
 // A stream over an open file; closed by the destructor.

@@ -1,10 +1,12 @@
 #include "platform/safe_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
-#include <random>
 #include <string>
 
 #include "platform/file_ops.h"
@@ -12,29 +14,32 @@
 namespace platform {
 namespace {
 
-std::filesystem::path FolderOf(const std::filesystem::path& target) {
-  const std::filesystem::path parent = target.parent_path();
-  return parent.empty() ? std::filesystem::path(".") : parent;
+constexpr size_t kSuffixLength = 8;
+constexpr char kTempExtension[] = ".tmp";
+
+// "." + the target's name + "." + the random suffix + ".tmp": the pattern of our temporaries.
+bool IsTemporaryOf(const std::string& name, const std::string& stem) {
+  const size_t extension = sizeof kTempExtension - 1;
+  if (name.size() != stem.size() + kSuffixLength + extension || name.rfind(stem, 0) != 0 ||
+      name.compare(name.size() - extension, extension, kTempExtension) != 0)
+    return false;
+  for (size_t i = stem.size(); i < stem.size() + kSuffixLength; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(name[i])) &&
+        !std::islower(static_cast<unsigned char>(name[i])))
+      return false;
+  return true;
 }
 
-std::string RandomSuffix() {
-  static thread_local std::mt19937_64 rng{std::random_device{}()};
-  static const char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  std::string s;
-  for (int i = 0; i < 8; ++i) s += kDigits[rng() % 36];
-  return s;
-}
-
-void SyncFolder(const std::filesystem::path& folder) {
-  TFileOps& ops = FileOps();
-  const int fd = ops.Open(folder, O_RDONLY | O_DIRECTORY, 0);
-  try {
-    ops.Sync(fd, folder);
-  } catch (...) {
-    ops.Close(fd, folder);
-    throw;
+// Temporaries of the same target whose writers died: a live writer holds its file locked.
+void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& stem) {
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!IsTemporaryOf(entry.path().filename().string(), stem)) continue;
+    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) continue;
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) FileOps().Remove(entry.path());
+    ::close(fd);
   }
-  ops.Close(fd, folder);
 }
 
 }  // namespace
@@ -46,8 +51,9 @@ TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> 
   std::string stem = ".";
   stem += target.filename().string();
   stem += '.';
+  RemoveStaleTemporaries(FolderOf(target), stem);
   for (int attempt = 0;; ++attempt) {
-    FTemp = FolderOf(target) / (stem + RandomSuffix() + ".tmp");
+    FTemp = FolderOf(target) / (stem + RandomNameSuffix(kSuffixLength) + kTempExtension);
     try {
       FFd = FileOps().Open(FTemp, O_WRONLY | O_CREAT | O_EXCL, mode.value_or(0666));
       break;
@@ -55,6 +61,8 @@ TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> 
       if (e.Error() != EEXIST || attempt == 16) throw;
     }
   }
+  // Held while the file is written, so that another save of the target never takes it for stale.
+  ::flock(FFd, LOCK_EX | LOCK_NB);
   // An explicit or inherited mode holds exactly, whatever the umask.
   if (mode) ::fchmod(FFd, *mode);
 }
@@ -86,6 +94,7 @@ void TSafeFile::SyncTemp() {
   CloseFd();
   // Reopened by name: a library may have replaced the file behind TempPath().
   const int fd = ops.Open(FTemp, O_RDONLY, 0);
+  ::flock(fd, LOCK_EX);  // the file stays ours until it has the target's name
   try {
     ops.Sync(fd, FTemp);
   } catch (...) {
@@ -99,7 +108,7 @@ void TSafeFile::Commit() {
   SyncTemp();
   FileOps().Rename(FTemp, FTarget);
   FCommitted = true;
-  SyncFolder(FolderOf(FTarget));
+  SyncPath(FolderOf(FTarget));
 }
 
 bool TSafeFile::CommitNew() {
@@ -112,7 +121,7 @@ bool TSafeFile::CommitNew() {
   }
   FCommitted = true;
   FileOps().Remove(FTemp);
-  SyncFolder(FolderOf(FTarget));
+  SyncPath(FolderOf(FTarget));
   return true;
 }
 

@@ -135,12 +135,12 @@ TEST_F(ContainerRepairTest, CorruptedDataPageDropsOnlyItsFile) {
   EXPECT_TRUE(sfs->DirectoryExists("\\THUMBS\\small"));
   EXPECT_EQ(FolderNames(), std::vector<std::string>{"store.nvc2"});
 
-  // Without dropping, the damaged file is kept as far as it reads.
+  // Without dropping, the damaged file is kept as far as it reads, and the log names it.
   sfs.reset();
   WriteFileBytes(path, stored);
   sfs = std::make_unique<TSingleFileSystem>(path, kReadWrite);
   ASSERT_TRUE(sfs->RepairFile(log, false));
-  EXPECT_EQ(log, "");
+  EXPECT_EQ(log, "File \"\\THUMBS\\small\\b \"\"q\"\".bin\" kept damaged. \r\n");
   ASSERT_TRUE(sfs->FileExists(files[1].first));
 }
 
@@ -226,6 +226,19 @@ TEST_F(ContainerRepairTest, BackupNameSkipsTakenNames) {
   ExpectFiles();
   EXPECT_EQ(ReadFileBytes(dir / "store.nvc20"), "someone else's");
   EXPECT_FALSE(fs::exists(dir / "store.nvc21"));
+}
+
+// What a killed repair left under "<name>_new" is taken over by the next repair, which leaves
+// nothing beside the container.
+TEST_F(ContainerRepairTest, TheNextRepairTakesOverAKilledOnesCopy) {
+  Create();
+  Fill();
+  WriteFileBytes(dir / "store.nvc2_new", std::string(5000, 'k'));
+  std::string log;
+  ASSERT_TRUE(sfs->RepairFile(log, true));
+  EXPECT_EQ(log, "");
+  ExpectFiles();
+  EXPECT_EQ(FolderNames(), std::vector<std::string>{"store.nvc2"});
 }
 
 TEST_F(ContainerRepairTest, MemoryContainerRepairsInPlace) {

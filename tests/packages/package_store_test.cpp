@@ -174,6 +174,8 @@ TEST_F(PackageStoreTest, StandAloneOperations) {
   TPackage::ReadStoreFile(StoreFile(), "p1.jpg", "IMA_HIGHRES", untouched);
   EXPECT_EQ(Text(untouched), "picture one");
   EXPECT_ANY_THROW(TPackage::LoadStoreFileToMemory(StoreFile(), "missing.txt", ""));
+  const auto loaded = TPackage::LoadStoreFileToMemory(StoreFile(), "p1.jpg", "IMA_HIGHRES");
+  EXPECT_EQ(loaded->Position(), loaded->Size()) << "the stream is left at its end";
 
   TPackage::ChangeStoreFileExt(StoreFile(), "IMA_HIGHRES", "p2.*", ".png");
   EXPECT_EQ(TPackage::CountStoreFiles(StoreFile(), "IMA_HIGHRES", "*.png"), 1);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 
@@ -8,6 +9,7 @@
 #include "packages/package.h"
 #include "packages/zip_archive.h"
 #include "platform/contained_path.h"
+#include "platform/file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -273,6 +275,70 @@ TEST_F(PackageZipTest, DeleteZipEntries) {
   } catch (const EPackageError& e) {
     EXPECT_STREQ(e.what(), "extractfiles2->Fspecargs.count=0");
   }
+}
+
+// The names in the archive's folder other than the archive.
+std::vector<std::string> Beside(const fs::path& archive) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(archive.parent_path()))
+    if (entry.path() != archive) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Fails the chosen step of putting a changed archive in place.
+class TFailingStep : public platform::TFileOps {
+ public:
+  enum TStep { kOpen, kSync, kRename };
+  explicit TFailingStep(TStep step) : FStep(step) {}
+  int Open(const fs::path& path, int flags, mode_t mode) override {
+    if (FStep == kOpen) throw platform::EFileWriteError("open refused", 5);
+    return TFileOps::Open(path, flags, mode);
+  }
+  void Sync(int fd, const fs::path& path) override {
+    if (FStep == kSync) throw platform::EFileWriteError("sync refused", 5);
+    TFileOps::Sync(fd, path);
+  }
+  void Rename(const fs::path& from, const fs::path& to) override {
+    if (FStep == kRename) throw platform::EFileWriteError("rename refused", 5);
+    TFileOps::Rename(from, to);
+  }
+
+ private:
+  TStep FStep;
+};
+
+// A changed archive leaves nothing beside it, also when a step of putting it in place fails (the
+// old archive stays whole then); what a killed writer left is removed by the next change, and
+// other names stay.
+TEST_F(PackageZipTest, ChangingAnArchiveLeavesNoTemporaries) {
+  const fs::path folder = dir_ / "archives";
+  fs::create_directories(folder);
+  const fs::path zip = folder / "p.zip";
+  package_.ZipFolder(zip, Source(), true, nullptr);
+  const std::vector<std::string> killed = {".p.zip.k3x9a0qz.zipwork",
+                                           ".p.zip.k3x9a0qz.zipwork.AbC123"};
+  const std::vector<std::string> others = {"p.zip.AbC123", ".q.zip.k3x9a0qz.zipwork",
+                                           ".p.zip.k3x9a0qz.zipwork.keep"};
+  for (const std::string& name : killed) Write(folder / name, "left by a killed writer");
+  for (const std::string& name : others) Write(folder / name, "someone else's");
+  std::vector<std::string> expected = others;
+  std::sort(expected.begin(), expected.end());
+
+  const std::string before = testsupport::ReadFileBytes(zip);
+  for (const auto step : {TFailingStep::kOpen, TFailingStep::kSync, TFailingStep::kRename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TZipArchive archive(zip, TZipArchive::omModify);
+    archive.Delete(0);
+    TFailingStep ops(step);
+    platform::TScopedFileOps scoped(ops);
+    EXPECT_THROW(archive.Close(), platform::EFileWriteError);
+    EXPECT_EQ(testsupport::ReadFileBytes(zip), before);
+  }
+  EXPECT_EQ(Beside(zip), expected);
+  package_.DeleteZipEntries(zip, {"a.txt"});
+  EXPECT_NE(testsupport::ReadFileBytes(zip), before);
+  EXPECT_EQ(Beside(zip), expected);
 }
 
 TEST_F(PackageZipTest, FolderHelpers) {

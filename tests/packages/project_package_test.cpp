@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "../foundation/installation_fixture.h"
 #include "package_test_tools.h"
 #include "packages/project_store_save.h"
@@ -144,6 +146,22 @@ TEST_F(ProjectPackage, AStoreGivesItsConfigAndFiles) {
   EXPECT_EQ(testsupport::ReadFileBytes(destination / "album.def"), "<def v1/>");
   EXPECT_EQ(fs::file_size(destination / "IMA_SRC" / "a.jpg"), 0u);
   EXPECT_EQ(TNVC::GetTemplateFileName(dir_.path() / "absent.nvc2"), "?");
+}
+
+// What opening a store writes: the pictures and the root files, no history.
+TEST_F(ProjectPackage, OpeningAStoreSavedTwiceWritesOnlyItsCurrentFiles) {
+  SaveWork("v1", "a.jpg");
+  SaveWork("v2", "b.jpg");
+  const fs::path destination = dir_.path() / "opened";
+  int32_t result = 0;
+  nvc_.UnpackProject(Store(), destination, result, false);
+  std::vector<std::string> written;
+  for (const auto& entry : fs::recursive_directory_iterator(destination))
+    written.push_back(fs::relative(entry.path(), destination).generic_string());
+  std::sort(written.begin(), written.end());
+  EXPECT_EQ(written, (std::vector<std::string>{"IMA_SRC", "IMA_SRC/b.jpg", "album.def", "fonts.dat",
+                                               "session.ini"}));
+  EXPECT_EQ(testsupport::ReadFileBytes(destination / "album.def"), "<def v2/>");
 }
 
 TEST_F(ProjectPackage, RestoreOldDataGivesBackThePreviousSave) {

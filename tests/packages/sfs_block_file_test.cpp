@@ -263,7 +263,6 @@ TEST(SFSBlockFile, DamagedDataAndSizesAreRefused) {
        "TSFSAdvancedFileStream.LoadBlock - decompression error."},
       {"unpacked above block size", block1 + 4, 524289, nullptr},
       {"short block before the last", 128 + 4, 1000, nullptr},
-      {"packed beyond the file", block1, 1 << 30, nullptr},
       {"link backwards", 128 + 12, 4, nullptr},
       {"block size zero", 4, 0, nullptr},
       {"level ten", 16, 10, nullptr},
@@ -292,7 +291,7 @@ TEST(SFSBlockFile, DamagedDataAndSizesAreRefused) {
   }
 }
 
-TEST(SFSBlockFile, TruncatedChainIsCutAtTheLastCompleteBlock) {
+TEST(SFSBlockFile, TruncatedChainIsCutAtTheLastCompleteBlockWhenAsked) {
   const Bytes data = Sample(3 * 524288, 9);
   TMemoryStream raw;
   WriteCompressed(raw, 1, data);
@@ -302,11 +301,62 @@ TEST(SFSBlockFile, TruncatedChainIsCutAtTheLastCompleteBlock) {
     block2 = file.BlockPosition(2);
   }
   raw.SetSize(block2 + 10);
+  const Bytes damaged = raw.Bytes();
   TSFSBlockFile file(raw, true);
   EXPECT_EQ(file.BlockCount(), 2u);
+  EXPECT_TRUE(file.Damaged());
+  EXPECT_EQ(raw.Bytes(), damaged) << "loading writes nothing";
+  EXPECT_EQ(ReadAll(file), Bytes(data.begin(), data.begin() + 2 * 524288));
+  file.CutDamagedTail();
+  EXPECT_FALSE(file.Damaged());
   EXPECT_EQ(raw.Size(), block2);
   EXPECT_EQ(Int32At(raw.Bytes(), 8), 2);
-  EXPECT_EQ(ReadAll(file), Bytes(data.begin(), data.begin() + 2 * 524288));
+}
+
+// Offsets, links and counts past the data read the complete blocks before them; neither loading
+// nor a later write grows the raw file to reach them.
+TEST(SFSBlockFile, PointersPastTheDataNeverGrowTheFile) {
+  const Bytes data = Sample(3 * 524288, 10);
+  TMemoryStream good;
+  const Bytes stored = WriteCompressed(good, 1, data);
+  TSFSBlockFile probe(good, true);
+  const auto block1 = static_cast<size_t>(probe.BlockPosition(1));
+  const auto block2 = static_cast<size_t>(probe.BlockPosition(2));
+
+  struct Case {
+    const char* name;
+    size_t at;
+    int32_t value;
+    size_t blocksRead;
+  };
+  const Case cases[] = {
+      {"extra offset", 19, 1 << 30, 0},
+      {"block count", 8, 5, 3},
+      {"link of block 1", block1 + 12, 1 << 30, 2},
+      {"packed size of block 2", block2, 1 << 30, 2},
+  };
+  const Bytes tail(100, 7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bytes bad = stored;
+    std::memcpy(bad.data() + c.at, &c.value, 4);
+    TMemoryStream raw(bad);
+    TSFSBlockFile file(raw, true);
+    EXPECT_TRUE(file.Damaged());
+    EXPECT_EQ(file.BlockCount(), c.blocksRead);
+    EXPECT_EQ(raw.Bytes(), bad) << "loading writes nothing";
+    const Bytes complete(data.begin(), data.begin() + static_cast<long>(c.blocksRead * 524288));
+    EXPECT_EQ(ReadAll(file), complete);
+
+    file.Seek(0, TSeekOrigin::soEnd);
+    ASSERT_EQ(file.Write(tail.data(), tail.size()), tail.size());
+    EXPECT_LE(raw.Size(), static_cast<int64_t>(stored.size()) + 1000);
+    TSFSBlockFile reread(raw, true);
+    EXPECT_FALSE(reread.Damaged());
+    Bytes expected = complete;
+    expected.insert(expected.end(), tail.begin(), tail.end());
+    EXPECT_EQ(ReadAll(reread), expected);
+  }
 }
 
 TEST(SFSBlockFile, AbsoluteLinksOfOldContainers) {

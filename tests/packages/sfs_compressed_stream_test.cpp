@@ -109,5 +109,33 @@ TEST_F(SfsCompressedStreamTest, PlainFilesStayPlain) {
   EXPECT_EQ(stream.Level(), 0);
 }
 
+// A damaged extra offset in the header of a compressed file: opening it read-write reads no
+// block and grows neither the file nor the container.
+TEST_F(SfsCompressedStreamTest, ADamagedHeaderOffsetNeverGrowsTheContainer) {
+  Create();
+  const Bytes data = Sample(700000);
+  {
+    TSFSFileStream stream(fs.get(), "big.bin", kModeCreate, "", "", "", 1);
+    stream.WriteBuffer(data.data(), data.size());
+  }
+  int64_t rawSize = 0;
+  {
+    TSFSUserFileStream raw(fs.get(), "big.bin", kReadWrite, "", "", "");
+    rawSize = raw.Size();
+    const int32_t offset = 1 << 30;
+    raw.SetPosition(19);
+    raw.WriteBuffer(&offset, sizeof offset);
+  }
+  Reopen();
+  const int64_t containerSize = fs->GetFileSystemSize();
+  {
+    TSFSFileStream stream(fs.get(), "big.bin", kReadWrite);
+    EXPECT_EQ(stream.Size(), 0);
+  }
+  EXPECT_EQ(fs->GetFileSystemSize(), containerSize);
+  TSFSUserFileStream raw(fs.get(), "big.bin", 0, "", "", "");
+  EXPECT_EQ(raw.Size(), rawSize);
+}
+
 }  // namespace
 }  // namespace packages

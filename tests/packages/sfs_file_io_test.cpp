@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <fstream>
 #include <memory>
 #include <random>
 #include <string>
@@ -12,6 +13,7 @@
 #include "packages/container/single_file_system.h"
 #include "packages/container/user_file_page_map_manager.h"
 #include "platform/memory_stream.h"
+#include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace packages {
@@ -205,6 +207,42 @@ TEST_F(SfsFileIoTest, DamagedMapsAreRefusedBeforeAnythingIsAllocated) {
   }
   fs->FileClose(h);
   EXPECT_EQ(ReadAll("b.bin"), "intact");
+}
+
+// The file-level read reports a damaged page through LastError; the stream raises it, naming
+// the file and the container, instead of ending the file early.
+TEST_F(SfsFileIoTest, ADamagedPageFailsStreamReads) {
+  const std::string content = Pattern(3 * kData, 6);
+  WriteAt("a.bin", 0, content, kModeCreate);
+  fs.reset();
+  {
+    // A byte of the second page's data, found by its content.
+    const std::string stored = testsupport::ReadFileBytes(path);
+    const size_t at = stored.find(content.substr(kData, 64));
+    ASSERT_NE(at, std::string::npos);
+    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    file.seekp(static_cast<std::streamoff>(at + 10));
+    file.put(static_cast<char>(content[kData + 10] ^ 0x5a));
+  }
+  Reopen(0);
+  const int32_t h = fs->FileOpen("a.bin", 0, "", "", "");
+  std::string bytes(3 * kData, '\0');
+  EXPECT_EQ(fs->FileRead(h, bytes.data(), 3 * kData), kData);
+  EXPECT_EQ(fs->LastError(), sfsPageCheck);
+  fs->FileClose(h);
+
+  TSFSFileStream stream(fs.get(), "a.bin", 0);
+  EXPECT_EQ(stream.Read(bytes.data(), kData), static_cast<size_t>(kData)) << "page 0 is intact";
+  try {
+    stream.Read(bytes.data(), kData);
+    FAIL() << "no error";
+  } catch (const ESFSError& error) {
+    const std::string text = error.what();
+    EXPECT_NE(text.find("\"a.bin\""), std::string::npos) << text;
+    EXPECT_NE(text.find(path.string()), std::string::npos) << text;
+  }
+  platform::TMemoryStream copy;
+  EXPECT_THROW(stream.SaveToStream(copy), ESFSError);
 }
 
 // Random writes, cuts and growths against a plain byte string, with and without passwords.

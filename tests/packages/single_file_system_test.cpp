@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstring>
 #include <memory>
 #include <random>
 #include <string>
@@ -14,6 +15,7 @@
 #include "packages/container/sfs_file_stream.h"
 #include "packages/container/sfs_time.h"
 #include "platform/contained_path.h"
+#include "platform/memory_stream.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -78,6 +80,14 @@ TEST_F(SingleFileSystemTest, PasswordsAreCheckedAtOpening) {
               "TSingleFileSystem.Create - invalid password specified, file name = \"" +
                   locked.string() + "\"");
   }
+  // The page layer alone refuses too: a key decoded with a wrong password deciphers noise.
+  for (const char* password : {"", "wrong"}) {
+    SCOPED_TRACE(password);
+    EXPECT_THROW(TPageFileManager(locked, 0, password, "", "", false, 4096, 8, -1),
+                 ESFSInvalidPassword);
+  }
+  EXPECT_TRUE(TSingleFileSystem::CheckPassword(locked, "right"));
+  EXPECT_FALSE(TSingleFileSystem::CheckPassword(locked, ""));
   TSingleFileSystem opened(locked, kReadWrite, "right");
   EXPECT_TRUE(opened.IsPasswordProtected());
   TSingleFileSystem plain(path, kReadWrite, "anything");
@@ -326,6 +336,97 @@ TEST_F(SingleFileSystemTest, ReadOnlyContainersOpenForReading) {
   EXPECT_EQ(Get("a.txt"), "abc");
   EXPECT_EQ(sfs->CompressionLevel(), 0);
   EXPECT_GT(sfs->GetFileSystemSize(), 4096);
+}
+
+// A source that copies the container file aside before each chunk it hands out: every copy is
+// what a writer killed at that moment leaves, since each operation writes through at once.
+class TSnapshottingSource : public platform::TStream {
+ public:
+  TSnapshottingSource(std::string bytes, fs::path container, fs::path folder)
+      : FBytes(std::move(bytes)), FContainer(std::move(container)), FFolder(std::move(folder)) {}
+  size_t Read(void* buffer, size_t count) override {
+    const fs::path snapshot = FFolder / ("kill" + std::to_string(Snapshots.size()) + ".nvc2");
+    fs::copy_file(FContainer, snapshot);
+    Snapshots.push_back(snapshot);
+    const size_t n = std::min(count, FBytes.size() - static_cast<size_t>(FPosition));
+    std::memcpy(buffer, FBytes.data() + FPosition, n);
+    FPosition += static_cast<int64_t>(n);
+    return n;
+  }
+  size_t Write(const void*, size_t) override { return 0; }
+  int64_t Seek(int64_t offset, platform::TSeekOrigin origin) override {
+    const int64_t base = origin == platform::TSeekOrigin::soBeginning ? 0
+                         : origin == platform::TSeekOrigin::soCurrent ? FPosition
+                                                                      : Size();
+    return FPosition = base + offset;
+  }
+  int64_t Size() override { return static_cast<int64_t>(FBytes.size()); }
+  std::vector<fs::path> Snapshots;
+
+ private:
+  std::string FBytes;
+  fs::path FContainer;
+  fs::path FFolder;
+  int64_t FPosition = 0;
+};
+
+// Killed at any chunk, an add leaves no file under the name and a replace the old file whole;
+// the next store of the name completes and removes what the killed one left.
+TEST_F(SingleFileSystemTest, AnInterruptedStoreLeavesTheOldFileWhole) {
+  std::string fresh(3500000, '\0');
+  std::mt19937 random(5);
+  for (char& c : fresh) c = static_cast<char>(random());
+  const struct {
+    const char* name;
+    const char* old;  // nullptr: no file of the name before
+  } cases[] = {{"add", nullptr}, {"replace", "the old photo"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const fs::path kills = dir / c.name;
+    fs::create_directories(kills);
+    sfs.reset();
+    sfs = std::make_unique<TSingleFileSystem>(path, kModeCreate);
+    ASSERT_TRUE(sfs->ForceDirectories("\\IMA"));
+    if (c.old) Put("\\IMA\\photo.jpg", c.old);
+    TSnapshottingSource source(fresh, path, kills);
+    sfs->StoreFile("\\IMA\\photo.jpg", source, "", 0);
+    EXPECT_EQ(Get("\\IMA\\photo.jpg"), fresh);
+    EXPECT_EQ(sfs->FileGetAttr("\\IMA\\photo.jpg.~part"), 0) << "no partial entry stays";
+    ASSERT_GE(source.Snapshots.size(), 3u);
+    for (const fs::path& snapshot : source.Snapshots) {
+      SCOPED_TRACE(snapshot.filename().string());
+      sfs.reset();
+      sfs = std::make_unique<TSingleFileSystem>(snapshot, kReadWrite);
+      if (c.old)
+        EXPECT_EQ(Get("\\IMA\\photo.jpg"), c.old);
+      else
+        EXPECT_FALSE(sfs->FileExists("\\IMA\\photo.jpg"));
+      platform::TMemoryStream again;
+      again.WriteBuffer("again", 5);
+      sfs->StoreFile("\\IMA\\photo.jpg", again, "", 0);
+      EXPECT_EQ(Get("\\IMA\\photo.jpg"), "again");
+      EXPECT_FALSE(sfs->FileExists("\\IMA\\photo.jpg.~part"));
+    }
+  }
+}
+
+// A source that cannot be read, a target that is open or a folder: the old file stays.
+TEST_F(SingleFileSystemTest, AStoreThatCannotStartLeavesTheOldFile) {
+  Put("a.txt", "old");
+  ASSERT_TRUE(sfs->MkDir("folder"));
+  fs::create_directories(dir / "disk folder");
+  EXPECT_THROW(sfs->StoreDiskFile("a.txt", dir / "missing", "", 0), std::exception);
+  EXPECT_THROW(sfs->StoreDiskFile("a.txt", dir / "disk folder", "", 0), ESFSError);
+  WriteFileBytes(dir / "new.txt", "new");
+  EXPECT_THROW(sfs->StoreDiskFile("folder", dir / "new.txt", "", 0), ESFSError);
+  {
+    TSFSFileStream open(sfs.get(), "a.txt", 0);
+    EXPECT_THROW(sfs->StoreDiskFile("a.txt", dir / "new.txt", "", 0), ESFSError);
+    EXPECT_EQ(sfs->LastError(), sfsCannotDelete);
+  }
+  EXPECT_EQ(Get("a.txt"), "old");
+  sfs->StoreDiskFile("a.txt", dir / "new.txt", "", 0);
+  EXPECT_EQ(Get("a.txt"), "new");
 }
 
 }  // namespace

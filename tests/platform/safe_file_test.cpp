@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/file_ops.h"
 #include "support/files.h"
@@ -127,6 +128,28 @@ TEST(SafeFile, KeepsTheReplacedFilesModeOrTakesTheAskedOne) {
   SafeSaveFile(target, "k2");
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// Temporaries of the same target left by killed writers go at the next save; one that a live
+// writer holds, and every other name, stay.
+TEST(SafeFile, TheNextSaveRemovesStaleTemporariesOfItsTarget) {
+  testsupport::TempDir dir;
+  const std::filesystem::path target = dir.path() / "album.stor";
+  const std::vector<std::string> stale = {".album.stor.k3x9a0qz.tmp", ".album.stor.00000000.tmp"};
+  const std::vector<std::string> others = {".album.stor.K3X9A0QZ.tmp", ".album.stor.short.tmp",
+                                           ".other.stor.k3x9a0qz.tmp", "album.stor.k3x9a0qz.tmp",
+                                           ".album.stor.k3x9a0qz.tmp.keep"};
+  for (const auto& name : stale) testsupport::WriteFileBytes(dir.path() / name, "partial");
+  for (const auto& name : others) testsupport::WriteFileBytes(dir.path() / name, "other");
+  TSafeFile live(target);
+  SafeSaveFile(target, "new");
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "new");
+  for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+  for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(std::filesystem::exists(live.TempPath())) << "a live writer keeps its file";
+  live.Write("live");
+  live.Commit();
+  EXPECT_EQ(testsupport::ReadFileBytes(target), "live");
 }
 
 TEST(SafeFile, MissingFolderIsAClearError) {

@@ -1,4 +1,5 @@
-// Zip packages and project stores. Zip packages open under the installation's package password.
+// Zip packages, project stores, template, resource and image packages. Zip packages open under
+// the installation's package password.
 #include <cinttypes>
 #include <cstdio>
 #include <string>
@@ -9,8 +10,11 @@
 #include "named_failure.h"
 #include "packages/container/dir_item.h"
 #include "packages/container/single_file_system.h"
+#include "packages/image_package.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
+#include "packages/resource_package.h"
+#include "packages/template_package.h"
 #include "packages/zip_archive.h"
 #include "platform/cp1252.h"
 #include "platform/memory_stream.h"
@@ -116,12 +120,50 @@ void Save(const TInvocation& call) {
   SaveProjectToStore(package, call.Operand(0), call.Operand(1), values, nullptr);
 }
 
+// "--work DIR": the base below which the package folders are made.
+void TakeWorkFolder(const TInvocation& call) {
+  if (const auto work = call.Value("--work")) TPackage::SetWorkDir(fs::absolute(*work));
+}
+
+void Template(const TInvocation& call) {
+  RequireFile(call.Operand(0));
+  RequirePackagePassword();
+  TNVT nvt;
+  int32_t result = 0;
+  nvt.Unpack(call.Operand(0), call.Operand(1), result);
+  std::printf("result %d\nid %s\nversion %d\nresources %s\n", result,
+              TNVT::ReadFolderId(nvt.UnpackedFolder).c_str(),
+              TNVT::ReadPackageVersion(call.Operand(0)), nvt.ResourcePackage.c_str());
+  if (result != kZipOk)
+    throw std::runtime_error(call.Operand(0) + ": unpacked with result " + std::to_string(result));
+}
+
+void Resources(const TInvocation& call) {
+  RequireFile(call.Operand(0));
+  RequirePackagePassword();
+  TakeWorkFolder(call);
+  fs::path folder;
+  TNVB().OpenResources(call.Operand(0), call.Operand(1), call.Has("--definition"), false, false,
+                       folder);
+  std::printf("%s\n", folder.c_str());
+}
+
+void Reduce(const TInvocation& call) {
+  RequireFile(call.Operand(0));
+  if (!call.Has("--plain")) RequirePackagePassword();
+  TakeWorkFolder(call);
+  std::string packageName;
+  TNVR().Pack(call.Operand(0), call.Operand(1), !call.Has("--plain"), packageName);
+  std::printf("%s\n", packageName.c_str());
+}
+
 }  // namespace
 
 const TCommandGroup& PkgGroup() {
   static const TCommandGroup group{
       "pkg",
-      "unpack, list and zip packages; show a project store, save a folder into one",
+      "unpack, list and zip packages; show a project store, save a folder into one; unpack a "
+      "template, open resources, make an image package",
       true,
       {{"unpack",
         "PACKAGE FOLDER",
@@ -144,7 +186,25 @@ const TCommandGroup& PkgGroup() {
          {"--nvt", "TEMPLATE", "the template package"},
          {"--dir", "D", "the pictures' folder"},
          {"--template-version", "N", "the template version"}},
-        Save}}};
+        Save},
+       {"template",
+        "PACKAGE CACHEFOLDER",
+        "unpack a template package into its cache folder (an existing one is taken as it is); "
+        "print its id, version and resource package",
+        {},
+        Template},
+       {"resources",
+        "PACKAGE SUBFOLDER",
+        "open a resource package's thumbnails and SUBFOLDER into the project work folder; print it",
+        {{"--definition", "", "the definition too"},
+         {"--work", "DIR", "the base of the work folders (the temporary folder)"}},
+        Resources},
+       {"reduce",
+        "PICTURE FOLDER",
+        "make an image package in FOLDER holding the picture and its reduced copy; print its name",
+        {{"--plain", "", "without the package password"},
+         {"--work", "DIR", "the base of the work folders (the temporary folder)"}},
+        Reduce}}};
   return group;
 }
 

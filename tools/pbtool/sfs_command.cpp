@@ -1,7 +1,7 @@
 // Single-file containers: make, inspect, fill, empty and repair them. Passwords never stand on the
 // command line, where other users could read them: --password-file F reads the container's
 // password from the first line of F ("-" for stdin), --file-password-file F that of the one file
-// that put, get or cat handles.
+// that put, get or cat handles, and of the files with their own password that export writes.
 #include <cinttypes>
 #include <cstdio>
 #include <optional>
@@ -54,6 +54,10 @@ void Create(const TInvocation& call) {
   const int64_t extentSize = call.Number("--extent-size", 8, 1, INT32_MAX);
   const int64_t partSize = call.Number("--part-size", -1, -1, INT64_MAX);
   const std::string& file = call.Operand(0);
+  std::error_code error;
+  if (!call.Has("--overwrite") &&
+      std::filesystem::exists(std::filesystem::symlink_status(file, error)))
+    throw std::runtime_error(file + " exists (--overwrite replaces it)");
   TPageFileManager pages(file, kModeCreate, Password(call), "", "", false,
                          static_cast<int32_t>(pageSize), static_cast<int32_t>(extentSize),
                          partSize);
@@ -179,8 +183,7 @@ void Put(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadWrite);
   const std::string& diskFile = call.Operand(1);
   const std::string name = call.OperandOr(2, std::filesystem::path(diskFile).filename().string());
-  TSFSFileStream stream(sfs.get(), name, kModeCreate, FilePassword(call), "", "", level);
-  stream.LoadFromFile(diskFile);
+  sfs->StoreDiskFile(name, diskFile, FilePassword(call), level);
 }
 
 void CopyToStdout(platform::TStream& stream) {
@@ -264,8 +267,21 @@ void Import(const TInvocation& call) {
   std::printf("%d entries imported\n", handled);
 }
 
+// Files with their own password get the given one; a file it does not open is cancelled at
+// the second question, so the export stops there with an error instead of asking forever.
+void AnswerFilePasswords(TSingleFileSystem& sfs, const std::string& password) {
+  if (password.empty()) return;
+  sfs.OnPassword = [password, asked = std::string()](const std::string& fileName,
+                                                     std::string& answer, bool& cancel) mutable {
+    cancel = fileName == asked;
+    asked = fileName;
+    answer = password;
+  };
+}
+
 void Export(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadOnly);
+  AnswerFilePasswords(*sfs, FilePassword(call));
   std::string folder = call.OperandOr(2, "\\");
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
   if (!sfs->DirectoryExists(folder.substr(0, folder.size() - 1)) && folder != "\\")
@@ -311,17 +327,22 @@ const TCommandGroup& SfsGroup() {
       {
           {"create",
            "FILE",
-           "make an empty single-file container",
-           {{"--page-size", "N", "bytes per page (4096)"},
+           "make an empty single-file container; an existing file only with --overwrite",
+           {{"--overwrite", "", "replace an existing file"},
+            {"--page-size", "N", "bytes per page (4096)"},
             {"--extent-size", "N", "pages per extent (8)"},
             {"--part-size", "N", "bytes per part file (-1: one part)"},
             kPasswordFile},
            Create},
-          {"header", "FILE", "show its part chain, header fields and free-space maps", {}, Header},
+          {"header",
+           "FILE",
+           "show its part chain, header fields and free-space maps",
+           {kPasswordFile},
+           Header},
           {"list",
            "FILE [FOLDER]",
            "list its directory below FOLDER (the root), recursively",
-           {},
+           {kPasswordFile},
            List},
           {"info",
            "FILE",
@@ -331,7 +352,8 @@ const TCommandGroup& SfsGroup() {
           {"ls", "FILE [FOLDER]", "list the entries of one folder", {kPasswordFile}, Ls},
           {"put",
            "FILE DISKFILE [NAME]",
-           "store a disk file as NAME (its own name), replacing what is there",
+           "store a disk file as NAME (its own name), replacing what is there once the new bytes "
+           "are all in",
            {{"--level", "N", "compression level 0 to 9 (0: the container's)"},
             kPasswordFile,
             kFilePasswordFile},
@@ -361,7 +383,7 @@ const TCommandGroup& SfsGroup() {
           {"export",
            "FILE DISKFOLDER [FOLDER]",
            "write FOLDER's tree into DISKFOLDER",
-           {kKeep, kPasswordFile},
+           {kKeep, kPasswordFile, kFilePasswordFile},
            Export},
           {"repair",
            "FILE",

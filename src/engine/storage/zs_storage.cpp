@@ -1,8 +1,5 @@
 #include "engine/storage/zs_storage.h"
 
-#include <stdlib.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <random>
@@ -484,20 +481,14 @@ void TzsStorage::SetWorkingSize(int64_t size) {
 }
 
 void TzsStorage::MoveToTempFile() {
-  std::string name;
   try {
-    name = (fs::temp_directory_path() / "~TMPXXXXXX.tmp").string();
-    const int fd = ::mkstemps(name.data(), 4);
-    if (fd < 0) throw EzsStorageError("Unable to create temporary file");
-    ::close(fd);
-    auto file = std::make_unique<platform::TFileStream>(name, platform::TFileMode::fmOpenReadWrite);
+    // Unnamed: a killed process leaves no working copy behind.
+    auto file = std::make_unique<platform::TFileStream>(fs::temp_directory_path(),
+                                                        platform::TFileMode::fmAnonymous);
     file->WriteBuffer(FWorkMemory->Memory(), static_cast<size_t>(FWorkMemory->Size()));
     FWork = std::move(file);
     FWorkMemory = nullptr;
-    FWorkFileName = name;
   } catch (...) {
-    std::error_code error;
-    if (!name.empty()) fs::remove(name, error);
     throw EzsStorageError("Unable to create temporary file");
   }
 }

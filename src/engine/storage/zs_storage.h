@@ -74,7 +74,8 @@ class TzsStorage {
   std::string GetUniqueStreamName(const std::string& suffix);
   static bool IsTempStreamName(const std::string& name);
 
-  // The working stream's current file, empty while it is in memory (for tests and tools).
+  // The working stream's file when it is a named one (an archive opened directly); empty while
+  // it is in memory or in its temporary file, which has no name (for tests and tools).
   std::string WorkingFileName();
 
  private:

@@ -19,12 +19,37 @@ struct TRunningMailer {
   std::shared_ptr<std::atomic<bool>> Done;
 };
 
+// The running mailers of the process. Its end joins those still running, so that no process
+// that mails aborts at exit over a joinable thread, whether or not it called Shutdown.
 struct TMailers {
   std::mutex Lock;
   std::list<TRunningMailer> Running;
   std::atomic<bool> Stopping{false};  // no new mailers
   std::atomic<bool> Aborting{false};  // running transfers end
+
+  ~TMailers() { StopAll(std::chrono::milliseconds(TEasyMailer::kExitGraceMs)); }
+  void StopAll(std::chrono::milliseconds grace);
 };
+
+void TMailers::StopAll(std::chrono::milliseconds grace) {
+  std::list<TRunningMailer> running;
+  {
+    const std::lock_guard guard(Lock);
+    Stopping = true;
+    running.swap(Running);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + grace;
+  const auto allDone = [&running] {
+    return std::all_of(running.begin(), running.end(),
+                       [](const TRunningMailer& mailer) { return mailer.Done->load(); });
+  };
+  while (!allDone() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  Aborting = true;
+  for (TRunningMailer& mailer : running) mailer.Thread.join();
+  Aborting = false;
+  Stopping = false;
+}
 
 TMailers& Mailers() {
   static TMailers mailers;
@@ -164,25 +189,6 @@ void TEasyMailer::Resume() const {
                              done});
 }
 
-void TEasyMailer::Shutdown(std::chrono::milliseconds grace) {
-  TMailers& mailers = Mailers();
-  std::list<TRunningMailer> running;
-  {
-    const std::lock_guard guard(mailers.Lock);
-    mailers.Stopping = true;
-    running.swap(mailers.Running);
-  }
-  const auto deadline = std::chrono::steady_clock::now() + grace;
-  const auto allDone = [&running] {
-    return std::all_of(running.begin(), running.end(),
-                       [](const TRunningMailer& mailer) { return mailer.Done->load(); });
-  };
-  while (!allDone() && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  mailers.Aborting = true;
-  for (TRunningMailer& mailer : running) mailer.Thread.join();
-  mailers.Aborting = false;
-  mailers.Stopping = false;
-}
+void TEasyMailer::Shutdown(std::chrono::milliseconds grace) { Mailers().StopAll(grace); }
 
 }  // namespace foundation

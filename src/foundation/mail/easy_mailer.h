@@ -36,11 +36,13 @@ class TEasyMailer {
   bool Execute() const;
 
   // For program end: waits up to `grace` for the running mailers, then aborts the transfers of
-  // those still running and joins them all.
+  // those still running and joins them all. A process that never calls it gets the same at its
+  // exit, with kExitGraceMs.
   static void Shutdown(std::chrono::milliseconds grace = std::chrono::milliseconds(5000));
 
   static constexpr long kConnectTimeoutMs = 10000;
   static constexpr long kTransferTimeoutMs = 60000;
+  static constexpr long kExitGraceMs = 2000;
 };
 
 }  // namespace foundation

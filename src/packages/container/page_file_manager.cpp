@@ -78,7 +78,11 @@ void TPageFileManager::OpenExisting(const std::string& password, int32_t minPage
   if (!FFile->Open(false, true))
     throw ESFSError("File " + FFileName.filename().string() + " has corrupted header.");
   LoadHeader(minPageSize);
-  if (IsPasswordProtected()) CheckPasswordHeader(PasswordHeader(), password, FKeyText);
+  // A key decoded with a wrong password would decipher every page into noise.
+  if (IsPasswordProtected() && !CheckPasswordHeader(PasswordHeader(), password, FKeyText))
+    throw ESFSInvalidPassword(
+        "TSingleFileSystem.Create - invalid password specified, file name = \"" +
+        FFileName.string() + "\"");
 }
 
 void TPageFileManager::LoadHeader(int32_t minPageSize) {
@@ -231,6 +235,23 @@ bool TPageFileManager::WritePage(TPageRecord& page, int32_t pageNo, std::string_
   return true;
 }
 
+int64_t TPageFileManager::ReadRawRun(int32_t firstPageNo, int32_t count) {
+  const int64_t offset = PageOffset(firstPageNo);
+  const int64_t wanted =
+      std::min(int64_t{count} * PageSize(), std::max<int64_t>(FFile->GetSize() - offset, 0));
+  FRun.resize(static_cast<size_t>(count) * static_cast<size_t>(PageSize()));
+  if (wanted <= 0) return 0;
+  FFile->SetPosition(offset);
+  return FFile->Read(FRun.data(), wanted);
+}
+
+int32_t TPageFileManager::RawRunPageError(int64_t got, int32_t index) const {
+  const int64_t end = int64_t{index} * PageSize();
+  if (got < end + TPageRecord::kHeaderSize) return sfsPageHeaderRead;
+  if (got < end + PageSize()) return sfsPageDataRead;
+  return sfsOk;
+}
+
 int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count, std::string_view keyText,
                                       uint8_t* data) {
   FLastError = sfsOk;
@@ -241,21 +262,11 @@ int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count, std::s
   if (firstPageNo < 1 || count < 1) return stop(sfsPageHeaderRead, 0);
   const auto pageSize = static_cast<size_t>(PageSize());
   const auto dataSize = static_cast<size_t>(PageDataSize());
-  const int64_t offset = PageOffset(firstPageNo);
-  const int64_t wanted =
-      std::min(int64_t{count} * PageSize(), std::max<int64_t>(FFile->GetSize() - offset, 0));
-  FRun.resize(static_cast<size_t>(count) * pageSize);
-  int64_t got = 0;
-  if (wanted > 0) {
-    FFile->SetPosition(offset);
-    got = FFile->Read(FRun.data(), wanted);
-  }
+  const int64_t got = ReadRawRun(firstPageNo, count);
   TPageRecord page;
   for (int32_t i = 0; i < count; ++i) {
+    if (const int32_t error = RawRunPageError(got, i); error != sfsOk) return stop(error, i);
     const uint8_t* stored = FRun.data() + static_cast<size_t>(i) * pageSize;
-    const int64_t end = int64_t{i} * PageSize();
-    if (got < end + TPageRecord::kHeaderSize) return stop(sfsPageHeaderRead, i);
-    if (got < end + PageSize()) return stop(sfsPageDataRead, i);
     page.DecodeHeader(stored);
     uint8_t* out = data + static_cast<size_t>(i) * dataSize;
     std::memcpy(out, stored + TPageRecord::kHeaderSize, dataSize);
@@ -264,6 +275,47 @@ int32_t TPageFileManager::ReadPageRun(int32_t firstPageNo, int32_t count, std::s
     if (!DecodeBuffer(page.Cipher, keyText, out, dataSize)) return stop(sfsPageDecode, i);
   }
   return count;
+}
+
+int32_t TPageFileManager::CopyPageRun(TPageFileManager& source, int32_t fromPageNo,
+                                      int32_t toPageNo, int32_t count, const TPageRecord& header) {
+  FLastError = sfsOk;
+  source.FLastError = sfsOk;
+  if (fromPageNo < 1 || toPageNo < 1 || count < 1 || source.PageSize() != PageSize()) return 0;
+  const auto pageSize = static_cast<size_t>(PageSize());
+  const auto dataSize = static_cast<size_t>(PageDataSize());
+  const int64_t got = source.ReadRawRun(fromPageNo, count);
+  TPageRecord page;
+  int32_t good = 0;
+  for (; good < count; ++good) {
+    if (source.RawRunPageError(got, good) != sfsOk) break;
+    uint8_t* stored = source.FRun.data() + static_cast<size_t>(good) * pageSize;
+    const uint8_t* body = stored + TPageRecord::kHeaderSize;
+    page.DecodeHeader(stored);
+    if (page.Cipher != header.Cipher ||
+        !PageCheckPasses(page.CheckKind, page.CheckValue, body, dataSize))
+      break;
+    if (page.CheckKind != header.CheckKind)
+      page.CheckValue = PageCheckValue(header.CheckKind, body, dataSize);
+    page.NextPage = header.NextPage;
+    page.PageType = header.PageType;
+    page.CheckKind = header.CheckKind;
+    page.EncodeHeader(stored);
+  }
+  if (good == 0) return 0;
+  const int64_t wanted = int64_t{good} * PageSize();
+  int64_t put = 0;
+  try {
+    FFile->SetPosition(PageOffset(toPageNo));
+    put = FFile->Write(source.FRun.data(), wanted);
+  } catch (const ESFSError&) {
+    // Short, as for the other writes.
+  }
+  if (put < wanted) {
+    Fail(put % PageSize() < TPageRecord::kHeaderSize ? sfsPageHeaderWrite : sfsPageDataWrite);
+    return -1;
+  }
+  return good;
 }
 
 bool TPageFileManager::WritePageRun(const TPageRecord& header, int32_t firstPageNo, int32_t count,

@@ -29,7 +29,8 @@ constexpr float kFormatVersion = 2.7f;
 // 32-byte page header and PageSize - 32 bytes of data with a check value.
 class TPageFileManager {
  public:
-  // Creates (mode $FFFF) or opens the container. An opened container keeps its own geometry.
+  // Creates (mode $FFFF) or opens the container. An opened container keeps its own geometry; one
+  // with a password opens only with its password (else ESFSInvalidPassword).
   // minPageSize is the smallest PageSize accepted when creating (repair lowers it for a copy).
   TPageFileManager(std::filesystem::path fileName, uint32_t mode, const std::string& password,
                    const std::string& hintQuestion, const std::string& hintAnswer, bool inMemory,
@@ -51,6 +52,12 @@ class TPageFileManager {
   // header's cipher byte, under the header's other fields (its Data is not used).
   bool WritePageRun(const TPageRecord& header, int32_t firstPageNo, int32_t count,
                     const uint8_t* data, std::string_view keyText);
+  // Copies count consecutive pages of source, from fromPageNo, to consecutive pages of this file
+  // from toPageNo, as stored (no deciphering), under the header's next page, type and check kind.
+  // Only pages that pass their check and carry the header's cipher byte are copied: the result is
+  // how many, from the first, were; -1 when they could not be written (LastError says why).
+  int32_t CopyPageRun(TPageFileManager& source, int32_t fromPageNo, int32_t toPageNo, int32_t count,
+                      const TPageRecord& header);
   bool AddPages(int32_t count);
   void SaveHeader();
 
@@ -69,6 +76,7 @@ class TPageFileManager {
   bool RenameFile(const std::filesystem::path& newName);
   void DeleteFiles();
   void Flush();
+  void StartWriteback() { FFile->StartWriteback(); }
 
   // Header fields.
   float Version() const;
@@ -116,6 +124,10 @@ class TPageFileManager {
   void SetField(size_t offset, int32_t value);
   uint32_t HeaderCheckValue() const;
   bool Fail(int code);
+  // Reads up to count whole pages as stored into FRun; the bytes read.
+  int64_t ReadRawRun(int32_t firstPageNo, int32_t count);
+  // The read error of page index of a raw run of which got bytes arrived, sfsOk when whole.
+  int32_t RawRunPageError(int64_t got, int32_t index) const;
 
   std::unique_ptr<TSFSHugeFile> FFile;
   std::filesystem::path FFileName;

@@ -23,6 +23,9 @@ class TSFSAbstractFile {
   virtual int64_t GetSize() const = 0;
   virtual void Close() = 0;
   virtual void Flush() = 0;
+  // Starts writing the written bytes to the device without waiting, so that a later Flush has
+  // less to wait for.
+  virtual void StartWriteback() = 0;
   // Opens the named file; create makes it anew (empty). Raises ESFSError on failure.
   virtual void Open(bool create) = 0;
   // Move up to count bytes at the position and advance it; return the bytes moved.

@@ -97,14 +97,15 @@ void TSFSBlockFile::ReadHeader() {
     InvalidHeader("header fields out of range");
 }
 
+// Offsets, links and counts that point past the data are damage: the complete blocks before it
+// are read, and nothing is written (the raw file is never grown or cut here).
 void TSFSBlockFile::LoadBlockChain() {
   const int32_t declared = LoadInt32(FHeader.data() + kBlockCountField);
   const int64_t rawSize = FRaw.Size();
   int64_t position = FirstBlockPosition();
   for (int32_t i = 0; i < declared; ++i) {
     if (rawSize - position < static_cast<int64_t>(kBlockHeaderSize)) {
-      FRaw.SetSize(std::max<int64_t>(position, kHeaderSize));
-      WriteHeader();
+      FDamaged = true;
       break;
     }
     uint8_t bytes[kBlockHeaderSize];
@@ -117,8 +118,12 @@ void TSFSBlockFile::LoadBlockChain() {
         FBlocks.Count() > 0 &&
         static_cast<uint32_t>(FBlocks.Header(FBlocks.Count() - 1).UnpackedSize) != FBlockSize;
     if (header.UnpackedSize <= 0 || static_cast<uint32_t>(header.UnpackedSize) > FBlockSize ||
-        header.PackedSize < 0 || header.PackedSize > left || previousShort)
+        header.PackedSize < 0 || previousShort)
       InvalidHeader("block " + std::to_string(i) + " has invalid sizes");
+    if (header.PackedSize > left) {
+      FDamaged = true;
+      break;
+    }
     FBlocks.Append(header, position);
     FSize += header.UnpackedSize;
     FPackedTotal += header.PackedSize;
@@ -127,6 +132,29 @@ void TSFSBlockFile::LoadBlockChain() {
       InvalidHeader("block " + std::to_string(i) + " has an invalid link");
     position = next;
   }
+}
+
+void TSFSBlockFile::CutDamagedTail() {
+  if (!FDamaged) return;
+  int64_t end = 0;
+  if (FBlocks.Count() == 0) {
+    // No block survives: new ones go straight after the header again.
+    FExtraOffset = 0;
+    StoreInt32(FHeader.data() + kExtraOffsetField, 0);
+    end = FirstBlockPosition();
+  } else {
+    // The last block's link may point past the data; it points at the new end now.
+    const size_t last = FBlocks.Count() - 1;
+    TSFSBlockHeader& header = FBlocks.Header(last);
+    header.Link = LinkFor(FBlocks.Position(last), header);
+    uint8_t bytes[kBlockHeaderSize];
+    EncodeBlockHeader(header, bytes);
+    WriteRaw(FBlocks.Position(last), bytes, sizeof bytes);
+    end = NextBlockPosition(last);
+  }
+  if (end < FRaw.Size()) FRaw.SetSize(end);
+  WriteHeader();
+  FDamaged = false;
 }
 
 int64_t TSFSBlockFile::FirstBlockPosition() const {
@@ -213,6 +241,7 @@ size_t TSFSBlockFile::Read(void* buffer, size_t count) {
 
 size_t TSFSBlockFile::Write(const void* buffer, size_t count) {
   if (count == 0) return 0;
+  CutDamagedTail();
   if (FPosition > FSize) ExtendWithZeros(FPosition);
   WriteAt(FPosition, static_cast<const uint8_t*>(buffer), count);
   FPosition += static_cast<int64_t>(count);
@@ -291,6 +320,7 @@ void TSFSBlockFile::WriteAt(int64_t position, const uint8_t* data, size_t count)
 void TSFSBlockFile::SetSize(int64_t size) {
   size = std::max<int64_t>(size, 0);
   if (size == FSize) return;
+  CutDamagedTail();
   if (size > FSize) {
     ExtendWithZeros(size);
     return;

@@ -23,7 +23,8 @@ class TSFSBlockFile {
 
   // Starts a new compressed file of level (1 to 9, else ESFSError) on the empty raw stream.
   TSFSBlockFile(platform::TStream& raw, bool relativeLinks, uint8_t level);
-  // Loads an existing compressed file; a chain cut short is cut at its last complete block.
+  // Loads an existing compressed file without writing to it: a header or chain that points past
+  // the data gives the complete blocks before that point (Damaged()).
   TSFSBlockFile(platform::TStream& raw, bool relativeLinks);
 
   size_t Read(void* buffer, size_t count);
@@ -37,6 +38,11 @@ class TSFSBlockFile {
   size_t BlockCount() const { return FBlocks.Count(); }
   const TSFSBlockHeader& BlockHeader(size_t index) const { return FBlocks.Header(index); }
   int64_t BlockPosition(size_t index) const { return FBlocks.Position(index); }
+  // True when the header or chain pointed past the data at loading and was not cut since.
+  bool Damaged() const { return FDamaged; }
+  // Cuts a damaged file after its last complete block and rewrites the header (never growing
+  // the raw file); writes and resizes do it first.
+  void CutDamagedTail();
   // Percent saved: (1 - packed / uncompressed) * 100; 0 for an empty file.
   double CompressionRatio() const;
 
@@ -65,6 +71,7 @@ class TSFSBlockFile {
   int64_t FSize = 0;
   int64_t FPackedTotal = 0;
   int64_t FPosition = 0;
+  bool FDamaged = false;
   TSFSHeadersArray FBlocks;
   std::array<uint8_t, kHeaderSize> FHeader{};
 };

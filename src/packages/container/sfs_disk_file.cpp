@@ -90,6 +90,11 @@ void TSFSDiskFile::Flush() {
   if (FHandle >= 0 && !FReadOnly && ::fsync(FHandle) != 0) Fail("Flush");
 }
 
+void TSFSDiskFile::StartWriteback() {
+  // Advice only: a failure shows at the Flush that follows.
+  if (FHandle >= 0 && !FReadOnly) ::sync_file_range(FHandle, 0, 0, SYNC_FILE_RANGE_WRITE);
+}
+
 int64_t TSFSDiskFile::Read(void* buffer, int64_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   int64_t done = 0;

@@ -18,6 +18,7 @@ class TSFSDiskFile : public TSFSAbstractFile {
   int64_t GetSize() const override;
   void Close() override;
   void Flush() override;
+  void StartWriteback() override;
   void Open(bool create) override;
   int64_t Read(void* buffer, int64_t count) override;
   // Writing 0 bytes sets the end of the file at the position.

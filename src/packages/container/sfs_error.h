@@ -10,4 +10,10 @@ class ESFSError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A container password that does not open the container's password header.
+class ESFSInvalidPassword : public ESFSError {
+ public:
+  using ESFSError::ESFSError;
+};
+
 }  // namespace packages

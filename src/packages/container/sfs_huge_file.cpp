@@ -237,6 +237,10 @@ void TSFSHugeFile::Close() {
   FOpen = false;
 }
 
+void TSFSHugeFile::StartWriteback() {
+  for (auto& part : FParts) part->StartWriteback();
+}
+
 void TSFSHugeFile::Flush() {
   for (auto& part : FParts) part->Flush();
 }

@@ -29,6 +29,7 @@ class TSFSHugeFile {
   bool Open(bool create, bool tolerant);
   void Close();
   void Flush();
+  void StartWriteback();
 
   int64_t Read(void* buffer, int64_t count);
   int64_t Write(const void* buffer, int64_t count);

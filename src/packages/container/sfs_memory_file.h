@@ -15,6 +15,7 @@ class TSFSMemoryFile : public TSFSAbstractFile {
   int64_t GetSize() const override { return static_cast<int64_t>(FData.size()); }
   void Close() override {}
   void Flush() override {}
+  void StartWriteback() override {}
   void Open(bool create) override;
   int64_t Read(void* buffer, int64_t count) override;
   int64_t Write(const void* buffer, int64_t count) override;

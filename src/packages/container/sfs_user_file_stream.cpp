@@ -1,5 +1,6 @@
 #include "packages/container/sfs_user_file_stream.h"
 
+#include "packages/container/sfs_codes.h"
 #include "packages/container/sfs_error.h"
 #include "packages/container/single_file_system.h"
 
@@ -27,7 +28,13 @@ TSFSUserFileStream::TSFSUserFileStream(TSingleFileSystem* fileSystem, const std:
 TSFSUserFileStream::~TSFSUserFileStream() { FFileSystem->FileClose(FHandle); }
 
 size_t TSFSUserFileStream::Read(void* buffer, size_t count) {
-  return static_cast<size_t>(FFileSystem->FileRead(FHandle, buffer, static_cast<int64_t>(count)));
+  const auto got =
+      static_cast<size_t>(FFileSystem->FileRead(FHandle, buffer, static_cast<int64_t>(count)));
+  // A page that cannot be read is an error, never a short file.
+  if (const int error = FFileSystem->LastError(); error != sfsOk)
+    throw ESFSError("TSFSUserFileStream.Read - error " + std::to_string(error) + " reading \"" +
+                    FFileName + "\" in \"" + FFileSystem->FileName().string() + "\".");
+  return got;
 }
 
 size_t TSFSUserFileStream::Write(const void* buffer, size_t count) {

@@ -21,6 +21,7 @@ class TSFSUserFileStream : public platform::TStream {
   TSFSUserFileStream(const TSFSUserFileStream&) = delete;
   TSFSUserFileStream& operator=(const TSFSUserFileStream&) = delete;
 
+  // Raises ESFSError, naming the file and the container, when a page cannot be read.
   size_t Read(void* buffer, size_t count) override;
   size_t Write(const void* buffer, size_t count) override;
   // Raises EStreamError for a position before the start.

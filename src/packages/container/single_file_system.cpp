@@ -5,7 +5,9 @@
 
 #include "packages/container/sfs_codes.h"
 #include "packages/container/sfs_error.h"
+#include "packages/container/sfs_file_stream.h"
 #include "packages/container/sfs_time.h"
+#include "platform/file_stream.h"
 
 namespace packages {
 namespace {
@@ -15,6 +17,7 @@ constexpr int32_t kDefaultExtentSize = 8;
 constexpr uint32_t kModeReadShared = 0x20;
 constexpr uint32_t kModeWriteExclusive = 0x12;
 constexpr int64_t kCopyStep = 102400;
+constexpr char kPartialSuffix[] = ".~part";
 // Whole pages per read or write call: 256 KiB, the size the kernel's page cache takes best.
 constexpr size_t kRunPages = 64;
 
@@ -34,9 +37,6 @@ TSingleFileSystem::TSingleFileSystem(const std::filesystem::path& fileName, uint
     : FPassword(password), FFileName(fileName), FMode(mode) {
   std::error_code error;
   if (inMemory && mode == kModeCreate && std::filesystem::exists(fileName, error)) FMode = 2;
-  if (FMode != kModeCreate && !CheckPassword(fileName, password))
-    throw ESFSError("TSingleFileSystem.Create - invalid password specified, file name = \"" +
-                    fileName.string() + "\"");
   auto pageFile =
       std::make_unique<TPageFileManager>(fileName, FMode, password, hintQuestion, hintAnswer,
                                          inMemory, pageSize, extentSize, partSize, minPageSize);
@@ -72,11 +72,13 @@ TSingleFileSystem::~TSingleFileSystem() {
 
 bool TSingleFileSystem::CheckPassword(const std::filesystem::path& fileName,
                                       const std::string& password) {
-  const TPageFileManager pages(fileName, 0, "", "", "", false, kDefaultPageSize, kDefaultExtentSize,
-                               -1);
-  std::string keyText;
-  return !pages.IsPasswordProtected() ||
-         CheckPasswordHeader(pages.PasswordHeader(), password, keyText);
+  try {
+    const TPageFileManager pages(fileName, 0, password, "", "", false, kDefaultPageSize,
+                                 kDefaultExtentSize, -1);
+  } catch (const ESFSInvalidPassword&) {
+    return false;
+  }
+  return true;
 }
 
 void TSingleFileSystem::SetCompressionLevel(uint8_t level) {
@@ -218,6 +220,67 @@ bool TSingleFileSystem::CopyContents(int32_t from, int32_t to, const std::string
 bool TSingleFileSystem::MoveFile(std::string_view source, std::string_view target,
                                  const std::string& password) {
   return CopyFile(source, target, password) && DeleteFile(source);
+}
+
+void TSingleFileSystem::StoreFile(std::string_view path, platform::TStream& source,
+                                  const std::string& password, uint8_t level,
+                                  const std::function<void(double percent)>& progress) {
+  FLastError = sfsOk;
+  const std::string target(path);
+  const std::string partial = target + kPartialSuffix;
+  const int32_t targetNo = FDirs->ResolvePath(target);
+  if (targetNo >= 0 &&
+      (FDirs->ReadItem(targetNo).IsFolder() || FDirs->GetOpenCount(targetNo) > 0)) {
+    SetError(FDirs->ReadItem(targetNo).IsFolder() ? sfsCannotOpen : sfsCannotDelete);
+    throw ESFSError("TSingleFileSystem.StoreFile - \"" + target + "\" cannot be replaced (error " +
+                    std::to_string(FLastError) + ").");
+  }
+  // Left behind by an interrupted store: it owns its pages alone, so it goes whole.
+  if (FileExists(partial) && !DeleteFile(partial))
+    throw ESFSError("TSingleFileSystem.StoreFile - \"" + partial + "\" cannot be deleted.");
+  {
+    TSFSFileStream stream(this, partial, kModeCreate, password, "", "", level);
+    if (progress) stream.SetOnProgress(progress);
+    stream.LoadFromStream(source);
+  }
+  SwitchToPartial(partial, target, targetNo);
+}
+
+void TSingleFileSystem::SwitchToPartial(const std::string& partial, const std::string& target,
+                                        int32_t targetNo) {
+  if (targetNo < 0) {
+    if (!RenameFile(partial, target))
+      throw ESFSError("TSingleFileSystem.StoreFile - \"" + partial + "\" cannot take the name \"" +
+                      target + "\".");
+    return;
+  }
+  const int32_t partialNo = FDirs->ResolvePath(partial);
+  const TDirItem written = FDirs->ReadItem(partialNo);
+  const TDirItem old = FDirs->ReadItem(targetNo);
+  TDirItem replaced = written;
+  replaced.SetName(old.Name());
+  replaced.SetParentID(old.ParentID());
+  TDirItem detached = written;
+  detached.SetDeleted(true);
+  detached.SetSize(0);
+  detached.SetFirstMapPageNo(-1);
+  // The partial entry lets go of the pages before the name takes them: a failure between leaks
+  // them, never shares them; the name switches in one item write.
+  FDirs->WriteItem(partialNo, detached);
+  FDirs->WriteItem(targetNo, replaced);
+  const std::vector<int32_t> pages = FMaps->TakeAllPages(old);
+  if (!pages.empty()) FFreeSpace->FreePages(pages);
+}
+
+void TSingleFileSystem::StoreDiskFile(std::string_view path, const std::filesystem::path& diskFile,
+                                      const std::string& password, uint8_t level,
+                                      const std::function<void(double percent)>& progress) {
+  std::error_code error;
+  if (!std::filesystem::is_regular_file(diskFile, error))
+    throw ESFSError("TSingleFileSystem.StoreDiskFile - \"" + diskFile.string() +
+                    "\" is not a file.");
+  platform::TFileStream file(diskFile, platform::TFileMode::fmOpenRead);
+  StoreFile(path, file, password, level, progress);
 }
 
 int32_t TSingleFileSystem::FileGetAttr(std::string_view path) const {

@@ -14,6 +14,7 @@
 #include "packages/container/page_file_manager.h"
 #include "packages/container/user_file_handle.h"
 #include "packages/container/user_file_page_map_manager.h"
+#include "platform/stream.h"
 
 namespace packages {
 
@@ -89,6 +90,20 @@ class TSingleFileSystem {
     return FDirs->SetPasswordHeader(path, header);
   }
 
+  // Stores the whole of source as the file at path, with the password and compression level of
+  // a new file (level 0: the container's). The bytes go to a new entry, path + ".~part", which
+  // takes the name in one directory write once complete; an old file's pages are freed only
+  // after that. So an interruption leaves an old file whole and no partial file under the name,
+  // and the next store of the same path removes a partial entry left behind. Raises ESFSError
+  // when the target is a folder or open (LastError -1 or -16) and when the copy fails.
+  void StoreFile(std::string_view path, platform::TStream& source, const std::string& password,
+                 uint8_t level, const std::function<void(double percent)>& progress = {});
+  // The same from a disk file, opened before anything in the container is touched; a folder or
+  // a device is refused.
+  void StoreDiskFile(std::string_view path, const std::filesystem::path& diskFile,
+                     const std::string& password, uint8_t level,
+                     const std::function<void(double percent)>& progress = {});
+
   // Files by handle. Negative results are error codes. FileOpen with mode $FFFF replaces the
   // file; one that is open elsewhere stays as it is and the open fails with -16.
   int32_t FileCreate(std::string_view path, const std::string& password,
@@ -153,6 +168,8 @@ class TSingleFileSystem {
   bool WriteDataPage(int32_t pageNo, const TDirItem& item, const std::string& key);
   bool ZeroTail(const TDirItem& item, const std::string& key);
   void SetError(int code);
+  // The complete partial entry takes the name of the file at targetNo (-1: a new file at target).
+  void SwitchToPartial(const std::string& partial, const std::string& target, int32_t targetNo);
   bool AskPassword(const std::string& fileName, std::string& password);
   bool Confirm(const std::string& target, const std::string& source, int overwriteMode);
   void Progress(double percent);
@@ -172,6 +189,7 @@ class TSingleFileSystem {
   bool RepairFolder(TRepairRun& run, int32_t itemNo);
   void RepairItem(TRepairRun& run, int32_t itemNo);
   bool CopyRepairPages(TRepairRun& run, const TDirItem& item, int32_t newItemNo);
+  void StartCopyWriteback(TRepairRun& run, int64_t copied);
   // Copies up to count whole pages from consecutive old to consecutive new page numbers; how
   // many, from the first, were read and checked.
   size_t CopyRepairRun(TRepairRun& run, int32_t from, int32_t to, size_t count);

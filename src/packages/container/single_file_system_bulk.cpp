@@ -117,13 +117,9 @@ void TSingleFileSystem::ImportEntry(const TEntry& entry, int overwriteMode, bool
   FCurrentFileName = source.string();
   std::string password;
   if (askPasswords && !AskPassword(FCurrentFileName, password)) password.clear();
-  {
-    TSFSFileStream stream(this, target, kModeCreate, password);
-    stream.SetOnProgress([this](double percent) {
-      if (OnFileProgress) OnFileProgress(FCurrentFileName, percent);
-    });
-    stream.LoadFromFile(source);
-  }
+  StoreDiskFile(target, source, password, 0, [this](double percent) {
+    if (OnFileProgress) OnFileProgress(FCurrentFileName, percent);
+  });
   FileSetAttr(target, entry.attributes);
   const int32_t handle = FileOpen(target, kModeReadWrite, password, "", "");
   if (handle >= 0) {

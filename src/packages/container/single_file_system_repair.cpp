@@ -13,6 +13,7 @@ namespace {
 constexpr char kLineBreak[] = "\r\n";
 // Backup names tried for the old container; past them the repair stops with it in place.
 constexpr int kBackupAttempts = 1000;
+constexpr int64_t kWritebackBytes = int64_t{64} << 20;
 
 // A container path as the 8-bit log shows it: in double quotes, inner ones doubled.
 std::string Quoted(const std::string& utf8Path) {
@@ -51,6 +52,8 @@ struct TSingleFileSystem::TRepairRun {
   const std::string& NewHintQuestion;
   const std::string& NewHintAnswer;
   std::unique_ptr<TSingleFileSystem> Copy;
+  bool FileDamaged = false;  // a page of the file in hand was kept as far as it read
+  int64_t Unsent = 0;        // bytes copied since the copy's writeback was last started
 };
 
 bool TSingleFileSystem::RepairFile(std::string& log, bool dropDamaged) {
@@ -169,11 +172,25 @@ void TSingleFileSystem::RepairItem(TRepairRun& run, int32_t itemNo) {
   created.SetLastWriteTime(item.LastWriteTime());
   created.SetLastAccessTime(item.LastAccessTime());
   copy.FDirs->WriteItem(newItemNo, created);
+  run.FileDamaged = false;
   const bool copied = CopyRepairPages(run, item, newItemNo);
   copy.FileClose(handle);
-  if (copied) return;
+  if (copied && run.FileDamaged) run.Log += "File " + Quoted(path) + " kept damaged. " + kLineBreak;
+  if (copied) {
+    StartCopyWriteback(run, item.Size());
+    return;
+  }
   copy.DeleteFile(path);
   run.Log += dropped;
+}
+
+// The copy goes to the device while the repair goes on, so that its one final flush waits for
+// the last part only.
+void TSingleFileSystem::StartCopyWriteback(TRepairRun& run, int64_t copied) {
+  run.Unsent += copied;
+  if (run.Unsent < kWritebackBytes) return;
+  run.Copy->FPageFile->StartWriteback();
+  run.Unsent = 0;
 }
 
 bool TSingleFileSystem::CopyRepairPages(TRepairRun& run, const TDirItem& item, int32_t newItemNo) {
@@ -221,21 +238,27 @@ bool TSingleFileSystem::CopyRepairPages(TRepairRun& run, const TDirItem& item, i
 }
 
 size_t TSingleFileSystem::CopyRepairRun(TRepairRun& run, int32_t from, int32_t to, size_t count) {
-  FRunData.resize(count * static_cast<size_t>(FPageFile->PageDataSize()));
+  TPageRecord header;
+  header.PageType = ptFileData;
+  header.Cipher = run.ChangePassword && !run.NewPassword.empty() ? pcRijndael : pcNone;
+  TPageFileManager& target = *run.Copy->FPageFile;
+  const auto pages = static_cast<int32_t>(count);
   int32_t good = 0;
   try {
-    good = FPageFile->ReadPageRun(from, static_cast<int32_t>(count), "", FRunData.data());
+    if (run.ChangePassword) {
+      FRunData.resize(count * static_cast<size_t>(FPageFile->PageDataSize()));
+      good = FPageFile->ReadPageRun(from, pages, "", FRunData.data());
+    } else {
+      // Plain pages keep their bytes: they go from the old file to the new one as stored.
+      good = target.CopyPageRun(*FPageFile, from, to, pages, header);
+    }
   } catch (const std::exception&) {
     if (!run.DropDamaged) throw;
     return 0;  // the page on its own gives the error
   }
-  if (good <= 0) return 0;
-  TPageRecord header;
-  header.PageType = ptFileData;
-  header.Cipher = run.ChangePassword && !run.NewPassword.empty() ? pcRijndael : pcNone;
-  if (!run.Copy->FPageFile->WritePageRun(header, to, good, FRunData.data(), "")) {
+  if (good < 0) RaiseNotEnoughSpace();
+  if (good > 0 && run.ChangePassword && !target.WritePageRun(header, to, good, FRunData.data(), ""))
     RaiseNotEnoughSpace();
-  }
   return static_cast<size_t>(good);
 }
 
@@ -252,7 +275,11 @@ bool TSingleFileSystem::ReadRepairPage(TRepairRun& run, const TDirItem& item, in
     FLastError = sfsRepairPageRead;
     return false;
   }
-  if (read || !run.DropDamaged) return true;  // without dropping, as far as it was read
+  if (read) return true;
+  if (!run.DropDamaged) {
+    run.FileDamaged = true;  // kept as far as it was read
+    return true;
+  }
   FLastError = FPageFile->LastError();
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <map>
@@ -427,22 +428,30 @@ TEST(ZsStorage, FailedSaveKeepsTheOldArchive) {
     EXPECT_TRUE(entry.path() == source || entry.path() == target) << entry.path();
 }
 
-TEST(ZsStorage, LargeWorkingStreamsMoveToATemporaryFile) {
+// The temporary file has no name: nothing of it is left in the temporary folder, also when the
+// process is killed.
+TEST(ZsStorage, LargeWorkingStreamsMoveToAnUnnamedTemporaryFile) {
+  testsupport::TempDir temp;
+  const char* previous = std::getenv("TMPDIR");
+  const std::string kept = previous ? previous : "";
+  ::setenv("TMPDIR", temp.path().c_str(), 1);
   TzsStorage storage;
   storage.SetMemoryCache(4096);
   Write(storage, "small", "s");
-  EXPECT_EQ(storage.WorkingFileName(), "");
   Write(storage, "large", std::string(10000, 'L'));
-  const fs::path temp = storage.WorkingFileName();
-  ASSERT_FALSE(temp.empty());
-  EXPECT_TRUE(fs::exists(temp));
-  EXPECT_EQ(temp.filename().string().substr(0, 4), "~TMP");
-  EXPECT_NE(temp.filename().string().find(".tmp"), std::string::npos);
+  if (previous)
+    ::setenv("TMPDIR", kept.c_str(), 1);
+  else
+    ::unsetenv("TMPDIR");
+  EXPECT_EQ(storage.WorkingFileName(), "");
+  EXPECT_TRUE(fs::is_empty(temp.path()));
   EXPECT_EQ(storage.FileName(), "");  // the storage's own file is not its name
   EXPECT_EQ(Read(storage, "small"), "s");
   EXPECT_EQ(Read(storage, "large"), std::string(10000, 'L'));
+  Write(storage, "larger", std::string(20000, 'M'));
+  EXPECT_EQ(Read(storage, "larger"), std::string(20000, 'M'));
   storage.Clear();
-  EXPECT_FALSE(fs::exists(temp));
+  EXPECT_TRUE(fs::is_empty(temp.path()));
 }
 
 // --- locking ---
