@@ -125,9 +125,9 @@ void BM_ZipToolPack(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipToolPack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// At least 80% of the tools' speed.
+// Extracting at least at the speed of unzip -P, packing at 80% of zip's.
 PB_RATIO(package_extract_vs_unzip, "BM_PackageExtract/real_time", "BM_UnzipToolExtract/real_time",
-         1.25);
+         1.0);
 PB_RATIO(package_zip_vs_zip, "BM_PackageZipFolder/real_time", "BM_ZipToolPack/real_time", 1.25);
 
 // Project saves are timed by the CPU they take: the store's fsync waits depend on the disk and

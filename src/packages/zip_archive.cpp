@@ -6,6 +6,7 @@
 #include <fstream>
 #include <memory>
 
+#include "packages/stored_entry_reader.h"
 #include "platform/cp1252.h"
 
 namespace packages {
@@ -49,7 +50,8 @@ std::string ZipErrorText(int errorCode) {
   return text;
 }
 
-TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode) {
+TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
+    : FFileName(fileName), FMode(mode) {
   int error = 0;
   FArchive = zip_open(fileName.c_str(), OpenFlags(mode), &error);
   if (FArchive == nullptr) throw EZipError(ZipErrorText(error), error);
@@ -87,8 +89,16 @@ std::vector<TZipEntry> TZipArchive::Entries() const {
   return entries;
 }
 
+TStoredEntryReader* TZipArchive::OwnReaderOf(const TZipEntry& entry) {
+  if (FMode != omRead || FPassword.empty()) return nullptr;
+  if (!FStoredReader) FStoredReader = std::make_unique<TStoredEntryReader>(FFileName);
+  return FStoredReader->IsStoredEncrypted(entry.Index) ? FStoredReader.get() : nullptr;
+}
+
 void TZipArchive::ReadChunks(const TZipEntry& entry, const std::function<void()>& opened,
                              const std::function<void(const char*, size_t)>& sink) {
+  if (TStoredEntryReader* reader = OwnReaderOf(entry))
+    return reader->Read(entry.Index, entry.Name, FPassword, opened, sink);
   std::unique_ptr<zip_file_t, TZipFileCloser> file(zip_fopen_index(FArchive, entry.Index, 0));
   if (!file) Fail(entry.Name + ": ");
   opened();

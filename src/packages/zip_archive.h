@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,8 +33,11 @@ struct TZipEntry {
   bool IsSpecial = false;  // a link, device or anything else that is neither file nor folder
 };
 
+class TStoredEntryReader;
+
 // A zip archive over libzip: stored entries, traditional PKWARE encryption. Changes are written
-// by Close into a temporary file that replaces the archive.
+// by Close into a temporary file that replaces the archive. Stored encrypted entries of an
+// archive opened for reading are read by TStoredEntryReader, which decrypts whole buffers.
 class TZipArchive {
  public:
   enum TOpenMode { omRead, omModify, omCreateOrModify };
@@ -72,7 +76,12 @@ class TZipArchive {
                   const std::function<void(const char*, size_t)>& sink);
   static void ProgressRelay(struct zip* archive, double percent, void* self);
   static int CancelRelay(struct zip* archive, void* self);
+  // The reader of the entry when it is stored and encrypted in an archive opened for reading.
+  TStoredEntryReader* OwnReaderOf(const TZipEntry& entry);
 
+  std::filesystem::path FFileName;
+  TOpenMode FMode;
+  std::unique_ptr<TStoredEntryReader> FStoredReader;
   struct zip* FArchive = nullptr;
   std::string FPassword;
   bool FCancel = false;
