@@ -305,6 +305,11 @@ void SampleRow(const TBitmap32& src, const TBackMap& m, int first, int y, int co
 }  // namespace
 
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t) {
+  Transform(dst, src, t, src.DrawMode());
+}
+
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t,
+               TDrawMode mode) {
   const TFloatRect bounds = t.GetTransformedBounds();
   const TRect outer{
       static_cast<int>(std::floor(bounds.Left)), static_cast<int>(std::floor(bounds.Top)),
@@ -312,7 +317,7 @@ void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation
   const TRect area = IntersectRect(outer, dst.ClipRect());
   if (area.IsEmpty()) return;
   const TBackMap map{Invert(t), t.SrcRect()};
-  const TRowCombiner combine = MakeRowCombiner(src, src.DrawMode(), {});
+  const TRowCombiner combine = MakeRowCombiner(src, mode, {});
   std::vector<TColor32> run(static_cast<size_t>(area.Width()));
   for (int y = area.Top; y < area.Bottom; ++y) {
     int first = 0;

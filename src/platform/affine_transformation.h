@@ -38,5 +38,8 @@ class TAffineTransformation {
 // mode, combine mode and master alpha. Pixel (x, y) is the unit square at (x, y); a target pixel
 // is written when its centre maps inside SrcRect.
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t);
+// The same with the draw mode given (dmOpaque: the samples themselves).
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t,
+               TDrawMode mode);
 
 }  // namespace platform
