@@ -7,27 +7,26 @@
 // pbtool doc print FILE OUT.pdf [PAGE...]
 //     prints the pages (from 1; all by default) on A4 into a PDF file, each page fitted to the
 //     sheet and turned a quarter when that makes it larger.
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPageSize>
-#include <QPrinter>
-
+#include <unistd.h>
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "doc_document.h"
 #include "engine/document/bitmap32_page_canvas.h"
 #include "engine/document/dtp_document.h"
-#include "engine/engine_init.h"
 #include "engine/pixels/round_int.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/storage/xml_values.h"
-#include "engine/ui/qt_printer.h"
+#include "foundation/settings/app_folders.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
 
@@ -37,22 +36,6 @@ namespace {
 constexpr const char* kUsage =
     "usage: pbtool doc show FILE | doc render FILE PAGE OUT.png [SCALE] | doc print FILE OUT.pdf "
     "[PAGE...]";
-
-std::unique_ptr<engine::TdtpDocument> OpenDocument(const std::string& fileName) {
-  engine::InitEngine();
-  auto document = std::make_unique<engine::TdtpDocument>();
-  document->LoadFromFile(fileName);
-  return document;
-}
-
-// A page number from 1 as the index of a page of the document.
-int PageIndex(const engine::TdtpDocument& document, const std::string& text) {
-  int32_t number = 0;
-  if (!platform::TryParseInt(text, number) || number < 1 || number > document.GetPageCount())
-    throw UsageError{"no page " + text + " (the document has " +
-                     std::to_string(document.GetPageCount()) + ")"};
-  return number - 1;
-}
 
 int Show(const Args& args) {
   if (args.size() != 1) throw UsageError{kUsage};
@@ -98,29 +81,17 @@ int Render(const Args& args) {
   return 0;
 }
 
+// Printing needs Qt: it runs in the helper beside pbtool, so that the other commands start
+// without loading it.
 int Print(const Args& args) {
   if (args.size() < 2) throw UsageError{kUsage};
-  std::unique_ptr<engine::TdtpDocument> document = OpenDocument(args[0]);
-  std::vector<int> pages;
-  for (size_t i = 2; i < args.size(); ++i) pages.push_back(PageIndex(*document, args[i]));
-  if (args.size() == 2)
-    for (int i = 0; i < document->GetPageCount(); ++i) pages.push_back(i);
-  // The PDF writer needs a GUI application; no display is needed for it.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "pbtool";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(QString::fromStdString(args[1]));
-  printer.setPageSize(QPageSize(QPageSize::A4));
-  engine::TQtPrinter output(printer);
-  document->SetPrintQuality(engine::pqMedium);
-  document->SetPrinter(&output);
-  document->Print(pages);
-  std::printf("%s: %zu pages\n", args[1].c_str(), pages.size());
-  return 0;
+  const std::string helper = (foundation::TAppFolders::ExecutableDir() / kPrintHelper).string();
+  std::vector<char*> argv{const_cast<char*>(helper.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  ::execv(helper.c_str(), argv.data());
+  throw std::runtime_error("cannot start " + helper + ": " + std::strerror(errno));
 }
 
 }  // namespace
