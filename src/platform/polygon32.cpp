@@ -7,6 +7,22 @@ void TPolygon32::Add(TFixedPoint p) {
   FPoints.back().push_back(p);
 }
 
+TArrayOfFixedPoint& TPolygon32::AddContour(size_t n) {
+  if (FSpare.empty()) return FPoints.emplace_back(n);
+  TArrayOfFixedPoint& contour = FPoints.emplace_back(std::move(FSpare.back()));
+  FSpare.pop_back();
+  contour.resize(n);
+  return contour;
+}
+
+void TPolygon32::Clear() {
+  for (TArrayOfFixedPoint& contour : FPoints) {
+    contour.clear();
+    FSpare.push_back(std::move(contour));
+  }
+  FPoints.clear();
+}
+
 void TPolygon32::Draw(TBitmap32& bitmap, TColor32 color) const {
   TArrayOfArrayOfFloatPoint contours;
   contours.reserve(FPoints.size());
