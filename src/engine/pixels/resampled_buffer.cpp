@@ -71,9 +71,10 @@ void TResampledBuffer::Draw(platform::TBitmap32& target, const platform::TBitmap
   const TKey key{fraction.A, fraction.B, fraction.C, fraction.D,
                  fraction.E, fraction.F, t.SrcRect()};
   if (!FValid || !(key == FKey) || !Covers(FArea, needed)) {
-    // Half a target more on every side, so that a pan stays inside for a while.
-    const int marginX = target.Width() / 2;
-    const int marginY = target.Height() / 2;
+    // An eighth of the target more on every side: a pan stays inside for a while, and a shape
+    // that covers the view keeps at most about one and a half times the view's pixels.
+    const int marginX = target.Width() / 8;
+    const int marginY = target.Height() / 8;
     const TRect wanted{needed.Left - marginX, needed.Top - marginY, needed.Right + marginX,
                        needed.Bottom + marginY};
     Resample(source, fraction, IntersectRect(outer, wanted));
