@@ -1,9 +1,14 @@
 #include <benchmark/benchmark.h>
+#include <cryptopp/aes.h>
+#include <cryptopp/base64.h>
+#include <cryptopp/filters.h>
+#include <cryptopp/gcm.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/settings/app_folders.h"
@@ -12,9 +17,11 @@
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_service_holder.h"
 #include "platform/safe_file.h"
+#include "ratio.h"
 
-// Goals: a cache file of a few MB decodes and encodes at 200 MB/s or more (bytes/s below);
-// a call to a closed local port is answered from the cache within 50 ms (time below).
+// Goals: a cache file of a few MB encodes and decodes within 1.2 times Crypto++'s own AES-256-GCM
+// and Base64 of the same answer (ratios below); a call to a closed local port is answered from
+// the cache within 50 ms (time below).
 
 namespace {
 
@@ -80,6 +87,55 @@ void BM_SoapCacheDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SoapCacheDecode)->Unit(benchmark::kMillisecond);
 
+// The reference: the same sealing with Crypto++'s own calls, its Base64 coder included.
+constexpr size_t kNonce = 12;
+constexpr size_t kTag = 16;
+const CryptoPP::byte kKey[32] = {7, 1, 4};
+
+std::string LibrarySeal(const std::string& clear) {
+  std::string sealed(kNonce + clear.size() + kTag, '\0');
+  auto* bytes = reinterpret_cast<CryptoPP::byte*>(sealed.data());
+  CryptoPP::GCM<CryptoPP::AES>::Encryption cipher;
+  cipher.SetKeyWithIV(kKey, sizeof kKey, bytes, kNonce);
+  cipher.EncryptAndAuthenticate(bytes + kNonce, bytes + kNonce + clear.size(), kTag, bytes, kNonce,
+                                bytes, 0, reinterpret_cast<const CryptoPP::byte*>(clear.data()),
+                                clear.size());
+  std::string text;
+  CryptoPP::StringSource(sealed, true,
+                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text), false));
+  return text;
+}
+
+std::string LibraryOpen(const std::string& text) {
+  std::string sealed;
+  CryptoPP::StringSource(text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(sealed)));
+  const size_t length = sealed.size() - kNonce - kTag;
+  const auto* bytes = reinterpret_cast<const CryptoPP::byte*>(sealed.data());
+  std::string clear(length, '\0');
+  CryptoPP::GCM<CryptoPP::AES>::Decryption cipher;
+  cipher.SetKeyWithIV(kKey, sizeof kKey, bytes, kNonce);
+  if (!cipher.DecryptAndVerify(reinterpret_cast<CryptoPP::byte*>(clear.data()),
+                               bytes + kNonce + length, kTag, bytes, kNonce, bytes, 0,
+                               bytes + kNonce, length))
+    throw std::runtime_error("the reference cannot open its own sealing");
+  return clear;
+}
+
+void BM_LibrarySealEncode(benchmark::State& state) {
+  const std::string answer = SampleAnswer(kAnswerBytes);
+  for (auto _ : state) benchmark::DoNotOptimize(LibrarySeal(answer));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+BENCHMARK(BM_LibrarySealEncode)->Unit(benchmark::kMillisecond);
+
+void BM_LibrarySealDecode(benchmark::State& state) {
+  const std::string answer = SampleAnswer(kAnswerBytes);
+  const std::string text = LibrarySeal(answer);
+  for (auto _ : state) benchmark::DoNotOptimize(LibraryOpen(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+BENCHMARK(BM_LibrarySealDecode)->Unit(benchmark::kMillisecond);
+
 // The installation's older form (RC4).
 void BM_SoapCacheEncodeLegacy(benchmark::State& state) {
   const std::string answer = SampleAnswer(kAnswerBytes);
@@ -138,3 +194,6 @@ void BM_SoapClosedPortServedFromCache(benchmark::State& state) {
 BENCHMARK(BM_SoapClosedPortServedFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+PB_RATIO(soap_cache_encode_vs_library, "BM_SoapCacheEncode", "BM_LibrarySealEncode", 1.2);
+PB_RATIO(soap_cache_decode_vs_library, "BM_SoapCacheDecode", "BM_LibrarySealDecode", 1.2);
