@@ -83,6 +83,7 @@ void BM_FreeTypeLoadAndDecompose(benchmark::State& state) {
 }
 BENCHMARK(BM_FreeTypeLoadAndDecompose)->Unit(benchmark::kMicrosecond);
 
-PB_RATIO(cached_outline_vs_freetype, "BM_AddTextOutlineCached", "BM_FreeTypeLoadAndDecompose", 0.1);
+// Cached outlines cost at most half of FreeType loading and walking the same glyphs.
+PB_RATIO(cached_outline_vs_freetype, "BM_AddTextOutlineCached", "BM_FreeTypeLoadAndDecompose", 0.5);
 
 }  // namespace

@@ -16,10 +16,8 @@ TArrayOfFixedPoint& TPolygon32::AddContour(size_t n) {
 }
 
 void TPolygon32::Clear() {
-  for (TArrayOfFixedPoint& contour : FPoints) {
-    contour.clear();
-    FSpare.push_back(std::move(contour));
-  }
+  // Kept with their points: AddContour then only sizes them, without writing each point twice.
+  for (TArrayOfFixedPoint& contour : FPoints) FSpare.push_back(std::move(contour));
   FPoints.clear();
 }
 

@@ -34,7 +34,7 @@ class TPolygon32 {
 
   void NewLine() { FPoints.emplace_back(); }
   void Add(TFixedPoint p);
-  // Appends a contour of n points for the caller to write.
+  // Appends a contour of n points for the caller to write: their values are left as they come.
   TArrayOfFixedPoint& AddContour(size_t n);
   void Clear();
 
