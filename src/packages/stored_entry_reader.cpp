@@ -128,6 +128,12 @@ bool TStoredEntryReader::IsStoredEncrypted(int64_t index) const {
   return location.Method == kMethodStored && (location.Flags & kFlagEncrypted) != 0;
 }
 
+bool TStoredEntryReader::ReadsAs(int64_t index, uint32_t crc, uint64_t size) const {
+  if (!IsStoredEncrypted(index)) return false;
+  const TLocation& location = FLocations[static_cast<size_t>(index)];
+  return location.Crc == crc && location.Size == size;
+}
+
 uint64_t TStoredEntryReader::DataOffset(const TLocation& location) {
   uint8_t header[kLocalHeaderSize];
   ReadAt(location.HeaderOffset, header, sizeof header);

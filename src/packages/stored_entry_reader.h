@@ -21,6 +21,8 @@ class TStoredEntryReader {
 
   // Whether the entry at the central directory's index is stored and encrypted.
   bool IsStoredEncrypted(int64_t index) const;
+  // Whether it is, and has the CRC and size another reader of the archive found for it.
+  bool ReadsAs(int64_t index, uint32_t crc, uint64_t size) const;
 
   // Checks the password against the entry's encryption header, calls opened, then decrypts the
   // content and hands it to sink buffer by buffer; errors name the entry.

@@ -90,9 +90,23 @@ std::vector<TZipEntry> TZipArchive::Entries() const {
 }
 
 TStoredEntryReader* TZipArchive::OwnReaderOf(const TZipEntry& entry) {
-  if (FMode != omRead || FPassword.empty()) return nullptr;
-  if (!FStoredReader) FStoredReader = std::make_unique<TStoredEntryReader>(FFileName);
-  return FStoredReader->IsStoredEncrypted(entry.Index) ? FStoredReader.get() : nullptr;
+  if (FMode != omRead || FPassword.empty() || FOwnReaderRefused) return nullptr;
+  if (!FStoredReader) {
+    try {
+      FStoredReader = std::make_unique<TStoredEntryReader>(FFileName);
+    } catch (const EZipError&) {
+      // A layout only libzip follows: it reads the archive, and reports what is wrong with it.
+      FOwnReaderRefused = true;
+      return nullptr;
+    }
+  }
+  // Only an entry both readers see alike: the same index, CRC and size.
+  zip_stat_t stat;
+  const bool known =
+      zip_stat_index(FArchive, static_cast<zip_uint64_t>(entry.Index), 0, &stat) == 0 &&
+      (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_SIZE);
+  return known && FStoredReader->ReadsAs(entry.Index, stat.crc, stat.size) ? FStoredReader.get()
+                                                                           : nullptr;
 }
 
 void TZipArchive::ReadChunks(const TZipEntry& entry, const std::function<void()>& opened,

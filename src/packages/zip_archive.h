@@ -82,6 +82,7 @@ class TZipArchive {
   std::filesystem::path FFileName;
   TOpenMode FMode;
   std::unique_ptr<TStoredEntryReader> FStoredReader;
+  bool FOwnReaderRefused = false;  // its directory reading failed: libzip reads every entry
   struct zip* FArchive = nullptr;
   std::string FPassword;
   bool FCancel = false;

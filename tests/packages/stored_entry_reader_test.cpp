@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <random>
@@ -155,6 +156,28 @@ TEST_F(StoredEntryReaderTest, DamagedArchivesFailWithoutReadingPastTheFile) {
         if (reader.IsStoredEncrypted(index)) ReadEntry(reader, index, Password());
     });
     EXPECT_NE(code, ZIP_ER_OK);
+  }
+}
+
+TEST_F(StoredEntryReaderTest, ArchivesItCannotReadAreLeftToLibzip) {
+  testing::ZipTool(Zip(), Source());
+  // An archive comment that ends in what looks like another end record, pointing nowhere.
+  std::string bytes = testsupport::ReadFileBytes(Zip());
+  const size_t end = bytes.rfind("PK\x05\x06");
+  const std::string comment = "PK\x05\x06" + std::string(18, '\xff');
+  bytes[end + 20] = static_cast<char>(comment.size());
+  bytes += comment;
+  testsupport::WriteFileBytes(Zip(), bytes);
+  EXPECT_NE(ErrorCodeOf([&] { TStoredEntryReader reader(Zip()); }), ZIP_ER_OK);
+
+  TZipArchive archive(Zip(), TZipArchive::omRead);
+  archive.SetPassword(Password());
+  for (const TZipEntry& entry : archive.Entries()) {
+    if (entry.IsFolder) continue;
+    const auto file = std::find_if(kFiles.begin(), kFiles.end(),
+                                   [&](const auto& f) { return f.first == entry.Name; });
+    ASSERT_NE(file, kFiles.end()) << entry.Name;
+    EXPECT_EQ(archive.ReadBytes(entry, 8 << 20), file->second) << entry.Name;
   }
 }
 
