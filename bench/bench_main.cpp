@@ -15,13 +15,14 @@ std::vector<RatioGoal>& Goals() {
   return goals;
 }
 
-// Console output as usual, and the real time per iteration of every run kept for the ratios.
+// Console output as usual, and the real and CPU time per iteration of every run kept for the
+// ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+        times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -32,8 +33,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const RatioGoal& goal : Goals()) {
       auto measured = times_.find(goal.measured);
       auto reference = times_.find(goal.reference);
-      if (measured == times_.end() || reference == times_.end() || reference->second <= 0) continue;
-      const double ratio = measured->second / reference->second;
+      if (measured == times_.end() || reference == times_.end()) continue;
+      const double referenceTime = reference->second.Of(goal);
+      if (referenceTime <= 0) continue;
+      const double ratio = measured->second.Of(goal) / referenceTime;
       const bool ok = ratio <= goal.goal;
       missed += ok ? 0 : 1;
       std::printf("ratio %-32s %8.3f  (goal <= %.2f) %s\n", goal.name.c_str(), ratio, goal.goal,
@@ -43,7 +46,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   }
 
  private:
-  std::map<std::string, double> times_;
+  struct Times {
+    double real;
+    double cpu;
+    double Of(const RatioGoal& goal) const { return goal.cpuTime ? cpu : real; }
+  };
+  std::map<std::string, Times> times_;
 };
 
 }  // namespace

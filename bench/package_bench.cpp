@@ -125,17 +125,20 @@ void BM_ZipToolPack(benchmark::State& state) {
 }
 BENCHMARK(BM_ZipToolPack)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// At least 80% of the tools' speed.
+// Extracting at least at the speed of unzip -P, packing at 80% of zip's.
 PB_RATIO(package_extract_vs_unzip, "BM_PackageExtract/real_time", "BM_UnzipToolExtract/real_time",
-         1.25);
+         1.0);
 PB_RATIO(package_zip_vs_zip, "BM_PackageZipFolder/real_time", "BM_ZipToolPack/real_time", 1.25);
 
-// A project of 300 photos: the incremental save (5 new photos) against saving it whole.
-fs::path ProjectFolder() {
-  const fs::path work = Data().Root / "project";
+// Project saves are timed by the CPU they take: the store's fsync waits depend on the disk and
+// on whatever else the machine writes, not on the save's own work.
+
+// A project of the number of photos in its own folder, made once.
+fs::path ProjectFolder(int photos, size_t photoSize) {
+  const fs::path work = Data().Root / Numbered("project", photos);
   if (!fs::exists(work)) {
-    for (int i = 0; i < kProjectPhotos; ++i)
-      WriteRandomFile(work / "IMA_SRC" / (Numbered("photo", i) + ".jpg"), kPhotoSize, i);
+    for (int i = 0; i < photos; ++i)
+      WriteRandomFile(work / "IMA_SRC" / (Numbered("photo", i) + ".jpg"), photoSize, i);
     WriteRandomFile(work / "THUMBS" / "page1.jpg", kPhotoSize, 1);
     std::ofstream(work / "album.def") << "<album/>";
   }
@@ -147,8 +150,9 @@ const packages::TProjectStoreValues& Values() {
   return values;
 }
 
+// A project of 300 photos: the incremental save (5 new photos) against saving it whole.
 void BM_ProjectSaveWhole(benchmark::State& state) {
-  const fs::path work = ProjectFolder();
+  const fs::path work = ProjectFolder(kProjectPhotos, kPhotoSize);
   const fs::path store = Data().Root / "whole.nvc2";
   packages::TPackage package;
   for (auto _ : state) {
@@ -158,10 +162,10 @@ void BM_ProjectSaveWhole(benchmark::State& state) {
     packages::SaveProjectToStore(package, store, work, Values(), nullptr);
   }
 }
-BENCHMARK(BM_ProjectSaveWhole)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectSaveWhole)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectSaveIncremental(benchmark::State& state) {
-  const fs::path work = ProjectFolder();
+  const fs::path work = ProjectFolder(kProjectPhotos, kPhotoSize);
   const fs::path store = Data().Root / "incremental.nvc2";
   packages::TPackage package;
   fs::remove(store);
@@ -178,10 +182,26 @@ void BM_ProjectSaveIncremental(benchmark::State& state) {
   state.counters["stored"] = packages::TPackage::CountStoreFiles(store, "IMA_HIGHRES", "*.*");
   for (int i = 0; i < added; ++i) fs::remove(work / "IMA_SRC" / (Numbered("new", i) + ".jpg"));
 }
-BENCHMARK(BM_ProjectSaveIncremental)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ProjectSaveIncremental)->Unit(benchmark::kMillisecond);
 
 // Importing 5 new photos costs far less than writing all 300.
-PB_RATIO(project_save_incremental_vs_whole, "BM_ProjectSaveIncremental/real_time",
-         "BM_ProjectSaveWhole/real_time", 0.5);
+PB_CPU_RATIO(project_save_incremental_vs_whole, "BM_ProjectSaveIncremental", "BM_ProjectSaveWhole",
+             0.5);
+
+// A save with nothing new of a project of state.range(0) small photos.
+void BM_ProjectSaveUnchanged(benchmark::State& state) {
+  const int photos = static_cast<int>(state.range(0));
+  const fs::path work = ProjectFolder(photos, 1 << 10);
+  const fs::path store = Data().Root / Numbered("unchanged", photos);
+  packages::TPackage package;
+  fs::remove(store);
+  packages::SaveProjectToStore(package, store, work, Values(), nullptr);
+  for (auto _ : state) packages::SaveProjectToStore(package, store, work, Values(), nullptr);
+}
+BENCHMARK(BM_ProjectSaveUnchanged)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// Linear in the photos: three times the photos, at most 3.3 times the time.
+PB_CPU_RATIO(project_save_unchanged_linear, "BM_ProjectSaveUnchanged/3000",
+             "BM_ProjectSaveUnchanged/1000", 3.3);
 
 }  // namespace

@@ -71,7 +71,20 @@ void BM_JpegDecodeQuarter(benchmark::State& state) {
   if (bitmap.Width() != 1500) state.SkipWithError("not decoded at one quarter");
 }
 
+// A new photo: both sides decode into a target made in the iteration.
 void BM_JpegDecodeFull(benchmark::State& state) {
+  TMemoryStream stream(Photo24MP());
+  engine::TJpegImageSize size;
+  for (auto _ : state) {
+    TBitmap32 bitmap;
+    stream.SetPosition(0);
+    engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 1);
+    benchmark::DoNotOptimize(bitmap.Bits());
+  }
+}
+
+// The next photo of the same size: both sides decode into the target of the last one.
+void BM_JpegDecodeFullReused(benchmark::State& state) {
   TMemoryStream stream(Photo24MP());
   TBitmap32 bitmap;
   engine::TJpegImageSize size;
@@ -81,22 +94,30 @@ void BM_JpegDecodeFull(benchmark::State& state) {
   }
 }
 
-// The reference: libjpeg-turbo's own decode of the same file into B, G, R, A pixels.
-void TurboDecode(benchmark::State& state, int denominator) {
+// The reference: libjpeg-turbo's own decode of the same file into the B, G, R, A pixels of a
+// bitmap, made in the iteration (sized without clearing) or kept for all.
+void TurboDecode(benchmark::State& state, int denominator, bool newTarget) {
   const std::vector<uint8_t>& jpeg = Photo24MP();
   const tjscalingfactor factor{1, denominator};
-  TBitmap32 bitmap(TJSCALED(6000, factor), TJSCALED(4000, factor));
+  const int width = TJSCALED(6000, factor);
+  const int height = TJSCALED(4000, factor);
+  TBitmap32 kept;
   TTurbo turbo(tjInitDecompress());
   for (auto _ : state) {
+    TBitmap32 made;
+    TBitmap32& bitmap = newTarget ? made : kept;
+    bitmap.SetSizeForOverwrite(width, height);
     if (tjDecompress2(turbo.Handle, jpeg.data(), jpeg.size(),
-                      reinterpret_cast<unsigned char*>(bitmap.Bits()), bitmap.Width(), 0,
-                      bitmap.Height(), TJPF_BGRA, 0))
+                      reinterpret_cast<unsigned char*>(bitmap.Bits()), width, 0, height, TJPF_BGRA,
+                      0))
       state.SkipWithError("tjDecompress2 failed");
+    benchmark::DoNotOptimize(bitmap.Bits());
   }
 }
 
-void BM_TurboDecodeQuarter(benchmark::State& state) { TurboDecode(state, 4); }
-void BM_TurboDecodeFull(benchmark::State& state) { TurboDecode(state, 1); }
+void BM_TurboDecodeQuarter(benchmark::State& state) { TurboDecode(state, 4, false); }
+void BM_TurboDecodeFull(benchmark::State& state) { TurboDecode(state, 1, true); }
+void BM_TurboDecodeFullReused(benchmark::State& state) { TurboDecode(state, 1, false); }
 
 const TBitmap32& Bitmap12MP() {
   static const TBitmap32 bitmap = PhotoLike(4000, 3000);
@@ -140,6 +161,8 @@ BENCHMARK(BM_JpegDecodeQuarter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboDecodeQuarter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegDecodeFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboDecodeFull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_JpegDecodeFullReused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TurboDecodeFullReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpMemcpy)->Unit(benchmark::kMillisecond);
@@ -148,5 +171,8 @@ BENCHMARK(BM_BmpMemcpy)->Unit(benchmark::kMillisecond);
 
 PB_RATIO(jpeg_quarter_vs_turbo, "BM_JpegDecodeQuarter", "BM_TurboDecodeQuarter", 1.1);
 PB_RATIO(jpeg_full_vs_turbo, "BM_JpegDecodeFull", "BM_TurboDecodeFull", 1.1);
+PB_RATIO(jpeg_full_reused_vs_turbo, "BM_JpegDecodeFullReused", "BM_TurboDecodeFullReused", 1.1);
+// A new bitmap costs its page faults, and no clearing on top.
+PB_RATIO(jpeg_new_vs_reused_bitmap, "BM_JpegDecodeFull", "BM_JpegDecodeFullReused", 1.2);
 PB_RATIO(bmp_write_vs_memcpy, "BM_BmpWrite", "BM_BmpMemcpy", 2.5);
 PB_RATIO(bmp_read_vs_memcpy, "BM_BmpRead", "BM_BmpMemcpy", 2.0);

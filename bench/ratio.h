@@ -5,6 +5,8 @@
 //
 //   PB_RATIO(blend_vs_memcpy, "BM_Blend/4096", "BM_Memcpy/4096", 4.0);
 // prints, after the run, measured time / reference time and whether it is within the goal.
+// PB_CPU_RATIO compares the CPU time of both instead, for work whose waits on the disk are not
+// the program's own (fsync).
 
 #include <string>
 
@@ -15,6 +17,7 @@ struct RatioGoal {
   std::string measured;   // benchmark name as Google Benchmark reports it
   std::string reference;  // likewise
   double goal;            // the largest acceptable ratio
+  bool cpuTime = false;   // compare CPU time rather than real time
 };
 
 int RegisterRatio(RatioGoal goal);
@@ -23,3 +26,5 @@ int RegisterRatio(RatioGoal goal);
 
 #define PB_RATIO(id, measured, reference, goal) \
   static const int pb_ratio_##id = ::bench::RegisterRatio({#id, measured, reference, goal})
+#define PB_CPU_RATIO(id, measured, reference, goal) \
+  static const int pb_ratio_##id = ::bench::RegisterRatio({#id, measured, reference, goal, true})

@@ -1,11 +1,14 @@
 #include <benchmark/benchmark.h>
 #include <cryptopp/aes.h>
+#include <cryptopp/base64.h>
+#include <cryptopp/filters.h>
 #include <cryptopp/gcm.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <random>
+#include <stdexcept>
 #include <string>
 
 #include "foundation/settings/app_folders.h"
@@ -16,10 +19,9 @@
 #include "platform/safe_file.h"
 #include "ratio.h"
 
-// Goals: a cache file of a few MB decodes and encodes at 200 MB/s or more (bytes/s below);
-// a call to a closed local port is answered from the cache within 50 ms (time below).
-// The decode's ratio is against the cipher library's own AES-GCM decryption of the same bytes:
-// that runs at 1.6 GB/s or more with AES instructions, so 8 times its time is 200 MB/s.
+// Goals: a cache file of a few MB encodes and decodes within 1.2 times Crypto++'s own AES-256-GCM
+// and Base64 of the same answer (ratios below); a call to a closed local port is answered from
+// the cache within 50 ms (time below).
 
 namespace {
 
@@ -85,33 +87,54 @@ void BM_SoapCacheDecode(benchmark::State& state) {
 }
 BENCHMARK(BM_SoapCacheDecode)->Unit(benchmark::kMillisecond);
 
-// The reference: Crypto++ alone deciphers and checks an answer of the same size.
-void BM_SoapCacheGcmReference(benchmark::State& state) {
+// The reference: the same sealing with Crypto++'s own calls, its Base64 coder included.
+constexpr size_t kNonce = 12;
+constexpr size_t kTag = 16;
+const CryptoPP::byte kKey[32] = {7, 1, 4};
+
+std::string LibrarySeal(const std::string& clear) {
+  std::string sealed(kNonce + clear.size() + kTag, '\0');
+  auto* bytes = reinterpret_cast<CryptoPP::byte*>(sealed.data());
+  CryptoPP::GCM<CryptoPP::AES>::Encryption cipher;
+  cipher.SetKeyWithIV(kKey, sizeof kKey, bytes, kNonce);
+  cipher.EncryptAndAuthenticate(bytes + kNonce, bytes + kNonce + clear.size(), kTag, bytes, kNonce,
+                                bytes, 0, reinterpret_cast<const CryptoPP::byte*>(clear.data()),
+                                clear.size());
+  std::string text;
+  CryptoPP::StringSource(sealed, true,
+                         new CryptoPP::Base64Encoder(new CryptoPP::StringSink(text), false));
+  return text;
+}
+
+std::string LibraryOpen(const std::string& text) {
+  std::string sealed;
+  CryptoPP::StringSource(text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(sealed)));
+  const size_t length = sealed.size() - kNonce - kTag;
+  const auto* bytes = reinterpret_cast<const CryptoPP::byte*>(sealed.data());
+  std::string clear(length, '\0');
+  CryptoPP::GCM<CryptoPP::AES>::Decryption cipher;
+  cipher.SetKeyWithIV(kKey, sizeof kKey, bytes, kNonce);
+  if (!cipher.DecryptAndVerify(reinterpret_cast<CryptoPP::byte*>(clear.data()),
+                               bytes + kNonce + length, kTag, bytes, kNonce, bytes, 0,
+                               bytes + kNonce, length))
+    throw std::runtime_error("the reference cannot open its own sealing");
+  return clear;
+}
+
+void BM_LibrarySealEncode(benchmark::State& state) {
   const std::string answer = SampleAnswer(kAnswerBytes);
-  const std::string key(32, 'k'), nonce(12, 'n');
-  const auto* k = reinterpret_cast<const CryptoPP::byte*>(key.data());
-  const auto* n = reinterpret_cast<const CryptoPP::byte*>(nonce.data());
-  std::string sealed(answer.size() + 16, '\0');
-  auto* out = reinterpret_cast<CryptoPP::byte*>(sealed.data());
-  CryptoPP::GCM<CryptoPP::AES>::Encryption encryption;
-  encryption.SetKeyWithIV(k, key.size(), n, nonce.size());
-  encryption.EncryptAndAuthenticate(out, out + answer.size(), 16, n, nonce.size(), nullptr, 0,
-                                    reinterpret_cast<const CryptoPP::byte*>(answer.data()),
-                                    answer.size());
-  for (auto _ : state) {
-    std::string clear(answer.size(), '\0');
-    CryptoPP::GCM<CryptoPP::AES>::Decryption decryption;
-    decryption.SetKeyWithIV(k, key.size(), n, nonce.size());
-    if (!decryption.DecryptAndVerify(reinterpret_cast<CryptoPP::byte*>(clear.data()),
-                                     out + answer.size(), 16, n, nonce.size(), nullptr, 0, out,
-                                     answer.size()))
-      state.SkipWithError("does not verify");
-    benchmark::DoNotOptimize(clear);
-  }
+  for (auto _ : state) benchmark::DoNotOptimize(LibrarySeal(answer));
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
 }
-BENCHMARK(BM_SoapCacheGcmReference)->Unit(benchmark::kMillisecond);
-PB_RATIO(soap_cache_decode_vs_gcm, "BM_SoapCacheDecode", "BM_SoapCacheGcmReference", 8.0);
+BENCHMARK(BM_LibrarySealEncode)->Unit(benchmark::kMillisecond);
+
+void BM_LibrarySealDecode(benchmark::State& state) {
+  const std::string answer = SampleAnswer(kAnswerBytes);
+  const std::string text = LibrarySeal(answer);
+  for (auto _ : state) benchmark::DoNotOptimize(LibraryOpen(text));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * answer.size()));
+}
+BENCHMARK(BM_LibrarySealDecode)->Unit(benchmark::kMillisecond);
 
 // The installation's older form (RC4).
 void BM_SoapCacheEncodeLegacy(benchmark::State& state) {
@@ -171,3 +194,6 @@ void BM_SoapClosedPortServedFromCache(benchmark::State& state) {
 BENCHMARK(BM_SoapClosedPortServedFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
+
+PB_RATIO(soap_cache_encode_vs_library, "BM_SoapCacheEncode", "BM_LibrarySealEncode", 1.2);
+PB_RATIO(soap_cache_decode_vs_library, "BM_SoapCacheDecode", "BM_LibrarySealDecode", 1.2);

@@ -6,6 +6,7 @@
 #include <locale>
 #include <memory>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/resources/dtp_resource.h"
 #include "foundation/images/image_files.h"
@@ -78,14 +79,17 @@ std::string ConfigText(const std::string& productId, const std::string& collecti
   return platform::Utf8ToCp1252(text);
 }
 
-// The names of the plain files on disk matching the mask ("folder/*.*").
-std::vector<std::string> DiskFileNames(const fs::path& diskMask) {
-  std::vector<std::string> names;
+// The folded names of the plain files on disk matching the mask ("folder/*.*"): each name is
+// folded once, so matching a store folder against it stays linear in the number of photos.
+std::unordered_set<std::string> FoldedDiskFileNames(const fs::path& diskMask) {
+  std::unordered_set<std::string> names;
   std::error_code error;
   const std::string mask = diskMask.filename().string();
-  for (const auto& entry : fs::directory_iterator(diskMask.parent_path(), error))
-    if (entry.is_regular_file() && MatchesMask(entry.path().filename().string(), mask, true))
-      names.push_back(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(diskMask.parent_path(), error)) {
+    const std::string name = entry.path().filename().string();
+    if (entry.is_regular_file() && MatchesMask(name, mask, true))
+      names.insert(platform::FoldNameCase(name));
+  }
   return names;
 }
 
@@ -161,13 +165,11 @@ bool TPackage::RemovefilesSFDS(const fs::path& diskMask, const std::string& stor
   TSingleFileSystem& store = Store();
   store.OnProgress = nullptr;
   store.MkDir(std::string(kRoot) + backupFolder);
-  const std::vector<std::string> onDisk = DiskFileNames(diskMask);
+  const std::unordered_set<std::string> onDisk = FoldedDiskFileNames(diskMask);
   const std::string folder = std::string(kRoot) + storeFolder;
   std::vector<std::string> gone;
   for (const std::string& name : StoreFileNames(store, InFolder(folder, "*.*")))
-    if (std::none_of(onDisk.begin(), onDisk.end(),
-                     [&](const std::string& disk) { return platform::SameNameNoCase(disk, name); }))
-      gone.push_back(name);
+    if (!onDisk.contains(platform::FoldNameCase(name))) gone.push_back(name);
   bool result = true;
   for (size_t i = 0; i < gone.size(); ++i) {
     if (OnProgress) {

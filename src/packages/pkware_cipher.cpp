@@ -45,4 +45,17 @@ void TPkwareCipher::Encrypt(uint8_t* data, size_t size) {
   FKey2 = keys.K2;
 }
 
+void TPkwareCipher::Decrypt(uint8_t* data, size_t size) {
+  const z_crc_t* table = get_crc_table();
+  TKeys keys{FKey0, FKey1, FKey2};
+  for (size_t i = 0; i < size; ++i) {
+    const uint8_t plain = data[i] ^ keys.StreamByte();
+    data[i] = plain;
+    keys.Update(table, plain);
+  }
+  FKey0 = keys.K0;
+  FKey1 = keys.K1;
+  FKey2 = keys.K2;
+}
+
 }  // namespace packages

@@ -14,6 +14,7 @@ class TPkwareCipher {
 
   explicit TPkwareCipher(std::string_view password);
   void Encrypt(uint8_t* data, size_t size);
+  void Decrypt(uint8_t* data, size_t size);
 
  private:
   uint32_t FKey0 = 0x12345678;

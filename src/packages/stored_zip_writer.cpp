@@ -16,6 +16,7 @@
 #include "packages/background_file_writer.h"
 #include "packages/pkware_cipher.h"
 #include "packages/zip_archive.h"
+#include "packages/zip_records.h"
 #include "platform/cp1252.h"
 #include "platform/file_ops.h"
 #include "platform/safe_file.h"
@@ -30,17 +31,8 @@ constexpr size_t kBufferSize = 4 << 20;
 // Below this much room the buffer is written out before the next chunk of file data.
 constexpr size_t kMinChunk = 256 << 10;
 
-constexpr uint32_t kLocalHeaderSig = 0x04034b50;
-constexpr uint32_t kDescriptorSig = 0x08074b50;
-constexpr uint32_t kCentralHeaderSig = 0x02014b50;
-constexpr uint32_t kZip64EndSig = 0x06064b50;
-constexpr uint32_t kZip64LocatorSig = 0x07064b50;
-constexpr uint32_t kEndSig = 0x06054b50;
-constexpr uint16_t kZip64ExtraId = 0x0001;
 constexpr size_t kCrcOffsetInLocalHeader = 14;
 
-constexpr uint16_t kFlagEncrypted = 0x0001;
-constexpr uint16_t kFlagDescriptor = 0x0008;
 constexpr uint16_t kFlagUtf8 = 0x0800;
 constexpr uint16_t kVersionStored = 20;
 constexpr uint16_t kVersionZip64 = 45;

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <memory>
 
+#include "packages/stored_entry_reader.h"
 #include "platform/cp1252.h"
 #include "platform/file_ops.h"
 
@@ -85,7 +86,7 @@ std::string ZipErrorText(int errorCode) {
 }
 
 TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
-    : FFileName(fileName) {
+    : FFileName(fileName), FMode(mode) {
   fs::path opened = fileName;
   if (mode != omRead) {
     // Our writers hold the archive locked; without one, what a writer left is stale.
@@ -161,8 +162,30 @@ std::vector<TZipEntry> TZipArchive::Entries() const {
   return entries;
 }
 
+TStoredEntryReader* TZipArchive::OwnReaderOf(const TZipEntry& entry) {
+  if (FMode != omRead || FPassword.empty() || FOwnReaderRefused) return nullptr;
+  if (!FStoredReader) {
+    try {
+      FStoredReader = std::make_unique<TStoredEntryReader>(FFileName);
+    } catch (const EZipError&) {
+      // A layout only libzip follows: it reads the archive, and reports what is wrong with it.
+      FOwnReaderRefused = true;
+      return nullptr;
+    }
+  }
+  // Only an entry both readers see alike: the same index, CRC and size.
+  zip_stat_t stat;
+  const bool known =
+      zip_stat_index(FArchive, static_cast<zip_uint64_t>(entry.Index), 0, &stat) == 0 &&
+      (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_SIZE);
+  return known && FStoredReader->ReadsAs(entry.Index, stat.crc, stat.size) ? FStoredReader.get()
+                                                                           : nullptr;
+}
+
 void TZipArchive::ReadChunks(const TZipEntry& entry, const std::function<void()>& opened,
                              const std::function<void(const char*, size_t)>& sink) {
+  if (TStoredEntryReader* reader = OwnReaderOf(entry))
+    return reader->Read(entry.Index, entry.Name, FPassword, opened, sink);
   std::unique_ptr<zip_file_t, TZipFileCloser> file(zip_fopen_index(FArchive, entry.Index, 0));
   if (!file) Fail(entry.Name + ": ");
   opened();

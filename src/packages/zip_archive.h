@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -32,9 +33,13 @@ struct TZipEntry {
   bool IsSpecial = false;  // a link, device or anything else that is neither file nor folder
 };
 
+class TStoredEntryReader;
+
 // A zip archive over libzip: stored entries, traditional PKWARE encryption. Changes are written
 // by Close into a temporary file beside the archive, synced and renamed over it; what a killed
-// writer leaves there is removed by the next one that changes the same archive.
+// writer leaves there is removed by the next one that changes the same archive. Stored encrypted
+// entries of an archive opened for reading are read by TStoredEntryReader, which decrypts whole
+// buffers.
 class TZipArchive {
  public:
   enum TOpenMode { omRead, omModify, omCreateOrModify };
@@ -73,13 +78,18 @@ class TZipArchive {
                   const std::function<void(const char*, size_t)>& sink);
   static void ProgressRelay(struct zip* archive, double percent, void* self);
   static int CancelRelay(struct zip* archive, void* self);
+  // The reader of the entry when it is stored and encrypted in an archive opened for reading.
+  TStoredEntryReader* OwnReaderOf(const TZipEntry& entry);
 
   void PutWorkInPlace();
   void DropWork();
 
   std::filesystem::path FFileName;
+  TOpenMode FMode;
   std::filesystem::path FWorkLink;  // the name libzip writes through, while changing
   int FLockFd = -1;
+  std::unique_ptr<TStoredEntryReader> FStoredReader;
+  bool FOwnReaderRefused = false;  // its directory reading failed: libzip reads every entry
   struct zip* FArchive = nullptr;
   std::string FPassword;
   bool FCancel = false;

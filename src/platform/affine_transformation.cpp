@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/blend_lanes.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"
 
@@ -256,55 +257,232 @@ inline TColor32 BlendFour(TColor32 c00, TColor32 c10, TColor32 c01, TColor32 c11
                    src.PixelS(x + 1, y + 1), fx, fy);
 }
 
-// Bilinear samples along a row, the source position starting at (u, v) (pixel centres at
-// integers, 32.32 fixed point) and moving by (du, dv) per target pixel. Out of line, as are the
-// rare paths it calls, so the loop keeps its values in registers.
-[[gnu::noinline]] void BilinearRow(const TBitmap32& src, int64_t u, int64_t v, int64_t du,
-                                   int64_t dv, int count, TColor32* out) {
-  // Locals, not members: stores to out could otherwise alias the bitmap's size fields.
-  const int64_t w = src.Width();
-  const uint64_t xLimit = static_cast<uint64_t>(std::max<int64_t>(w - 1, 0));
-  const uint64_t yLimit = static_cast<uint64_t>(std::max(src.Height() - 1, 0));
-  const TColor32* bits = src.Bits();
+// Sample positions along a row: the source position starts at (u, v) (pixel centres at integers,
+// 32.32 fixed point) and moves by (du, dv) per target pixel; each sample has its top-left
+// neighbour and fractions of kFractionBits.
+struct TRowWalk {
   // Rounds to the fraction bits sampled.
-  constexpr int kDropBits = kFixedShift - kFractionBits;
-  constexpr uint64_t kFractionMask = (uint64_t{1} << kFractionBits) - 1;
-  u += int64_t{1} << (kDropBits - 1);
-  v += int64_t{1} << (kDropBits - 1);
-  for (int i = 0; i < count; ++i, u += du, v += dv) {
-    const int64_t x0 = u >> kFixedShift;
-    const int64_t y0 = v >> kFixedShift;
-    const uint64_t fx = static_cast<uint64_t>(u >> kDropBits) & kFractionMask;
-    const uint64_t fy = static_cast<uint64_t>(v >> kDropBits) & kFractionMask;
-    if (static_cast<uint64_t>(x0) < xLimit && static_cast<uint64_t>(y0) < yLimit) {
-      const TColor32* p = bits + y0 * w + x0;
-      out[i] = BlendFour(p[0], p[1], p[w], p[w + 1], fx, fy);
-    } else {
-      out[i] = EdgeSample(src, x0, y0, fx, fy);
-    }
+  static constexpr int kDropBits = kFixedShift - kFractionBits;
+  static constexpr uint64_t kFractionMask = (uint64_t{1} << kFractionBits) - 1;
+
+  int64_t U, V, DU, DV;
+  TRowWalk(int64_t u, int64_t v, int64_t du, int64_t dv)
+      : U(u + (int64_t{1} << (kDropBits - 1))),
+        V(v + (int64_t{1} << (kDropBits - 1))),
+        DU(du),
+        DV(dv) {}
+  int64_t X0() const { return U >> kFixedShift; }
+  int64_t Y0() const { return V >> kFixedShift; }
+  uint64_t Fx() const { return static_cast<uint64_t>(U >> kDropBits) & kFractionMask; }
+  uint64_t Fy() const { return static_cast<uint64_t>(V >> kDropBits) & kFractionMask; }
+  void Next() {
+    U += DU;
+    V += DV;
   }
+};
+
+// Where a sample's four neighbours all lie inside the source (locals, not members: stores to the
+// output could otherwise alias the bitmap's size fields).
+struct TInterior {
+  const TColor32* Bits;
+  int64_t Width;
+  uint64_t XLimit, YLimit;
+  explicit TInterior(const TBitmap32& src)
+      : Bits(src.Bits()),
+        Width(src.Width()),
+        XLimit(static_cast<uint64_t>(std::max(src.Width() - 1, 0))),
+        YLimit(static_cast<uint64_t>(std::max(src.Height() - 1, 0))) {}
+  const TColor32* At(int64_t x0, int64_t y0) const {
+    if (static_cast<uint64_t>(x0) >= XLimit || static_cast<uint64_t>(y0) >= YLimit) return nullptr;
+    return Bits + y0 * Width + x0;
+  }
+};
+
+// Bilinear samples along a row into out. Out of line, as are the rare paths it calls, so the
+// loop keeps its values in registers.
+[[gnu::noinline]] void BilinearRow(const TBitmap32& src, TRowWalk walk, int count, TColor32* out) {
+  const TInterior interior(src);
+  for (int i = 0; i < count; ++i, walk.Next()) {
+    const int64_t w = interior.Width;
+    if (const TColor32* p = interior.At(walk.X0(), walk.Y0()))
+      out[i] = BlendFour(p[0], p[1], p[w], p[w + 1], walk.Fx(), walk.Fy());
+    else
+      out[i] = EdgeSample(src, walk.X0(), walk.Y0(), walk.Fx(), walk.Fy());
+  }
+}
+
+// Bilinear samples blended onto a row in chunks, resampling and blending fused: a scalar pass
+// fetches each sample's neighbours and settles the rare samples outside the equal-alpha case,
+// then one branch-free pass over the chunk, which the compiler vectorises, weights the
+// neighbours and blends each sample onto its target pixel, with the formulas of BlendEqualAlpha
+// and of the row blends (32-bit lanes give BlendEqualAlpha's 64-bit sums exactly: a channel's
+// weighted sum stays below 2^32).
+constexpr int kChunk = 64;
+
+struct TSampleChunk {
+  TColor32 C00[kChunk], C10[kChunk], C01[kChunk], C11[kChunk];
+  uint32_t Fx[kChunk], Fy[kChunk];  // fractions of kEqualAlphaBits
+  uint32_t Weighted[kChunk];        // all ones: weigh the neighbours; else Settled is the sample
+  TColor32 Settled[kChunk];
+};
+
+constexpr int kEqualAlphaBits = 12;
+
+uint32_t EqualAlphaFraction(uint64_t f) {
+  constexpr int kDrop = kFractionBits - kEqualAlphaBits;
+  return static_cast<uint32_t>((f + (uint64_t{1} << (kDrop - 1))) >> kDrop);
+}
+
+// Fills entries [0, count) of the chunk for the samples along the walk.
+void FetchChunk(const TBitmap32& src, TRowWalk& walk, int count, TSampleChunk& k) {
+  const TInterior interior(src);
+  for (int i = 0; i < count; ++i, walk.Next()) {
+    const int64_t w = interior.Width;
+    const TColor32* p = interior.At(walk.X0(), walk.Y0());
+    TColor32 settled = 0;
+    bool weighted = false;
+    if (p == nullptr) {
+      settled = EdgeSample(src, walk.X0(), walk.Y0(), walk.Fx(), walk.Fy());
+    } else {
+      const TColor32 c00 = p[0], c10 = p[1], c01 = p[w], c11 = p[w + 1];
+      const TColor32 a = c00 & 0xFF000000u;
+      if (c00 == c10 && c00 == c01 && c00 == c11)
+        settled = ClearTransparent(c00);
+      else if (a != 0 && (c10 & 0xFF000000u) == a && (c01 & 0xFF000000u) == a &&
+               (c11 & 0xFF000000u) == a)
+        weighted = true;
+      else
+        settled = BlendMixedAlpha(c00, c10, c01, c11, walk.Fx(), walk.Fy());
+      if (weighted) {
+        k.C00[i] = c00;
+        k.C10[i] = c10;
+        k.C01[i] = c01;
+        k.C11[i] = c11;
+        k.Fx[i] = EqualAlphaFraction(walk.Fx());
+        k.Fy[i] = EqualAlphaFraction(walk.Fy());
+      }
+    }
+    if (!weighted) k.C00[i] = k.C10[i] = k.C01[i] = k.C11[i] = k.Fx[i] = k.Fy[i] = 0;
+    k.Weighted[i] = weighted ? ~0u : 0u;
+    k.Settled[i] = settled;
+  }
+}
+
+[[gnu::always_inline]] inline TColor32 WeighEqualAlpha(const TSampleChunk& k, int i) {
+  constexpr uint32_t kOne = 1u << kEqualAlphaBits;
+  constexpr int kShift = 2 * kEqualAlphaBits;
+  const uint32_t fx = k.Fx[i], fy = k.Fy[i];
+  const uint32_t w00 = (kOne - fx) * (kOne - fy), w10 = fx * (kOne - fy), w01 = (kOne - fx) * fy,
+                 w11 = fx * fy;
+  TColor32 out = 0;
+  for (int shift = 0; shift < 32; shift += 8) {
+    const uint32_t sum = (1u << (kShift - 1)) + ((k.C00[i] >> shift) & 0xFF) * w00 +
+                         ((k.C10[i] >> shift) & 0xFF) * w10 + ((k.C01[i] >> shift) & 0xFF) * w01 +
+                         ((k.C11[i] >> shift) & 0xFF) * w11;
+    out |= ((sum >> kShift) & 0xFF) << shift;
+  }
+  return out;
+}
+
+// What the fused pass does with each sample: copies it (dmOpaque), blends or merges it.
+enum class TChunkMode { Copy, Blend, Merge };
+
+template <TChunkMode kMode>
+[[gnu::always_inline]] inline void BlendChunkBody(const TSampleChunk& k, int count, TColor32* dst,
+                                                  uint32_t master) {
+  for (int i = 0; i < count; ++i) {
+    const TColor32 sample =
+        (WeighEqualAlpha(k, i) & k.Weighted[i]) | (k.Settled[i] & ~k.Weighted[i]);
+    if constexpr (kMode == TChunkMode::Copy)
+      dst[i] = sample;
+    else if constexpr (kMode == TChunkMode::Merge)
+      dst[i] = lanes::MergeLane(sample, dst[i], master);
+    else
+      dst[i] = lanes::BlendLane(sample, dst[i], master);
+  }
+}
+
+using TBlendChunk = void (*)(const TSampleChunk&, int, TColor32*, uint32_t);
+
+template <TChunkMode kMode>
+void BlendChunkBaseline(const TSampleChunk& k, int count, TColor32* dst, uint32_t master) {
+  BlendChunkBody<kMode>(k, count, dst, master);
+}
+
+template <TChunkMode kMode>
+[[gnu::target("avx2")]] void BlendChunkAvx2(const TSampleChunk& k, int count, TColor32* dst,
+                                            uint32_t master) {
+  BlendChunkBody<kMode>(k, count, dst, master);
+}
+
+template <TChunkMode kMode>
+TBlendChunk ChunkBlenderOf(TVectorUnit unit) {
+  return unit == TVectorUnit::Avx2 ? BlendChunkAvx2<kMode> : BlendChunkBaseline<kMode>;
+}
+
+TBlendChunk ChunkBlender(TVectorUnit unit, TDrawMode mode, TCombineMode combine) {
+  if (mode == dmOpaque) return ChunkBlenderOf<TChunkMode::Copy>(unit);
+  if (combine == cmMerge) return ChunkBlenderOf<TChunkMode::Merge>(unit);
+  return ChunkBlenderOf<TChunkMode::Blend>(unit);
+}
+
+void BilinearBlendRow(const TBitmap32& src, TRowWalk walk, int count, TColor32* dst,
+                      TBlendChunk blend) {
+  TSampleChunk chunk;
+  for (int done = 0; done < count; done += kChunk) {
+    const int n = std::min(kChunk, count - done);
+    FetchChunk(src, walk, n, chunk);
+    blend(chunk, n, dst + done, src.MasterAlpha());
+  }
+}
+
+TRowWalk Walk(const TBackMap& m, int first, int y) {
+  return {ToFixed(m.U(first, y) - 0.5), ToFixed(m.V(first, y) - 0.5), ToFixed(m.Inv.A),
+          ToFixed(m.Inv.B)};
+}
+
+// Whether rows are sampled and drawn in one pass: the linear resampler copying, blending or
+// merging.
+bool Fused(const TBitmap32& src, const TBackMap& m, TDrawMode mode) {
+  return (mode == dmBlend || mode == dmOpaque) && !m.IsIntegerTranslation() &&
+         dynamic_cast<const TLinearResampler*>(&src.Resampler()) != nullptr;
 }
 
 // Samples the row span [first, first + count) of target row y into out.
 void SampleRow(const TBitmap32& src, const TBackMap& m, int first, int y, int count,
                TColor32* out) {
-  const double u = m.U(first, y) - 0.5;
-  const double v = m.V(first, y) - 0.5;
   const TCustomResampler& resampler = src.Resampler();
   if (dynamic_cast<const TLinearResampler*>(&resampler) == nullptr) {
     for (int i = 0; i < count; ++i)
       out[i] = resampler.GetSampleFloat(src, static_cast<float>(m.U(first + i, y) - 0.5),
                                         static_cast<float>(m.V(first + i, y) - 0.5));
   } else if (m.IsIntegerTranslation()) {
-    CopyRow(src, static_cast<int>(u), static_cast<int>(v), count, out);
+    CopyRow(src, static_cast<int>(m.U(first, y) - 0.5), static_cast<int>(m.V(first, y) - 0.5),
+            count, out);
   } else {
-    BilinearRow(src, ToFixed(u), ToFixed(v), ToFixed(m.Inv.A), ToFixed(m.Inv.B), count, out);
+    BilinearRow(src, Walk(m, first, y), count, out);
   }
 }
 
 }  // namespace
 
+bool CpuHas(TVectorUnit unit) {
+  return unit == TVectorUnit::Baseline || __builtin_cpu_supports("avx2");
+}
+
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t) {
+  Transform(dst, src, t, src.DrawMode());
+}
+
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t,
+               TDrawMode mode) {
+  static const TVectorUnit best =
+      CpuHas(TVectorUnit::Avx2) ? TVectorUnit::Avx2 : TVectorUnit::Baseline;
+  Transform(dst, src, t, mode, best);
+}
+
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t, TDrawMode mode,
+               TVectorUnit unit) {
   const TFloatRect bounds = t.GetTransformedBounds();
   const TRect outer{
       static_cast<int>(std::floor(bounds.Left)), static_cast<int>(std::floor(bounds.Top)),
@@ -312,7 +490,17 @@ void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation
   const TRect area = IntersectRect(outer, dst.ClipRect());
   if (area.IsEmpty()) return;
   const TBackMap map{Invert(t), t.SrcRect()};
-  const TRowCombiner combine = MakeRowCombiner(src, src.DrawMode(), {});
+  if (Fused(src, map, mode)) {
+    const TBlendChunk blend = ChunkBlender(unit, mode, src.CombineMode());
+    for (int y = area.Top; y < area.Bottom; ++y) {
+      int first = 0;
+      int last = 0;
+      if (RowSpan(map, area, y, first, last))
+        BilinearBlendRow(src, Walk(map, first, y), last - first, dst.PixelPtr(first, y), blend);
+    }
+    return;
+  }
+  const TRowCombiner combine = MakeRowCombiner(src, mode, {});
   std::vector<TColor32> run(static_cast<size_t>(area.Width()));
   for (int y = area.Top; y < area.Bottom; ++y) {
     int first = 0;

@@ -38,5 +38,16 @@ class TAffineTransformation {
 // mode, combine mode and master alpha. Pixel (x, y) is the unit square at (x, y); a target pixel
 // is written when its centre maps inside SrcRect.
 void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t);
+// The same with the draw mode given (dmOpaque: the samples themselves).
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t,
+               TDrawMode mode);
+
+// With the linear resampler in dmOpaque or dmBlend, resampling and drawing run fused over chunks
+// of a row, vectorised for the unit: the best one the CPU has is chosen at run time. Every unit
+// gives the pixels of the samples drawn one by one; tests draw with each unit the CPU has.
+enum class TVectorUnit { Baseline, Avx2 };  // SSE2 on x86-64; AVX2
+bool CpuHas(TVectorUnit unit);
+void Transform(TBitmap32& dst, const TBitmap32& src, const TAffineTransformation& t, TDrawMode mode,
+               TVectorUnit unit);
 
 }  // namespace platform

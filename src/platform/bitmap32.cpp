@@ -1,6 +1,9 @@
 #include "platform/bitmap32.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -9,6 +12,30 @@
 #include "platform/stretch_transfer.h"
 
 namespace platform {
+
+namespace {
+
+// Large pixel buffers sit on huge pages where the kernel allows them: a new full-size photo then
+// takes a few hundred page faults instead of tens of thousands.
+constexpr size_t kHugePage = size_t{2} << 20;
+constexpr size_t kCacheLine = 64;
+
+size_t RoundUp(size_t bytes, size_t alignment) {
+  return (bytes + alignment - 1) / alignment * alignment;
+}
+
+}  // namespace
+
+void TBitmap32::TPixelsFree::operator()(TColor32* pixels) const { std::free(pixels); }
+
+TBitmap32::TPixels TBitmap32::AllocatePixels(size_t count) {
+  const size_t bytes = std::max<size_t>(count * sizeof(TColor32), 1);
+  const size_t alignment = bytes >= kHugePage ? kHugePage : kCacheLine;
+  void* memory = std::aligned_alloc(alignment, RoundUp(bytes, alignment));
+  if (memory != nullptr && alignment == kHugePage)
+    ::madvise(memory, RoundUp(bytes, alignment), MADV_HUGEPAGE);  // only advice: failure is fine
+  return TPixels(static_cast<TColor32*>(memory));
+}
 
 TBitmap32::TBitmap32() { ResetClipRect(); }
 
@@ -39,14 +66,15 @@ TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept {
   FStippleStep = other.FStippleStep;
   FStippleCounter = other.FStippleCounter;
   FPenPos = other.FPenPos;
-  other.FBits.clear();
   return *this;
 }
 TBitmap32::~TBitmap32() = default;
 
 void TBitmap32::Assign(const TBitmap32& source) {
   if (this == &source) return;
-  std::vector<TColor32> bits = source.FBits;
+  TPixels bits = AllocatePixels(source.PixelCount());
+  if (!bits) throw std::bad_alloc();
+  std::copy_n(source.FBits.get(), source.PixelCount(), bits.get());
   auto resampler = source.FResampler ? source.FResampler->Clone() : nullptr;
   FBits = std::move(bits);
   FResampler = std::move(resampler);
@@ -63,26 +91,30 @@ void TBitmap32::Assign(const TBitmap32& source) {
   FStippleCounter = source.FStippleCounter;
 }
 
-void TBitmap32::SetSize(int width, int height) {
+bool TBitmap32::Reallocate(int width, int height) {
   const std::string size = std::to_string(width) + "x" + std::to_string(height);
   if (width < 0 || height < 0) throw ESetsize("Invalid bitmap size " + size);
   if (int64_t{width} * height > kMaxPixels)
     throw ESetsize("Bitmap size " + size + " exceeds the limit");
-  if (width == FWidth && height == FHeight) return;
+  if (width == FWidth && height == FHeight) return false;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  try {
-    std::vector<TColor32> bits(count, 0);
-    FBits.swap(bits);
-  } catch (const std::bad_alloc&) {
-    throw ESetsize("Out of memory for a bitmap of " + size);
-  }
+  TPixels bits = AllocatePixels(count);
+  if (!bits) throw ESetsize("Out of memory for a bitmap of " + size);
+  FBits = std::move(bits);
   FWidth = width;
   FHeight = height;
   ResetClipRect();
+  return true;
 }
 
+void TBitmap32::SetSize(int width, int height) {
+  if (Reallocate(width, height)) std::fill_n(FBits.get(), PixelCount(), TColor32{0});
+}
+
+void TBitmap32::SetSizeForOverwrite(int width, int height) { Reallocate(width, height); }
+
 void TBitmap32::Delete() {
-  std::vector<TColor32>().swap(FBits);
+  FBits.reset();
   FWidth = FHeight = 0;
   ResetClipRect();
 }
@@ -102,7 +134,7 @@ void TBitmap32::SetPixelTS(int x, int y, TColor32 c) {
   p = CombinePixel(FCombineMode, c, p, FMasterAlpha);
 }
 
-void TBitmap32::Clear(TColor32 color) { std::fill(FBits.begin(), FBits.end(), color); }
+void TBitmap32::Clear(TColor32 color) { std::fill_n(FBits.get(), PixelCount(), color); }
 
 void TBitmap32::FillRectS(const TRect& r, TColor32 c) {
   const TRect area = IntersectRect(r, BoundsRect());

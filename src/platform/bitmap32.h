@@ -53,6 +53,9 @@ class TBitmap32 {
 
   // New pixels are 0. Raises ESetsize (and keeps the old contents) for a size it refuses.
   void SetSize(int width, int height);
+  // As SetSize, but new pixels are left as they come: for a decoder or a pass that writes every
+  // pixel next, which then neither clears nor touches the pages twice.
+  void SetSizeForOverwrite(int width, int height);
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
   bool Empty() const { return FWidth == 0 || FHeight == 0; }
@@ -60,10 +63,10 @@ class TBitmap32 {
   // Frees the pixels: 0 x 0.
   void Delete();
 
-  TColor32* Bits() { return FBits.data(); }
-  const TColor32* Bits() const { return FBits.data(); }
-  TColor32* ScanLine(int y) { return FBits.data() + static_cast<size_t>(y) * FWidth; }
-  const TColor32* ScanLine(int y) const { return FBits.data() + static_cast<size_t>(y) * FWidth; }
+  TColor32* Bits() { return FBits.get(); }
+  const TColor32* Bits() const { return FBits.get(); }
+  TColor32* ScanLine(int y) { return FBits.get() + static_cast<size_t>(y) * FWidth; }
+  const TColor32* ScanLine(int y) const { return FBits.get() + static_cast<size_t>(y) * FWidth; }
   TColor32* PixelPtr(int x, int y) { return ScanLine(y) + x; }
   const TColor32* PixelPtr(int x, int y) const { return ScanLine(y) + x; }
 
@@ -143,7 +146,17 @@ class TBitmap32 {
  private:
   int FWidth = 0;
   int FHeight = 0;
-  std::vector<TColor32> FBits;
+  size_t PixelCount() const { return static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight); }
+  // Returns false when the size is already the bitmap's (its pixels kept).
+  bool Reallocate(int width, int height);
+
+  struct TPixelsFree {
+    void operator()(TColor32* pixels) const;
+  };
+  using TPixels = std::unique_ptr<TColor32[], TPixelsFree>;
+  static TPixels AllocatePixels(size_t count);
+
+  TPixels FBits;  // uninitialised where allocated: Reallocate's callers fill
   TRect FClipRect;
   TColor32 FOuterColor = 0;
   uint32_t FMasterAlpha = 255;

@@ -7,6 +7,20 @@ void TPolygon32::Add(TFixedPoint p) {
   FPoints.back().push_back(p);
 }
 
+TArrayOfFixedPoint& TPolygon32::AddContour(size_t n) {
+  if (FSpare.empty()) return FPoints.emplace_back(n);
+  TArrayOfFixedPoint& contour = FPoints.emplace_back(std::move(FSpare.back()));
+  FSpare.pop_back();
+  contour.resize(n);
+  return contour;
+}
+
+void TPolygon32::Clear() {
+  // Kept with their points: AddContour then only sizes them, without writing each point twice.
+  for (TArrayOfFixedPoint& contour : FPoints) FSpare.push_back(std::move(contour));
+  FPoints.clear();
+}
+
 void TPolygon32::Draw(TBitmap32& bitmap, TColor32 color) const {
   TArrayOfArrayOfFloatPoint contours;
   contours.reserve(FPoints.size());

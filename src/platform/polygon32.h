@@ -22,7 +22,8 @@ using TArrayOfFixedPoint = std::vector<TFixedPoint>;
 using TArrayOfArrayOfFixedPoint = std::vector<TArrayOfFixedPoint>;
 
 // A polygon of contours in 16.16 pixel coordinates, each closing on its first point. Add appends
-// to the last contour; NewLine starts another.
+// to the last contour; NewLine starts another. Clear keeps the contours' memory for AddContour,
+// so that outlines rebuilt into the same polygon (text set again and again) allocate nothing.
 class TPolygon32 {
  public:
   TPolyFillMode FillMode() const { return FFillMode; }
@@ -33,13 +34,16 @@ class TPolygon32 {
 
   void NewLine() { FPoints.emplace_back(); }
   void Add(TFixedPoint p);
-  void Clear() { FPoints.clear(); }
+  // Appends a contour of n points for the caller to write: their values are left as they come.
+  TArrayOfFixedPoint& AddContour(size_t n);
+  void Clear();
 
   // Fills the contours with color, anti-aliased, by the fill mode.
   void Draw(TBitmap32& bitmap, TColor32 color) const;
 
  private:
   TArrayOfArrayOfFixedPoint FPoints;
+  TArrayOfArrayOfFixedPoint FSpare;  // cleared contours, their capacity kept
   TPolyFillMode FFillMode = pfAlternate;
 };
 

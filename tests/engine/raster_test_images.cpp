@@ -1,9 +1,11 @@
 #include "raster_test_images.h"
 
+#include <gtest/gtest.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -78,6 +80,20 @@ int MaxChannelDifference(const TBitmap32& a, const TBitmap32& b) {
         most = std::max(most, std::abs(static_cast<int>((a.Pixel(x, y) >> shift) & 0xFF) -
                                        static_cast<int>((b.Pixel(x, y) >> shift) & 0xFF)));
   return most;
+}
+
+void ExpectDecodeFillsUsedTarget(const std::function<void(TBitmap32&)>& decode) {
+  TBitmap32 fresh;
+  decode(fresh);
+  ASSERT_FALSE(fresh.Empty());
+  TBitmap32 used(fresh.Width(), fresh.Height());
+  used.Clear(0xA55AC33Cu);
+  decode(used);
+  ASSERT_EQ(used.Width(), fresh.Width());
+  ASSERT_EQ(used.Height(), fresh.Height());
+  EXPECT_EQ(std::memcmp(used.Bits(), fresh.Bits(),
+                        sizeof(platform::TColor32) * fresh.Width() * fresh.Height()),
+            0);
 }
 
 }  // namespace rastertest

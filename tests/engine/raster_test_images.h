@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/bitmap32.h"
@@ -21,5 +22,9 @@ platform::TMemoryStream StreamOf(const std::vector<uint8_t>& bytes);
 
 // The largest difference of any channel between two bitmaps of the same size.
 int MaxChannelDifference(const platform::TBitmap32& a, const platform::TBitmap32& b);
+
+// Decodes twice, into a new bitmap and into a used one of the result's size full of other
+// pixels: a decoder that sizes its target for overwrite must write every pixel of it.
+void ExpectDecodeFillsUsedTarget(const std::function<void(platform::TBitmap32&)>& decode);
 
 }  // namespace rastertest

@@ -132,6 +132,20 @@ TEST_F(PackageStoreTest, SaveFromAMissingWorkingFolderLeavesTheStoreAsItWas) {
   EXPECT_FALSE(fs::exists(StoreFile()));
 }
 
+TEST_F(PackageStoreTest, PhotosRenamedOnlyInCaseStayInThePictures) {
+  Write(Work() / "IMA_SRC" / "\xC3\xA9t\xC3\xA9.jpg", "summer");  // "été.jpg"
+  Save();
+  fs::rename(Work() / "IMA_SRC" / "p1.jpg", Work() / "IMA_SRC" / "P1.JPG");
+  fs::rename(Work() / "IMA_SRC" / "\xC3\xA9t\xC3\xA9.jpg",
+             Work() / "IMA_SRC" / "\xC3\x89T\xC3\x89.JPG");  // "ÉTÉ.JPG"
+  fs::remove(Work() / "IMA_SRC" / "p2.jpg");
+  Save();
+  EXPECT_EQ(TPackage::CountStoreFiles(StoreFile(), "OLD_IMA_HIGHRES", "*.*"), 1);
+  EXPECT_EQ(Read("p2.jpg", "OLD_IMA_HIGHRES"), "picture two");
+  EXPECT_EQ(Read("p1.jpg", "IMA_HIGHRES"), "picture one");
+  EXPECT_EQ(Read("\xC3\xA9t\xC3\xA9.jpg", "IMA_HIGHRES"), "summer");
+}
+
 TEST_F(PackageStoreTest, OpenStoreListsRootFilesAndFirstLevelFolders) {
   Save();
   auto list = package_.OpenStore(StoreFile(), "P", "C", 0, "t.nvt", "", "1", 1);

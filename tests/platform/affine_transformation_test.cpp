@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 
+#include "platform/blend.h"
 #include "platform/kernel_stretch.h"
 #include "platform/resamplers.h"
 
@@ -100,6 +101,58 @@ INSTANTIATE_TEST_SUITE_P(
                     TransformCase{-121, 1, 1, 50, 50, {2, 3, 25, 18}},       // part of the source
                     TransformCase{200, 2.2, 1.7, 70, 60, {-3, -3, 33, 23}},  // enlarged, outer
                     TransformCase{71, 0.6, 0.8, 30, 30, {0, 0, 30, 20}}));   // reduced
+
+// Pictures of every kind of neighbourhood: mixed alpha, one alpha throughout (opaque or not),
+// and flat patches where all four neighbours are equal.
+TBitmap32 RandomPicture(std::mt19937& random, int kind) {
+  const int w = 5 + static_cast<int>(random() % 60), h = 5 + static_cast<int>(random() % 60);
+  TBitmap32 bmp = MixedAlphaPicture(w, h, random());
+  const uint32_t alpha = random() % 256;
+  for (int i = 0; i < w * h; ++i) {
+    TColor32& c = bmp.Bits()[i];
+    if (kind == 1) c = SetAlpha(c, alpha);
+    if (kind == 2 && (i / 7) % 2 == 0) c = 0x80FF8040u;
+  }
+  return bmp;
+}
+
+// The fused resampling and drawing of every vector unit the CPU has gives exactly the scalar
+// path's pixels: the row samples handed one by one to the scalar blend, merge or copy.
+TEST(FusedTransform, EveryVectorUnitGivesTheScalarPixels) {
+  std::mt19937 random(2024);
+  std::uniform_real_distribution<double> angle(-180, 180), scale(0.3, 3), shift(-20, 80);
+  const TDrawMode modes[] = {dmBlend, dmOpaque};
+  for (int round = 0; round < 180; ++round) {
+    SCOPED_TRACE(round);
+    TBitmap32 src = RandomPicture(random, round % 3);
+    const TDrawMode mode = modes[round % 3 == 2 ? 1 : 0];
+    src.SetCombineMode(round % 2 ? cmMerge : cmBlend);
+    src.SetMasterAlpha(round % 4 == 0 ? 255 : random() % 256);
+    TAffineTransformation t;
+    t.SetSrcRect({-1.5f, -0.5f, src.Width() + 1.25f, src.Height() + 0.75f});
+    t.Rotate(src.Width() / 2.0, src.Height() / 2.0, angle(random));
+    t.Scale(scale(random), scale(random));
+    t.Translate(shift(random), shift(random));
+    const TBitmap32 background = MixedAlphaPicture(97, 83, random());
+
+    TBitmap32 expected = background;
+    TBitmap32 scalar = src;
+    scalar.SetDrawMode(dmCustom);
+    scalar.OnPixelCombine = [&](TColor32 f, TColor32& b, uint32_t m) {
+      b = mode == dmOpaque ? f : CombinePixel(src.CombineMode(), f, b, m);
+    };
+    Transform(expected, scalar, t);
+
+    for (TVectorUnit unit : {TVectorUnit::Baseline, TVectorUnit::Avx2}) {
+      if (!CpuHas(unit)) continue;
+      TBitmap32 fused = background;
+      Transform(fused, src, t, mode, unit);
+      ASSERT_TRUE(
+          std::equal(fused.Bits(), fused.Bits() + fused.Width() * fused.Height(), expected.Bits()))
+          << "unit " << static_cast<int>(unit) << " mode " << mode;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace platform

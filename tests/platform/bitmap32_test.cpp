@@ -39,6 +39,22 @@ TEST(Bitmap32Test, SetSizeRefusesBadSizesAndKeepsContents) {
   EXPECT_TRUE(bmp.Empty());
 }
 
+TEST(Bitmap32Test, SizingForOverwriteChecksAndKeepsAsSetSizeDoes) {
+  TBitmap32 bmp(2, 2);
+  bmp.Clear(clRed32);
+  bmp.SetClipRect({0, 0, 1, 1});
+  EXPECT_THROW(bmp.SetSizeForOverwrite(1 << 16, 1 << 16), ESetsize);
+  EXPECT_THROW(bmp.SetSizeForOverwrite(-1, 2), ESetsize);
+  bmp.SetSizeForOverwrite(2, 2);
+  EXPECT_EQ(bmp.Pixel(1, 1), clRed32) << "the same size keeps the pixels";
+  bmp.SetSizeForOverwrite(5, 3);
+  EXPECT_EQ(bmp.ClipRect(), (TRect{0, 0, 5, 3}));
+  bmp.Clear(clBlue32);  // every pixel writable
+  EXPECT_EQ(bmp.Pixel(4, 2), clBlue32);
+  bmp.SetSize(4, 4);
+  EXPECT_EQ(bmp.Pixel(3, 3), 0u) << "SetSize still clears new pixels";
+}
+
 TEST(Bitmap32Test, CopyIsDeepAndKeepsDrawingState) {
   TBitmap32 a(2, 1);
   a.Clear(clBlue32);

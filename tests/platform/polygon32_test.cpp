@@ -26,6 +26,22 @@ TEST(Polygon32Test, AddStartsAContourWhenThereIsNone) {
   EXPECT_EQ(polygon.Points()[1][0], (TFixedPoint{2 * U, 2 * U}));
 }
 
+TEST(Polygon32Test, ContoursAddedAfterClearReuseTheClearedMemory) {
+  TPolygon32 polygon;
+  polygon.AddContour(40)[39] = {U, 2 * U};
+  polygon.AddContour(3);
+  const TFixedPoint* first = polygon.Points()[0].data();
+  polygon.Clear();
+  EXPECT_TRUE(polygon.Points().empty());
+  platform::TArrayOfFixedPoint& reused = polygon.AddContour(3);
+  platform::TArrayOfFixedPoint& other = polygon.AddContour(40);
+  ASSERT_EQ(polygon.Points().size(), 2u);
+  EXPECT_EQ(reused.size(), 3u);
+  EXPECT_EQ(other.size(), 40u);
+  EXPECT_TRUE(reused.data() == first || other.data() == first) << "no new allocation";
+  EXPECT_EQ(polygon.AddContour(2).size(), 2u) << "a fresh one when none is left";
+}
+
 // Two nested squares wound the same way: the inner one is a hole under the alternate rule only.
 TEST(Polygon32Test, DrawsFixedPointContoursByTheFillMode) {
   TPolygon32 polygon;

@@ -1,49 +1,32 @@
 // Document archives: their pages and settings shown, a page rendered as the printer gets it, pages
 // printed on A4 into a PDF file, each fitted to the sheet and turned a quarter when that makes it
 // larger; the PDF is replaced only once every page is printed.
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <QPageSize>
+#include <unistd.h>
 
 #include <pugixml.hpp>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "doc_document.h"
 #include "engine/document/bitmap32_page_canvas.h"
 #include "engine/document/dtp_document.h"
-#include "engine/engine_init.h"
 #include "engine/pixels/round_int.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/storage/xml_values.h"
-#include "engine/ui/qt_pdf_file_printer.h"
-#include "named_failure.h"
+#include "foundation/settings/app_folders.h"
 #include "platform/memory_stream.h"
 #include "platform/number_text.h"
-#include "progress.h"
 
 namespace pbtool {
 namespace {
-
-std::unique_ptr<engine::TdtpDocument> OpenDocument(const std::string& fileName) {
-  engine::InitEngine();
-  auto document = std::make_unique<engine::TdtpDocument>();
-  OpenNamed(fileName, [&] { document->LoadFromFile(fileName); });
-  return document;
-}
-
-// A page number from 1 as the index of a page of the document.
-int PageIndex(const engine::TdtpDocument& document, const std::string& text) {
-  int32_t number = 0;
-  if (!platform::TryParseInt(text, number) || number < 1 || number > document.GetPageCount())
-    throw UsageError("no page " + text + " (the document has " +
-                     std::to_string(document.GetPageCount()) + ")");
-  return number - 1;
-}
 
 void Show(const TInvocation& call) {
   const Args& args = call.Operands();
@@ -87,33 +70,19 @@ void Render(const TInvocation& call) {
   std::printf("%s: %d x %d pixels\n", args[2].c_str(), width, height);
 }
 
+// Printing needs Qt: it runs in the helper beside pbtool, so that the other commands start
+// without loading it. The pages are checked here, so that a bad one is a usage error.
 void Print(const TInvocation& call) {
   const Args& args = call.Operands();
-  std::unique_ptr<engine::TdtpDocument> document = OpenDocument(args[0]);
-  std::vector<int> pages;
-  for (size_t i = 2; i < args.size(); ++i) pages.push_back(PageIndex(*document, args[i]));
-  if (args.size() == 2)
-    for (int i = 0; i < document->GetPageCount(); ++i) pages.push_back(i);
-  // The PDF writer needs a GUI application; no display is needed for it.
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  int argc = 1;
-  char name[] = "pbtool";
-  char* argv[] = {name, nullptr};
-  QGuiApplication application(argc, argv);
-  engine::TQtPdfFilePrinter output(args[1]);
-  output.Printer().setPageSize(QPageSize(QPageSize::A4));
-  document->SetPrintQuality(engine::pqMedium);
-  document->SetPrinter(&output);
-  {
-    TProgress progress("printing");
-    document->OnProgress = [&progress](engine::TdtpDocument*, engine::TProgressType, int count,
-                                       int total, float percent) {
-      progress.Show(100.0 * percent,
-                    "page " + std::to_string(count) + " of " + std::to_string(total));
-    };
-    document->Print(pages);
-  }
-  std::printf("%s: %zu pages\n", args[1].c_str(), pages.size());
+  const std::unique_ptr<engine::TdtpDocument> document = OpenDocument(args[0]);
+  for (size_t i = 2; i < args.size(); ++i) PageIndex(*document, args[i]);
+  const std::string helper = (foundation::TAppFolders::ExecutableDir() / kPrintHelper).string();
+  std::vector<char*> argv{const_cast<char*>(helper.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+  std::fflush(stdout);
+  ::execv(helper.c_str(), argv.data());
+  throw std::runtime_error("cannot start " + helper + ": " + std::strerror(errno));
 }
 
 }  // namespace

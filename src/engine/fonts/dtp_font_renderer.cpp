@@ -26,11 +26,14 @@ int32_t RoundInRange(double v) {
   return static_cast<int32_t>((v + kRounder) - kRounder);
 }
 
-// The nearest 16.16 number, saturated to the 32-bit range.
+// The nearest 16.16 number, saturated to the 32-bit range (a NaN to its low end). Written as the
+// comparisons that are the vector maximum and minimum, so the saturating loops vectorise too.
 int32_t Fix(double v) {
   constexpr double lo = std::numeric_limits<int32_t>::min();
   constexpr double hi = std::numeric_limits<int32_t>::max();
-  return RoundInRange(std::clamp(v, lo, hi));
+  v = v > lo ? v : lo;
+  v = v < hi ? v : hi;
+  return RoundInRange(v);
 }
 
 // The edge length the splitting goes by: exact along an axis, else the rounded distance.
@@ -70,6 +73,22 @@ int64_t EdgePieces(TFixedPoint a, TFixedPoint b, int64_t segment) {
   return std::clamp<int64_t>(pieces, 1, TdtpFontRenderer::kMaxPiecesPerEdge);
 }
 
+// The points of a contour scaled by scale and moved by (x, y), rounded to 16.16; saturated unless
+// inRange says every point stays inside. Loops without growth checks the compiler vectorises,
+// for AVX2 too, where four doubles go at once.
+[[gnu::target_clones("avx2", "default")]] void MapPoints(const TFixedPoint* source,
+                                                         TFixedPoint* target, size_t n,
+                                                         double scale, double x, double y,
+                                                         bool inRange) {
+  if (inRange) {
+    for (size_t i = 0; i < n; ++i)
+      target[i] = {RoundInRange(source[i].X * scale + x), RoundInRange(source[i].Y * scale + y)};
+  } else {
+    for (size_t i = 0; i < n; ++i)
+      target[i] = {Fix(source[i].X * scale + x), Fix(source[i].Y * scale + y)};
+  }
+}
+
 }  // namespace
 
 // Where the current glyph goes: the glyph-to-target scale of 16.16 glyph units, the pen and the
@@ -82,11 +101,6 @@ struct TdtpFontRenderer::TLayout {
 
   TFixedPoint Map(double x, double y) const {
     return {Fix(x * Scale + Pen), Fix(y * Scale + Baseline)};
-  }
-  TFixedPoint Map(TFixedPoint p) const { return Map(p.X, p.Y); }
-  // Map for a point known to stay inside the 16.16 range.
-  TFixedPoint MapInRange(TFixedPoint p) const {
-    return {RoundInRange(p.X * Scale + Pen), RoundInRange(p.Y * Scale + Baseline)};
   }
   // Whether every point of a glyph no farther than extent from its origin maps without saturating;
   // the margin covers the rounding of the bound itself.
@@ -184,14 +198,8 @@ void TdtpFontRenderer::AddContour(const platform::TArrayOfFixedPoint& contour,
                                   platform::TPolygon32& polygon) const {
   const size_t n = contour.size();
   // Sized once and written by index: loops without growth checks the compiler vectorises.
-  platform::TArrayOfFixedPoint& out = polygon.Points().emplace_back(n);
-  const TFixedPoint* source = contour.data();
-  TFixedPoint* target = out.data();
-  if (in_range) {
-    for (size_t i = 0; i < n; ++i) target[i] = layout.MapInRange(source[i]);
-  } else {
-    for (size_t i = 0; i < n; ++i) target[i] = layout.Map(source[i]);
-  }
+  platform::TArrayOfFixedPoint& out = polygon.AddContour(n);
+  MapPoints(contour.data(), out.data(), n, layout.Scale, layout.Pen, layout.Baseline, in_range);
   if (layout.Segment > 0) SplitLongEdges(out, layout.Segment);
 }
 

@@ -217,7 +217,7 @@ int64_t RowStride(const TBmpInfo& info) {
 void DecodeRows(TStream& stream, const TBmpInfo& info, TBitmap32& bitmap) {
   const int64_t stride = RowStride(info);
   if (stride * info.Height > stream.Remaining()) Invalid();
-  bitmap.SetSize(info.Width, info.Height);
+  bitmap.SetSizeForOverwrite(info.Width, info.Height);
   const bool direct = info.BitCount == 32 && info.Compression == BI_RGB;
   std::vector<uint8_t> row(direct ? 0 : static_cast<size_t>(stride));
   for (int y = 0; y < info.Height; ++y) {

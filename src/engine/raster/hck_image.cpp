@@ -193,15 +193,17 @@ void THckImage::LoadFromStream(TStream& stream, TBitmap32& bitmap, int pageIndex
   const float scale = std::min(static_cast<float>(maxSize.X) / static_cast<float>(width),
                                static_cast<float>(maxSize.Y) / static_cast<float>(height));
   if (!(scale > 0) || scale >= 1) {
-    bitmap.SetSize(width, height);
+    bitmap.SetSizeForOverwrite(width, height);
     PlanesToPixels(page.get(), size, bitmap);
     return;
   }
-  TBitmap32 full(width, height);
+  TBitmap32 full;
+  full.SetSizeForOverwrite(width, height);
   PlanesToPixels(page.get(), size, full);
   page.reset();
-  bitmap.SetSize(static_cast<int>(platform::DelphiRound(static_cast<float>(width) * scale)),
-                 static_cast<int>(platform::DelphiRound(static_cast<float>(height) * scale)));
+  bitmap.SetSizeForOverwrite(
+      static_cast<int>(platform::DelphiRound(static_cast<float>(width) * scale)),
+      static_cast<int>(platform::DelphiRound(static_cast<float>(height) * scale)));
   BoxDownsample32(bitmap, bitmap.BoundsRect(), full, full.BoundsRect());
 }
 

@@ -125,7 +125,7 @@ void ImageToBitmap(const opj_image_t& image, TBitmap32& bitmap) {
   if (image.numcomps == 0) throw ERasterError(kCorrupted);
   for (uint32_t c = 0; c < channels; ++c)
     if (!UsableComponent(image.comps[c])) throw ERasterError(kCorrupted);
-  bitmap.SetSize(static_cast<int>(width), static_cast<int>(height));
+  bitmap.SetSizeForOverwrite(static_cast<int>(width), static_cast<int>(height));
   for (uint32_t y = 0; y < height; ++y) {
     platform::TColor32* line = bitmap.ScanLine(static_cast<int>(y));
     for (uint32_t x = 0; x < width; ++x) {

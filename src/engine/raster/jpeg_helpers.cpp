@@ -80,7 +80,7 @@ void CheckScaleDenominator(int scaleDenominator) {
 
 void SizeBitmap(TBitmap32& bitmap, int width, int height) {
   try {
-    bitmap.SetSize(width, height);
+    bitmap.SetSizeForOverwrite(width, height);  // every row is decoded into it
   } catch (const std::exception& error) {
     throw platform::ESetsize("bm.setsize:cinfo.output_width, cinfo.output_height:" +
                              std::to_string(width) + "x" + std::to_string(height) + error.what());

@@ -133,13 +133,15 @@ void TTifImage::LoadFromStream(TStream& stream, platform::TBitmap32& bitmap, int
   FWidth = static_cast<int>(width);
   FHeight = static_cast<int>(height);
 
-  platform::TBitmap32 picture(FWidth, FHeight);
+  // Decoded aside, so that a damaged file keeps the target; libtiff fills the picture whole.
+  platform::TBitmap32 picture;
+  picture.SetSizeForOverwrite(FWidth, FHeight);
   if (!TIFFReadRGBAImageOriented(tif.get(), width, height,
                                  reinterpret_cast<uint32_t*>(picture.Bits()), ORIENTATION_TOPLEFT,
                                  0))
     Fail(source, "Cannot read the TIFF picture");
   ToStraightBgra(picture);
-  bitmap.SetSize(FWidth, FHeight);
+  bitmap.SetSizeForOverwrite(FWidth, FHeight);
   std::copy_n(picture.Bits(), size_t(FWidth) * size_t(FHeight), bitmap.Bits());
 }
 

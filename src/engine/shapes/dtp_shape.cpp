@@ -364,6 +364,7 @@ void TdtpShape::DrawXorFrame(TCanvas32& canvas, const platform::TRect& rect,
 void TdtpShape::FreeBuffer() {
   FBuffer.reset();
   FBufferScale = 0;
+  FRotatedBuffer.Clear();
 }
 
 void TdtpShape::FreeBuffers() {

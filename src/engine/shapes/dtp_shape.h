@@ -13,6 +13,7 @@
 #include "engine/fonts/font_style.h"
 #include "engine/pixels/dtp_affine_transform.h"
 #include "engine/pixels/polygon_region.h"
+#include "engine/pixels/resampled_buffer.h"
 #include "engine/shapes/dtp_anchors.h"
 #include "engine/shapes/dtp_paint_info.h"
 #include "engine/shapes/float_size_constraint.h"
@@ -412,6 +413,8 @@ class TdtpShape {
 
   std::unique_ptr<platform::TBitmap32> FBuffer;
   float FBufferScale = 0;
+  // The buffer resampled through the rotation, kept while a pan moves it by whole pixels.
+  TResampledBuffer FRotatedBuffer;
 
  private:
   struct TDoublePoint {

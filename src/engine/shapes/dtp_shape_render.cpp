@@ -140,6 +140,7 @@ void TdtpShape::RedrawBuffer(const TFloatRect& view, const TdtpPaintInfo& info) 
   const float s = info.Scale;
   // Effects and extras read the scale while the buffer is drawn.
   FBufferScale = s;
+  FRotatedBuffer.Invalidate();
   const TRect e = BufferExtents(s);
   if (!FBuffer) FBuffer = std::make_unique<TBitmap32>();
   try {
@@ -185,7 +186,7 @@ void TdtpShape::PaintBuffered(TBitmap32& target, const TFloatRect& view, bool lo
             target.Height() / static_cast<double>(view.Height()));
     const TRect& clip = buffer.ClipRect();
     t.SetSrcRect({float(clip.Left), float(clip.Top), float(clip.Right), float(clip.Bottom)});
-    platform::Transform(target, buffer, t);
+    FRotatedBuffer.Draw(target, buffer, t);
   } else {
     double x = -e.Left;
     double y = -e.Top;

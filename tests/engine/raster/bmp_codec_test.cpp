@@ -174,6 +174,25 @@ TEST(BmpCodec, TrueColourRowsBothWays) {
   }
 }
 
+TEST(BmpCodec, RowsOfEveryDepthFillAUsedTarget) {
+  for (int bits : {1, 8, 16, 24, 32}) {
+    SCOPED_TRACE(bits);
+    BmpSpec s;
+    s.Width = 7;
+    s.Height = 5;
+    s.Bits = static_cast<uint16_t>(bits);
+    if (bits <= 8) s.Palette = TestPalette(1 << bits);
+    s.Pixels = PackRows(7, 5, bits, false, [&](int x, int y) {
+      return static_cast<uint32_t>(x * 977 + y * 131) & ((bits == 32 ? 0 : 1u << bits) - 1);
+    });
+    const std::vector<uint8_t> file = BuildBmp(s);
+    rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
+      TMemoryStream stream(file);
+      engine::LoadBmpFromStream(stream, bitmap);
+    });
+  }
+}
+
 uint8_t Scale(uint32_t v, uint32_t max) { return static_cast<uint8_t>((v * 255 + max / 2) / max); }
 
 TEST(BmpCodec, SixteenBitPixelsIn555And565) {

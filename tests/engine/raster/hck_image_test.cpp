@@ -138,6 +138,31 @@ TEST(HckImage, GreyAndOneBitPlanesExpand) {
   EXPECT_EQ(Loaded(colour).Pixel(0, 0), platform::Color32(1, 2, 3));
 }
 
+TEST(HckImage, EveryPlaneLayoutFillsAUsedTarget) {
+  Bytes grey = Header(2, 2, 1, {8, 0, 0, 0, 8}, 0);
+  grey.insert(grey.end(), {255, 128, 0, 255, 10, 20, 30, 40});
+  Bytes bits = Header(3, 1, 1, {1, 0, 0, 0, 1}, 0);
+  bits.insert(bits.end(), {0b10100000, 0b01100000, 0});
+  Bytes colour = Header(1, 1, 1, {0, 8, 8, 8, 0}, 0);
+  colour.insert(colour.end(), {1, 2, 3});
+  const struct {
+    const char* name;
+    Bytes file;
+    platform::TPoint max;
+  } cases[] = {{"grey", grey, kNoLimit},
+               {"one bit", bits, kNoLimit},
+               {"colour without alpha", colour, kNoLimit},
+               {"all planes", Saved(NoisePicture(31, 17)), kNoLimit},
+               {"box averaged", Saved(NoisePicture(64, 48)), {16, 16}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
+      TMemoryStream stream(c.file);
+      THckImage().LoadFromStream(stream, bitmap, 0, c.max);
+    });
+  }
+}
+
 TEST(HckImage, PagesAreFoundByTheirLengths) {
   Bytes file = Header(1, 1, 2, {0, 0, 0, 0, 8}, 0);
   PutI32(file, 1);

@@ -48,6 +48,18 @@ TEST_F(J2kImage, SavesAndReadsThroughTheFilerWithoutAlpha) {
   EXPECT_LE(rastertest::MaxChannelDifference(bitmap, opaque), 24);
 }
 
+TEST_F(J2kImage, DecodingFillsAUsedTarget) {
+  const TBitmap32 picture = rastertest::Gradient(64, 48);
+  engine::TdtpImageFiler saver;
+  saver.SetFileName(dir / "photo.jp2");
+  saver.SaveBitmap(&picture);
+  rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
+    engine::TdtpImageFiler loader;
+    loader.SetFileName(dir / "photo.jp2");
+    loader.LoadBitmap(&bitmap);
+  });
+}
+
 TEST_F(J2kImage, FailuresAreReported) {
   testsupport::WriteFileBytes(dir / "bad.jp2", std::string("\0\0\0\x0cjP  \r\n\x87\n garbage", 21));
   std::string error;

@@ -296,6 +296,28 @@ TEST(JpegHelpers, CmykAndYcckFilesDecodeToTheirRgbColours) {
   }
 }
 
+TEST(JpegHelpers, EveryKindOfFileFillsAUsedTarget) {
+  std::vector<uint8_t> truncated = rastertest::TurboJpeg(640, 480);
+  truncated.resize(truncated.size() / 2);
+  const struct {
+    const char* name;
+    std::vector<uint8_t> file;
+    int denominator;
+  } cases[] = {{"colour", rastertest::TurboJpeg(64, 48), 1},
+               {"scaled", rastertest::TurboJpeg(64, 48), 4},
+               {"progressive", rastertest::TurboJpeg(64, 48, true), 1},
+               {"truncated", truncated, 1},
+               {"cmyk", CmykJpeg({0, 255, 255, 0}, 16, JCS_CMYK), 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
+      TMemoryStream stream = StreamOf(c.file);
+      TJpegImageSize size;
+      engine::LoadJpegStreamToBitmap32(stream, bitmap, size, c.denominator);
+    });
+  }
+}
+
 TEST(JpegHelpers, GreyFilesGiveOpaqueGreyPixelsAndTheHeaderSaysGrey) {
   jpeg_compress_struct c{};
   jpeg_error_mgr err{};

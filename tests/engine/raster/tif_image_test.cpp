@@ -108,6 +108,17 @@ TEST_F(TifImage, ReadsEveryPageWithStraightAlphaAndRefusesOthers) {
   }
 }
 
+TEST_F(TifImage, EveryPageFillsAUsedTarget) {
+  const std::vector<uint8_t> file = WriteTiff(dir / "three.tif", pages);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(i);
+    rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
+      TMemoryStream stream(file);
+      engine::TTifImage().LoadFromStream(stream, bitmap, i, {});
+    });
+  }
+}
+
 TEST_F(TifImage, FilerReadsAFilePageAndReportsThePageCount) {
   engine::RegisterRasterFormats();
   WriteTiff(dir / "three.TIFF", pages);
