@@ -18,9 +18,14 @@ class TGradientEffect : public TEffect {
   std::string EffectName() const override { return "Degradado"; }
   void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
   void SetShape(engine::TdtpEffectShape* shape) override;
+  // "PaletteMethod", the colours as "Color1"/"Color2" (low 24 bits) and "Alpha1"/"Alpha2"
+  // (high bytes), "Preset", "Direction" and "FillMethod", each only when not 0.
+  void LoadFromXml(pugi::xml_node node) override;
+  void SaveToXml(pugi::xml_node node) override;
   bool MustOperate(const engine::TdtpPaintInfo& /*info*/) const override { return Active(); }
 
   engine::TdtpGradientEffect& Gradient() { return *FGradient; }
+  TGradientData& Data() { return static_cast<TGradientData&>(*GetData()); }
 
  private:
   std::unique_ptr<engine::TdtpGradientEffect> FGradient;

@@ -1,6 +1,6 @@
 #include "album/effects/red_eye_effect.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "foundation/lang/locale_numbers.h"
 #include "platform/number_text.h"
@@ -9,10 +9,11 @@ namespace album {
 
 namespace {
 
+// Always with a point, whatever the process locale; readers take either separator.
 std::string FractionText(float value) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.3f", value);
-  return text;
+  char text[64];
+  const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 3);
+  return std::string(text, result.ptr);
 }
 
 // The part of record before the next "#", removed with it; empty without a "#" (record kept).

@@ -1,5 +1,7 @@
 #include "album/effects/texture_effect.h"
 
+#include "engine/storage/xml_values.h"
+
 namespace album {
 
 TTextureEffect::TTextureEffect() : FTexture(std::make_unique<engine::TdtpTextureEffect>()) {
@@ -14,6 +16,16 @@ void TTextureEffect::PaintEffect(platform::TBitmap32& bitmap, const engine::Tdtp
 void TTextureEffect::SetShape(engine::TdtpEffectShape* shape) {
   TEffect::SetShape(shape);
   FTexture->SetShape(shape);
+}
+
+void TTextureEffect::LoadFromXml(pugi::xml_node node) {
+  TEffect::LoadFromXml(node);
+  Data().Setfilename(engine::ReadString(node, "filename", ""));
+}
+
+void TTextureEffect::SaveToXml(pugi::xml_node node) {
+  TEffect::SaveToXml(node);
+  engine::WriteString(node, "filename", Data().filename());
 }
 
 }  // namespace album

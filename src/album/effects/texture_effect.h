@@ -19,6 +19,9 @@ class TTextureEffect : public TEffect {
   std::string EffectName() const override { return "Textura"; }
   void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
   void SetShape(engine::TdtpEffectShape* shape) override;
+  // "filename", read through the parameter (which reads the picture).
+  void LoadFromXml(pugi::xml_node node) override;
+  void SaveToXml(pugi::xml_node node) override;
   bool MustOperate(const engine::TdtpPaintInfo& /*info*/) const override { return Active(); }
 
   engine::TdtpTextureEffect& Texture() { return *FTexture; }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <pugixml.hpp>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -276,6 +278,59 @@ TEST(EffectClasses, ObjectsWithoutTheInterfaceAreRefused) {
   EXPECT_EQ(getIeffectsData(&redEye).GetData(), redEye.GetData());
   TSepia sepia;
   EXPECT_EQ(getIeffectsData(&sepia).GetData(), nullptr);
+}
+
+// The engine's effect XML, as its archive, copy and paste and undo keep it.
+std::string SavedXml(engine::TdtpEffect& effect) {
+  pugi::xml_document document;
+  effect.SaveToXml(document.append_child("effect"));
+  std::string text;
+  for (pugi::xml_node child : document.child("effect").children())
+    text += std::string(child.name()) + "=" + child.text().get() + ";";
+  return text;
+}
+
+TEST(EffectClasses, GradientsKeepTheirValuesInTheEngineXml) {
+  TGradientEffect fresh;
+  EXPECT_EQ(SavedXml(fresh), "ClassName=TGradientEffect;Enabled=True;Color1=12632256;");
+
+  TGradientEffect saved;
+  saved.Data().SetPreset(3);
+  saved.Data().SetFillMethod(2);
+  saved.Data().SetDirection(4);
+  saved.Data().SetColor2(0x80102030);
+  saved.Data().SetpaletteMethod(engine::pmPreset);
+  pugi::xml_document document;
+  pugi::xml_node node = document.append_child("effect");
+  saved.SaveToXml(node);
+  TGradientEffect read;
+  read.LoadFromXml(node);
+  EXPECT_TRUE(read.GetData()->Equals(*saved.GetData()));
+  EXPECT_EQ(read.Gradient().Preset(), 3);
+  EXPECT_EQ(read.Gradient().Color2(), 0x80102030u);
+}
+
+TEST(EffectClasses, GradientAlphaIsClampedWhenRead) {
+  pugi::xml_document document;
+  pugi::xml_node node = document.append_child("effect");
+  node.append_child("Color1").text().set("-1");
+  node.append_child("Alpha1").text().set("999");
+  node.append_child("PaletteMethod").text().set("9");
+  TGradientEffect read;
+  read.LoadFromXml(node);
+  EXPECT_EQ(read.Data().Color1(), 0xFFFFFFFFu);
+  EXPECT_EQ(read.Data().paletteMethod(), engine::pmTwoColors);
+}
+
+TEST(EffectClasses, TexturesKeepTheirFileNameInTheEngineXml) {
+  TTextureEffect saved;
+  saved.Data().Setfilename("textures\\linen.jpg");
+  pugi::xml_document document;
+  pugi::xml_node node = document.append_child("effect");
+  saved.SaveToXml(node);
+  TTextureEffect read;
+  read.LoadFromXml(node);
+  EXPECT_EQ(read.Data().filename(), "linen.jpg");
 }
 
 }  // namespace
