@@ -51,6 +51,9 @@ uint32_t ParseFXValue<uint32_t>(const std::string& text) {
 
 template <>
 bool ParseFXValue<bool>(const std::string& text) {
+  // Flags elsewhere in an album travel as "-1" and "0"; any number other than 0 is on.
+  int32_t number = 0;
+  if (platform::TryParseInt(text, number)) return number != 0;
   static constexpr std::array<const char*, 2> names = {"False", "True"};
   return ParseEnumeration(text, names.data(), names.size(), "Boolean") != 0;
 }

@@ -9,8 +9,9 @@ namespace album {
 
 // Parameter values as text, by the class library's rules for published properties: integers and
 // colours (TColor, TColor32) in signed decimal, Booleans "True"/"False", Single in its general
-// float form, enumerations by their names. Reading accepts "." or "," as the decimal separator
-// and names without regard to case; bad text raises platform::EConvertError.
+// float form, enumerations by their names. Reading accepts "." or "," as the decimal separator,
+// names without regard to case, and numbers for Booleans (0 off) and enumerations (the
+// ordinal); bad text raises platform::EConvertError.
 std::string FXValueText(int32_t value);
 std::string FXValueText(uint32_t color);
 std::string FXValueText(bool value);

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "album/album_init.h"
 #include "album/effects/alpha_double_mask_data.h"
 #include "album/effects/alpha_frame_data.h"
 #include "album/effects/alpha_mask_data.h"
@@ -149,6 +150,10 @@ TEST(FXData, ValueTextsFollowTheTypeRules) {
   EXPECT_EQ(mask.GetProperty("noperm"), "False");
   mask.SetProperty("noperm", "true");
   EXPECT_EQ(mask.GetProperty("noperm"), "True");
+  mask.SetProperty("noperm", "0");
+  EXPECT_FALSE(mask.NoPerm());
+  mask.SetProperty("noperm", "-1");
+  EXPECT_TRUE(mask.NoPerm());
 
   TGradientData gradient;
   EXPECT_EQ(gradient.GetProperty("palettemethod"), "pmTwoColors");
@@ -288,6 +293,7 @@ TEST(FXData, ShadowCopiesRestoreTheShadowButNotItsSwitch) {
 }
 
 TEST(FXData, TextureKeepsTheNamePartAndReadsTheTexturesFolder) {
+  InitAlbum();
   testsupport::TempDir dir;
   const std::filesystem::path previous = foundation::TAppFolders::ExecutableDir();
   foundation::TAppFolders::SetExecutableDir(dir / "bin");
