@@ -9,6 +9,7 @@
 
 #include "album/album_init.h"
 #include "album/document/album_error.h"
+#include "album/document/document.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/alpha_double_mask.h"
 #include "album/effects/alpha_frame.h"
@@ -67,6 +68,13 @@ TEST(EffectClasses, EveryListedNameGivesItsClass) {
   const auto shadow = TEffect::ClassNameToClass("TShadow").Create();
   EXPECT_EQ(dynamic_cast<TEffect*>(shadow.get()), nullptr);
   EXPECT_NO_THROW(getIeffectsData(shadow.get()));
+}
+
+TEST(EffectClasses, TheClassesADocumentAcceptsAreAlbumClasses) {
+  const TDocument document;
+  ASSERT_FALSE(document.EffectClasses().empty());
+  for (const std::string& name : document.EffectClasses())
+    EXPECT_EQ(TEffect::ClassNameToClass(name).ClassName, name);
 }
 
 TEST(EffectClasses, AnyOtherNameRaisesAndCreatesNothing) {
@@ -237,13 +245,45 @@ TEST(EffectClasses, StateMarkersNeverOnCliparts) {
   EXPECT_TRUE(onFrame->MustOperate(kScreen));
 }
 
+// A photo frame as the framed effects see it: a picture or none, the photo or the placeholder.
+struct TFrameCase {
+  const char* Name;
+  bool Picture;
+  bool Photo;
+  // Whether the margin and the alpha frame (need the photo) and the two alpha masks (need a
+  // picture) operate with their active parameter on.
+  bool FrameEffects;
+  bool MaskEffects;
+};
+
 TEST(EffectClasses, FramedEffectsNeedAPictureAndTheirActiveParameter) {
+  InitAlbum();
+  const std::vector<TFrameCase> cases = {{"photo", true, true, true, true},
+                                         {"placeholder", true, false, false, true},
+                                         {"no picture", false, true, false, false},
+                                         {"nothing", false, false, false, false}};
+  const std::vector<std::string> frameEffects = {"TMarc", "TAlphaFrame"};
+  const std::vector<std::string> maskEffects = {"TAlphaMask", "TAlphaDoubleMask"};
+  for (const TFrameCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmapShape frame;
+    platform::TBitmap32 picture;
+    picture.SetSize(2, 2);
+    if (c.Picture) frame.Picture().SetBitmap(&picture);
+    if (c.Photo) frame.SetFileName("photo.jpg");
+    const auto check = [&](const std::string& name, bool expected) {
+      auto* effect =
+          dynamic_cast<TEffect*>(frame.AddNewEffect(&TEffect::ClassNameToClass(name), true));
+      EXPECT_FALSE(effect->MustOperate(kScreen)) << name << " inactive";
+      effect->GetData()->SetProperty("active", "1");
+      EXPECT_EQ(effect->MustOperate(kScreen), expected) << name;
+    };
+    for (const std::string& name : frameEffects) check(name, c.FrameEffects);
+    for (const std::string& name : maskEffects) check(name, c.MaskEffects);
+  }
   TMarc detached;
   detached.Data().Setactive(1);
   EXPECT_FALSE(detached.MustOperate(kScreen));
-  TAlphaMask mask;
-  mask.GetData()->SetProperty("active", "1");
-  EXPECT_FALSE(mask.MustOperate(kScreen));
 }
 
 TEST(EffectClasses, AssignDataCopiesParametersFromAlbumEffectsOnly) {
