@@ -3,6 +3,7 @@
 #include "album/calendar/calendar_shape.h"
 #include "album/document/double_tapa.h"
 #include "album/document/tapa_simple.h"
+#include "album/effects/album_effects_init.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
 #include "album/shapes/bubble_shape.h"
@@ -31,6 +32,7 @@ void InitAlbum() {
   engine::RegisterShapeClass<TFormaShape>();
   engine::RegisterShapeClass<TCalendarShape>();
   engine::RegisterShapeClass<TBarcodeShape>();
+  RegisterAlbumEffectClasses();
 }
 
 }  // namespace album

@@ -32,8 +32,9 @@ class TdtpEffect {
   TdtpEffect& operator=(const TdtpEffect&) = delete;
 
   virtual const char* ClassName() const { return kClassName; }
-  // The class name without "Tdtp" and "Effect" ("TdtpShadowEffect" gives "Shadow").
-  std::string EffectName() const;
+  // The name the editors show; by default the class name without "Tdtp" and "Effect"
+  // ("TdtpShadowEffect" gives "Shadow").
+  virtual std::string EffectName() const;
 
   // Becomes a copy of source through its XML.
   void Assign(TdtpEffect& source);
