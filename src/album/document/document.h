@@ -251,6 +251,7 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
 
  private:
   void UndoChanged();
+  void ReadSourceSize(const std::string& source, TImportedImage& image) const;
   bool GrowCover();
   void RebuildPageNumbers(int from, int to);
   void CheckMovable(int from, int to) const;

@@ -92,12 +92,9 @@ TDocument::TImportedImage TDocument::ImportImageFile(const std::string& source, 
     std::string name = ChangeFileExt(recorded, LowerCase(FileExtOf(recorded)));
     if (NeedsJpegConversion(source)) name = ChangeFileExt(name, ".jpg");
     if (!convert) name = ChangeFileExt(name, FileExtOf(source));
-    int width = 0, height = 0;
-    GetPictureSize(source, width, height);
-    result.SourceWidth = static_cast<float>(width);
-    result.SourceHeight = static_cast<float>(height);
     const fs::path images = GetImaSrcDir();
     result.WorkingPath = (images / name).string();
+    ReadSourceSize(source, result);
     // An image is imported once, whatever the case of the copy's name on disk.
     if (platform::FindFileNoCase(images, name)) return result;
     if (convert && (NeedsJpegConversion(source) ||
@@ -109,6 +106,19 @@ TDocument::TImportedImage TDocument::ImportImageFile(const std::string& source, 
     result.ErrorText = kCopyError + ("\"" + result.WorkingPath + "\": ") + e.what();
   }
   return result;
+}
+
+// A picture whose header cannot be read has no size; its copy is still made, and loading it
+// into a frame fails there.
+void TDocument::ReadSourceSize(const std::string& source, TImportedImage& image) const {
+  int width = 0, height = 0;
+  try {
+    GetPictureSize(source, width, height);
+  } catch (const std::exception&) {
+    width = height = 0;
+  }
+  image.SourceWidth = static_cast<float>(width);
+  image.SourceHeight = static_cast<float>(height);
 }
 
 void TDocument::LoadPhotoIntoFrame(IPhotoFrame& frame, const std::string& file, bool keepOriginal,

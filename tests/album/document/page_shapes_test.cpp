@@ -274,5 +274,17 @@ TEST_F(PageShapes, ADeletedFrameLeavesAnUndoCopyOfItsPicture) {
   EXPECT_EQ(testsupport::ReadFileBytes(copy), "new picture");
 }
 
+TEST_F(PageShapes, AnUndoCopyIsNamedAfterTheFileNameOfAWindowsPath) {
+  Document().SetWorkFolder(dir_ / "album");
+  fs::create_directories(dir_ / "album");
+  // A name stored by Windows, kept whole as one Linux file name.
+  testsupport::WriteFileBytes(dir_ / "album" / "ima_src\\b.jpg", "picture");
+  TBitmapShape& frame = Add<TBitmapShape>(10, "ima_src\\b.jpg");
+  Page().DeleteShape(Page().IndexOfShape(&frame));
+  const fs::path undo = packages::TPackage::GetTempDir() / "undofiles";
+  EXPECT_EQ(testsupport::ReadFileBytes(undo / "UNDO_b.jpg"), "picture");
+  EXPECT_FALSE(fs::exists(undo / "UNDO_ima_src\\b.jpg"));
+}
+
 }  // namespace
 }  // namespace album
