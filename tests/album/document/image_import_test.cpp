@@ -2,13 +2,13 @@
 #include <gtest/gtest.h>
 #include <jpeglib.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "../album_test_support.h"
 #include "album/document/album_error.h"
+#include "album/failing_file_ops.h"
 #include "album/fake_photo_frame.h"
 #include "engine/raster/bmp_codec.h"
 #include "engine/raster/jpeg_helpers.h"
@@ -24,6 +24,7 @@ namespace album {
 namespace {
 
 namespace fs = std::filesystem;
+using albumtest::TFailingOps;
 using albumtest::TFakePhotoFrame;
 
 // A 32 x 16 JPEG whose pixels are stored in the given colour space.
@@ -173,23 +174,20 @@ TEST_F(ImageImport, FailuresAreToldInTheErrorTextAndNeverRaised) {
   EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
 }
 
-// Fails every write.
-class TFailingWrites : public platform::TFileOps {
- public:
-  void Write(int, const void*, size_t, const fs::path&) override {
-    throw platform::EFileWriteError("injected failure", ENOSPC);
-  }
-};
-
 TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
-  for (const char* name : {"copied.JPG", "converted.BMP"}) {
-    const std::string source = Source(name, name[1] == 'o' ? JpegIn(JCS_RGB) : BmpBytes());
-    TFailingWrites ops;
-    platform::TScopedFileOps scoped(ops);
-    const auto image = Document().ImportImageFile(source, true, true);
-    EXPECT_NE(image.ErrorText.find("injected failure"), std::string::npos) << image.ErrorText;
-    EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir())) << name;
+  const std::string copied = Source("copied.JPG", JpegIn(JCS_RGB));
+  const std::string converted = Source("converted.BMP", BmpBytes());
+  for (auto step : TFailingOps::kSteps) {
+    for (const std::string& source : {copied, converted}) {
+      SCOPED_TRACE(source + " at step " + std::to_string(step));
+      TFailingOps ops(step);
+      platform::TScopedFileOps scoped(ops);
+      const auto image = Document().ImportImageFile(source, true, true);
+      EXPECT_NE(image.ErrorText.find("injected failure"), std::string::npos) << image.ErrorText;
+      EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
+    }
   }
+  EXPECT_EQ(Document().ImportImageFile(copied, true, true).ErrorText, "") << "and works again";
 }
 
 TEST_F(ImageImport, APhotoIsLoadedTurnedAndCroppedToTheFramesShapeInItsMiddle) {

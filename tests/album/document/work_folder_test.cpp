@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cerrno>
 #include <string>
 
 #include "../album_test_support.h"
 #include "album/document/album_error.h"
+#include "album/failing_file_ops.h"
 #include "album/shapes/clipart_shape.h"
 #include "foundation/images/image_files.h"
 #include "foundation/installation_fixture.h"
@@ -22,6 +22,7 @@ namespace album {
 namespace {
 
 namespace fs = std::filesystem;
+using albumtest::TFailingOps;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
@@ -39,38 +40,6 @@ class WorkingFolder : public albumtest::AlbumTest {
 
   foundation::TestInstallation installation_;
 };
-
-// Fails the calls of one kind.
-class TFailingOps : public platform::TFileOps {
- public:
-  enum TStep { kOpen, kWrite, kSync, kRename };
-  explicit TFailingOps(TStep step) : FStep(step) {}
-  int Open(const fs::path& p, int flags, mode_t mode) override {
-    Fail(kOpen);
-    return TFileOps::Open(p, flags, mode);
-  }
-  void Write(int fd, const void* d, size_t n, const fs::path& p) override {
-    Fail(kWrite);
-    TFileOps::Write(fd, d, n, p);
-  }
-  void Sync(int fd, const fs::path& p) override {
-    Fail(kSync);
-    TFileOps::Sync(fd, p);
-  }
-  void Rename(const fs::path& from, const fs::path& to) override {
-    Fail(kRename);
-    TFileOps::Rename(from, to);
-  }
-
- private:
-  void Fail(TStep step) {
-    if (step == FStep) throw platform::EFileWriteError("injected failure", ENOSPC);
-  }
-  TStep FStep;
-};
-
-constexpr TFailingOps::TStep kSteps[] = {TFailingOps::kOpen, TFailingOps::kWrite,
-                                         TFailingOps::kSync, TFailingOps::kRename};
 
 TEST_F(WorkingFolder, TheFolderHoldsTheImagesThumbnailsAndTheDefinition) {
   EXPECT_EQ(Document().GetWorkDir(), Work());
@@ -150,7 +119,7 @@ TEST_F(WorkingFolder, SessionIniMapsSourcesToWorkingNamesBothWays) {
 TEST_F(WorkingFolder, ASessionIniThatCannotBeWrittenStaysAsItWas) {
   Import("/fotos/a.jpg", false);
   const std::string before = "[FILES]\r\n/fotos/old.jpg=old.jpg\r\n";
-  for (auto step : kSteps) {
+  for (auto step : TFailingOps::kSteps) {
     SCOPED_TRACE(step);
     WriteFileBytes(Work() / "Session.ini", before);
     TFailingOps ops(step);
@@ -175,7 +144,7 @@ TEST_F(WorkingFolder, FontsDatHoldsTheEmbeddedFontsAndSurvivesAFailedSave) {
 
   const std::string before = ReadFileBytes(file);
   Document().FontManager()->AcquireFont("Liberation Serif", 0, nullptr);
-  for (auto step : kSteps) {
+  for (auto step : TFailingOps::kSteps) {
     SCOPED_TRACE(step);
     TFailingOps ops(step);
     platform::TScopedFileOps scoped(ops);
