@@ -188,6 +188,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // The 250-pixel thumbnail of a working picture, an empty placeholder's from the store.
   std::unique_ptr<platform::TBitmap32> LoadPictureThumbnail(const std::filesystem::path& file,
                                                             int& width, int& height) const;
+  // The whole picture of a working file, an empty placeholder's from the store.
+  void LoadPicture(const std::filesystem::path& file, platform::TBitmap32& bitmap,
+                   bool colourManagement) const;
 
   // --- settings ---
   foundation::TResolution& Resolution() { return FResolution; }
@@ -252,6 +255,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
  private:
   void UndoChanged();
   void ReadSourceSize(const std::string& source, TImportedImage& image) const;
+  bool IsStorePlaceholder(const std::filesystem::path& file) const;
+  std::vector<uint8_t> ReadFromStore(const std::filesystem::path& file) const;
   bool GrowCover();
   void RebuildPageNumbers(int from, int to);
   void CheckMovable(int from, int to) const;

@@ -53,12 +53,6 @@ bool JpegNeedsReencoding(const fs::path& source) {
   return space.IsCMYK || space.IsGrey;
 }
 
-// Width and height of a picture given as bytes, read from its header.
-void StreamPictureSize(std::vector<uint8_t> bytes, int& width, int& height) {
-  platform::TMemoryStream stream(std::move(bytes));
-  foundation::GetImageStreamSize(stream, width, height);
-}
-
 }  // namespace
 
 bool TDocument::NeedsJpegConversion(const std::string& file) const {
@@ -180,24 +174,37 @@ void TDocument::DeleteUnusedImage(const std::string& name) {
     platform::FileOps().Remove(*path);
 }
 
-void TDocument::GetPictureSize(const fs::path& file, int& width, int& height) const {
+bool TDocument::IsStorePlaceholder(const fs::path& file) const {
   std::error_code error;
-  if (FPhotoStore && fs::file_size(file, error) == 0 && !error) {
-    StreamPictureSize(FPhotoStore->ReadFile(packages::TProjectPhotoStore::HighResPath(file)), width,
-                      height);
-    return;
-  }
-  foundation::GetImageFileSize(file, width, height);
+  return FPhotoStore && fs::file_size(file, error) == 0 && !error;
+}
+
+std::vector<uint8_t> TDocument::ReadFromStore(const fs::path& file) const {
+  return FPhotoStore->ReadFile(packages::TProjectPhotoStore::HighResPath(file));
+}
+
+void TDocument::GetPictureSize(const fs::path& file, int& width, int& height) const {
+  if (!IsStorePlaceholder(file)) return foundation::GetImageFileSize(file, width, height);
+  platform::TMemoryStream stream(ReadFromStore(file));
+  foundation::GetImageStreamSize(stream, width, height);
 }
 
 std::unique_ptr<platform::TBitmap32> TDocument::LoadPictureThumbnail(const fs::path& file,
                                                                      int& width,
                                                                      int& height) const {
-  std::error_code error;
-  if (FPhotoStore && fs::file_size(file, error) == 0 && !error)
-    return foundation::LoadStoreThumbnail32(
-        *FPhotoStore, packages::TProjectPhotoStore::HighResPath(file), width, height);
-  return foundation::LoadFileThumbnail32(file, width, height);
+  if (!IsStorePlaceholder(file)) return foundation::LoadFileThumbnail32(file, width, height);
+  return foundation::LoadStoreThumbnail32(
+      *FPhotoStore, packages::TProjectPhotoStore::HighResPath(file), width, height);
+}
+
+void TDocument::LoadPicture(const fs::path& file, platform::TBitmap32& bitmap,
+                            bool colourManagement) const {
+  if (!IsStorePlaceholder(file)) {
+    foundation::LoadFileToBitmap32(file, bitmap, colourManagement);
+    return;
+  }
+  platform::TMemoryStream stream(ReadFromStore(file));
+  foundation::LoadStreamToBitmap32(&stream, bitmap, colourManagement);
 }
 
 }  // namespace album

@@ -71,6 +71,7 @@ bool TImageRegistry::IsWorkingFileName(const std::string& file) const {
 }
 
 void TImageRegistry::RegisterImageUser(IPhotoFrame& frame) {
+  if (frame.PhotoFileName().empty()) return;
   TFrameList& users = FUsers[FileNamePart(frame.PhotoFileName())];
   if (std::ranges::find(users, &frame) == users.end()) users.push_back(&frame);
 }

@@ -35,7 +35,7 @@ class TImageRegistry {
   // True when the file kept the file name of its recorded source (without regard to case).
   bool IsWorkingFileName(const std::string& file) const;
 
-  // The frame under the file name of its photo; once per frame.
+  // The frame under the file name of its photo, once; a frame without a file is left out.
   void RegisterImageUser(IPhotoFrame& frame);
   // Takes the frame out; the name whose last user went, else empty.
   std::string UnregisterImageUser(IPhotoFrame& frame);

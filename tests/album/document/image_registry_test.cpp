@@ -85,6 +85,9 @@ TEST(ImageRegistry, FramesAreCountedOncePerImageUntilTheLastGoes) {
   registry.RegisterImageUser(a);
   registry.RegisterImageUser(b);
   registry.RegisterImageUser(empty);
+  TFakePhotoFrame none = FrameShowing("");
+  registry.RegisterImageUser(none);
+  EXPECT_EQ(registry.UsersOf(""), nullptr) << "a frame without a file shows no image";
   ASSERT_NE(registry.UsersOf("{1}.jpg"), nullptr);
   EXPECT_EQ(registry.UsersOf("{1}.jpg")->size(), 3u);
 

@@ -232,12 +232,18 @@ TEST_F(WorkingFolder, EmptyPlaceholdersReadTheirPicturesFromTheProjectStore) {
   const auto thumbnail = Document().LoadPictureThumbnail(placeholder, width, height);
   EXPECT_EQ(thumbnail->Width(), 250);
   EXPECT_EQ(width, 60);
+  platform::TBitmap32 whole;
+  Document().LoadPicture(placeholder, whole, false);
+  EXPECT_EQ(whole.Width(), 60);
+  EXPECT_EQ(whole.Pixel(5, 5) & 0xFFFFFFu, 0x205080u);
 
   // A working file with its bytes is read from the disk, the store notwithstanding.
   foundation::SaveBitmap32ToFile(platform::TBitmap32(20, 40), placeholder, "");
   Document().GetPictureSize(placeholder, width, height);
   EXPECT_EQ(width, 20);
   EXPECT_EQ(Document().LoadPictureThumbnail(placeholder, width, height)->Height(), 250);
+  Document().LoadPicture(placeholder, whole, false);
+  EXPECT_EQ(whole.Width(), 20);
 
   WriteFileBytes(Document().GetImaSrcDir() / "{2}.jpg", "");
   EXPECT_THROW(Document().GetPictureSize(Document().GetImaSrcDir() / "{2}.jpg", width, height),
