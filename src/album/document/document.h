@@ -156,6 +156,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
     float SourceHeight = 0;
   };
   const TImageRegistry& ImageRegistry() const { return FImageRegistry; }
+  // The working name recorded for the source, else a new one recorded: a GUID name, or the
+  // source's file name without an undo copy's "UNDO_". Raises EAlbumError for a source that
+  // names no file.
   std::string WorkNameFor(const std::string& source, bool unique);
   std::string NewUniqueImageName(const std::string& source) const;
   // Copies the source into "ima_src" once, re-encoded as a JPEG of quality 95 where the
