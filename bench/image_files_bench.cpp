@@ -2,10 +2,9 @@
 #include <turbojpeg.h>
 
 #include <cstdint>
-#include <random>
-#include <stdexcept>
 #include <vector>
 
+#include "bench_pictures.h"
 #include "engine/pixels/bitmap_utils.h"
 #include "foundation/images/image_files.h"
 #include "platform/memory_stream.h"
@@ -15,29 +14,9 @@ namespace {
 
 using platform::TBitmap32;
 
-constexpr int kWidth = 6000;
-constexpr int kHeight = 4000;
-
-// A 24 MP JPEG with grain, so the decoder has real coefficients to work on.
-const std::vector<uint8_t>& Jpeg24MP() {
-  static const std::vector<uint8_t> jpeg = [] {
-    std::vector<uint8_t> rgb(size_t(kWidth) * kHeight * 3);
-    std::mt19937 random(11);
-    for (size_t i = 0; i < rgb.size(); ++i)
-      rgb[i] = uint8_t((i / 3 % kWidth) * 200 / kWidth + random() % 40);
-    tjhandle turbo = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    const int failed = tjCompress2(turbo, rgb.data(), kWidth, 0, kHeight, TJPF_RGB, &out, &size,
-                                   TJSAMP_420, 90, 0);
-    tjDestroy(turbo);
-    if (failed) throw std::runtime_error("tjCompress2 failed");
-    std::vector<uint8_t> bytes(out, out + size);
-    tjFree(out);
-    return bytes;
-  }();
-  return jpeg;
-}
+using bench::Jpeg24MP;
+constexpr int kWidth = bench::kJpegWidth;
+constexpr int kHeight = bench::kJpegHeight;
 
 void BM_FileThumbnail(benchmark::State& state) {
   platform::TMemoryStream stream(Jpeg24MP());

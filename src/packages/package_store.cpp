@@ -18,6 +18,7 @@
 #include "packages/container/sfs_str_func.h"
 #include "packages/container/single_file_system.h"
 #include "packages/package.h"
+#include "packages/project_photo_store.h"
 #include "packages/store_search.h"
 #include "platform/bitmap32.h"
 #include "platform/contained_path.h"
@@ -339,9 +340,9 @@ std::unique_ptr<platform::TBitmap32> TPackage::LoadThumbnail(const fs::path& fil
   std::error_code error;
   const bool placeholder = fs::file_size(fileName, error) == 0 && !error;
   if (placeholder && fs::exists(storeFile)) {
-    const auto store = OpenAt(storeFile, kModeRead, kHighRes);
-    TSFSFileStream file(store.get(), fileName.filename().string(), kModeRead);
-    return foundation::LoadStreamThumbnail32(file, width, height);
+    TProjectPhotoStore store(storeFile);
+    return foundation::LoadStoreThumbnail32(store, TProjectPhotoStore::HighResPath(fileName), width,
+                                            height);
   }
   return foundation::LoadFileThumbnail32(fileName, width, height);
 }

@@ -4,8 +4,10 @@
 
 #include <chrono>
 
+#include "foundation/images/image_files.h"
 #include "foundation/installation_fixture.h"
 #include "packages/package.h"
+#include "packages/project_photo_store.h"
 #include "packages/project_store_save.h"
 #include "platform/bitmap32.h"
 #include "platform/memory_stream.h"
@@ -224,6 +226,23 @@ TEST_F(PackageStoreTest, PlaceholderThumbnailAndSizeComeFromTheStore) {
   TPackage::GetImageSize(dir_ / "holders" / "pic.jpg", StoreFile(), width, height);
   EXPECT_EQ(width, 40);
   EXPECT_EQ(height, 20);
+}
+
+TEST_F(PackageStoreTest, ThePhotoSeamReadsThePicturesOfTheStoreByTheirPath) {
+  Save();
+  TProjectPhotoStore store(StoreFile());
+  const auto text = [](const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+  };
+  EXPECT_EQ(TProjectPhotoStore::HighResPath(dir_ / "holders" / "p1.jpg"), "IMA_HIGHRES\\p1.jpg");
+  EXPECT_EQ(text(store.ReadFile("IMA_HIGHRES\\p1.jpg")), "picture one");
+  EXPECT_EQ(text(store.ReadFile("IMA_HIGHRES/p2.jpg")), "picture two");
+  EXPECT_EQ(text(store.ReadFile("album.def")), "<def/>");
+  EXPECT_THROW(store.ReadFile("IMA_HIGHRES\\p9.jpg"), std::runtime_error);
+  int width = 0, height = 0;
+  EXPECT_THROW(foundation::LoadStoreThumbnail32(store, "IMA_HIGHRES\\p1.jpg", width, height),
+               foundation::EImageFile)
+      << "stored bytes that are no picture";
 }
 
 TEST_F(PackageStoreTest, RepairStoreKeepsAnIntactStoreReadable) {

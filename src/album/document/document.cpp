@@ -1,13 +1,10 @@
-// TDocument: construction and destruction, the accepted effects and the working folder.
+// TDocument: construction and destruction, and the accepted effects.
 #include "album/document/document.h"
 
 #include <algorithm>
-#include <system_error>
 
 #include "album/effects/effect_class_names.h"
 #include "album/interaction/property_editor.h"
-#include "foundation/util/folder_helpers.h"
-#include "packages/package.h"
 
 namespace album {
 
@@ -44,20 +41,6 @@ void TDocument::RegisterEffectClasses(const std::vector<std::string>& classNames
 
 bool TDocument::IsEffectClassRegistered(const std::string& className) const {
   return std::ranges::find(FEffectClasses, className) != FEffectClasses.end();
-}
-
-bool TDocument::DeleteWorkFolder() {
-  namespace fs = std::filesystem;
-  if (FWorkFolder.empty()) return false;
-  std::error_code error;
-  // The folder itself must not be a link: the tree it points at is not the album's.
-  if (!fs::is_directory(fs::symlink_status(FWorkFolder, error))) return false;
-  const fs::path root = fs::weakly_canonical(packages::TPackage::GetTempDir(), error);
-  const fs::path folder = fs::weakly_canonical(FWorkFolder, error);
-  if (error || root.empty() || folder == root) return false;
-  const fs::path inside = folder.lexically_relative(root);
-  if (inside.empty() || *inside.begin() == "..") return false;
-  return foundation::ForceDeleteFolder(FWorkFolder);
 }
 
 }  // namespace album

@@ -10,16 +10,20 @@
 #include "album/document/alertes.h"
 #include "album/document/barcode_record.h"
 #include "album/document/default_text_style.h"
+#include "album/document/image_registry.h"
 #include "album/document/page.h"
 #include "engine/document/dtp_document.h"
+#include "foundation/images/photo_store.h"
 #include "foundation/images/resolution.h"
 #include "foundation/util/ccp_item.h"
+#include "packages/resource_package.h"
 
 namespace album {
 
 class IPropertyEditor;
 class IBalloonHint;
 class IProgressGauge;
+class IPhotoFrame;
 
 // The album: the engine's document control with pages of the album kinds, page numbering and
 // the cover that widens with the page count, the album's resolution reference, its alert
@@ -108,14 +112,88 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   std::string GetUndoCaption() const;
   std::string GetRedoCaption() const;
 
-  // --- the working folder ---
-  const std::filesystem::path& WorkFolder() const { return FWorkFolder; }
-  void SetWorkFolder(const std::filesystem::path& folder) { FWorkFolder = folder; }
+  // --- the working folder (document_work_folder.cpp) ---
+  const std::filesystem::path& WorkFolder() const { return FWorkPackage.WorkFolder; }
+  void SetWorkFolder(const std::filesystem::path& folder) { FWorkPackage.WorkFolder = folder; }
   bool OwnsWorkFolder() const { return FOwnsWorkFolder; }
   void SetOwnsWorkFolder(bool value) { FOwnsWorkFolder = value; }
   // Deletes the working folder when it is a real folder under the package temporary folder
   // (never the temporary folder itself, never through a link); true when it was deleted.
   bool DeleteWorkFolder();
+  // Creates the folder with "ima_src" and "thumbs", makes it the working folder and points
+  // the photo frames' files into its "ima_src".
+  void OpenWorkDir(const std::filesystem::path& folder);
+  void RebaseImagePaths();
+  const std::filesystem::path& GetWorkDir() const { return WorkFolder(); }
+  std::filesystem::path GetImaSrcDir() const { return FWorkPackage.GetImaSrcDir(); }
+  std::filesystem::path GetThumbsDir() const { return FWorkPackage.GetThumbsDir(); }
+  static std::filesystem::path DefaultWorkRoot();
+  std::filesystem::path GetDefFileName() const;
+  // "~tmp~" and the local date and time, the same whatever the locale: "~tmp~27_12_2026_09_41_05".
+  static std::string MakeTempDefName();
+  bool HasTempDefName() const;
+  const std::filesystem::path& GetPackageFileName() const { return FWorkPackage.PackageFile; }
+  void SetPackageFileName(const std::filesystem::path& name) { FWorkPackage.PackageFile = name; }
+  // Unpacks the album's package into the project work folder; the folder it went to.
+  std::filesystem::path ExtractImagesFromPackage(
+      bool withDefinition, bool folderOnly, bool direct,
+      const packages::TPackage::TProgressEvent& progress);
+  // Deletes the package temporary folder (only that folder, never through a link); raises
+  // "error al borrar "<folder>"(<reason>)" when it stays.
+  static void DeletePackageTempDir();
+  // "Session.ini": the map from source file to working image, section "FILES".
+  void LoadSessionIni();
+  std::filesystem::path SaveSessionIni();
+  // "FONTS.DAT": the embedded fonts; nothing (and an empty name) without font embedding.
+  void LoadFontsFile();
+  std::filesystem::path SaveFontsFile();
+
+  // --- the image registry and import (document_images.cpp) ---
+  struct TImportedImage {
+    std::string WorkingPath;
+    std::string ErrorText;  // empty after success
+    float SourceWidth = 0;
+    float SourceHeight = 0;
+  };
+  const TImageRegistry& ImageRegistry() const { return FImageRegistry; }
+  // The working name recorded for the source, else a new one recorded: a GUID name, or the
+  // source's file name without an undo copy's "UNDO_". Raises EAlbumError for a source that
+  // names no file.
+  std::string WorkNameFor(const std::string& source, bool unique);
+  std::string NewUniqueImageName(const std::string& source) const;
+  // Copies the source into "ima_src" once, re-encoded as a JPEG of quality 95 where the
+  // picture needs it; never raises: a failure is told in ErrorText.
+  TImportedImage ImportImageFile(const std::string& source, bool convert, bool unique);
+  bool NeedsJpegConversion(const std::string& file) const;
+  // Never raises: a photo that cannot be loaded leaves the frame empty with the placeholder.
+  void LoadPhotoIntoFrame(IPhotoFrame& frame, const std::string& file, bool keepOriginal,
+                          int rotation);
+  void RegisterImageUser(IPhotoFrame& frame) { FImageRegistry.RegisterImageUser(frame); }
+  void UnregisterImageUser(IPhotoFrame& frame, bool deleteFile);
+  const TImageRegistry::TFrameList* UsersOfImage(const std::string& name) const;
+  // Raises "No se encontró el fichero <source>" with mustExist when no file matches.
+  const TImageRegistry::TFrameList* GetImageUsers(const std::string& source, bool mustExist) const;
+  void DeleteUnusedImage(const std::string& name);
+  std::string SourceNameOf(const std::string& workName) const {
+    return FImageRegistry.SourceNameOf(workName);
+  }
+  std::string WorkNameOf(const std::string& source) const {
+    return FImageRegistry.WorkNameOf(source);
+  }
+  bool IsWorkingFileName(const std::string& file) const {
+    return FImageRegistry.IsWorkingFileName(file);
+  }
+  // The project store an opened album came from; its working folder then holds empty
+  // placeholders whose pictures are read from the store. nullptr: none.
+  void SetPhotoStore(std::shared_ptr<foundation::IPhotoStore> store) { FPhotoStore = store; }
+  // Width and height from the picture's header; an empty placeholder's from the store.
+  void GetPictureSize(const std::filesystem::path& file, int& width, int& height) const;
+  // The 250-pixel thumbnail of a working picture, an empty placeholder's from the store.
+  std::unique_ptr<platform::TBitmap32> LoadPictureThumbnail(const std::filesystem::path& file,
+                                                            int& width, int& height) const;
+  // The whole picture of a working file, an empty placeholder's from the store.
+  void LoadPicture(const std::filesystem::path& file, platform::TBitmap32& bitmap,
+                   bool colourManagement) const;
 
   // --- settings ---
   foundation::TResolution& Resolution() { return FResolution; }
@@ -179,6 +257,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
 
  private:
   void UndoChanged();
+  void ReadSourceSize(const std::string& source, TImportedImage& image) const;
+  bool IsStorePlaceholder(const std::filesystem::path& file) const;
+  std::vector<uint8_t> ReadFromStore(const std::filesystem::path& file) const;
   bool GrowCover();
   void RebuildPageNumbers(int from, int to);
   void CheckMovable(int from, int to) const;
@@ -226,7 +307,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   IPropertyEditor* FCurrentEditor = nullptr;
   IBalloonHint* FBalloonHint = nullptr;
 
-  std::filesystem::path FWorkFolder;
+  packages::TNVB FWorkPackage;
+  TImageRegistry FImageRegistry;
+  std::shared_ptr<foundation::IPhotoStore> FPhotoStore;
   bool FOwnsWorkFolder = true;
 };
 

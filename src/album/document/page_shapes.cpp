@@ -8,6 +8,7 @@
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
+#include "album/document/file_name_part.h"
 #include "album/document/page.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
@@ -104,7 +105,7 @@ void TPage::KeepUndoCopy(const std::string& fileName) const {
     if (source.is_relative() && document) source = document->WorkFolder() / source;
     const std::filesystem::path folder = packages::TPackage::GetTempDir() / "undofiles";
     std::filesystem::create_directories(folder);
-    platform::SafeSaveFile(folder / ("UNDO_" + source.filename().string()), ReadBytes(source));
+    platform::SafeSaveFile(folder / ("UNDO_" + FileNamePart(fileName)), ReadBytes(source));
   } catch (const std::exception&) {
   }
 }

@@ -58,6 +58,10 @@ void TUtil::MoveFolderFiles(const fs::path& source, const fs::path& target) {
   }
 }
 
+void TUtil::CopyFileBytes(const fs::path& source, const fs::path& target) {
+  CopyChunks(source, target, {});
+}
+
 bool TUtil::CopyFileWithProgress(const fs::path& source, const fs::path& target,
                                  bool deleteTargetFirst, const TProgress& onProgress) {
   std::error_code error;

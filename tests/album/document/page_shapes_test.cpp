@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <cerrno>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "../album_test_support.h"
 #include "album/document/album_error.h"
+#include "album/failing_file_ops.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
 #include "album/shapes/bubble_shape.h"
@@ -22,6 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using albumtest::AddPages;
+using albumtest::TFailingOps;
 
 class PageShapes : public albumtest::AlbumTest {
  protected:
@@ -223,43 +224,13 @@ TEST_F(PageShapes, ACutPageLeavesItsDocumentAndCanBePastedBack) {
   manager.Clear();
 }
 
-// Fails the n-th call of one kind.
-class TFailingOps : public platform::TFileOps {
- public:
-  enum TStep { kOpen, kWrite, kSync, kRename };
-  explicit TFailingOps(TStep step) : FStep(step) {}
-  int Open(const fs::path& p, int flags, mode_t mode) override {
-    Fail(kOpen);
-    return TFileOps::Open(p, flags, mode);
-  }
-  void Write(int fd, const void* d, size_t n, const fs::path& p) override {
-    Fail(kWrite);
-    TFileOps::Write(fd, d, n, p);
-  }
-  void Sync(int fd, const fs::path& p) override {
-    Fail(kSync);
-    TFileOps::Sync(fd, p);
-  }
-  void Rename(const fs::path& from, const fs::path& to) override {
-    Fail(kRename);
-    TFileOps::Rename(from, to);
-  }
-
- private:
-  void Fail(TStep step) {
-    if (step == FStep) throw platform::EFileWriteError("injected failure", ENOSPC);
-  }
-  TStep FStep;
-};
-
 TEST_F(PageShapes, ADeletedFrameLeavesAnUndoCopyOfItsPicture) {
   Document().SetWorkFolder(dir_ / "album");
   fs::create_directories(dir_ / "album");
   testsupport::WriteFileBytes(dir_ / "album" / "a.jpg", "new picture");
   const fs::path copy = packages::TPackage::GetTempDir() / "undofiles" / "UNDO_a.jpg";
   fs::create_directories(copy.parent_path());
-  for (auto step :
-       {TFailingOps::kOpen, TFailingOps::kWrite, TFailingOps::kSync, TFailingOps::kRename}) {
+  for (auto step : TFailingOps::kSteps) {
     SCOPED_TRACE(step);
     testsupport::WriteFileBytes(copy, "old picture");
     TBitmapShape& frame = Add<TBitmapShape>(10, "a.jpg");
@@ -272,6 +243,18 @@ TEST_F(PageShapes, ADeletedFrameLeavesAnUndoCopyOfItsPicture) {
   TClipartShape& clipart = Add<TClipartShape>(10, "a.jpg");
   Page().DeleteShape(Page().IndexOfShape(&clipart));
   EXPECT_EQ(testsupport::ReadFileBytes(copy), "new picture");
+}
+
+TEST_F(PageShapes, AnUndoCopyIsNamedAfterTheFileNameOfAWindowsPath) {
+  Document().SetWorkFolder(dir_ / "album");
+  fs::create_directories(dir_ / "album");
+  // A name stored by Windows, kept whole as one Linux file name.
+  testsupport::WriteFileBytes(dir_ / "album" / "ima_src\\b.jpg", "picture");
+  TBitmapShape& frame = Add<TBitmapShape>(10, "ima_src\\b.jpg");
+  Page().DeleteShape(Page().IndexOfShape(&frame));
+  const fs::path undo = packages::TPackage::GetTempDir() / "undofiles";
+  EXPECT_EQ(testsupport::ReadFileBytes(undo / "UNDO_b.jpg"), "picture");
+  EXPECT_FALSE(fs::exists(undo / "UNDO_ima_src\\b.jpg"));
 }
 
 }  // namespace

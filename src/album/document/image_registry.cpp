@@ -1,0 +1,95 @@
+#include "album/document/image_registry.h"
+
+#include <algorithm>
+#include <ranges>
+
+#include "album/document/file_name_part.h"
+#include "album/shapes/photo_frame.h"
+#include "platform/name_case.h"
+
+namespace album {
+namespace {
+
+// Without extension; a path naming no file compares as itself.
+std::string Stem(const std::string& path) { return ChangeFileExt(path, ""); }
+
+std::string NameStem(const std::string& path) {
+  try {
+    return Stem(FileNamePart(path));
+  } catch (const std::runtime_error&) {
+    return path;
+  }
+}
+
+}  // namespace
+
+const std::string* TImageRegistry::WorkNameRecorded(const std::string& source) const {
+  const auto it = FIndex.find(source);
+  return it == FIndex.end() ? nullptr : &FEntries[it->second].second;
+}
+
+void TImageRegistry::Record(const std::string& source, const std::string& workName) {
+  if (FIndex.contains(source)) return;
+  FIndex.emplace(source, FEntries.size());
+  FEntries.emplace_back(source, workName);
+}
+
+void TImageRegistry::ForgetSource(const std::string& source) {
+  const auto it = FIndex.find(source);
+  if (it == FIndex.end()) return;
+  FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(it->second));
+  Reindex();
+}
+
+void TImageRegistry::Reindex() {
+  FIndex.clear();
+  for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(FEntries[i].first, i);
+}
+
+std::string TImageRegistry::SourceNameOf(const std::string& workName) const {
+  const std::string wanted = NameStem(workName);
+  for (const TEntry& entry : FEntries | std::views::reverse)
+    if (platform::SameNameNoCase(Stem(entry.second), wanted)) return entry.first;
+  return {};
+}
+
+std::string TImageRegistry::WorkNameOf(const std::string& source) const {
+  const std::string wanted = Stem(source);
+  for (const TEntry& entry : FEntries | std::views::reverse)
+    if (Stem(entry.first) == wanted) return ChangeFileExt(entry.second, ".jpg");
+  return ".jpg";
+}
+
+bool TImageRegistry::IsWorkingFileName(const std::string& file) const {
+  const std::string source = SourceNameOf(file);
+  if (source.empty()) return false;
+  try {
+    return platform::SameNameNoCase(FileNamePart(file), FileNamePart(source));
+  } catch (const std::runtime_error&) {
+    return false;
+  }
+}
+
+void TImageRegistry::RegisterImageUser(IPhotoFrame& frame) {
+  if (frame.PhotoFileName().empty()) return;
+  TFrameList& users = FUsers[FileNamePart(frame.PhotoFileName())];
+  if (std::ranges::find(users, &frame) == users.end()) users.push_back(&frame);
+}
+
+std::string TImageRegistry::UnregisterImageUser(IPhotoFrame& frame) {
+  if (frame.PhotoFileName().empty() || frame.PhotoEmpty()) return {};
+  const std::string name = FileNamePart(frame.PhotoFileName());
+  const auto it = FUsers.find(name);
+  if (it == FUsers.end()) return {};
+  std::erase(it->second, &frame);
+  if (!it->second.empty()) return {};
+  FUsers.erase(it);
+  return name;
+}
+
+const TImageRegistry::TFrameList* TImageRegistry::UsersOf(const std::string& name) const {
+  const auto it = FUsers.find(name);
+  return it == FUsers.end() ? nullptr : &it->second;
+}
+
+}  // namespace album

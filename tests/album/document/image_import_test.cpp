@@ -1,0 +1,278 @@
+// Importing image files into the working folder and loading photos into frames.
+#include <gtest/gtest.h>
+#include <jpeglib.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "../album_test_support.h"
+#include "album/document/album_error.h"
+#include "album/failing_file_ops.h"
+#include "album/fake_photo_frame.h"
+#include "engine/raster/bmp_codec.h"
+#include "engine/raster/jpeg_helpers.h"
+#include "engine/raster/png_helpers.h"
+#include "foundation/images/icc_profile.h"
+#include "foundation/images/image_files.h"
+#include "platform/file_ops.h"
+#include "platform/file_stream.h"
+#include "platform/memory_stream.h"
+#include "support/files.h"
+
+namespace album {
+namespace {
+
+namespace fs = std::filesystem;
+using albumtest::TFailingOps;
+using albumtest::TFakePhotoFrame;
+
+// A 32 x 16 JPEG whose pixels are stored in the given colour space.
+std::string JpegIn(J_COLOR_SPACE space) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&c, &out, &size);
+  c.image_width = 32;
+  c.image_height = 16;
+  c.input_components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+  c.in_color_space = space;
+  jpeg_set_defaults(&c);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(32 * c.input_components, 90);
+  while (c.next_scanline < c.image_height) {
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string bytes(reinterpret_cast<char*>(out), size);
+  jpeg_destroy_compress(&c);
+  free(out);
+  return bytes;
+}
+
+// The JPEG with an APP2 ICC profile segment right after its start marker.
+std::string WithProfile(const std::string& jpeg) {
+  const std::string data = std::string("ICC_PROFILE\0\x01\x01", 14) + std::string(40, 'p');
+  const size_t length = data.size() + 2;
+  const std::string segment = std::string("\xFF\xE2", 2) + char(length >> 8) + char(length & 0xFF);
+  return jpeg.substr(0, 2) + segment + data + jpeg.substr(2);
+}
+
+platform::TBitmap32 Picture() {
+  platform::TBitmap32 bitmap(32, 16);
+  bitmap.Clear(0xFF3366CCu);
+  return bitmap;
+}
+
+std::string BmpBytes() {
+  platform::TMemoryStream stream;
+  engine::SaveBmpToStream(stream, Picture(), 24);
+  return std::string(stream.Bytes().begin(), stream.Bytes().end());
+}
+
+class ImageImport : public albumtest::AlbumTest {
+ protected:
+  ImageImport() {
+    Document().OpenWorkDir(Work());
+    Document().SetConvertExtensions({".BMP", ".TIF", ".PNG"});
+    fs::create_directories(Photos());
+  }
+  fs::path Work() const { return packages::TPackage::GetTempDir() / "nvb" / "album"; }
+  fs::path Photos() const { return dir_ / "photos"; }
+  std::string Source(const std::string& name, const std::string& bytes) const {
+    testsupport::WriteFileBytes(Photos() / name, bytes);
+    return (Photos() / name).string();
+  }
+};
+
+TEST_F(ImageImport, TheConversionTableDecidesBetweenAByteCopyAndAJpegOfQuality95) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    bool Convert;
+    const char* WorkingExt;
+    bool Copied;  // byte for byte; else re-encoded as an RGB JPEG without profile
+  };
+  const std::string plain = JpegIn(JCS_RGB);
+  const std::string cmyk = JpegIn(JCS_CMYK);
+  const Case cases[] = {
+      {"plain.JPG", plain, true, ".jpg", true},
+      {"profile.JPG", WithProfile(plain), true, ".jpg", false},
+      {"cmyk.JPG", cmyk, true, ".jpg", false},
+      {"grey.JPG", JpegIn(JCS_GRAYSCALE), true, ".jpg", false},
+      {"cmyk.jpeg", cmyk, true, ".jpeg", true},
+      {"kept.JPG", cmyk, false, ".JPG", true},
+      {"pic.BMP", BmpBytes(), true, ".jpg", false},
+      {"VOIDIMA.PNG", BmpBytes(), true, ".PNG", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const auto image = Document().ImportImageFile(Source(c.Name, c.Bytes), c.Convert, true);
+    ASSERT_EQ(image.ErrorText, "");
+    EXPECT_EQ(fs::path(image.WorkingPath).parent_path(), Document().GetImaSrcDir());
+    EXPECT_EQ(fs::path(image.WorkingPath).extension(), c.WorkingExt);
+    EXPECT_EQ(image.SourceWidth, 32);
+    EXPECT_EQ(image.SourceHeight, 16);
+    const std::string written = testsupport::ReadFileBytes(image.WorkingPath);
+    EXPECT_EQ(written == c.Bytes, c.Copied);
+    if (c.Copied) continue;
+    platform::TMemoryStream stream(std::vector<uint8_t>(written.begin(), written.end()));
+    const engine::TJpegHeader header = engine::ReadJpegHeader(stream);
+    EXPECT_FALSE(header.ColorSpace.IsCMYK || header.ColorSpace.IsGrey);
+    EXPECT_EQ(header.Width, 32);
+    std::vector<uint8_t> profile;
+    EXPECT_FALSE(foundation::ExtractIccProfile(stream, ".JPG", profile));
+  }
+
+  const fs::path tif = Photos() / "pic.TIF";
+  foundation::SaveBitmap32ToFile(Picture(), tif, "");
+  const fs::path png = Photos() / "pic.PNG";
+  engine::SaveBitmap32ToPngFile(Picture(), png, false, 6);
+  for (const fs::path& listed : {tif, png}) {
+    const auto image = Document().ImportImageFile(listed.string(), true, true);
+    EXPECT_EQ(fs::path(image.WorkingPath).extension(), ".jpg") << listed;
+    EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath).substr(0, 2), "\xFF\xD8") << listed;
+  }
+}
+
+TEST_F(ImageImport, AnImageIsImportedOnceAndAnExistingTargetIsNotCopiedAgain) {
+  const std::string source = Source("beach.jpg", JpegIn(JCS_RGB));
+  const auto first = Document().ImportImageFile(source, true, true);
+  testsupport::WriteFileBytes(first.WorkingPath, "already there");
+  const auto second = Document().ImportImageFile(source, true, true);
+  EXPECT_EQ(second.WorkingPath, first.WorkingPath);
+  EXPECT_EQ(testsupport::ReadFileBytes(first.WorkingPath), "already there");
+  EXPECT_EQ(Document().ImageRegistry().Entries().size(), 1u);
+
+  // Kept names: the source's own, without an undo copy's prefix; found on disk in any case.
+  testsupport::WriteFileBytes(Document().GetImaSrcDir() / "RIVER.JPG", "old copy");
+  const auto kept = Document().ImportImageFile(Source("UNDO_river.jpg", "new"), true, false);
+  EXPECT_EQ(fs::path(kept.WorkingPath).filename(), "river.jpg");
+  EXPECT_EQ(testsupport::ReadFileBytes(Document().GetImaSrcDir() / "RIVER.JPG"), "old copy");
+  EXPECT_FALSE(fs::exists(kept.WorkingPath));
+  EXPECT_FALSE(Document().IsWorkingFileName(kept.WorkingPath)) << "it lost the prefix";
+  const auto own = Document().ImportImageFile(Source("lake.JPG", JpegIn(JCS_RGB)), true, false);
+  EXPECT_EQ(fs::path(own.WorkingPath).filename(), "lake.jpg");
+  EXPECT_TRUE(Document().IsWorkingFileName(own.WorkingPath));
+}
+
+TEST_F(ImageImport, FailuresAreToldInTheErrorTextAndNeverRaised) {
+  const std::string missing = (Photos() / "missing.jpg").string();
+  const auto image = Document().ImportImageFile(missing, true, false);
+  const std::string prefix = "Error al copiar el fichero \"" + image.WorkingPath + "\": ";
+  EXPECT_EQ(image.ErrorText.substr(0, prefix.size()), prefix);
+  EXPECT_GT(image.ErrorText.size(), prefix.size());
+  EXPECT_EQ(*Document().ImageRegistry().WorkNameRecorded(missing), "missing.jpg")
+      << "the working name stays recorded";
+
+  for (const char* unnamed : {"/photos/..", "C:\\fotos\\."})
+    EXPECT_NE(Document().ImportImageFile(unnamed, true, false).ErrorText, "") << unnamed;
+  EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
+}
+
+TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
+  const std::string copied = Source("copied.JPG", JpegIn(JCS_RGB));
+  const std::string converted = Source("converted.BMP", BmpBytes());
+  for (auto step : TFailingOps::kSteps) {
+    for (const std::string& source : {copied, converted}) {
+      SCOPED_TRACE(source + " at step " + std::to_string(step));
+      TFailingOps ops(step);
+      platform::TScopedFileOps scoped(ops);
+      const auto image = Document().ImportImageFile(source, true, true);
+      EXPECT_NE(image.ErrorText.find("injected failure"), std::string::npos) << image.ErrorText;
+      EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
+    }
+  }
+  EXPECT_EQ(Document().ImportImageFile(copied, true, true).ErrorText, "") << "and works again";
+}
+
+TEST_F(ImageImport, APhotoIsLoadedTurnedAndCroppedToTheFramesShapeInItsMiddle) {
+  struct Case {
+    int Rotation;
+    int QuarterTurns;  // -1: none asked
+    float SourceWidth, SourceHeight;
+    float InitX, InitY;
+  };
+  // A 32 x 16 photo in a square frame: the middle square of the photo.
+  const Case cases[] = {{0, -1, 32, 16, 0.25f, 0},
+                        {90, 1, 16, 32, 0, 0.25f},
+                        {180, 2, 32, 16, 0.25f, 0},
+                        {270, 3, 16, 32, 0, 0.25f},
+                        {45, -1, 32, 16, 0.25f, 0}};
+  const std::string source = Source("photo.jpg", JpegIn(JCS_RGB));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Rotation);
+    TFakePhotoFrame frame(50, 50);
+    Document().LoadPhotoIntoFrame(frame, source, false, c.Rotation);
+    EXPECT_EQ(frame.Placeholders, 0);
+    EXPECT_EQ(frame.Source, frame.File);
+    EXPECT_EQ(fs::path(frame.File).parent_path(), Document().GetImaSrcDir());
+    EXPECT_EQ(frame.Rotation, c.QuarterTurns);
+    EXPECT_EQ(frame.SourceWidth, c.SourceWidth);
+    EXPECT_EQ(frame.SourceHeight, c.SourceHeight);
+    EXPECT_FLOAT_EQ(frame.InitX, c.InitX);
+    EXPECT_FLOAT_EQ(frame.InitY, c.InitY);
+  }
+  TFakePhotoFrame wide(100, 10);
+  Document().LoadPhotoIntoFrame(wide, source, false, 0);
+  EXPECT_FLOAT_EQ(wide.InitX, 0);
+  EXPECT_FLOAT_EQ(wide.InitY, (16 - 3.2f) / 2 / 16);
+}
+
+TEST_F(ImageImport, APhotoThatCannotBeLoadedLeavesTheFrameEmptyWithoutACrop) {
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    float FrameWidth;
+  };
+  const Case cases[] = {{"broken.jpg", "not a picture", 50},  // the copy works, the load fails
+                        {"missing.jpg", "", 50},              // the copy fails
+                        {"good.jpg", JpegIn(JCS_RGB), 0}};    // a frame without a size
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::string source =
+        c.Bytes.empty() ? (Photos() / c.Name).string() : Source(c.Name, c.Bytes);
+    TFakePhotoFrame frame(c.FrameWidth, 50);
+    EXPECT_NO_THROW(Document().LoadPhotoIntoFrame(frame, source, false, 90));
+    EXPECT_EQ(frame.Placeholders, c.FrameWidth == 0 ? 0 : 1);
+    EXPECT_EQ(frame.Crops, 0) << "no crop from a zero size";
+  }
+}
+
+TEST_F(ImageImport, TheLastUnusedCopyIsDeletedUnlessAnotherFrameTookIt) {
+  const std::string source = Source("sea.jpg", JpegIn(JCS_RGB));
+  TFakePhotoFrame a, b;
+  Document().LoadPhotoIntoFrame(a, source, false, 0);
+  Document().LoadPhotoIntoFrame(b, source, false, 0);
+  Document().RegisterImageUser(a);
+  Document().RegisterImageUser(b);
+  const std::string work = fs::path(a.File).filename().string();
+  ASSERT_NE(Document().UsersOfImage(work), nullptr);
+  EXPECT_EQ(Document().GetImageUsers(source, true), Document().UsersOfImage(work));
+  EXPECT_EQ(Document().GetImageUsers((Photos() / "SEA.*").string(), true),
+            Document().UsersOfImage(".jpg"))
+      << "a pattern matches the disk in any case";
+  try {
+    Document().GetImageUsers((Photos() / "lake.jpg").string(), true);
+    ADD_FAILURE() << "no error for a missing file";
+  } catch (const EAlbumError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "No se encontró el fichero " + (Photos() / "lake.jpg").string());
+  }
+
+  Document().UnregisterImageUser(a, true);
+  EXPECT_TRUE(fs::exists(b.File)) << "b still shows it";
+  Document().DeleteUnusedImage(work);
+  EXPECT_TRUE(fs::exists(b.File));
+  Document().UnregisterImageUser(b, true);
+  EXPECT_FALSE(fs::exists(b.File));
+  EXPECT_EQ(Document().UsersOfImage(work), nullptr);
+  EXPECT_EQ(Document().SourceNameOf(work), "") << "the source mapping goes with the copy";
+}
+
+}  // namespace
+}  // namespace album

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cerrno>
+#include <filesystem>
+
+#include "platform/file_ops.h"
+
+namespace albumtest {
+
+// Fails every call of one kind, so that a save can be failed at each of its writes in turn.
+class TFailingOps : public platform::TFileOps {
+ public:
+  enum TStep { kOpen, kWrite, kSync, kRename };
+  static constexpr TStep kSteps[] = {kOpen, kWrite, kSync, kRename};
+
+  explicit TFailingOps(TStep step) : FStep(step) {}
+  int Open(const std::filesystem::path& p, int flags, mode_t mode) override {
+    Fail(kOpen);
+    return TFileOps::Open(p, flags, mode);
+  }
+  void Write(int fd, const void* d, size_t n, const std::filesystem::path& p) override {
+    Fail(kWrite);
+    TFileOps::Write(fd, d, n, p);
+  }
+  void Sync(int fd, const std::filesystem::path& p) override {
+    Fail(kSync);
+    TFileOps::Sync(fd, p);
+  }
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    Fail(kRename);
+    TFileOps::Rename(from, to);
+  }
+
+ private:
+  void Fail(TStep step) {
+    if (step == FStep) throw platform::EFileWriteError("injected failure", ENOSPC);
+  }
+  TStep FStep;
+};
+
+}  // namespace albumtest
