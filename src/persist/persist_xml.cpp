@@ -58,7 +58,7 @@ pugi::xml_node TPersistXML::Shape() const {
   return FShape;
 }
 
-pugi::xml_node TPersistXML::Kind() const {
+pugi::xml_node TPersistXML::KindElement() const {
   if (!FKind) throw EPersistError(PositionMessage("elem", "findXXXXShape"));
   return FKind;
 }

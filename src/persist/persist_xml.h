@@ -407,7 +407,7 @@ class TPersistXML : public TPersists, public IPersistReader, public IPersistWrit
   // The element a getter or setter of a family works on, refused while there is none.
   pugi::xml_node Page() const;
   pugi::xml_node Shape() const;
-  pugi::xml_node Kind() const;
+  pugi::xml_node KindElement() const;
   pugi::xml_node Effect() const;
   pugi::xml_node PreEffect() const;
   // The parameter after a walk step: the first or next element, which must be a "param".

@@ -154,99 +154,107 @@ std::string TPersistXML::GetRotateHistoric() { return Attribute(Shape(), "rotate
 
 // --- photo frame and background ---
 
-std::string TPersistXML::GetVarDocWidth() { return Attribute(Kind(), "vardocwidth"); }
-std::string TPersistXML::GetStretch() { return Attribute(Kind(), "stretch"); }
-std::string TPersistXML::GetWidthProp() { return Attribute(Kind(), "widthProp"); }
-std::string TPersistXML::GetHeightProp() { return Attribute(Kind(), "heightProp"); }
-std::string TPersistXML::GetInitX() { return Attribute(Kind(), "initx"); }
-std::string TPersistXML::GetInitY() { return Attribute(Kind(), "inity"); }
-std::string TPersistXML::GetImageFile() { return Attribute(Kind(), "fitxer"); }
-std::string TPersistXML::GetMaskFile() { return Attribute(Kind(), "mascara"); }
-std::string TPersistXML::GetFrameFile() { return Attribute(Kind(), "marc"); }
-std::string TPersistXML::GetWidthSrc() { return Attribute(Kind(), "widthSrc"); }
-std::string TPersistXML::GetHeightSrc() { return Attribute(Kind(), "heightSrc"); }
-std::string TPersistXML::GetStretchContent() { return Attribute(Kind(), "stretchContent"); }
-std::string TPersistXML::GetPreserveAspect() { return Attribute(Kind(), "preserveaspect", "0"); }
-std::string TPersistXML::GetRotate() { return Attribute(Kind(), "rotate", "0"); }
-std::string TPersistXML::GetZoom() { return Attribute(Kind(), "zoom"); }
-std::string TPersistXML::GetIsResource() { return Attribute(Kind(), "isResource"); }
-std::string TPersistXML::GetBackColor() { return Attribute(Kind(), "color", "clNone"); }
+std::string TPersistXML::GetVarDocWidth() { return Attribute(KindElement(), "vardocwidth"); }
+std::string TPersistXML::GetStretch() { return Attribute(KindElement(), "stretch"); }
+std::string TPersistXML::GetWidthProp() { return Attribute(KindElement(), "widthProp"); }
+std::string TPersistXML::GetHeightProp() { return Attribute(KindElement(), "heightProp"); }
+std::string TPersistXML::GetInitX() { return Attribute(KindElement(), "initx"); }
+std::string TPersistXML::GetInitY() { return Attribute(KindElement(), "inity"); }
+std::string TPersistXML::GetImageFile() { return Attribute(KindElement(), "fitxer"); }
+std::string TPersistXML::GetMaskFile() { return Attribute(KindElement(), "mascara"); }
+std::string TPersistXML::GetFrameFile() { return Attribute(KindElement(), "marc"); }
+std::string TPersistXML::GetWidthSrc() { return Attribute(KindElement(), "widthSrc"); }
+std::string TPersistXML::GetHeightSrc() { return Attribute(KindElement(), "heightSrc"); }
+std::string TPersistXML::GetStretchContent() { return Attribute(KindElement(), "stretchContent"); }
+std::string TPersistXML::GetPreserveAspect() {
+  return Attribute(KindElement(), "preserveaspect", "0");
+}
+std::string TPersistXML::GetRotate() { return Attribute(KindElement(), "rotate", "0"); }
+std::string TPersistXML::GetZoom() { return Attribute(KindElement(), "zoom"); }
+std::string TPersistXML::GetIsResource() { return Attribute(KindElement(), "isResource"); }
+std::string TPersistXML::GetBackColor() { return Attribute(KindElement(), "color", "clNone"); }
 std::string TPersistXML::GetEmpty() {
-  return Attribute(Kind(), "empty", GetImageFile().empty() ? "-1" : "0");
+  return Attribute(KindElement(), "empty", GetImageFile().empty() ? "-1" : "0");
 }
 
 // --- clipart ---
 
-std::string TPersistXML::GetClipartFile() { return Attribute(Kind(), "fitxer"); }
-std::string TPersistXML::GetClipartWidthSrc() { return Attribute(Kind(), "widthSrc"); }
-std::string TPersistXML::GetClipartHeightSrc() { return Attribute(Kind(), "heightSrc"); }
+std::string TPersistXML::GetClipartFile() { return Attribute(KindElement(), "fitxer"); }
+std::string TPersistXML::GetClipartWidthSrc() { return Attribute(KindElement(), "widthSrc"); }
+std::string TPersistXML::GetClipartHeightSrc() { return Attribute(KindElement(), "heightSrc"); }
 
 // --- vector shape ---
 
-std::string TPersistXML::GetFormaFile() { return Attribute(Kind(), "fitxer"); }
-std::string TPersistXML::GetFormaRotate() { return Attribute(Kind(), "rotate", "0"); }
-bool TPersistXML::GetOverrideBrush() { return FlagOr(Attribute(Kind(), "override_brush"), false); }
-bool TPersistXML::GetOverridePen() { return FlagOr(Attribute(Kind(), "override_pen"), false); }
-int32_t TPersistXML::GetBrushColor() {
-  return IntegerOr(Attribute(Kind(), "brush_color"), 16777215);
+std::string TPersistXML::GetFormaFile() { return Attribute(KindElement(), "fitxer"); }
+std::string TPersistXML::GetFormaRotate() { return Attribute(KindElement(), "rotate", "0"); }
+bool TPersistXML::GetOverrideBrush() {
+  return FlagOr(Attribute(KindElement(), "override_brush"), false);
 }
-int32_t TPersistXML::GetPenColor() { return IntegerOr(Attribute(Kind(), "pen_color"), 0); }
-int32_t TPersistXML::GetPenWidth() { return IntegerOr(Attribute(Kind(), "pen_width"), 5); }
+bool TPersistXML::GetOverridePen() {
+  return FlagOr(Attribute(KindElement(), "override_pen"), false);
+}
+int32_t TPersistXML::GetBrushColor() {
+  return IntegerOr(Attribute(KindElement(), "brush_color"), 16777215);
+}
+int32_t TPersistXML::GetPenColor() { return IntegerOr(Attribute(KindElement(), "pen_color"), 0); }
+int32_t TPersistXML::GetPenWidth() { return IntegerOr(Attribute(KindElement(), "pen_width"), 5); }
 
 // --- text line; memos and bubbles share the font attributes ---
 
-std::string TPersistXML::GetTextFont() { return Attribute(Kind(), "font"); }
-TVariantText TPersistXML::GetTextColor() { return Attribute(Kind(), "color", "clBlack"); }
-bool TPersistXML::GetTextBold() { return ParseFlag(Attribute(Kind(), "bl")); }
-bool TPersistXML::GetTextItalic() { return ParseFlag(Attribute(Kind(), "it")); }
-bool TPersistXML::GetTextUnderline() { return ParseFlag(Attribute(Kind(), "un")); }
-bool TPersistXML::GetTextStrikeOut() { return ParseFlag(Attribute(Kind(), "tx")); }
-bool TPersistXML::GetTextAutoSize() { return FlagOr(Attribute(Kind(), "autosize"), false); }
-std::string TPersistXML::GetShapeKindName() { return Kind().name(); }
+std::string TPersistXML::GetTextFont() { return Attribute(KindElement(), "font"); }
+TVariantText TPersistXML::GetTextColor() { return Attribute(KindElement(), "color", "clBlack"); }
+bool TPersistXML::GetTextBold() { return ParseFlag(Attribute(KindElement(), "bl")); }
+bool TPersistXML::GetTextItalic() { return ParseFlag(Attribute(KindElement(), "it")); }
+bool TPersistXML::GetTextUnderline() { return ParseFlag(Attribute(KindElement(), "un")); }
+bool TPersistXML::GetTextStrikeOut() { return ParseFlag(Attribute(KindElement(), "tx")); }
+bool TPersistXML::GetTextAutoSize() { return FlagOr(Attribute(KindElement(), "autosize"), false); }
+std::string TPersistXML::GetShapeKindName() { return KindElement().name(); }
 std::string TPersistXML::GetSourceContent() {
-  const std::string stored = Attribute(Kind(), "SourceContent");
-  return stored.empty() ? ChildText(Kind()) : SplitSourceLines(stored);
+  const std::string stored = Attribute(KindElement(), "SourceContent");
+  return stored.empty() ? ChildText(KindElement()) : SplitSourceLines(stored);
 }
-std::string TPersistXML::GetTextContent() { return ChildText(Kind()); }
-int32_t TPersistXML::GetTextStyle() { return IntegerOr(Attribute(Kind(), "style"), 0); }
-float TPersistXML::GetCurve() { return SingleOr(Attribute(Kind(), "curve"), 0); }
-float TPersistXML::GetWaveX() { return SingleOr(Attribute(Kind(), "wavex"), 0); }
-float TPersistXML::GetWaveY() { return SingleOr(Attribute(Kind(), "wavey"), 0); }
-std::string TPersistXML::GetPoints() { return Attribute(Kind(), "points"); }
+std::string TPersistXML::GetTextContent() { return ChildText(KindElement()); }
+int32_t TPersistXML::GetTextStyle() { return IntegerOr(Attribute(KindElement(), "style"), 0); }
+float TPersistXML::GetCurve() { return SingleOr(Attribute(KindElement(), "curve"), 0); }
+float TPersistXML::GetWaveX() { return SingleOr(Attribute(KindElement(), "wavex"), 0); }
+float TPersistXML::GetWaveY() { return SingleOr(Attribute(KindElement(), "wavey"), 0); }
+std::string TPersistXML::GetPoints() { return Attribute(KindElement(), "points"); }
 
 // --- memo ---
 
 std::string TPersistXML::GetMemoFont() { return GetTextFont(); }
 TVariantText TPersistXML::GetMemoColor() { return GetTextColor(); }
-float TPersistXML::GetMemoSize() { return SingleOr(Attribute(Kind(), "size"), 34); }
-int32_t TPersistXML::GetJustify() { return IntegerOr(Attribute(Kind(), "justif"), 0); }
+float TPersistXML::GetMemoSize() { return SingleOr(Attribute(KindElement(), "size"), 34); }
+int32_t TPersistXML::GetJustify() { return IntegerOr(Attribute(KindElement(), "justif"), 0); }
 bool TPersistXML::GetMemoBold() { return GetTextBold(); }
 bool TPersistXML::GetMemoItalic() { return GetTextItalic(); }
 bool TPersistXML::GetMemoUnderline() { return GetTextUnderline(); }
 bool TPersistXML::GetMemoStrikeOut() { return GetTextStrikeOut(); }
-bool TPersistXML::GetOldStyle() { return FlagOr(Attribute(Kind(), "oldstyle"), true); }
-std::string TPersistXML::GetMemoContent() { return ChildText(Kind()); }
-int32_t TPersistXML::GetVAlign() { return ParseVAlign(Attribute(Kind(), "valign")); }
-bool TPersistXML::GetAutoWrap() { return FlagOr(Attribute(Kind(), "autowrap"), false); }
-int32_t TPersistXML::GetColorBack() { return IntegerOr(Attribute(Kind(), "colorback"), 16777215); }
-int32_t TPersistXML::GetTransparentBack() {
-  return IntegerOr(Attribute(Kind(), "transparent_bck"), 0);
+bool TPersistXML::GetOldStyle() { return FlagOr(Attribute(KindElement(), "oldstyle"), true); }
+std::string TPersistXML::GetMemoContent() { return ChildText(KindElement()); }
+int32_t TPersistXML::GetVAlign() { return ParseVAlign(Attribute(KindElement(), "valign")); }
+bool TPersistXML::GetAutoWrap() { return FlagOr(Attribute(KindElement(), "autowrap"), false); }
+int32_t TPersistXML::GetColorBack() {
+  return IntegerOr(Attribute(KindElement(), "colorback"), 16777215);
 }
-std::string TPersistXML::GetMemoVarDocWidth() { return Attribute(Kind(), "vardocwidth"); }
+int32_t TPersistXML::GetTransparentBack() {
+  return IntegerOr(Attribute(KindElement(), "transparent_bck"), 0);
+}
+std::string TPersistXML::GetMemoVarDocWidth() { return Attribute(KindElement(), "vardocwidth"); }
 bool TPersistXML::GetUseInAutomatic() {
-  return FlagOr(Attribute(Kind(), "use_in_automatic"), false);
+  return FlagOr(Attribute(KindElement(), "use_in_automatic"), false);
 }
 
 // --- speech bubble ---
 
 int32_t TPersistXML::GetBubbleBackColor() {
-  return IntegerOr(Attribute(Kind(), "backcolor"), -16777192);
+  return IntegerOr(Attribute(KindElement(), "backcolor"), -16777192);
 }
 int32_t TPersistXML::GetOutlineColor() {
-  return IntegerOr(Attribute(Kind(), "outlinecolor"), 16711680);
+  return IntegerOr(Attribute(KindElement(), "outlinecolor"), 16711680);
 }
-float TPersistXML::GetAnchorX() { return ParseSingle(Attribute(Kind(), "anchorx")); }
-float TPersistXML::GetAnchorY() { return ParseSingle(Attribute(Kind(), "anchory")); }
+float TPersistXML::GetAnchorX() { return ParseSingle(Attribute(KindElement(), "anchorx")); }
+float TPersistXML::GetAnchorY() { return ParseSingle(Attribute(KindElement(), "anchory")); }
 std::string TPersistXML::GetBubbleFont() { return GetTextFont(); }
 TVariantText TPersistXML::GetBubbleColor() { return GetTextColor(); }
 float TPersistXML::GetBubbleSize() { return GetMemoSize(); }
@@ -254,36 +262,36 @@ bool TPersistXML::GetBubbleBold() { return GetTextBold(); }
 bool TPersistXML::GetBubbleItalic() { return GetTextItalic(); }
 bool TPersistXML::GetBubbleUnderline() { return GetTextUnderline(); }
 bool TPersistXML::GetBubbleStrikeOut() { return GetTextStrikeOut(); }
-std::string TPersistXML::GetBubbleContent() { return ChildText(Kind()); }
+std::string TPersistXML::GetBubbleContent() { return ChildText(KindElement()); }
 std::string TPersistXML::GetBubbleSourceContent() {
-  return SplitSourceLines(Attribute(Kind(), "SourceContent"));
+  return SplitSourceLines(Attribute(KindElement(), "SourceContent"));
 }
 
 // --- calendar ---
 
 int32_t TPersistXML::GetYear() {
-  return std::max(IntegerOr(Attribute(Kind(), "year"), 2008), 1700);
+  return std::max(IntegerOr(Attribute(KindElement(), "year"), 2008), 1700);
 }
 int32_t TPersistXML::GetMonth() {
-  return std::clamp(IntegerOr(Attribute(Kind(), "month"), 1), 1, 12);
+  return std::clamp(IntegerOr(Attribute(KindElement(), "month"), 1), 1, 12);
 }
-bool TPersistXML::GetShowWeeks() { return FlagOr(Attribute(Kind(), "show_weeks"), false); }
-bool TPersistXML::GetShowYear() { return FlagOr(Attribute(Kind(), "show_year"), true); }
-bool TPersistXML::GetShowMonth() { return FlagOr(Attribute(Kind(), "show_month"), true); }
+bool TPersistXML::GetShowWeeks() { return FlagOr(Attribute(KindElement(), "show_weeks"), false); }
+bool TPersistXML::GetShowYear() { return FlagOr(Attribute(KindElement(), "show_year"), true); }
+bool TPersistXML::GetShowMonth() { return FlagOr(Attribute(KindElement(), "show_month"), true); }
 std::string TPersistXML::GetDaysNames() {
-  return SplitCalendarLines(Attribute(Kind(), "days_names"));
+  return SplitCalendarLines(Attribute(KindElement(), "days_names"));
 }
 std::string TPersistXML::GetDaysMonth() {
-  return SplitCalendarLines(Attribute(Kind(), "days_month"));
+  return SplitCalendarLines(Attribute(KindElement(), "days_month"));
 }
-std::string TPersistXML::GetEventDayList() { return Attribute(Kind(), "event_day_list"); }
-int32_t TPersistXML::GetDayPos() { return IntegerOr(Attribute(Kind(), "day_pos"), 0); }
-bool TPersistXML::GetShowFrame() { return FlagOr(Attribute(Kind(), "show_frame"), false); }
+std::string TPersistXML::GetEventDayList() { return Attribute(KindElement(), "event_day_list"); }
+int32_t TPersistXML::GetDayPos() { return IntegerOr(Attribute(KindElement(), "day_pos"), 0); }
+bool TPersistXML::GetShowFrame() { return FlagOr(Attribute(KindElement(), "show_frame"), false); }
 int32_t TPersistXML::GetHeaderColor() {
-  return IntegerOr(Attribute(Kind(), "header_color"), 16777215);
+  return IntegerOr(Attribute(KindElement(), "header_color"), 16777215);
 }
 int32_t TPersistXML::GetHeaderFontColor() {
-  return IntegerOr(Attribute(Kind(), "headerfont_color"), 0);
+  return IntegerOr(Attribute(KindElement(), "headerfont_color"), 0);
 }
 
 // --- effects and pre-effects ---

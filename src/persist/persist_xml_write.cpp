@@ -112,7 +112,7 @@ void TPersistXML::SetGroupAttribute(pugi::xml_node parent, const char* group, co
 }
 
 void TPersistXML::SetKindAttribute(const char* name, const std::string& value) {
-  SetAttribute(Kind(), name, value);
+  SetAttribute(KindElement(), name, value);
 }
 
 // --- document ---
@@ -371,7 +371,7 @@ void TPersistXML::SetTextAutoSize(bool value) { SetKindAttribute("autosize", Fla
 void TPersistXML::SetSourceContent(const std::string& value) {
   SetKindAttribute("SourceContent", JoinSourceLines(value));
 }
-void TPersistXML::SetTextContent(const std::string& value) { AppendCdata(Kind(), value); }
+void TPersistXML::SetTextContent(const std::string& value) { AppendCdata(KindElement(), value); }
 void TPersistXML::SetTextStyle(int32_t value) { SetKindAttribute("style", std::to_string(value)); }
 void TPersistXML::SetCurve(float value) { SetKindAttribute("curve", SingleText(value)); }
 void TPersistXML::SetWaveX(float value) { SetKindAttribute("wavex", SingleText(value)); }
@@ -391,7 +391,7 @@ void TPersistXML::SetMemoStrikeOut(bool value) { SetTextStrikeOut(value); }
 void TPersistXML::SetOldStyle(bool value) { SetKindAttribute("oldstyle", FlagText(value)); }
 void TPersistXML::SetAutoWrap(bool value) { SetKindAttribute("autowrap", FlagText(value)); }
 void TPersistXML::SetVAlign(uint8_t value) { SetKindAttribute("valign", VAlignText(value)); }
-void TPersistXML::SetMemoContent(const std::string& value) { AppendCdata(Kind(), value); }
+void TPersistXML::SetMemoContent(const std::string& value) { AppendCdata(KindElement(), value); }
 void TPersistXML::SetColorBack(int32_t value) {
   SetKindAttribute("colorback", std::to_string(value));
 }
@@ -422,7 +422,7 @@ void TPersistXML::SetBubbleBold(bool value) { SetTextBold(value); }
 void TPersistXML::SetBubbleItalic(bool value) { SetTextItalic(value); }
 void TPersistXML::SetBubbleUnderline(bool value) { SetTextUnderline(value); }
 void TPersistXML::SetBubbleStrikeOut(bool value) { SetTextStrikeOut(value); }
-void TPersistXML::SetBubbleContent(const std::string& value) { AppendCdata(Kind(), value); }
+void TPersistXML::SetBubbleContent(const std::string& value) { AppendCdata(KindElement(), value); }
 void TPersistXML::SetBubbleSourceContent(const std::string& value) { SetSourceContent(value); }
 
 // --- effects ---
