@@ -14,7 +14,7 @@
 namespace {
 
 constexpr int kPages = 500;
-constexpr int kShapeRuns = 4;
+constexpr int kShapeRuns = 6;
 
 const char* const kHead =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<prj>\r\n  <nom><![CDATA[Bench]]></nom>\r\n"

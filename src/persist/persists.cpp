@@ -317,7 +317,7 @@ void TPersists::AssignFormaShape(IPersistWriter& writer, IPersistReader& reader)
   writer.SetFormaRotate(reader.GetFormaRotate());
   const std::string name = reader.GetFormaFile();
   try {
-    writer.SetFormaFile(name);
+    writer.SetFormaFile(MapResourceFile(name));
   } catch (const std::exception& failure) {
     if (!Forgiven()) throw EPersistError(failure.what() + (": #1" + name));
     writer.SetFormaFile("");

@@ -60,7 +60,6 @@ class TPersists {
   uint8_t Kind = kOpenProject;
   bool ClearStretchContent = false;
   std::string FirstImageDir;
-  std::string ThumbsDir;
   std::string ImaSrcDir;
   TErrorEvent OnError;
 
