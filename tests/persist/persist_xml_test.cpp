@@ -266,3 +266,69 @@ TEST(PersistXml, APageWithoutLogicalPagesIsWrittenSoThatItReadsBack) {
 
 }  // namespace
 }  // namespace persist
+
+namespace persist {
+namespace {
+
+TEST(PersistXml, GettersBeforeTheirWalkAreRefused) {
+  TPumpFixture fixture;
+  testsupport::WriteFileBytes(fixture.Source(), CanonicalDefinition());
+  TPersistXML& reader = fixture.Reader;
+  reader.Open();
+  reader.Begin();
+  const auto failure = [](auto getter) {
+    try {
+      getter();
+    } catch (const EPersistError& error) {
+      return std::string(error.what());
+    }
+    return std::string("no failure");
+  };
+  EXPECT_EQ(failure([&] { reader.GetPageName(); }),
+            "Abans has de posarte sobre un element amb el tag \"pag\" (findXXXXPage)");
+  EXPECT_EQ(failure([&] { reader.FirstShape(); }),
+            "Abans has de posarte sobre un element amb el tag \"pag\" (findXXXXPage)");
+  ASSERT_TRUE(reader.FirstPage());
+  EXPECT_EQ(failure([&] { reader.GetShapeX(); }),
+            "Abans has de posarte sobre un element amb el tag \"elem\" (findXXXXShape)");
+  ASSERT_TRUE(reader.FirstShape());
+  EXPECT_EQ(failure([&] { reader.GetImageFile(); }),
+            "Abans has de posarte sobre un element amb el tag \"elem\" (findXXXXShape)");
+  EXPECT_EQ(failure([&] { reader.FirstEffectParam(); }),
+            "Abans has de posarte sobre un element amb el tag \"efecte\" (findXXXXEffects)");
+  EXPECT_FALSE(reader.FirstEffect()) << "the background has no effects";
+}
+
+TEST(PersistXml, TheEditableCountIsKeptDuringAWalk) {
+  TPumpFixture fixture;
+  testsupport::WriteFileBytes(fixture.Source(), CanonicalDefinition());
+  TPersistXML& reader = fixture.Reader;
+  reader.Open();
+  reader.Begin();
+  reader.FirstPage();
+  EXPECT_EQ(reader.GetEditableLogicPageCount(), 1);
+  reader.NextPage();
+  EXPECT_EQ(reader.GetEditableLogicPageCount(), 1);
+}
+
+TEST(PersistXml, ATemplatesGeometryGoesIntoTheCurrentPage) {
+  TPumpFixture fixture;
+  testsupport::WriteFileBytes(fixture.Source(), CanonicalDefinition());
+  TPersistXML& writer = fixture.Writer;
+  writer.NewDocument();
+  writer.BeginDocument();
+  writer.BeginPages();
+  bool abort = false;
+  writer.BeginPage(nullptr, abort);
+  fixture.Reader.Open();
+  fixture.Reader.Begin();
+  fixture.Reader.TransferPageGeometry(writer, fixture.Reader);
+  writer.EndDocument();
+  EXPECT_TRUE(
+      Holds(testsupport::ReadFileBytes(fixture.Target()),
+            "<pag>\r\n      <size width=\"210\" height=\"297\"/>\r\n      <margins "
+            "margeEsq=\"3\" margeDret=\"4\" margeSup=\"2\" margeInf=\"1\"/>\r\n    </pag>"));
+}
+
+}  // namespace
+}  // namespace persist
