@@ -513,6 +513,7 @@ std::string TPersists::MapResourceFile(const std::string& name) const {
 void TPersists::AddUsedFile(const std::string& name) const {
   if (!UsedFiles) return;
   const std::string title = FileTitle(name);
+  if (title.empty()) return;
   if (std::find(UsedFiles->begin(), UsedFiles->end(), title) == UsedFiles->end())
     UsedFiles->push_back(title);
 }

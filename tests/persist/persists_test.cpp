@@ -245,6 +245,14 @@ TEST_F(PersistsOpen, PhotosAreFoundByTheirBareNameFirstInTheFirstFolder) {
   EXPECT_FALSE(Holds(out, "Users"));
 }
 
+TEST_F(PersistsOpen, AnEmptyFrameListsNoUsedFile) {
+  std::vector<std::string> used;
+  Fixture.Reader.UsedFiles = &used;
+  Fixture.Reader.OnError = [](bool&) {};
+  Fixture.Pump(Edited("fitxer=\"foto.jpg\"", "fitxer=\"\""), TPersists::kOpenProject);
+  EXPECT_EQ(used, (std::vector<std::string>{"fondo"}));
+}
+
 TEST_F(PersistsOpen, ADotDotNameIsRefusedNotLookedUp) {
   EXPECT_EQ(Failure(Edited("fitxer=\"foto.jpg\"", "fitxer=\"fotos\\..\"")),
             "AssignShape error 2:\r\nAssignBitmapShape error:Nombre de archivo no válido: "
