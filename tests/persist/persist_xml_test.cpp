@@ -18,7 +18,7 @@ using persisttest::CanonicalDefinition;
 using persisttest::TPumpFixture;
 using persisttest::WithCrLf;
 
-// The canonical definition with one piece of text replaced.
+// The canonical definition with one passage replaced.
 std::string Edited(const std::string& from, const std::string& to) {
   std::string text = CanonicalDefinition();
   const size_t at = text.find(from);
