@@ -30,5 +30,6 @@ const TCommandGroup& NvbGroup();  // pkg_archive_command.cpp
 const TCommandGroup& PkgGroup();
 const TCommandGroup& DocGroup();
 const TCommandGroup& AlbumGroup();
+const TCommandGroup& DefGroup();
 
 }  // namespace pbtool
