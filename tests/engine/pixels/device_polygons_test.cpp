@@ -65,7 +65,9 @@ TEST(DevicePolygons, PointsFarOutsideTheBitmapDoNotWrapAround) {
         break;
     }
     EXPECT_TRUE(Painted(bitmap, c.painted)) << c.name;
-    if (c.clear.X >= 0) EXPECT_FALSE(Painted(bitmap, c.clear)) << c.name;
+    if (c.clear.X >= 0) {
+      EXPECT_FALSE(Painted(bitmap, c.clear)) << c.name;
+    }
     EXPECT_TRUE(Painted(bitmap, {99, 29}) == (c.outlineWidth > 1000)) << c.name;
   }
 }
