@@ -46,7 +46,8 @@ class TPolygon32 {
   std::span<TFixedPoint> AddContour(size_t n);
   // Appends contours of the point counts of source's, their points likewise left to write.
   std::span<TFixedPoint> AddContoursLike(const TPolygon32& source);
-  // Gives the last contour n points, the first ones kept; the points added are left as they come.
+  // Gives the last contour (there must be one) n points, the first ones kept; the points added are
+  // left as they come.
   std::span<TFixedPoint> ResizeLastContour(size_t n);
   void Clear();
 
