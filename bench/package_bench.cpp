@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unordered_set>
 
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/settings.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
+#include "platform/name_case.h"
 #include "ratio.h"
 
 namespace fs = std::filesystem;
@@ -200,8 +202,33 @@ void BM_ProjectSaveUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ProjectSaveUnchanged)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
 
-// Linear in the photos: three times the photos, at most 3.3 times the time.
+// The reference for a save with nothing new: what finding nothing new takes at the least. The
+// working folder's pictures and thumbnails are listed with each file's size and time, and their
+// names folded into a set, as the save matches them against the store's.
+void BM_ProjectFolderScan(benchmark::State& state) {
+  const int photos = static_cast<int>(state.range(0));
+  const fs::path work = ProjectFolder(photos, 1 << 10);
+  for (auto _ : state) {
+    std::unordered_set<std::string> names;
+    uintmax_t bytes = 0;
+    for (const char* folder : {"IMA_SRC", "THUMBS"}) {
+      for (const fs::directory_entry& entry : fs::directory_iterator(work / folder)) {
+        bytes += entry.file_size();
+        benchmark::DoNotOptimize(entry.last_write_time());
+        names.insert(platform::FoldNameCase(entry.path().filename().string()));
+      }
+    }
+    benchmark::DoNotOptimize(bytes);
+    if (names.size() != static_cast<size_t>(photos) + 1) state.SkipWithError("files missing");
+  }
+}
+BENCHMARK(BM_ProjectFolderScan)->Arg(3000)->Unit(benchmark::kMillisecond);
+
+// Linear in the photos: three times the photos, at most 3.3 times the time. At 3,000 photos under
+// 50 ms: at most three times the scan of the same folder (about 15 ms here).
 PB_CPU_RATIO(project_save_unchanged_linear, "BM_ProjectSaveUnchanged/3000",
              "BM_ProjectSaveUnchanged/1000", 3.3);
+PB_CPU_RATIO(project_save_unchanged_vs_scan, "BM_ProjectSaveUnchanged/3000",
+             "BM_ProjectFolderScan/3000", 3.0);
 
 }  // namespace

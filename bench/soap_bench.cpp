@@ -3,13 +3,18 @@
 #include <cryptopp/base64.h>
 #include <cryptopp/filters.h>
 #include <cryptopp/gcm.h>
+#include <curl/curl.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <stdexcept>
 #include <string>
+
+#include <pugixml.hpp>
 
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/user_protection.h"
@@ -20,8 +25,9 @@
 #include "ratio.h"
 
 // Goals: a cache file of a few MB encodes and decodes within 1.2 times Crypto++'s own AES-256-GCM
-// and Base64 of the same answer (ratios below); a call to a closed local port is answered from
-// the cache within 50 ms (time below).
+// and Base64 of the same answer; a call to a closed local port is answered from the cache within
+// 50 ms, and as a ratio no slower than the libraries' own failed connect, file read, opening and
+// parse of the same answer (about 1 ms here; ratios below).
 
 namespace {
 
@@ -163,14 +169,24 @@ struct TGetListaTapas {
   }
 };
 
+// The answer the closed-port call finds in the cache.
+std::string CachedAnswer() {
+  return "<?xml version=\"1.0\"?><soap:Envelope "
+         "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
+         "<GetListaTapasResponse xmlns=\"urn:bench/\"><GetListaTapasResult>" +
+         SampleItems(64 << 10) +
+         "</GetListaTapasResult></GetListaTapasResponse></soap:Body></soap:Envelope>";
+}
+
+const char* const kClosedPortUrl = "http://127.0.0.1:1/dbinterface.asmx";
+
 // The catalogue browser's offline path: connect time-out 1 ms to a closed port, answered from
 // the cache (the answer written once by the write hook).
 void BM_SoapClosedPortServedFromCache(benchmark::State& state) {
   const BenchInstallation installation;
   foundation::TSoapServiceHolder service("urn:bench/");
-  const std::string url = "http://127.0.0.1:1/dbinterface.asmx";
-  foundation::THTTPRIOEx* proxy =
-      service.Get(url, 1, 10000, foundation::TSoapC::ReadCache, foundation::TSoapC::WriteCache);
+  foundation::THTTPRIOEx* proxy = service.Get(
+      kClosedPortUrl, 1, 10000, foundation::TSoapC::ReadCache, foundation::TSoapC::WriteCache);
   const TGetListaTapas request{"ALB2020"};
   // The request text the handlers build, to store an answer under its key.
   proxy->OnBeforeExecute("GetListaTapas",
@@ -178,12 +194,7 @@ void BM_SoapClosedPortServedFromCache(benchmark::State& state) {
                              "urn:bench/", "GetListaTapas", [&request](pugi::xml_node call) {
                                foundation::TSoapWriter::WriteObject(call, request);
                              }));
-  std::string answer =
-      "<?xml version=\"1.0\"?><soap:Envelope "
-      "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>"
-      "<GetListaTapasResponse xmlns=\"urn:bench/\"><GetListaTapasResult>" +
-      SampleItems(64 << 10) +
-      "</GetListaTapasResult></GetListaTapasResponse></soap:Body></soap:Envelope>";
+  std::string answer = CachedAnswer();
   foundation::TSoapC::WriteCache(proxy->RequestText(), answer);
   for (auto _ : state) {
     proxy->Call<std::optional<std::string>>(request);
@@ -193,7 +204,34 @@ void BM_SoapClosedPortServedFromCache(benchmark::State& state) {
 }
 BENCHMARK(BM_SoapClosedPortServedFromCache)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The reference: what the offline path cannot do without, straight through the libraries. libcurl
+// fails to connect to the same closed port under the same time-out, the sealed answer is read
+// from its file, opened by Crypto++ and parsed by pugixml.
+void BM_LibraryClosedPortFromFile(benchmark::State& state) {
+  const fs::path file =
+      fs::temp_directory_path() / ("pb_soap_bench_ref_" + std::to_string(getpid()));
+  platform::SafeSaveFile(file, LibrarySeal(CachedAnswer()));
+  CURL* curl = curl_easy_init();
+  curl_easy_setopt(curl, CURLOPT_URL, kClosedPortUrl);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 1L);
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  for (auto _ : state) {
+    if (curl_easy_perform(curl) == CURLE_OK) state.SkipWithError("the closed port answered");
+    std::ifstream in(file, std::ios::binary);
+    const std::string sealed{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    pugi::xml_document answer;
+    const std::string clear = LibraryOpen(sealed);
+    if (!answer.load_buffer(clear.data(), clear.size())) state.SkipWithError("no answer parsed");
+    benchmark::DoNotOptimize(answer.first_child());
+  }
+  curl_easy_cleanup(curl);
+  fs::remove(file);
+}
+BENCHMARK(BM_LibraryClosedPortFromFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 }  // namespace
 
 PB_RATIO(soap_cache_encode_vs_library, "BM_SoapCacheEncode", "BM_LibrarySealEncode", 1.2);
 PB_RATIO(soap_cache_decode_vs_library, "BM_SoapCacheDecode", "BM_LibrarySealDecode", 1.2);
+PB_RATIO(soap_closed_port_vs_library, "BM_SoapClosedPortServedFromCache/real_time",
+         "BM_LibraryClosedPortFromFile/real_time", 1.0);

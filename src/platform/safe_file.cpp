@@ -30,7 +30,8 @@ bool IsTemporaryOf(const std::string& name, const std::string& stem) {
   return true;
 }
 
-// Temporaries of the same target whose writers died: a live writer holds its file locked.
+// Temporaries of the same target whose writers died: a live writer holds its file locked, shared,
+// from the moment it opens it until it has the target's name.
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& stem) {
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
@@ -41,6 +42,15 @@ void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::stri
     ::close(fd);
   }
 }
+
+// The synced temporary's descriptor, its lock kept until the file has the target's name.
+struct THeldTemp {
+  explicit THeldTemp(int fd) : Fd(fd) {}
+  THeldTemp(const THeldTemp&) = delete;
+  THeldTemp& operator=(const THeldTemp&) = delete;
+  ~THeldTemp() { ::close(Fd); }
+  int Fd;
+};
 
 }  // namespace
 
@@ -62,7 +72,7 @@ TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> 
     }
   }
   // Held while the file is written, so that another save of the target never takes it for stale.
-  ::flock(FFd, LOCK_EX | LOCK_NB);
+  ::flock(FFd, LOCK_SH | LOCK_NB);
   // An explicit or inherited mode holds exactly, whatever the umask.
   if (mode) ::fchmod(FFd, *mode);
 }
@@ -89,30 +99,31 @@ void TSafeFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()
 
 void TSafeFile::Write(const void* data, size_t size) { FileOps().Write(FFd, data, size, FTemp); }
 
-void TSafeFile::SyncTemp() {
+int TSafeFile::SyncTemp() {
   TFileOps& ops = FileOps();
-  CloseFd();
-  // Reopened by name: a library may have replaced the file behind TempPath().
+  // Reopened by name: a library may have replaced the file behind TempPath(). Locked before the
+  // written descriptor goes, so the file is never without a lock that another save would see.
   const int fd = ops.Open(FTemp, O_RDONLY, 0);
-  ::flock(fd, LOCK_EX);  // the file stays ours until it has the target's name
+  ::flock(fd, LOCK_SH);
   try {
+    CloseFd();
     ops.Sync(fd, FTemp);
   } catch (...) {
-    ops.Close(fd, FTemp);
+    ::close(fd);
     throw;
   }
-  ops.Close(fd, FTemp);
+  return fd;
 }
 
 void TSafeFile::Commit() {
-  SyncTemp();
+  const THeldTemp held{SyncTemp()};
   FileOps().Rename(FTemp, FTarget);
   FCommitted = true;
   SyncPath(FolderOf(FTarget));
 }
 
 bool TSafeFile::CommitNew() {
-  SyncTemp();
+  const THeldTemp held{SyncTemp()};
   try {
     FileOps().Link(FTemp, FTarget);
   } catch (const EFileWriteError& e) {

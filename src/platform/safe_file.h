@@ -38,7 +38,8 @@ class TSafeFile {
 
  private:
   void CloseFd();
-  void SyncTemp();
+  // Returns the temporary synced, open and locked: the caller closes it once it has its name.
+  int SyncTemp();
 
   std::filesystem::path FTarget;
   std::filesystem::path FTemp;

@@ -1,5 +1,6 @@
 #include "platform/safe_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -150,6 +151,65 @@ TEST(SafeFile, TheNextSaveRemovesStaleTemporariesOfItsTarget) {
   live.Write("live");
   live.Commit();
   EXPECT_EQ(testsupport::ReadFileBytes(target), "live");
+}
+
+// Starts another save of the same target at one step of a save under way: its sweep for stale
+// temporaries runs while the first save reopens its file, renames it or links it.
+class TIntruderOps : public TFileOps {
+ public:
+  enum TStep { kReopen, kRename, kLink };
+  TIntruderOps(TStep step, std::filesystem::path target)
+      : FStep(step), FTarget(std::move(target)) {}
+
+  int Open(const std::filesystem::path& p, int flags, mode_t mode) override {
+    const int fd = TFileOps::Open(p, flags, mode);
+    if (flags == O_RDONLY) Intrude(kReopen);
+    return fd;
+  }
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    Intrude(kRename);
+    TFileOps::Rename(from, to);
+  }
+  void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    Intrude(kLink);
+    TFileOps::Link(from, to);
+  }
+
+ private:
+  void Intrude(TStep step) {
+    if (step != FStep || FBusy) return;
+    FBusy = true;
+    TSafeFile other(FTarget);  // given up: only its sweep counts
+    FBusy = false;
+  }
+  TStep FStep;
+  std::filesystem::path FTarget;
+  bool FBusy = false;
+};
+
+TEST(SafeFile, AnotherSaveStartingMeanwhileLeavesTheTemporaryOfOneUnderWay) {
+  struct Case {
+    const char* name;
+    TIntruderOps::TStep step;
+    bool create;
+  };
+  for (const Case& c : {Case{"reopen to sync", TIntruderOps::kReopen, false},
+                        Case{"rename", TIntruderOps::kRename, false},
+                        Case{"reopen to sync a new file", TIntruderOps::kReopen, true},
+                        Case{"link", TIntruderOps::kLink, true}}) {
+    testsupport::TempDir dir;
+    const auto target = dir / "out.txt";
+    TIntruderOps ops(c.step, target);
+    {
+      TScopedFileOps scoped(ops);
+      if (c.create)
+        EXPECT_NO_THROW(EXPECT_TRUE(SafeCreateFile(target, "saved"))) << c.name;
+      else
+        EXPECT_NO_THROW(SafeSaveFile(target, "saved")) << c.name;
+    }
+    EXPECT_EQ(testsupport::ReadFileBytes(target), "saved") << c.name;
+    EXPECT_EQ(EntriesIn(dir.path()), 1u) << c.name;
+  }
 }
 
 TEST(SafeFile, MissingFolderIsAClearError) {

@@ -63,8 +63,8 @@ void Dump(const TInvocation& call) {
       const platform::TPolygon32* outline = font->Glyphs().Items(i)->Outline();
       if (!outline) continue;
       ++outlined;
-      contours += outline->Points().size();
-      for (const platform::TArrayOfFixedPoint& c : outline->Points()) points += c.size();
+      contours += outline->ContourCount();
+      points += outline->Points().size();
     }
     std::printf(
         "\"%s\" %s: ascent %d, descent %d, holders %d, %d glyphs (%zu outlined, %zu "

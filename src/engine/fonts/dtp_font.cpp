@@ -48,10 +48,7 @@ void TdtpFont::LoadGlyph(TdtpGlyph& glyph) {
   glyph.SetMetrics(FFontHandle->LoadGlyph(glyph.CharCode(), contours));
   if (contours.empty()) return;
   auto outline = std::make_unique<platform::TPolygon32>();
-  for (TOutlineBuilder::TContour& contour : contours) {
-    outline->NewLine();
-    for (const platform::TFixedPoint& p : contour) outline->Add(p);
-  }
+  for (const TOutlineBuilder::TContour& contour : contours) outline->AddContour(contour);
   glyph.SetOutline(std::move(outline));
 }
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "engine/fonts/point_mapping.h"
 #include "engine/fonts/text_piece_widths.h"
 #include "engine/fonts/utf16_text.h"
 #include "platform/delphi_math.h"
@@ -17,24 +18,6 @@ namespace {
 using platform::TFixedPoint;
 
 constexpr double kFixedOne = 65536;
-
-// The nearest integer, halves to even like DelphiRound, for |v| below 2^31. Adding and taking away
-// 1.5 * 2^52 rounds in the default rounding mode without a library call or a branch, so loops over
-// outline points vectorise.
-int32_t RoundInRange(double v) {
-  constexpr double kRounder = 6755399441055744.0;
-  return static_cast<int32_t>((v + kRounder) - kRounder);
-}
-
-// The nearest 16.16 number, saturated to the 32-bit range (a NaN to its low end). Written as the
-// comparisons that are the vector maximum and minimum, so the saturating loops vectorise too.
-int32_t Fix(double v) {
-  constexpr double lo = std::numeric_limits<int32_t>::min();
-  constexpr double hi = std::numeric_limits<int32_t>::max();
-  v = v > lo ? v : lo;
-  v = v < hi ? v : hi;
-  return RoundInRange(v);
-}
 
 // The edge length the splitting goes by: exact along an axis, else the rounded distance.
 int64_t EdgeLength(TFixedPoint a, TFixedPoint b) {
@@ -73,22 +56,6 @@ int64_t EdgePieces(TFixedPoint a, TFixedPoint b, int64_t segment) {
   return std::clamp<int64_t>(pieces, 1, TdtpFontRenderer::kMaxPiecesPerEdge);
 }
 
-// The points of a contour scaled by scale and moved by (x, y), rounded to 16.16; saturated unless
-// inRange says every point stays inside. Loops without growth checks the compiler vectorises,
-// for AVX2 too, where four doubles go at once.
-[[gnu::target_clones("avx2", "default")]] void MapPoints(const TFixedPoint* source,
-                                                         TFixedPoint* target, size_t n,
-                                                         double scale, double x, double y,
-                                                         bool inRange) {
-  if (inRange) {
-    for (size_t i = 0; i < n; ++i)
-      target[i] = {RoundInRange(source[i].X * scale + x), RoundInRange(source[i].Y * scale + y)};
-  } else {
-    for (size_t i = 0; i < n; ++i)
-      target[i] = {Fix(source[i].X * scale + x), Fix(source[i].Y * scale + y)};
-  }
-}
-
 }  // namespace
 
 // Where the current glyph goes: the glyph-to-target scale of 16.16 glyph units, the pen and the
@@ -100,7 +67,7 @@ struct TdtpFontRenderer::TLayout {
   int64_t Segment = 0;
 
   TFixedPoint Map(double x, double y) const {
-    return {Fix(x * Scale + Pen), Fix(y * Scale + Baseline)};
+    return {RoundSaturated(x * Scale + Pen), RoundSaturated(y * Scale + Baseline)};
   }
   // Whether every point of a glyph no farther than extent from its origin maps without saturating;
   // the margin covers the rounding of the bound itself.
@@ -148,34 +115,19 @@ void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygo
   }
   const bool underline = FFont->Style() & fsUnderline;
   const bool strikeout = FFont->Style() & fsStrikeOut;
-  // One look-up per character and one reservation of the contour list for the whole text.
-  std::vector<const TdtpGlyph*> glyphs;
-  glyphs.reserve(units.size());
-  size_t contours = polygon.Points().size();
+  int orientation = 0;
   for (const char16_t code : units) {
     const TdtpGlyph& glyph = FFont->GetGlyph(code);
-    glyphs.push_back(&glyph);
-    contours += static_cast<size_t>(glyph.ContourCount()) + underline + strikeout;
-  }
-  // Grows geometrically still, so texts appended line by line to one polygon stay linear.
-  platform::TArrayOfArrayOfFixedPoint& points = polygon.Points();
-  if (contours > points.capacity()) points.reserve(std::max(contours, 2 * points.capacity()));
-  int orientation = 0;
-  for (const TdtpGlyph* entry : glyphs) {
-    const TdtpGlyph& glyph = *entry;
     TdtpGlyphPlacement* placement = nullptr;
     if (FPlacements) {
       placement = &FPlacements->Add();
-      placement->Left = Fix(layout.Pen);
-      placement->InkRight = Fix(glyph.BlackBoxX() * s * kFixedOne + layout.Pen);
-      placement->FirstContour = static_cast<int32_t>(polygon.Points().size());
+      placement->Left = RoundSaturated(layout.Pen);
+      placement->InkRight = RoundSaturated(glyph.BlackBoxX() * s * kFixedOne + layout.Pen);
+      placement->FirstContour = static_cast<int32_t>(polygon.ContourCount());
       placement->ContourCount = glyph.ContourCount();
     }
     if (const platform::TPolygon32* outline = glyph.Outline()) {
-      const bool in_range = layout.InRange(glyph.Extent());
-      for (const platform::TArrayOfFixedPoint& contour : outline->Points()) {
-        AddContour(contour, layout, in_range, polygon);
-      }
+      AddOutline(*outline, layout, layout.InRange(glyph.Extent()), polygon);
     }
     const double bar_right = glyph.Advance() + spacing;
     if ((underline || strikeout) && orientation == 0) orientation = glyph.GetOrientation();
@@ -193,17 +145,22 @@ void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygo
   }
 }
 
-void TdtpFontRenderer::AddContour(const platform::TArrayOfFixedPoint& contour,
-                                  const TLayout& layout, bool in_range,
-                                  platform::TPolygon32& polygon) const {
-  const size_t n = contour.size();
-  // Sized once and written by index: loops without growth checks the compiler vectorises.
-  platform::TArrayOfFixedPoint& out = polygon.AddContour(n);
-  MapPoints(contour.data(), out.data(), n, layout.Scale, layout.Pen, layout.Baseline, in_range);
-  if (layout.Segment > 0) SplitLongEdges(out, layout.Segment);
+void TdtpFontRenderer::AddOutline(const platform::TPolygon32& outline, const TLayout& layout,
+                                  bool in_range, platform::TPolygon32& polygon) const {
+  auto map = [&](std::span<const TFixedPoint> source, std::span<TFixedPoint> target) {
+    MapFixedPoints(source, target.data(), layout.Scale, layout.Pen, layout.Baseline, in_range);
+  };
+  // Whole edges: every contour of the glyph in one pass over its points.
+  if (layout.Segment <= 0) return map(outline.Points(), polygon.AddContoursLike(outline));
+  for (size_t c = 0; c < outline.ContourCount(); ++c) {
+    const std::span<const TFixedPoint> contour = outline.Contour(c);
+    map(contour, polygon.AddContour(contour.size()));
+    SplitLongEdges(polygon, layout.Segment);
+  }
 }
 
-void TdtpFontRenderer::SplitLongEdges(platform::TArrayOfFixedPoint& points, int64_t segment) {
+void TdtpFontRenderer::SplitLongEdges(platform::TPolygon32& polygon, int64_t segment) {
+  const std::span<const TFixedPoint> points = polygon.Contour(polygon.ContourCount() - 1);
   const size_t n = points.size();
   // Edge k runs from point k - 1 to point k, the last one (k = n) back to the first.
   auto stays = [&](size_t k) {
@@ -221,7 +178,7 @@ void TdtpFontRenderer::SplitLongEdges(platform::TArrayOfFixedPoint& points, int6
   };
   size_t k = wholeFrom(1);
   if (k > n) return;  // most contours
-  platform::TArrayOfFixedPoint split;
+  std::vector<TFixedPoint> split;
   split.reserve(2 * n);
   split.assign(points.begin(), points.begin() + static_cast<ptrdiff_t>(k));
   while (k <= n) {
@@ -231,7 +188,7 @@ void TdtpFontRenderer::SplitLongEdges(platform::TArrayOfFixedPoint& points, int6
     const double dy = static_cast<double>(int64_t{q.Y} - previous.Y);
     for (int64_t j = 1; j < pieces; ++j) {
       const double t = static_cast<double>(j) / static_cast<double>(pieces);
-      split.push_back({Fix(previous.X + dx * t), Fix(previous.Y + dy * t)});
+      split.push_back({RoundSaturated(previous.X + dx * t), RoundSaturated(previous.Y + dy * t)});
     }
     // q and the ends of the whole edges after it; the closing edge's end is the first point.
     const size_t next = wholeFrom(k + 1);
@@ -239,7 +196,7 @@ void TdtpFontRenderer::SplitLongEdges(platform::TArrayOfFixedPoint& points, int6
                  points.begin() + static_cast<ptrdiff_t>(std::min(next, n)));
     k = next;
   }
-  points = std::move(split);
+  std::ranges::copy(split, polygon.ResizeLastContour(split.size()).begin());
 }
 
 // A bar in glyph units relative to the pen, wound like the glyphs of the given orientation.

@@ -55,11 +55,12 @@ class TdtpFontRenderer {
 
  private:
   struct TLayout;
-  // in_range: no point of the contour can saturate, so mapping may skip the clamping.
-  void AddContour(const platform::TArrayOfFixedPoint& contour, const TLayout& layout, bool in_range,
+  // Appends a glyph's contours mapped; in_range: no point can saturate, so mapping may skip the
+  // clamping.
+  void AddOutline(const platform::TPolygon32& outline, const TLayout& layout, bool in_range,
                   platform::TPolygon32& polygon) const;
-  // Splits the mapped contour's edges into pieces of about segment (16.16).
-  static void SplitLongEdges(platform::TArrayOfFixedPoint& points, int64_t segment);
+  // Splits the edges of the polygon's last contour into pieces of about segment (16.16).
+  static void SplitLongEdges(platform::TPolygon32& polygon, int64_t segment);
   void AddBar(double x0, double y0, double x1, double y1, int orientation, const TLayout& layout,
               platform::TPolygon32& polygon) const;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <span>
 
 #include "engine/fonts/font_file_reader.h"
 #include "engine/fonts/font_file_writer.h"
@@ -27,21 +28,20 @@ void TdtpGlyph::SetOutline(std::unique_ptr<platform::TPolygon32> outline) {
   FOutline = std::move(outline);
   FExtent = 0;
   if (!FOutline) return;
-  for (const platform::TArrayOfFixedPoint& contour : FOutline->Points()) {
-    for (const platform::TFixedPoint& p : contour) {
-      FExtent = std::max({FExtent, std::abs(int64_t{p.X}), std::abs(int64_t{p.Y})});
-    }
+  for (const platform::TFixedPoint& p : FOutline->Points()) {
+    FExtent = std::max({FExtent, std::abs(int64_t{p.X}), std::abs(int64_t{p.Y})});
   }
 }
 
 int TdtpGlyph::ContourCount() const {
-  return FOutline ? static_cast<int>(FOutline->Points().size()) : 0;
+  return FOutline ? static_cast<int>(FOutline->ContourCount()) : 0;
 }
 
 int TdtpGlyph::GetOrientation() const {
   if (!FOutline) return 0;
   int64_t sum = 0;
-  for (const platform::TArrayOfFixedPoint& contour : FOutline->Points()) {
+  for (size_t c = 0; c < FOutline->ContourCount(); ++c) {
+    const std::span<const platform::TFixedPoint> contour = FOutline->Contour(c);
     const size_t n = contour.size();
     if (n < 3) continue;
     for (size_t i = 0; i < n; ++i) {
@@ -66,11 +66,9 @@ void TdtpGlyph::LoadFromStream(TFontFileReader& reader) {
   auto outline = std::make_unique<platform::TPolygon32>();
   const size_t contours = reader.ReadCount(4);
   for (size_t c = 0; c < contours; ++c) {
-    const size_t points = reader.ReadCount(kPointSize);
-    outline->NewLine();
-    for (size_t i = 0; i < points; ++i) {
-      const int32_t x = reader.ReadInt32();
-      outline->Add({x, reader.ReadInt32()});
+    for (platform::TFixedPoint& p : outline->AddContour(reader.ReadCount(kPointSize))) {
+      p.X = reader.ReadInt32();
+      p.Y = reader.ReadInt32();
     }
   }
   SetOutline(std::move(outline));
@@ -86,8 +84,9 @@ void TdtpGlyph::SaveToStream(TFontFileWriter& writer) const {
   writer.WriteInt32(FBlackBoxY);
   writer.WriteByte(FOutline ? 1 : 0);
   if (!FOutline) return;
-  writer.WriteInt32(static_cast<int32_t>(FOutline->Points().size()));
-  for (const platform::TArrayOfFixedPoint& contour : FOutline->Points()) {
+  writer.WriteInt32(static_cast<int32_t>(FOutline->ContourCount()));
+  for (size_t c = 0; c < FOutline->ContourCount(); ++c) {
+    const std::span<const platform::TFixedPoint> contour = FOutline->Contour(c);
     writer.WriteInt32(static_cast<int32_t>(contour.size()));
     for (const platform::TFixedPoint& p : contour) {
       writer.WriteInt32(p.X);

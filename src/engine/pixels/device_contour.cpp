@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <unordered_map>
 
 namespace engine {
 
-using platform::TArrayOfFixedPoint;
 using platform::TFixedPoint;
 
 namespace {
@@ -30,7 +30,7 @@ inline uint32_t FarOut(TFixedPoint p) {
 // Whether b is a of the same size moved, to within the slack. In 32 bits that wrap around, which
 // the compiler runs on several points at once: with every point within 2^29 of 0 no true
 // difference lies a multiple of 2^32 away from the wrapped one.
-bool Repeats(const TArrayOfFixedPoint& a, const TArrayOfFixedPoint& b) {
+bool Repeats(std::span<const TFixedPoint> a, std::span<const TFixedPoint> b) {
   const uint32_t dx = static_cast<uint32_t>(b[0].X) - static_cast<uint32_t>(a[0].X);
   const uint32_t dy = static_cast<uint32_t>(b[0].Y) - static_cast<uint32_t>(a[0].Y);
   constexpr size_t kBlock = 32;
@@ -108,26 +108,27 @@ bool ClipSegment(TPointD& a, TPointD& b, const platform::TFloatRect& rect) {
 
 }  // namespace
 
-std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFixedPoint& contours,
+std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
                                                double tolerance) {
   const bool reuse = tolerance * 65536 >= kMinRepeatTolerance;
   // Contours thinned on their own, by point count.
   std::unordered_map<size_t, std::vector<size_t>> thinned;
-  thinned.reserve(contours.size());
+  thinned.reserve(contours.ContourCount());
   // The indices each contour kept, one run of kept for each.
   std::vector<uint32_t> kept;
-  std::vector<std::pair<size_t, size_t>> runs(contours.size());
+  std::vector<std::pair<size_t, size_t>> runs(contours.ContourCount());
   std::vector<TPointD> points;  // of the contour being thinned, each converted once
   std::vector<std::vector<TPointD>> out;
-  out.reserve(contours.size());
-  for (size_t c = 0; c < contours.size(); ++c) {
-    const TArrayOfFixedPoint& contour = contours[c];
+  out.reserve(contours.ContourCount());
+  for (size_t c = 0; c < contours.ContourCount(); ++c) {
+    const std::span<const TFixedPoint> contour = contours.Contour(c);
     if (contour.empty()) continue;
     std::vector<size_t>* candidates = reuse ? &thinned[contour.size()] : nullptr;
     const size_t* same = nullptr;
     if (candidates) {
-      auto found = std::find_if(candidates->begin(), candidates->end(),
-                                [&](size_t other) { return Repeats(contours[other], contour); });
+      auto found = std::find_if(candidates->begin(), candidates->end(), [&](size_t other) {
+        return Repeats(contours.Contour(other), contour);
+      });
       if (found != candidates->end()) same = &*found;
     }
     if (same) {

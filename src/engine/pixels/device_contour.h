@@ -51,7 +51,7 @@ void AddUnflatIndices(size_t count, PointAt pointAt, double tolerance, std::vect
 // The contours (16.16 millimetres) in doubles, each without the points AddUnflatIndices drops at
 // tolerance (millimetres); empty contours are left out. Texts repeat their glyphs: a contour that
 // repeats an earlier one moved (up to the rounding of the layout) keeps the points that one kept.
-std::vector<std::vector<TPointD>> ThinContours(const platform::TArrayOfArrayOfFixedPoint& contours,
+std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
                                                double tolerance);
 
 // The closed contour cut to the rectangle (Sutherland-Hodgman). Every contour of a polygon cut

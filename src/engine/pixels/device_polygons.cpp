@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "engine/pixels/device_contour.h"
@@ -57,7 +58,7 @@ TArrayOfFixedPoint ToFixed(const TDeviceContour& contour) {
   return out;
 }
 
-TArrayOfFloatPoint ToFloat(const TArrayOfFixedPoint& contour) {
+TArrayOfFloatPoint ToFloat(std::span<const platform::TFixedPoint> contour) {
   TArrayOfFloatPoint out;
   out.reserve(contour.size());
   for (const platform::TFixedPoint& p : contour)
@@ -80,26 +81,24 @@ void AddClipped(TArrayOfArrayOfFloatPoint& out, const TDeviceContour& contour, b
 // The band around the contours, half a width to either side: contours that leave the window
 // are cut, where the band of the cut's own edges stays outside the area, before they are grown,
 // and the grown ones are cut to the window.
-platform::TArrayOfArrayOfFixedPoint BandContours(const std::vector<TDeviceContour>& device,
-                                                 const std::vector<bool>& inside,
-                                                 const platform::TArrayOfArrayOfFixedPoint& fill,
-                                                 bool closed, double halfWidth,
-                                                 const platform::TRect& area,
-                                                 const platform::TFloatRect& window) {
+platform::TPolygon32 BandContours(const std::vector<TDeviceContour>& device,
+                                  const std::vector<bool>& inside, const platform::TPolygon32& fill,
+                                  bool closed, double halfWidth, const platform::TRect& area,
+                                  const platform::TFloatRect& window) {
   const platform::TFloatRect reach =
       Inflated(area, kClipMargin + kBandReach * std::fabs(halfWidth), kFloatLimit);
   TArrayOfArrayOfFloatPoint sources;
   for (size_t i = 0; i < device.size(); ++i) {
     if (inside[i])
-      sources.push_back(ToFloat(fill[i]));
+      sources.push_back(ToFloat(fill.Contour(i)));
     else
       AddClipped(sources, device[i], closed, reach);
   }
-  platform::TArrayOfArrayOfFixedPoint bands;
+  platform::TPolygon32 bands;
   for (const TArrayOfFloatPoint& band : platform::Grow(platform::BuildOutline(sources, closed),
                                                        static_cast<float>(halfWidth), 0.5f)) {
     const TDeviceContour contour = ToDouble(band);
-    bands.push_back(
+    bands.AddContour(
         ToFixed(ContourInside(contour, window) ? contour : ClipDeviceContour(contour, window)));
   }
   return bands;
@@ -125,17 +124,15 @@ void TDevicePolygons::Build(const TArrayOfArrayOfFloatPoint& points, const TdtpA
   }
   // The filler closes every contour, open or not; open edges are the runs inside.
   for (size_t i = 0; i < device.size(); ++i) {
-    FFill.Points().push_back(ToFixed(inside[i] ? device[i] : ClipDeviceContour(device[i], window)));
+    FFill.AddContour(ToFixed(inside[i] ? device[i] : ClipDeviceContour(device[i], window)));
     if (closed || inside[i])
-      FEdges.push_back(ToFloat(FFill.Points().back()));
+      FEdges.push_back(ToFloat(FFill.Contour(i)));
     else
       AddClipped(FEdges, device[i], false, window);
   }
   if (outlineWidth <= 0) return;
-  FOutline.emplace();
+  FOutline = BandContours(device, inside, FFill, closed, outlineWidth * m.a * 0.5, area, window);
   FOutline->SetFillMode(platform::pfWinding);
-  FOutline->Points() =
-      BandContours(device, inside, FFill.Points(), closed, outlineWidth * m.a * 0.5, area, window);
 }
 
 void TDevicePolygons::DrawFill(platform::TBitmap32& bitmap, platform::TColor32 color) const {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <span>
 #include <vector>
 
 #include "engine/pixels/fixed_math.h"
@@ -16,7 +17,6 @@
 namespace engine {
 
 using platform::FixedOne;
-using platform::TArrayOfFixedPoint;
 using platform::TFixed;
 using platform::TFixedPoint;
 
@@ -26,8 +26,9 @@ using TWideContours = std::vector<std::vector<TWideFixedPoint>>;
 
 TWideContours Widen(const platform::TPolygon32& outline) {
   TWideContours wide;
-  wide.reserve(outline.Points().size());
-  for (const TArrayOfFixedPoint& contour : outline.Points()) {
+  wide.reserve(outline.ContourCount());
+  for (size_t c = 0; c < outline.ContourCount(); ++c) {
+    const std::span<const TFixedPoint> contour = outline.Contour(c);
     auto& out = wide.emplace_back();
     out.reserve(contour.size());
     for (const TFixedPoint& p : contour) out.push_back({p.X, p.Y});
@@ -47,17 +48,17 @@ void Narrow(const TWideContours& wide, bool toOrigin, platform::TPolygon32& outl
         top = std::min(top, p.Y);
       }
   }
-  auto& contours = outline.Points();
-  for (size_t c = 0; c < wide.size(); ++c)
+  for (size_t c = 0; c < wide.size(); ++c) {
+    const std::span<TFixedPoint> contour = outline.Contour(c);
     for (size_t i = 0; i < wide[c].size(); ++i)
-      contours[c][i] = {SaturateFixed(wide[c][i].X - left), SaturateFixed(wide[c][i].Y - top)};
+      contour[i] = {SaturateFixed(wide[c][i].X - left), SaturateFixed(wide[c][i].Y - top)};
+  }
 }
 
 // Each glyph turned as a whole about its pivot, the pivot carried onto the circle of the radius
 // about (0, 0).
 void BendGlyphs(const platform::TPolygon32& outline, const TdtpGlyphPlacementList& placements,
                 TFixed width, TFixed height, double angle, double radius, TWideContours& wide) {
-  const auto& contours = outline.Points();
   const TFixed pivotY = RoundFixed(height * (angle > 0 ? 0.7 : 0.3));
   for (int i = 0; i < placements.Count(); ++i) {
     const TdtpGlyphPlacement& glyph = placements.GetItem(i);
@@ -68,13 +69,16 @@ void BendGlyphs(const platform::TPolygon32& outline, const TdtpGlyphPlacementLis
     const int64_t dx = -RoundWide(std::sin(phi) * radius * FixedOne) - centre;
     const int64_t dy = -RoundWide(std::cos(phi) * radius * FixedOne) - pivotY;
     const int first = std::max(glyph.FirstContour, 0);
-    const auto end = static_cast<int>(std::min<int64_t>(
-        int64_t{glyph.FirstContour} + glyph.ContourCount, static_cast<int64_t>(contours.size())));
-    for (int c = first; c < end; ++c)
-      for (size_t k = 0; k < contours[c].size(); ++k) {
-        const TWideFixedPoint p = m.TransformWide(contours[c][k]);
+    const auto end =
+        static_cast<int>(std::min<int64_t>(int64_t{glyph.FirstContour} + glyph.ContourCount,
+                                           static_cast<int64_t>(outline.ContourCount())));
+    for (int c = first; c < end; ++c) {
+      const std::span<const TFixedPoint> contour = outline.Contour(static_cast<size_t>(c));
+      for (size_t k = 0; k < contour.size(); ++k) {
+        const TWideFixedPoint p = m.TransformWide(contour[k]);
         wide[c][k] = {p.X + dx, p.Y + dy};
       }
+    }
   }
 }
 
@@ -86,17 +90,18 @@ void BendPoints(const platform::TPolygon32& outline, TFixed width, TFixed height
   const int64_t offsetX = width / 2;
   const int64_t offsetY = arch ? height : 0;
   const double r0 = std::abs(radius);
-  const auto& contours = outline.Points();
-  for (size_t c = 0; c < contours.size(); ++c)
-    for (size_t k = 0; k < contours[c].size(); ++k) {
-      const double x = static_cast<double>(contours[c][k].X - offsetX) / FixedOne;
-      const double y = static_cast<double>(contours[c][k].Y - offsetY) / FixedOne;
+  for (size_t c = 0; c < outline.ContourCount(); ++c) {
+    const std::span<const TFixedPoint> contour = outline.Contour(c);
+    for (size_t k = 0; k < contour.size(); ++k) {
+      const double x = static_cast<double>(contour[k].X - offsetX) / FixedOne;
+      const double y = static_cast<double>(contour[k].Y - offsetY) / FixedOne;
       const double r = arch ? r0 - y : r0 + y;
       const double phi = -x / r0;
       const double bentY = std::cos(phi) * r * FixedOne;
       wide[c][k] = {-RoundWide(std::sin(phi) * r * FixedOne),
                     arch ? -RoundWide(bentY) : RoundWide(bentY)};
     }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,6 @@
 namespace engine {
 
 using platform::FixedOne;
-using platform::TArrayOfFixedPoint;
 using platform::TFixedPoint;
 
 namespace {
@@ -73,18 +72,17 @@ void TdtpPolygonText::BuildOutline() {
 void TdtpPolygonText::MoveOutlineToOrigin() {
   constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
   int64_t left = kMax, top = kMax, right = -kMax, bottom = -kMax;
-  for (const TArrayOfFixedPoint& contour : FOutline.Points())
-    for (const TFixedPoint& p : contour) {
-      left = std::min<int64_t>(left, p.X);
-      top = std::min<int64_t>(top, p.Y);
-      right = std::max<int64_t>(right, p.X);
-      bottom = std::max<int64_t>(bottom, p.Y);
-    }
+  for (const TFixedPoint& p : FOutline.Points()) {
+    left = std::min<int64_t>(left, p.X);
+    top = std::min<int64_t>(top, p.Y);
+    right = std::max<int64_t>(right, p.X);
+    bottom = std::max<int64_t>(bottom, p.Y);
+  }
   // Without points (an empty text, only spaces) the measured extent stays.
   if (left > right) return;
   if (left != 0 || top != 0)
-    for (TArrayOfFixedPoint& contour : FOutline.Points())
-      for (TFixedPoint& p : contour) p = {SaturateFixed(p.X - left), SaturateFixed(p.Y - top)};
+    for (TFixedPoint& p : FOutline.Points())
+      p = {SaturateFixed(p.X - left), SaturateFixed(p.Y - top)};
   FTextWidth = static_cast<double>(right - left) / FixedOne;
   FTextHeight = static_cast<double>(bottom - top) / FixedOne;
 }
@@ -110,7 +108,7 @@ void TdtpPolygonText::UpdateCharPositions(TdtpTextSpan& span, float) {
 
 const std::vector<std::vector<TPointD>>& TdtpPolygonText::PaintContours(double tolerance) {
   if (tolerance == FPaintTolerance) return FPaintContours;
-  FPaintContours = ThinContours(FOutline.Points(), tolerance);
+  FPaintContours = ThinContours(FOutline, tolerance);
   FPaintTolerance = tolerance;
   return FPaintContours;
 }

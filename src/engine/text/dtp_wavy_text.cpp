@@ -5,7 +5,6 @@
 
 namespace engine {
 
-using platform::TArrayOfFixedPoint;
 using platform::TFixedPoint;
 
 TdtpWavyText::TdtpWavyText()
@@ -19,12 +18,11 @@ void TdtpWavyText::WaveOutline(platform::TPolygon32& outline, const TWaveTransfo
                                const TWaveTransform& waveY) {
   const bool alongX = waveX.IsActive(), alongY = waveY.IsActive();
   if (!alongX && !alongY) return;
-  for (TArrayOfFixedPoint& contour : outline.Points())
-    for (TFixedPoint& p : contour) {
-      const double x = FixedToDouble(p.X), y = FixedToDouble(p.Y);
-      if (alongX) p.Y = SaturateFixed(int64_t{p.Y} - RoundFixed(waveX.Displacement(x)));
-      if (alongY) p.X = SaturateFixed(int64_t{p.X} - RoundFixed(waveY.Displacement(y)));
-    }
+  for (TFixedPoint& p : outline.Points()) {
+    const double x = FixedToDouble(p.X), y = FixedToDouble(p.Y);
+    if (alongX) p.Y = SaturateFixed(int64_t{p.Y} - RoundFixed(waveX.Displacement(x)));
+    if (alongY) p.X = SaturateFixed(int64_t{p.X} - RoundFixed(waveY.Displacement(y)));
+  }
 }
 
 void TdtpWavyText::TransformOutline(platform::TFixed, platform::TFixed) {

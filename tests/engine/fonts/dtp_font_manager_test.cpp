@@ -82,7 +82,7 @@ TEST_F(FontFileTest, WriteThenReadGivesTheSameFontsAndBytes) {
       EXPECT_EQ(ga.BlackBoxX(), gb.BlackBoxX());
       ASSERT_EQ(ga.Outline() != nullptr, gb.Outline() != nullptr);
       if (ga.Outline()) {
-        EXPECT_EQ(ga.Outline()->Points(), gb.Outline()->Points());
+        EXPECT_EQ(*ga.Outline(), *gb.Outline());
       }
     }
   }

@@ -107,9 +107,9 @@ TEST_F(FontRendererTest, OutlineAtUnitScaleIsTheGlyphsOutlineMovedToThePen) {
   EXPECT_EQ(placements.GetItem(1).ContourCount, 0);  // the space
   EXPECT_EQ(placements.GetItem(1).FirstContour, placements.GetItem(2).FirstContour);
   EXPECT_EQ(placements.GetItem(2).Left, (10 + h.Advance() + space) * 65536);
-  ASSERT_EQ(polygon.Points().size(), size_t(h.ContourCount() + g.ContourCount()));
-  const auto& first = polygon.Points()[size_t(placements.GetItem(2).FirstContour)][0];
-  const auto& source = g.Outline()->Points()[0][0];
+  ASSERT_EQ(polygon.ContourCount(), size_t(h.ContourCount() + g.ContourCount()));
+  const auto& first = polygon.Contour(size_t(placements.GetItem(2).FirstContour))[0];
+  const auto& source = g.Outline()->Contour(0)[0];
   EXPECT_EQ(first.X, source.X + placements.GetItem(2).Left);
   EXPECT_EQ(first.Y, source.Y + 20 * 65536);
 }
@@ -123,16 +123,17 @@ TEST_F(FontRendererTest, PointsBeyondTheFixedRangeSaturate) {
   const int64_t pen = int64_t{32767 - 300} * 65536;
   const int64_t baseline = int64_t{-32767 + 200} * 65536;
   renderer.AddTextOutline("H", polygon, 32767 - 300, -32767 + 200, 1);
-  const auto& source = font->GetGlyph(u'H').Outline()->Points();
-  ASSERT_EQ(polygon.Points().size(), source.size());
+  const auto source = font->GetGlyph(u'H').Outline()->Contours();
+  const auto mapped = polygon.Contours();
+  ASSERT_EQ(mapped.size(), source.size());
   bool saturated_x = false, saturated_y = false;
   for (size_t c = 0; c < source.size(); ++c) {
-    ASSERT_EQ(polygon.Points()[c].size(), source[c].size());
+    ASSERT_EQ(mapped[c].size(), source[c].size());
     for (size_t i = 0; i < source[c].size(); ++i) {
       const int64_t x = std::min<int64_t>(source[c][i].X + pen, INT32_MAX);
       const int64_t y = std::max<int64_t>(source[c][i].Y + baseline, INT32_MIN);
-      EXPECT_EQ(polygon.Points()[c][i].X, x);
-      EXPECT_EQ(polygon.Points()[c][i].Y, y);
+      EXPECT_EQ(mapped[c][i].X, x);
+      EXPECT_EQ(mapped[c][i].Y, y);
       saturated_x |= x == INT32_MAX;
       saturated_y |= y == INT32_MIN;
     }
@@ -152,7 +153,7 @@ TEST_F(FontRendererTest, UnderlineAndStrikeoutAddBarsWoundLikeTheGlyphs) {
   ASSERT_EQ(placements.Count(), 2);
   EXPECT_EQ(placements.GetItem(0).ContourCount, 2);
   EXPECT_EQ(placements.GetItem(1).ContourCount, h.ContourCount() + 2);
-  const auto& points = polygon.Points();
+  const auto points = polygon.Contours();
   ASSERT_EQ(points.size(), size_t(4 + h.ContourCount()));
   // The space has no outline to take a winding from: its bars start bottom-left.
   const int32_t descent = font->Descent();
@@ -176,10 +177,10 @@ TEST_F(FontRendererTest, SplittingBreaksEdgesIntoPiecesOfTheSegmentLength) {
   renderer.AddTextOutline("H", whole, 0, 0, 1);
   renderer.SetMaxSegmentLength(10);
   renderer.AddTextOutline("H", split, 0, 0, 1);
-  ASSERT_EQ(whole.Points().size(), split.Points().size());
-  const auto& contour = split.Points()[0];
-  EXPECT_GT(contour.size(), 5 * whole.Points()[0].size());
-  EXPECT_EQ(contour[0], whole.Points()[0][0]);
+  ASSERT_EQ(whole.ContourCount(), split.ContourCount());
+  const auto contour = split.Contour(0);
+  EXPECT_GT(contour.size(), 5 * whole.Contour(0).size());
+  EXPECT_EQ(contour[0], whole.Contour(0)[0]);
   for (size_t i = 0; i < contour.size(); ++i) {
     const auto& a = contour[i];
     const auto& b = contour[(i + 1) % contour.size()];
@@ -195,7 +196,7 @@ TEST_F(FontRendererTest, EachEdgeIsSplitIntoItsRoundedLengthOverTheSegmentPieces
   renderer.SetSize(1000);
   TPolygon32 whole;
   renderer.AddTextOutline("H", whole, 0.3, 0.7, 1);
-  const auto& points = whole.Points()[0];
+  const auto points = whole.Contour(0);
   auto edgeLength = [&](size_t k) {  // of the edge closing on point k modulo the count
     const auto& a = points[k - 1];
     const auto& b = points[k % points.size()];
@@ -212,7 +213,7 @@ TEST_F(FontRendererTest, EachEdgeIsSplitIntoItsRoundedLengthOverTheSegmentPieces
       TPolygon32 split;
       renderer.SetMaxSegmentLength(segment / 65536);
       renderer.AddTextOutline("H", split, 0.3, 0.7, 1);
-      EXPECT_EQ(split.Points()[0].size(), expected) << e << " " << factor;
+      EXPECT_EQ(split.Contour(0).size(), expected) << e << " " << factor;
     }
 }
 
@@ -223,10 +224,8 @@ TEST_F(FontRendererTest, PiecesPerEdgeAreCappedForATinySegmentAtALargeScale) {
   renderer.SetMaxSegmentLength(1e-7);  // one 16.16 step at scale 100
   TPolygon32 polygon;
   renderer.AddTextOutline("H", polygon, 0, 0, 100);
-  size_t original = 0;
-  for (const auto& c : font->GetGlyph(u'H').Outline()->Points()) original += c.size();
-  size_t total = 0;
-  for (const auto& c : polygon.Points()) total += c.size();
+  const size_t original = font->GetGlyph(u'H').Outline()->Points().size();
+  const size_t total = polygon.Points().size();
   EXPECT_LE(total, original * TdtpFontRenderer::kMaxPiecesPerEdge);
   EXPECT_GT(total, original * TdtpFontRenderer::kMaxPiecesPerEdge / 2);
 }

@@ -115,7 +115,9 @@ TEST(DeviceContour, RepeatedContoursKeepThePointsOfTheFirstAndOthersAreThinnedTh
   platform::TArrayOfArrayOfFixedPoint contours{
       Arc(1, 1, none), {}, Arc(7.3, 2.1, wobble), Arc(13.1, 0.4, bent)};
   const double tolerance = 0.01;  // 655 units of 16.16
-  const auto thin = engine::ThinContours(contours, tolerance);
+  platform::TPolygon32 polygon;
+  polygon.Assign(contours);
+  const auto thin = engine::ThinContours(polygon, tolerance);
   ASSERT_EQ(thin.size(), 3u);  // the empty contour is left out
   const auto each = ThinEach(contours, tolerance);
   EXPECT_LT(each[0].size(), 30u);
@@ -130,7 +132,7 @@ TEST(DeviceContour, RepeatedContoursKeepThePointsOfTheFirstAndOthersAreThinnedTh
     ASSERT_EQ(thin[c].size(), each[c].size()) << c;
     for (size_t i = 0; i < thin[c].size(); ++i) EXPECT_EQ(thin[c][i].X, each[c][i].X) << c;
   }
-  const auto fine = engine::ThinContours(contours, 1e-4);
+  const auto fine = engine::ThinContours(polygon, 1e-4);
   const auto fineEach = ThinEach(contours, 1e-4);
   for (size_t c = 0; c < 3; ++c) EXPECT_EQ(fine[c].size(), fineEach[c].size()) << c;
 }

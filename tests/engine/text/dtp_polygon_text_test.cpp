@@ -44,7 +44,7 @@ struct TBox {
 // In millimetres.
 TBox BoxOf(const TPolygon32& polygon) {
   TBox box{1e300, 1e300, -1e300, -1e300};
-  for (const auto& contour : polygon.Points())
+  for (const auto& contour : polygon.Contours())
     for (const TFixedPoint& p : contour) {
       box.Left = std::min(box.Left, p.X / kOne);
       box.Top = std::min(box.Top, p.Y / kOne);
@@ -137,7 +137,7 @@ TEST_F(PolygonTextTest, ThinnedPaintMatchesTheFullOutline) {
     text->SetTransform({scale, 0, 0, scale, 0, 0});
     text->PaintDIB(painted, {});
     platform::TArrayOfArrayOfFloatPoint contours;
-    for (const auto& contour : text->Outline().Points()) {
+    for (const auto& contour : text->Outline().Contours()) {
       auto& out = contours.emplace_back();
       for (const TFixedPoint& p : contour)
         out.push_back(
@@ -158,9 +158,9 @@ TEST_F(PolygonTextTest, ThinnedPaintMatchesTheFullOutline) {
 TEST_F(PolygonTextTest, OutlineFarBeyondTheFixedRangeIsClippedBeforeFilling) {
   TdtpPolygonText text;
   // A 2 mm square at (1, 1) seen at 10^6 pixels per millimetre, its middle on a small bitmap.
-  auto& square = text.Outline().Points().emplace_back();
+  text.Outline().NewLine();
   for (auto [x, y] : {std::pair{1, 1}, {3, 1}, {3, 3}, {1, 3}})
-    square.push_back({static_cast<TFixed>(x * kOne), static_cast<TFixed>(y * kOne)});
+    text.Outline().Add({static_cast<TFixed>(x * kOne), static_cast<TFixed>(y * kOne)});
   const double s = 1e6;
   text.SetTransform({s, 0, 0, s, -2 * s + 5, -2 * s + 5});
   platform::TBitmap32 bitmap(10, 10);
@@ -295,7 +295,7 @@ TBentLine BendLine(double lineY, double angle) {
     outline.Add({static_cast<TFixed>(x * kOne), static_cast<TFixed>(lineY * kOne)});
   TdtpCurvedText::BendOutline(outline, {}, static_cast<TFixed>(w * kOne),
                               static_cast<TFixed>(h * kOne), angle, 0, false);
-  const auto& p = outline.Points().at(0);
+  const auto p = outline.Contour(0);
   return {p[0], p[1], p[2]};
 }
 
@@ -337,7 +337,7 @@ TEST(CurvedText, RigidGlyphsTurnAboutTheirPivotsOnTheCircle) {
     for (double x : {0.0, w / 2, w}) {
       TdtpGlyphPlacement& glyph = placements.Add();
       glyph = {static_cast<int32_t>(x * kOne), static_cast<int32_t>(x * kOne),
-               static_cast<int32_t>(outline.Points().size()), x == w ? 2 : 1};
+               static_cast<int32_t>(outline.ContourCount()), x == w ? 2 : 1};
       outline.NewLine();
       outline.Add({static_cast<TFixed>(x * kOne), static_cast<TFixed>(pivotY * kOne)});
     }
@@ -345,8 +345,8 @@ TEST(CurvedText, RigidGlyphsTurnAboutTheirPivotsOnTheCircle) {
     outline.Add({static_cast<TFixed>((w + 1) * kOne), static_cast<TFixed>(pivotY * kOne)});
     TdtpCurvedText::BendOutline(outline, placements, static_cast<TFixed>(w * kOne),
                                 static_cast<TFixed>(h * kOne), angle, 1, false);
-    const auto& c = outline.Points();
-    const TFixedPoint left = c[0][0], middle = c[1][0], right = c[2][0], beside = c[3][0];
+    const TFixedPoint left = outline.Contour(0)[0], middle = outline.Contour(1)[0],
+                      right = outline.Contour(2)[0], beside = outline.Contour(3)[0];
     EXPECT_NEAR((right.X - left.X) / kOne, 2 * r, 1e-3) << angle;
     EXPECT_NEAR((left.Y - middle.Y) / kOne, angle > 0 ? r : -r, 1e-3) << angle;
     // Each pivot lands on (-R sin phi, -R cos phi): the ends level with the circle's centre at
@@ -373,12 +373,11 @@ TEST_F(PolygonTextTest, WithoutAutoOriginTheTextLiesOnTheCircleAboutTheOrigin) {
     curved->SetCurveAngle(angle);
     const double r = w / pi;
     double nearest = 1e300, farthest = 0;
-    for (const auto& contour : curved->Outline().Points())
-      for (const TFixedPoint& p : contour) {
-        const double d = std::hypot(p.X / kOne, p.Y / kOne);
-        nearest = std::min(nearest, d);
-        farthest = std::max(farthest, d);
-      }
+    for (const TFixedPoint& p : curved->Outline().Points()) {
+      const double d = std::hypot(p.X / kOne, p.Y / kOne);
+      nearest = std::min(nearest, d);
+      farthest = std::max(farthest, d);
+    }
     EXPECT_GE(nearest, r - 1e-4) << angle;
     EXPECT_LE(farthest, r + h + 1e-4) << angle;
     const TBox box = BoxOf(curved->Outline());
@@ -408,7 +407,7 @@ TEST(WavyText, WavesMoveEveryPointFromItsOriginalPlaceAndOnlyWhenActive) {
     text.WaveY().SetAmplitude(c.amplitude);
     EXPECT_FALSE(text.WaveX().IsActive());
     TdtpWavyText::WaveOutline(outline, text.WaveX(), text.WaveY());
-    EXPECT_EQ(outline.Points(), original.Points());
+    EXPECT_EQ(outline, original);
   }
   // WaveX: y - sin(2 pi / 10 x 2.5) x 2 = y - 2; WaveY with shift 1: x - sin(2 pi / 20 x 6) x 1.
   text.WaveX().SetWaveLength(10);
@@ -417,7 +416,7 @@ TEST(WavyText, WavesMoveEveryPointFromItsOriginalPlaceAndOnlyWhenActive) {
   text.WaveY().SetWaveShift(1);
   text.WaveY().SetAmplitude(1);
   TdtpWavyText::WaveOutline(outline, text.WaveX(), text.WaveY());
-  const TFixedPoint p = outline.Points()[0][0];
+  const TFixedPoint p = outline.Contour(0)[0];
   EXPECT_NEAR(p.Y / kOne, 3, 1e-4);
   EXPECT_NEAR(p.X / kOne, 2.5 - std::sin(2 * pi / 20 * 6), 1e-4);
 }
