@@ -43,8 +43,8 @@ TClipPicture TCalendarClips::MakeStandIn(const std::string& name, platform::TCol
   canvas.Ellipse(clip.Bitmap.BoundsRect());
   const engine::TBitmapFont font{"Arial", kSide / 5, engine::fsBold};
   const engine::TTextExtent extent = CalendarTextExtent(font, name);
-  DrawCalendarText(clip.Bitmap, font, (kSide - extent.Width) / 2, (kSide - extent.Height) / 2,
-                   name, platform::clBlack32, clip.Bitmap.BoundsRect());
+  DrawCalendarText(clip.Bitmap, font, (kSide - extent.Width) / 2, (kSide - extent.Height) / 2, name,
+                   platform::clBlack32, clip.Bitmap.BoundsRect());
   return clip;
 }
 

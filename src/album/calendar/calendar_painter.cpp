@@ -189,7 +189,8 @@ void TCalendarPainter::PaintDay(const platform::TRect& cell, platform::TDateTime
     PaintCellFrame(cell);
     return;
   }
-  if (!item) color = FCalendar.IsInactiveDay(date) ? FCalendar.WeekendColor() : FCalendar.TextColor();
+  if (!item)
+    color = FCalendar.IsInactiveDay(date) ? FCalendar.WeekendColor() : FCalendar.TextColor();
   if (!FCalendar.DateInRange(date)) color = FCalendar.InActiveColor();
   if (FCalendar.Look() == look3D) Paint3DFrame(cell);
   PaintNumber(cell, date, font, color);
@@ -233,8 +234,9 @@ void TCalendarPainter::PaintClip(const platform::TRect& cell, const platform::TB
   const int side = cell.Width() / 3;
   if (side <= 0 || clip.Empty()) return;
   const platform::TRect target{cell.Left, cell.Top, cell.Left + side, cell.Top + side};
-  platform::StretchTransfer(FBitmap, target, platform::IntersectRect(target, FBitmap.ClipRect()), clip,
-                            clip.BoundsRect(), platform::TLinearResampler(), platform::dmBlend);
+  platform::StretchTransfer(FBitmap, target, platform::IntersectRect(target, FBitmap.ClipRect()),
+                            clip, clip.BoundsRect(), platform::TLinearResampler(),
+                            platform::dmBlend);
 }
 
 void TCalendarPainter::PaintCellFrame(const platform::TRect& cell) {
@@ -292,8 +294,8 @@ void TCalendarPainter::HorizontalLine(int x1, int x2, int y, platform::TColor co
 
 void TCalendarPainter::VerticalLine(int x, int y1, int y2, platform::TColor color) {
   // Like a pen line, the end point is left out, whichever way the line runs.
-  const platform::TRect line = y1 <= y2 ? platform::TRect{x, y1, x + 1, y2}
-                                        : platform::TRect{x, y2 + 1, x + 1, y1 + 1};
+  const platform::TRect line =
+      y1 <= y2 ? platform::TRect{x, y1, x + 1, y2} : platform::TRect{x, y2 + 1, x + 1, y1 + 1};
   FBitmap.FillRectS(line, C32(color));
 }
 
@@ -302,8 +304,8 @@ int TCalendarPainter::TextHeight(const engine::TBitmapFont& font, const std::str
 }
 
 void TCalendarPainter::DrawText(const platform::TRect& r, const std::string& text,
-                                const engine::TBitmapFont& font, platform::TColor color,
-                                THAlign h, TVAlign v) {
+                                const engine::TBitmapFont& font, platform::TColor color, THAlign h,
+                                TVAlign v) {
   const engine::TTextExtent extent = CalendarTextExtent(font, text);
   int x = r.Left, y = r.Top;
   if (h == haCenter) x += (r.Width() - extent.Width) / 2;

@@ -36,8 +36,8 @@ class TCalendarPainter {
   void PaintNeighbourDay(const platform::TRect& cell, platform::TDateTime date);
   void PaintNumber(const platform::TRect& cell, platform::TDateTime date,
                    const engine::TBitmapFont& font, platform::TColor color);
-  void PaintCaption(const platform::TRect& cell, const TSelDateItem& item,
-                    engine::TBitmapFont font, platform::TColor color);
+  void PaintCaption(const platform::TRect& cell, const TSelDateItem& item, engine::TBitmapFont font,
+                    platform::TColor color);
   void PaintClip(const platform::TRect& cell, const platform::TBitmap32& clip);
   void PaintCellFrame(const platform::TRect& cell);
   void Paint3DFrame(const platform::TRect& cell);

@@ -253,10 +253,10 @@ void TCalendarShape::ReplaceEvent(platform::TDateTime date, const std::string& t
 }
 
 void TCalendarShape::AddEvent(platform::TDateTime date, const std::string& text, int kind,
-                              platform::TColor markerColor, platform::TColor fontColor,
-                              int clip) {
-  const TEventShape shape =
-      kind == 0 ? evsRectangle : kind == 1 ? evsCircle : FCalendar.EventMarkerShape();
+                              platform::TColor markerColor, platform::TColor fontColor, int clip) {
+  const TEventShape shape = kind == 0   ? evsRectangle
+                            : kind == 1 ? evsCircle
+                                        : FCalendar.EventMarkerShape();
   ReplaceEvent(date, text, shape, markerColor, fontColor, clip);
 }
 
@@ -376,7 +376,7 @@ void TCalendarShape::LoadFromXml(pugi::xml_node node) {
   FCalendar.SetshowYearInLabel(engine::ReadBool(node, "show_year", true));
   FCalendar.SetshowMonthInLabel(engine::ReadBool(node, "show_month", true));
   FCalendar.SetPosNum(engine::ReadInteger(node, "day_pos", np_center) == np_topright ? np_topright
-                                                                                      : np_center);
+                                                                                     : np_center);
   FCalendar.Setshowcaselles(engine::ReadBool(node, "show_frame", false));
   FCalendar.SetCaptionColor(engine::ReadColor(node, "header_color", platform::clNone));
   FCalendar.SetCaptionTextColor(engine::ReadColor(node, "headerfont_color", platform::clBlack));

@@ -29,10 +29,9 @@ platform::TPoint RotatePoint(int x, int y, float degrees) {
 // The corners of the rotated box, measured from its origin.
 TExtent RotatedExtent(float width, float height, float angle) {
   const int w = engine::RoundInt(width), h = engine::RoundInt(height);
-  const std::array<platform::TPoint, 4> corners = {RotatePoint(w, 0, 360 - angle),
-                                                   RotatePoint(w, h, 360 - angle),
-                                                   RotatePoint(0, h, 360 - angle),
-                                                   RotatePoint(0, 0, 360 - angle)};
+  const std::array<platform::TPoint, 4> corners = {
+      RotatePoint(w, 0, 360 - angle), RotatePoint(w, h, 360 - angle),
+      RotatePoint(0, h, 360 - angle), RotatePoint(0, 0, 360 - angle)};
   TExtent e{1e9f, 1e9f, -1e9f, -1e9f};
   for (const platform::TPoint& p : corners) {
     e.MinX = std::min(e.MinX, float(p.X));
@@ -52,8 +51,8 @@ bool Overlaps(const TLogicPage& logic, float left, float top, float right, float
 const TLogicPage* LockedPageUnder(const TPage& page, float left, float top, const TExtent& e) {
   for (int i = 0; i < page.GetLogicPagesCnt(); ++i) {
     const TLogicPage& logic = page.GetLogicPage(i);
-    if (!logic.Editable() && Overlaps(logic, left + e.MinX, top + e.MinY, left + e.MaxX,
-                                      top + e.MaxY))
+    if (!logic.Editable() &&
+        Overlaps(logic, left + e.MinX, top + e.MinY, left + e.MaxX, top + e.MaxY))
       return &logic;
   }
   return nullptr;

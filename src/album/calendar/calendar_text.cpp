@@ -13,7 +13,8 @@ void DrawCalendarText(platform::TBitmap32& bitmap, const engine::TBitmapFont& fo
   engine::TBitmapText::Shared().DrawText(mask, font, x, y, engine::ToUtf16(text));
   for (int py = mask.Bounds.Top; py < mask.Bounds.Bottom; ++py)
     for (int px = mask.Bounds.Left; px < mask.Bounds.Right; ++px)
-      if (const uint8_t coverage = mask.At(px, py)) bitmap.BlendPixelCoverage(px, py, color, coverage);
+      if (const uint8_t coverage = mask.At(px, py))
+        bitmap.BlendPixelCoverage(px, py, color, coverage);
 }
 
 engine::TTextExtent CalendarTextExtent(const engine::TBitmapFont& font, const std::string& text) {

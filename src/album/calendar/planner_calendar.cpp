@@ -41,6 +41,7 @@ TPlannerCalendar::TPlannerCalendar() {
 }
 
 void TPlannerCalendar::SetSize(int width, int height) {
+  if (width == FWidth && height == FHeight) return;
   FWidth = width;
   FHeight = height;
   Changed();
@@ -55,8 +56,8 @@ void TPlannerCalendar::SetDate(int day, int month, int year) {
   try {
     date = EncodeDate(year, month, day);
   } catch (const platform::EDateTimeError&) {
-    throw ECalendarError("Invalid date " + std::to_string(day) + "/" + std::to_string(month) +
-                         "/" + std::to_string(year));
+    throw ECalendarError("Invalid date " + std::to_string(day) + "/" + std::to_string(month) + "/" +
+                         std::to_string(year));
   }
   FHeldDay = day;
   FHeldMonth = month;

@@ -82,7 +82,11 @@ class TPlannerCalendar {
   const TNameOfDays& NameOfDays() const { return FNameOfDays; }
   TNameOfMonths& NameOfMonths() { return FNameOfMonths; }
   const TNameOfMonths& NameOfMonths() const { return FNameOfMonths; }
-  TYearStartAt& YearStartAt() { return FYearStartAt; }
+  const TYearStartAt& YearStartAt() const { return FYearStartAt; }
+  void SetYearStartAt(const TYearStartAt& value) {
+    FYearStartAt = value;
+    Changed();
+  }
 
   // The layout of the last painting, or of the current size when none.
   int ColumnCount() const { return FShowWeeks ? 8 : 7; }
