@@ -89,7 +89,6 @@ TEventShape MarkerShapeOf(int value) {
 }  // namespace
 
 TCalendarShape::TCalendarShape() {
-  FCalendar.SetBorderXP(true);
   FCalendar.NameOfDays().SetUseIntlNames(false);
   for (int i = 0; i < 7; ++i) FCalendar.NameOfDays().SetName(i, kDayNames[i]);
   FCalendar.NameOfMonths().SetUseIntlNames(false);
