@@ -317,6 +317,21 @@ TEST_F(CalendarPlacement, RotatedBoxesAreClampedByTheirRotatedExtent) {
   EXPECT_FLOAT_EQ(shape.DocTop(), 110);
 }
 
+TEST_F(CalendarPlacement, ARotatedBoxNeverReachesBackIntoALockedHalf) {
+  // Turned by 270 degrees the box lies left of its origin: from (320, 20) it covers 270 to 320,
+  // while both its origin and its far corner are on the editable half.
+  TCalendarShape& shape = Calendar("NE");
+  Document().SetBulkUpdate(true);
+  shape.SetDocBounds(400, 40, 100, 50);
+  shape.SetDocAngle(270);
+  Document().SetBulkUpdate(false);
+  shape.SetDocBounds(320, 20, 100, 50);
+  EXPECT_FLOAT_EQ(shape.DocLeft(), 400);
+  EXPECT_FLOAT_EQ(shape.DocTop(), 40);
+  shape.SetDocBounds(360, 20, 100, 50);
+  EXPECT_FLOAT_EQ(shape.DocLeft(), 360);
+}
+
 TEST_F(CalendarPlacement, FixedParametersLockTheBoxInTheEditor) {
   TCalendarShape& shape = Calendar("EE");
   PlaceAt(shape, 40, 40);
