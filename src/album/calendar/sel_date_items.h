@@ -18,6 +18,11 @@ class TSelDateItems {
     platform::TColor FontColor;
   };
 
+  TSelDateItems() = default;
+  // Items report their changes to the collection they were made in.
+  TSelDateItems(const TSelDateItems&) = delete;
+  TSelDateItems& operator=(const TSelDateItems&) = delete;
+
   int Count() const { return static_cast<int>(FItems.size()); }
   TSelDateItem& Items(int index) const { return *FItems.at(index); }
   // A new item with the calendar's marker colour, marker shape and event day colour.
