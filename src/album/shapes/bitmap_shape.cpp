@@ -150,6 +150,7 @@ void TBitmapShape::LoadNewPicture(const std::string& name, bool newIdentity) {
 
 std::unique_ptr<platform::TBitmap32> TBitmapShape::DecodePhoto(const std::string& name) const {
   auto picture = std::make_unique<platform::TBitmap32>();
+  ++FDecodeCount;
   try {
     AlbumDocument()->LoadPicture(name, *picture, false);
   } catch (const std::exception& e) {

@@ -186,7 +186,7 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   std::unique_ptr<platform::TBitmap32> FPhoto;
   // The picture this run shows in place of one that failed to decode; the frame keeps its file.
   bool FShowsFallback = false;
-  int FDecodeCount = 0;
+  mutable int FDecodeCount = 0;
   bool FStretchShape = false;
   bool FStretchContent = false;
   bool FBypassUndo = false;

@@ -61,7 +61,6 @@ const platform::TBitmap32* TBitmapShape::EnsurePhoto() {
   if (FPhoto || FShowsFallback || FFileName.empty() || FEmpty || !AlbumDocument())
     return FPhoto.get();
   try {
-    ++FDecodeCount;
     FPhoto = DecodePhoto(FFileName);
   } catch (const std::exception& e) {
     // This run shows the placeholder; the file, its registration and the frame's content stay,
