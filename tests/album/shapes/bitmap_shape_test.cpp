@@ -18,6 +18,8 @@
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/text_shape.h"
 #include "engine/raster/png_helpers.h"
+#include "packages/project_photo_store.h"
+#include "packages/project_store_save.h"
 #include "support/files.h"
 
 namespace album {
@@ -364,6 +366,29 @@ TEST_F(PhotoFrame, ADecodeFailureWhilePaintingKeepsTheFrameAndShowsThePlaceholde
   EXPECT_EQ(frame.PictureWidth(), 8) << "the placeholder's picture";
 }
 
+TEST_F(PhotoFrame, AnEmptyWorkingFileIsPaintedFromTheProjectStore) {
+  TBitmapShape::SetSharpenDisabled(true);
+  const fs::path project = dir_ / "project";
+  fs::create_directories(project / "IMA_SRC");
+  engine::SaveBitmap32ToPngFile(Quadrants(40, 40), project / "IMA_SRC" / "s.png", false, 6);
+  const fs::path store = dir_ / "boda.nvc2";
+  packages::TPackage package;
+  packages::SaveProjectToStore(package, store, project, packages::TProjectStoreValues{}, nullptr);
+  const fs::path working = Images() / "s.png";
+  testsupport::WriteFileBytes(working, "");
+  Document().SetPhotoStore(std::make_shared<packages::TProjectPhotoStore>(store));
+
+  TBitmapShape& frame = Frame();
+  frame.SetStretchShape(true);
+  Document().SetBulkUpdate(true);
+  frame.SetFileName(working.string());
+  Document().SetBulkUpdate(false);
+  frame.SetDocBounds(0, 0, 40, 40);
+  const platform::TBitmap32 target = Paint(frame);
+  EXPECT_EQ(frame.PictureWidth(), 40);
+  EXPECT_EQ(target.Pixel(frame.GetPaintRect(1).Left + 5, frame.GetPaintRect(1).Top + 5), kRed);
+}
+
 TEST_F(PhotoFrame, AMissingPictureAsksForThePlaceholderOrRaises) {
   TBitmapShape& frame = Frame();
   const fs::path a = Png("a.png", 8, 8);
@@ -378,6 +403,15 @@ TEST_F(PhotoFrame, AMissingPictureAsksForThePlaceholderOrRaises) {
   } catch (const EAlbumError& e) {
     EXPECT_EQ(std::string(e.what()), "paintdib:bmorig=nil:" + a.string() + ",0");
   }
+  std::string asked;
+  frame.OnMissingImage = [&](TBitmapShape*, const std::string& file, bool& placeholder) {
+    asked = file;
+    placeholder = true;
+  };
+  EXPECT_NO_THROW(Paint(frame));
+  EXPECT_EQ(asked, a.string());
+  EXPECT_TRUE(frame.GetEmpty());
+  EXPECT_EQ(frame.FileName(), TBitmapShape::PlaceholderPath());
 }
 
 TEST_F(PhotoFrame, AHugeStoredBoxCostsNoMoreThanTheTarget) {
