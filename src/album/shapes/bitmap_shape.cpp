@@ -18,6 +18,7 @@
 #include "album/effects/sat_brill_cont.h"
 #include "album/effects/shadow.h"
 #include "album/effects/void_ima.h"
+#include "album/shapes/background.h"
 #include "album/shapes/clipart_shape.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
@@ -308,6 +309,8 @@ std::unique_ptr<TStateTemplates> TBitmapShape::GetStateTemplates(bool /*full*/) 
 bool TBitmapShape::CanSwapContent(engine::TdtpShape* other) {
   auto* frame = dynamic_cast<TBitmapShape*>(other);
   if (FFixedContent || (other && !frame)) return false;
+  // A background from the resource package belongs to the page's design.
+  if (dynamic_cast<TBackGround*>(this) && GetIsResource()) return false;
   if (!other) throw EAlbumError("swapcontent:shape=nil");
   return !frame->GetEmpty();
 }

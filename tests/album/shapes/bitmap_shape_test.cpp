@@ -14,6 +14,7 @@
 #include "album/effects/msk_forma.h"
 #include "album/effects/virtual_image.h"
 #include "album/effects/void_ima.h"
+#include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/text_shape.h"
@@ -193,6 +194,13 @@ TEST_F(PhotoFrame, FixedContentAndOtherKindsRefuseASwap) {
   EXPECT_THROW(frame.CanSwapContent(nullptr), EAlbumError);
   frame.SetFixedContent(true);
   EXPECT_FALSE(frame.CanSwapContent(&other));
+
+  TBackGround background;
+  background.SetDocument(&Document());
+  EXPECT_TRUE(background.CanSwapContent(&other));
+  Document().SetTemplateVersion(2);
+  background.SetIsResource(true);
+  EXPECT_FALSE(background.CanSwapContent(&other)) << "a background of the resources";
 }
 
 TEST_F(PhotoFrame, SharedRoutinesNameAShapeWithoutTheInterface) {
