@@ -119,6 +119,14 @@ void TBitmap32::Delete() {
   ResetClipRect();
 }
 
+void TBitmap32::SwapPixels(TBitmap32& other) {
+  std::swap(FBits, other.FBits);
+  std::swap(FWidth, other.FWidth);
+  std::swap(FHeight, other.FHeight);
+  ResetClipRect();
+  other.ResetClipRect();
+}
+
 TColor32 TBitmap32::PixelS(int x, int y) const {
   if (x < 0 || y < 0 || x >= FWidth || y >= FHeight) return FOuterColor;
   return Pixel(x, y);

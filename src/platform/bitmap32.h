@@ -62,6 +62,9 @@ class TBitmap32 {
   TRect BoundsRect() const { return {0, 0, FWidth, FHeight}; }
   // Frees the pixels: 0 x 0.
   void Delete();
+  // Exchanges size and pixels with other; each keeps its own drawing state, and the clip
+  // rectangles become the whole bitmaps.
+  void SwapPixels(TBitmap32& other);
 
   TColor32* Bits() { return FBits.get(); }
   const TColor32* Bits() const { return FBits.get(); }

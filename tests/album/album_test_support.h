@@ -10,6 +10,7 @@
 #include "album/document/document.h"
 #include "album/document/double_tapa.h"
 #include "album/document/tapa_simple.h"
+#include "album/shapes/bitmap_shape.h"
 #include "packages/package.h"
 #include "support/temp_dir.h"
 
@@ -63,6 +64,13 @@ inline std::string Kinds(const album::TDocument& document) {
       text += page.GetLogicPage(i).Editable() ? "E" : "N";
   }
   return text;
+}
+
+// Points the frame at a working file without loading it, as an opened album's frames are before
+// their first paint; an empty name leaves the frame empty.
+inline void PointAt(album::TBitmapShape& frame, const std::string& file) {
+  frame.RebaseFileName(file);
+  frame.SetEmpty(file.empty());
 }
 
 // A fresh album of spreads 600 x 300 mm with the package folders in a test folder.

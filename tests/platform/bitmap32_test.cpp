@@ -75,6 +75,23 @@ TEST(Bitmap32Test, CopyIsDeepAndKeepsDrawingState) {
   EXPECT_NE(dynamic_cast<const TNearestResampler*>(&b.Resampler()), nullptr);
 }
 
+TEST(Bitmap32Test, SwappingPixelsKeepsEachDrawingState) {
+  TBitmap32 a(3, 2), b(1, 4);
+  a.SetPixel(2, 1, 7);
+  b.SetPixel(0, 3, 9);
+  a.SetMasterAlpha(40);
+  a.SetClipRect({1, 1, 2, 2});
+  a.SwapPixels(b);
+  EXPECT_EQ(a.Width(), 1);
+  EXPECT_EQ(a.Height(), 4);
+  EXPECT_EQ(a.Pixel(0, 3), 9u);
+  EXPECT_EQ(b.Pixel(2, 1), 7u);
+  EXPECT_EQ(a.MasterAlpha(), 40u);
+  EXPECT_EQ(b.MasterAlpha(), 255u);
+  EXPECT_EQ(a.ClipRect().Right, 1);
+  EXPECT_EQ(a.ClipRect().Bottom, 4);
+}
+
 TEST(Bitmap32Test, SafeAccessUsesOuterColorAndClip) {
   TBitmap32 bmp(4, 4);
   bmp.SetOuterColor(0x12345678);

@@ -73,18 +73,22 @@ class TCalendarShape : public engine::TdtpEffectShape, public IShared, public fo
   void GetMonthDayRange(int& first, int& last) const;
   static platform::TDateTime LastDateOfMonth(platform::TDateTime date);
 
-  // Shared flags the calendar keeps beside IShared.
-  bool GetShadowEnabled() const { return FShadow; }
-  void SetShadowEnabled(bool value) { FShadow = value; }
-  bool GetAlwaysPrint() const { return FAlwaysPrint; }
-  void SetAlwaysPrint(bool value) { FAlwaysPrint = value; }
   // Raises EAlbumError "No existe el directorio \"folder\"" for a missing folder.
   void MoveToFolder(const std::filesystem::path& folder);
   // Shadow, fixed and print flags of another calendar.
   void AssignShared(const TCalendarShape& other);
 
-  // IShared
+  // IShared: a calendar has no file, is never empty, never stretches and swaps nothing.
+  bool GetShadowEnabled() const override { return FShadow; }
+  void SetShadowEnabled(bool value) override { FShadow = value; }
+  bool GetStretchShape() const override { return false; }
+  void SetStretchShape(bool) override {}
+  bool GetAlwaysPrint() const override { return FAlwaysPrint; }
+  void SetAlwaysPrint(bool value) override { FAlwaysPrint = value; }
+  std::string GetFileName() const override { return {}; }
+  void SetFileName(const std::string&) override {}
   bool GetEmpty() const override { return false; }
+  void SetEmpty(bool) override {}
   void ClearContent() override {}
   void ReleaseFile() override {}
   bool GetFixedContent() const override { return FFixedContent; }
@@ -93,6 +97,8 @@ class TCalendarShape : public engine::TdtpEffectShape, public IShared, public fo
   // Fixed parameters lock moving, resizing and rotating.
   void SetFixedParams(bool value) override;
   std::unique_ptr<TStateTemplates> GetStateTemplates(bool all) override;
+  bool CanSwapContent(engine::TdtpShape*) override { return false; }
+  void SwapContent(engine::TdtpShape*) override {}
   std::unique_ptr<engine::TdtpShape> CreateEmptyTwin() override { return nullptr; }
 
   // ICCPItem

@@ -5,8 +5,7 @@
 namespace album {
 
 TStateCal::TStateCal(const TCalendarShape& shape)
-    : TStateTemplates({}),
-      FYear(shape.GetYear()),
+    : FYear(shape.GetYear()),
       FMonth(shape.GetMonth()),
       FShowWeeks(shape.GetShowWeeks()),
       FEventsText(shape.GetEventsText()),
@@ -17,7 +16,7 @@ TStateCal::TStateCal(const TCalendarShape& shape)
       FPosNum(shape.GetPosNum()),
       FShowCaselles(shape.GetShowCaselles()) {}
 
-bool TStateCal::ApplyTo(engine::TdtpShape& shape, bool /*keepGeometry*/) {
+bool TStateCal::ApplyTo(engine::TdtpShape& shape, bool /*skipBackgrounds*/) {
   auto* calendar = dynamic_cast<TCalendarShape*>(&shape);
   if (FDiscarded || !calendar) return false;
   calendar->SetYear(FYear);

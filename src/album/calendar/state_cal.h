@@ -17,7 +17,9 @@ class TStateCal : public TStateTemplates {
 
   // Gives a calendar this content, its events replacing the calendar's own; false for any
   // other shape. A refused value raises and leaves the values set before it.
-  bool ApplyTo(engine::TdtpShape& shape, bool keepGeometry) override;
+  bool ApplyTo(engine::TdtpShape& shape, bool skipBackgrounds) override;
+  // A calendar's state holds no lists.
+  void ClearLists() override {}
   void Discard() override;
 
  private:

@@ -75,7 +75,7 @@ void TDocument::RebaseImagePaths() {
       auto* frame = dynamic_cast<TBitmapShape*>(page.GetShapes(j));
       if (!frame || frame->FileName().empty()) continue;
       if (frame->GetEmpty() && !dynamic_cast<TClipartShape*>(frame)) continue;
-      frame->SetFileName((images / FileNamePart(frame->FileName())).string());
+      frame->RebaseFileName((images / FileNamePart(frame->FileName())).string());
     }
   }
 }

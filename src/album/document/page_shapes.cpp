@@ -10,6 +10,7 @@
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
 #include "album/document/page.h"
+#include "album/document/undo_copy.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
 #include "album/shapes/bubble_shape.h"
@@ -31,12 +32,6 @@ bool IsExactly(const engine::TdtpShape& shape) {
 // A photo frame that the automatic filling and the templates leave where it is.
 bool IsKeptFrame(const TBitmapShape& frame) {
   return frame.GetFixedContent() || frame.IsVirtualImage();
-}
-
-std::string ReadBytes(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw EAlbumError("Cannot read " + file.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 }  // namespace
@@ -95,19 +90,9 @@ void TPage::ForgetBackground(const engine::TdtpShape* shape) {
     if (background == shape) background = nullptr;
 }
 
-// Undo of the deletion finds the picture there even after its working file has gone. A copy that
-// fails costs only that undo; an older copy stays whole.
 void TPage::KeepUndoCopy(const std::string& fileName) const {
-  if (fileName.empty()) return;
-  try {
-    std::filesystem::path source = fileName;
-    const TDocument* document = AlbumDocument();
-    if (source.is_relative() && document) source = document->WorkFolder() / source;
-    const std::filesystem::path folder = packages::TPackage::GetTempDir() / "undofiles";
-    std::filesystem::create_directories(folder);
-    platform::SafeSaveFile(folder / ("UNDO_" + FileNamePart(fileName)), ReadBytes(source));
-  } catch (const std::exception&) {
-  }
+  const TDocument* document = AlbumDocument();
+  album::KeepUndoCopy(fileName, document ? document->WorkFolder() : std::filesystem::path());
 }
 
 std::string TPage::GetPageLabel() const {

@@ -65,7 +65,7 @@ TBitmapShape* TEffect::Frame() const { return dynamic_cast<TBitmapShape*>(Shape(
 
 bool TEffect::FrameHasPicture() const {
   TBitmapShape* frame = Frame();
-  return frame && !frame->Picture().IsEmpty();
+  return frame && frame->HasPicture();
 }
 
 bool TEffect::FrameShowsPhoto() const { return FrameHasPicture() && !Frame()->GetEmpty(); }

@@ -1,17 +1,227 @@
+// TBitmapShape: content, scale, copies and swaps; the painting is in bitmap_shape_paint.cpp.
 #include "album/shapes/bitmap_shape.h"
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
 #include <pugixml.hpp>
 
+#include "album/document/album_error.h"
+#include "album/document/document.h"
+#include "album/document/file_name_part.h"
+#include "album/document/switch_scope.h"
+#include "album/document/undo_copy.h"
+#include "album/effects/alert_effect.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/red_eye.h"
+#include "album/effects/rgb.h"
+#include "album/effects/sat_brill_cont.h"
+#include "album/effects/shadow.h"
+#include "album/effects/void_ima.h"
+#include "album/shapes/background.h"
+#include "album/shapes/clipart_shape.h"
+#include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
-#include "album/shapes/state_templates.h"
+#include "album/shapes/state_bs.h"
 #include "engine/storage/xml_values.h"
+#include "foundation/util/util.h"
+#include "platform/delphi_math.h"
 
 namespace album {
+namespace fs = std::filesystem;
+namespace {
 
-void TBitmapShape::SetFileName(const std::string& value) {
-  if (FFileName == value) return;
-  FFileName = value;
+bool gDesignMode = true;
+bool gSharpenDisabled = false;
+std::string& PlaceholderPathValue() {
+  static std::string path = TBitmapShape::kPlaceholderMark;
+  return path;
+}
+
+const char* Flag(bool value) { return value ? "-1" : "0"; }
+
+// The file-name part of a path; empty for none.
+std::string NamePart(const std::string& path) { return path.empty() ? path : FileNamePart(path); }
+
+int Rounded(double value) { return static_cast<int>(platform::DelphiRound(value)); }
+
+}  // namespace
+
+TBitmapShape::TBitmapShape() {
+  FIsResource = gDesignMode;
+  TEffectsManager::AddEffectToShape(*this, std::make_unique<TRGB>());
+  TEffectsManager::AddEffectToShape(*this, std::make_unique<TSatBrillCont>());
+  TEffectsManager::AddEffectToShape(*this, std::make_unique<TAlertEffect>());
+  TEffectsManager::AddEffectToShape(*this, std::make_unique<TRedEye>());
+}
+
+bool TBitmapShape::DesignMode() { return gDesignMode; }
+void TBitmapShape::SetDesignMode(bool value) { gDesignMode = value; }
+bool TBitmapShape::SharpenDisabled() { return gSharpenDisabled; }
+void TBitmapShape::SetSharpenDisabled(bool value) { gSharpenDisabled = value; }
+const std::string& TBitmapShape::PlaceholderPath() { return PlaceholderPathValue(); }
+void TBitmapShape::SetPlaceholderPath(const std::string& path) { PlaceholderPathValue() = path; }
+
+TDocument* TBitmapShape::AlbumDocument() const { return dynamic_cast<TDocument*>(Document()); }
+
+float TBitmapShape::RenderDpm() const {
+  TDocument* document = AlbumDocument();
+  return document ? document->Resolution().GetDotsPerCm() / 10 : 1;
+}
+
+bool TBitmapShape::IsPlaceholder(const std::string& name) {
+  std::string upper = name;
+  std::ranges::transform(upper, upper.begin(), [](unsigned char c) { return std::toupper(c); });
+  return upper.find(kPlaceholderMark) != std::string::npos;
+}
+
+void TBitmapShape::StoreUndo(uint8_t kind, const std::string& name, const std::string& value) {
+  if (!FBypassUndo) engine::TdtpBitmapShape::StoreUndo(kind, name, value);
+}
+
+void TBitmapShape::KeepUndoCopy() const {
+  TDocument* document = AlbumDocument();
+  album::KeepUndoCopy(FFileName, document ? document->WorkFolder() : fs::path());
+}
+
+void TBitmapShape::JournalContent() {
+  StoreUndo(engine::ckProperty, "filename@isResource@empty",
+            FFileName + "@" + Flag(GetIsResource()) + "@" + Flag(FEmpty));
+}
+
+void TBitmapShape::SetFileName(const std::string& name) {
+  TDocument* document = AlbumDocument();
+  if (FLoading || !document) return;
+  if (!document->BulkUpdate()) {
+    KeepUndoCopy();
+    JournalContent();
+  }
+  if (gDesignMode) {
+    if (DocWidth() == 0) SetDocWidth(1);
+    if (DocHeight() == 0) SetDocHeight(1);
+    SetPreserveAspect(true);
+  }
+  const bool noSize = DocWidth() == 0 && DocHeight() == 0;
+  const float width = noSize ? 50 : DocWidth(), height = noSize ? 50 : DocHeight();
+  const bool placeholder = IsPlaceholder(name);
+  {
+    TSwitchScope loading([this](bool v) { FLoading = FSizeGuard = v; }, false, true);
+    if (placeholder)
+      ShowPlaceholderFile(name);
+    else if (name != FFileName)
+      LoadNewPicture(name, NamePart(name) != NamePart(FFileName));
+    FSizeGuard = false;
+    SetPreserveAspect(FStretchShape);
+    RestoreSize(width, height);
+    if (document->BulkUpdate())
+      FAmpProp = FAlcProp = -1;
+    else
+      ComputeScale(FPhoto.get(), RenderDpm());
+  }
   Changed();
+  document->NotifyPhotoChanged(this);
+  if (gDesignMode) SetStretchContent(false);
+}
+
+void TBitmapShape::ShowPlaceholderFile(const std::string& name) {
+  ReleaseBitmap();
+  AlbumDocument()->UnregisterImageUser(*this, true);
+  FEmpty = true;
+  FFileName = name;
+  if (!TEffectsManager::FindEffect<TVoidIma>(this))
+    TEffectsManager::AddEffectToShape(*this, std::make_unique<TVoidIma>());
+}
+
+// The new picture is decoded before the old one is let go, so that a picture that cannot be
+// read leaves the frame, its registration and the old working copy as they were.
+void TBitmapShape::LoadNewPicture(const std::string& name, bool newIdentity) {
+  TDocument& document = *AlbumDocument();
+  std::unique_ptr<platform::TBitmap32> picture;
+  if (!document.BulkUpdate() && !name.empty()) picture = DecodePhoto(name);
+  TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);
+  if (newIdentity) document.UnregisterImageUser(*this, !FKeepEffects);
+  FPhoto = std::move(picture);
+  FShowsFallback = false;
+  FEmpty = name.empty() || (!document.BulkUpdate() && (!FPhoto || FPhoto->Empty()));
+  FFileName = name;
+  if (!newIdentity) return;
+  document.RegisterImageUser(*this);
+  TEffectsManager::RemoveEffect<TVoidIma>(this);
+}
+
+std::unique_ptr<platform::TBitmap32> TBitmapShape::DecodePhoto(const std::string& name) const {
+  auto picture = std::make_unique<platform::TBitmap32>();
+  ++FDecodeCount;
+  try {
+    AlbumDocument()->LoadPicture(name, *picture, false);
+  } catch (const std::exception& e) {
+    throw TExceptionLoadIma("Error loading " + name + ", dim:0x0" + e.what());
+  }
+  return picture;
+}
+
+void TBitmapShape::RebaseFileName(const std::string& name) { FFileName = name; }
+
+void TBitmapShape::ReleaseBitmap() {
+  if (FPhoto) {
+    FPhoto.reset();
+    Changed();
+  }
+  FShowsFallback = false;
+  FIsResource = false;
+}
+
+void TBitmapShape::RestoreSize(float width, float height) { SetDocSize(width, height); }
+
+void TBitmapShape::SetDocSize(float width, float height) {
+  if (FSizeGuard) return;
+  engine::TdtpBitmapShape::SetDocSize(width, height);
+  if (!FLoading) ComputeScale(nullptr, RenderDpm());
+}
+
+void TBitmapShape::ComputeScale(const platform::TBitmap32* picture, float dpm) {
+  TDocument* document = AlbumDocument();
+  if (!document) return;
+  if (!picture) picture = FPhoto.get();
+  const double w = DocWidth() * dpm, h = DocHeight() * dpm;
+  if (FStretchShape) {
+    FAmpProp = Rounded(w);
+    FAlcProp = Rounded(h);
+    return;
+  }
+  int pw = 0, ph = 0;
+  if (picture) {
+    pw = picture->Width();
+    ph = picture->Height();
+  } else if (!FFileName.empty()) {
+    try {
+      document->GetPictureSize(FFileName, pw, ph);
+    } catch (const std::exception&) {
+      pw = ph = 0;
+    }
+  }
+  if (FStretchContent) {
+    foundation::TUtil::ContainSize(std::max(Rounded(w), 1), std::max(Rounded(h), 1),
+                                   std::max(pw, 1), std::max(ph, 1), FAmpProp, FAlcProp);
+    return;
+  }
+  platform::TPoint cover{};
+  foundation::TUtil::CoverSize(Rounded(w), Rounded(h), {pw, ph}, cover);
+  FAmpProp = Rounded(cover.X * FZoom);
+  FAlcProp = Rounded(cover.Y * FZoom);
+}
+
+bool TBitmapShape::GetIsResource() const {
+  TDocument* document = AlbumDocument();
+  if (!document || document->TemplateVersion() >= 2) return FIsResource;
+  return document->IsWorkingFileName(FFileName);
+}
+
+void TBitmapShape::SetIsResource(bool value) {
+  TDocument* document = AlbumDocument();
+  if (!document) return;
+  if (!document->BulkUpdate()) StoreUndo(engine::ckProperty, "isResource", Flag(GetIsResource()));
+  FIsResource = value;
 }
 
 void TBitmapShape::SetViewAlert(bool value) {
@@ -20,37 +230,231 @@ void TBitmapShape::SetViewAlert(bool value) {
   Changed();
 }
 
-std::unique_ptr<TStateTemplates> TBitmapShape::GetStateTemplates(bool /*all*/) {
-  if (GetEmpty()) return nullptr;
-  return std::make_unique<TStateTemplates>(FFileName);
+void TBitmapShape::SetStretchShape(bool value) {
+  if (FStretchShape == value) return;
+  FStretchShape = value;
+  SetPreserveAspect(value);
+  if (value) Changed();
+}
+
+void TBitmapShape::SetStretchContent(bool value) {
+  FStretchContent = value;
+  ComputeScale(nullptr, RenderDpm());
+  Changed();
+}
+
+void TBitmapShape::SetZoomPercent(float zoom) {
+  FZoom = std::max(zoom, 1.0f);
+  ComputeScale(nullptr, RenderDpm());
+}
+
+void TBitmapShape::SetSrcDimensions(float width, float height) {
+  FSrcWidth = width;
+  FSrcHeight = height;
+}
+
+std::string TBitmapShape::RotateHistoricText() const {
+  std::string text;
+  for (const std::string& step : FRotateHistoric) text += step + "@";
+  return text;
+}
+
+std::vector<std::string> TBitmapShape::SplitHistoric(const std::string& text) {
+  std::vector<std::string> steps;
+  size_t start = 0;
+  for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', start)) {
+    steps.push_back(text.substr(start, at - start));
+    start = at + 1;
+  }
+  if (start < text.size()) steps.push_back(text.substr(start));
+  return steps;
+}
+
+void TBitmapShape::RotateByType(int quarterTurns) {
+  static const char* const kSteps[] = {"", "1", "1@1", "0"};
+  if (quarterTurns < 1 || quarterTurns > 3) return;
+  for (char step : std::string(kSteps[quarterTurns]))
+    if (step != '@') FRotateHistoric.emplace_back(1, step);
+}
+
+void TBitmapShape::SetCropOrigin(float initx, float inity) {
+  FInitX = initx;
+  FInitY = inity;
+}
+
+void TBitmapShape::SetFixedParams(bool value) {
+  StoreUndo(engine::ckProperty, "FixedParams:f", Flag(FFixedParams));
+  FFixedParams = value;
+  TISharedUtility::ApplyFixedParams(*this, value);
+}
+
+void TBitmapShape::ClearContent() {
+  if (TDocument* document = AlbumDocument(); document && !document->BulkUpdate()) KeepUndoCopy();
+  JournalContent();
+  TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);
+  SetFileName(PlaceholderPath());
+  ReleaseBitmap();
+}
+
+void TBitmapShape::ReleaseFile() {
+  if (TDocument* document = AlbumDocument()) document->UnregisterImageUser(*this, true);
+}
+
+bool TBitmapShape::HasPicture() { return FPhoto || !Picture().IsEmpty(); }
+
+std::unique_ptr<TStateTemplates> TBitmapShape::GetStateTemplates(bool /*full*/) {
+  return TStateBS::Capture(*this);
+}
+
+bool TBitmapShape::CanSwapContent(engine::TdtpShape* other) {
+  auto* frame = dynamic_cast<TBitmapShape*>(other);
+  if (FFixedContent || (other && !frame)) return false;
+  // A background from the resource package belongs to the page's design.
+  if (dynamic_cast<TBackGround*>(this) && GetIsResource()) return false;
+  if (!other) throw EAlbumError("swapcontent:shape=nil");
+  return !frame->GetEmpty();
+}
+
+void TBitmapShape::SwapContent(engine::TdtpShape* other) {
+  if (!CanSwapContent(other)) return;
+  auto& frame = static_cast<TBitmapShape&>(*other);
+  TSwitchScope keepMine([this](bool v) { FKeepEffects = v; }, false, true);
+  TSwitchScope keepTheirs([&frame](bool v) { frame.FKeepEffects = v; }, false, true);
+  std::unique_ptr<TStateTemplates> theirs = frame.GetStateTemplates(true);
+  if (!theirs)
+    throw EAlbumError(std::string("swapcontent:cast.getStateTemplates(true)=nil:") +
+                      frame.ClassName() + "," + ClassName());
+  std::unique_ptr<TStateTemplates> mine = GetStateTemplates(true);
+  theirs->ApplyTo(*this, false);
+  if (mine)
+    mine->ApplyTo(frame, false);
+  else
+    frame.ClearContent();
+  SetZoomPercent(1);
+  frame.SetZoomPercent(1);
 }
 
 std::unique_ptr<engine::TdtpShape> TBitmapShape::CreateEmptyTwin() {
-  return std::make_unique<TBitmapShape>();
+  if (IsVirtualImage()) return nullptr;
+  auto twin = std::make_unique<TBitmapShape>();
+  if (auto* shadow = dynamic_cast<TShadow*>(TEffectsManager::FindEffect<TShadow>(this))) {
+    auto copy = std::make_unique<TShadow>();
+    copy->SetData(*shadow->GetData());
+    copy->SetEnabled(true);
+    TEffectsManager::AddEffectToShape(*twin, std::move(copy));
+    twin->SetShadowEnabled(true);
+  }
+  return twin;
+}
+
+void TBitmapShape::Assign(engine::TdtpShape& source) {
+  pugi::xml_document xml;
+  source.SaveToXml(xml.append_child("Shape"));
+  LoadFromXml(xml.child("Shape"));
+  auto* frame = dynamic_cast<TBitmapShape*>(&source);
+  if (!frame) return;
+  SetDocument(frame->Document());
+  FPanX = frame->FPanX;
+  FPanY = frame->FPanY;
+  FInitX = frame->FInitX;
+  FInitY = frame->FInitY;
+  FAmpProp = frame->FAmpProp;
+  FAlcProp = frame->FAlcProp;
+  FSrcWidth = frame->FSrcWidth;
+  FSrcHeight = frame->FSrcHeight;
+  FViewAlert = frame->FViewAlert;
+  FZoom = frame->FZoom;
+  FEmpty = frame->FEmpty;
+  FVarDocWidth = frame->FVarDocWidth;
+  TISharedUtility::CopyShared(*frame, *this);
+  if (GetEffectCount() != frame->GetEffectCount())
+    throw EAlbumError("EffectCount<>cast.EffectCount");
+  for (int i = GetEffectCount() - 1; i >= 0; --i) {
+    auto* mine = dynamic_cast<TEffect*>(GetEffects(i));
+    auto* theirs = dynamic_cast<TEffect*>(frame->GetEffects(i));
+    if (std::string(GetEffects(i)->ClassName()) != frame->GetEffects(i)->ClassName())
+      throw EAlbumError(std::string(GetEffects(i)->ClassName()) + "<>" +
+                        frame->GetEffects(i)->ClassName());
+    if (mine && theirs) mine->AssignData(*theirs);
+  }
+  Changed();
 }
 
 void TBitmapShape::Cut() { CutShape(*this); }
 
 foundation::ICCPItem* TBitmapShape::CloneFor(foundation::ICCPDocument& document) {
-  return PasteShapeClone(*this, document);
+  return TISharedUtility::CloneForDocument(document, *this);
 }
 
-void TBitmapShape::LoadFromXml(pugi::xml_node node) {
-  engine::TdtpBitmapShape::LoadFromXml(node);
-  FFileName = engine::ReadString(node, "FileName", {});
-  FFixedContent = engine::ReadBool(node, "FixedContent", false);
-  FFixedParams = engine::ReadBool(node, "FixedParams", false);
-  FVirtualImage = engine::ReadBool(node, "VirtualImage", false);
-  FViewAlert = engine::ReadBool(node, "ViewAlert", false);
+// A copy, or the undo of a deletion, takes the picture from its undo copy, which outlives the
+// working file. Without one the stored name stays and is read at the first paint, so that a
+// copy never loses the photo it shows.
+void TBitmapShape::LoadStoredFile(const std::string& fileName) {
+  TDocument* document = AlbumDocument();
+  std::error_code error;
+  if (!fileName.empty() && document && fs::exists(UndoCopyPath(fileName), error)) {
+    SetFileName(
+        document->ImportImageFile(UndoCopyPath(fileName).string(), false, false).WorkingPath);
+    return;
+  }
+  FFileName = fileName;
+  FPhoto.reset();
+  FShowsFallback = false;
 }
 
 void TBitmapShape::SaveToXml(pugi::xml_node node) {
   engine::TdtpBitmapShape::SaveToXml(node);
-  engine::WriteString(node, "FileName", FFileName, {});
-  engine::WriteBool(node, "FixedContent", FFixedContent, false);
-  engine::WriteBool(node, "FixedParams", FFixedParams, false);
+  engine::WriteBool(node, "isResource", FIsResource, false);
+  engine::WriteFloat(node, "initx", FInitX, 0);
+  engine::WriteFloat(node, "inity", FInitY, 0);
+  engine::WriteInteger(node, "ampprop", FAmpProp, 0);
+  engine::WriteInteger(node, "alcprop", FAlcProp, 0);
+  engine::WriteFloat(node, "zoompercent", FZoom, 0);
+  engine::WriteBool(node, "viewalert", FViewAlert, false);
+  engine::WriteBool(node, "empty", FEmpty, false);
+  engine::WriteBool(node, "fixedparams", FFixedParams, false);
+  engine::WriteBool(node, "fixedcontent", FFixedContent, false);
+  engine::WriteBool(node, "alwaysprint", FAlwaysPrint, false);
+  engine::WriteBool(node, "varDocWidth", FVarDocWidth, false);
+  engine::WriteFloat(node, "SrcDimensions_width", FSrcWidth, 0);
+  engine::WriteFloat(node, "SrcDimensions_height", FSrcHeight, 0);
+  engine::WriteInteger(node, "Rotate_Angle", FRotateAngle, 0);
+  engine::WriteInteger(node, "FDespData.posx", FPanX, 0);
+  engine::WriteInteger(node, "FDespData.posy", FPanY, 0);
+  engine::WriteString(node, "filename", FFileName, {});
+  engine::WriteString(node, "filenamesrc", FFileNameSrc, {});
+  engine::WriteBool(node, "stretchshape", FStretchShape, false);
+  engine::WriteBool(node, "stretchcontent", FStretchContent, false);
+  engine::WriteString(node, "RotateHistoric", RotateHistoricText(), {});
   engine::WriteBool(node, "VirtualImage", FVirtualImage, false);
-  engine::WriteBool(node, "ViewAlert", FViewAlert, false);
+}
+
+void TBitmapShape::LoadFromXml(pugi::xml_node node) {
+  ClearShapes();
+  engine::TdtpBitmapShape::LoadFromXml(node);
+  FIsResource = engine::ReadBool(node, "isResource", false);
+  FInitX = static_cast<float>(engine::ReadFiniteFloat(node, "initx", 0));
+  FInitY = static_cast<float>(engine::ReadFiniteFloat(node, "inity", 0));
+  FAmpProp = engine::ReadInteger(node, "ampprop", 0);
+  FAlcProp = engine::ReadInteger(node, "alcprop", 0);
+  FZoom = static_cast<float>(engine::ReadFiniteFloat(node, "zoompercent", 0));
+  FViewAlert = engine::ReadBool(node, "viewalert", false);
+  FEmpty = engine::ReadBool(node, "empty", false);
+  FFixedParams = engine::ReadBool(node, "fixedparams", false);
+  FFixedContent = engine::ReadBool(node, "fixedcontent", false);
+  FAlwaysPrint = engine::ReadBool(node, "alwaysprint", false);
+  FVarDocWidth = engine::ReadBool(node, "varDocWidth", false);
+  FSrcWidth = static_cast<float>(engine::ReadFiniteFloat(node, "SrcDimensions_width", 0));
+  FSrcHeight = static_cast<float>(engine::ReadFiniteFloat(node, "SrcDimensions_height", 0));
+  FRotateHistoric = SplitHistoric(engine::ReadString(node, "RotateHistoric", {}));
+  FPanX = engine::ReadInteger(node, "FDespData.posx", 0);
+  FPanY = engine::ReadInteger(node, "FDespData.posy", 0);
+  FVirtualImage = engine::ReadBool(node, "VirtualImage", false);
+  const std::string fileName = engine::ReadString(node, "filename", {});
+  if (typeid(*this) != typeid(TClipartShape)) LoadStoredFile(fileName);
+  FFileNameSrc = engine::ReadString(node, "filenamesrc", {});
+  FStretchShape = engine::ReadBool(node, "stretchshape", false);
+  FStretchContent = engine::ReadBool(node, "stretchcontent", false);
 }
 
 }  // namespace album

@@ -1,41 +1,155 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "album/shapes/photo_frame.h"
 #include "album/shapes/shared.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "foundation/util/ccp_item.h"
+#include "platform/bitmap32.h"
+#include "platform/geometry.h"
 
 namespace album {
 
-// The photo frame: a picture from the album's working folder inside the frame's box. This holds
-// what the pages rely on (the working file, the fixed flags, the virtual-image kind, the alert
-// switch); cropping, effects and painting of the photo build on it.
-class TBitmapShape : public engine::TdtpBitmapShape, public IShared, public foundation::ICCPItem {
+class TDocument;
+
+// A picture that could not be loaded into a frame: "Error loading <name>, dim:0x0<why>".
+class TExceptionLoadIma : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The photo frame: a picture from the album's working folder inside the frame's box, scaled to
+// cover it (or fit or stretch), with a zoom and a pan position inside the picture and a history
+// of quarter turns and flips. The picture is decoded once, at the first paint or load, from the
+// working file or, for an empty placeholder of an opened project, from the project store.
+class TBitmapShape : public engine::TdtpBitmapShape,
+                     public IShared,
+                     public IPhotoFrame,
+                     public foundation::ICCPItem {
  public:
   static constexpr const char* kClassName = "TBitmapShape";
+  // The text in the placeholder's file name that marks an empty frame.
+  static constexpr const char* kPlaceholderMark = "VOIDIMA.PNG";
+  using TMissingImageEvent =
+      std::function<void(TBitmapShape* frame, const std::string& fileName, bool& placeholder)>;
+  using TPictureErrorEvent = std::function<void(TBitmapShape* frame, const std::string& message)>;
 
+  TBitmapShape();
   const char* ClassName() const override { return kClassName; }
 
-  // The working file the frame shows; empty for an empty frame.
+  // Class-wide switches: DesignMode is on until the editor starts (frames then get a non-zero
+  // size on load and a new frame's picture counts as a resource); SharpenDisabled skips the
+  // paint's sharpening pass.
+  static bool DesignMode();
+  static void SetDesignMode(bool value);
+  static bool SharpenDisabled();
+  static void SetSharpenDisabled(bool value);
+  // The picture of empty frames; its name contains kPlaceholderMark.
+  static const std::string& PlaceholderPath();
+  static void SetPlaceholderPath(const std::string& path);
+
+  // The working file the frame shows, or the placeholder.
   const std::string& FileName() const { return FFileName; }
-  virtual void SetFileName(const std::string& value);
+  // Loads the picture (deferred while the document is in BulkUpdate); raises TExceptionLoadIma
+  // and keeps the old picture and its registration when the new one cannot be read.
+  void SetFileName(const std::string& name) override;
+  // Points the frame at another path of the same picture without loading it.
+  void RebaseFileName(const std::string& name);
+  const std::string& FileNameSrc() const { return FFileNameSrc; }
+  void SetFileNameSrc(const std::string& name) { FFileNameSrc = name; }
   bool IsVirtualImage() const { return FVirtualImage; }
   void SetVirtualImage(bool value) { FVirtualImage = value; }
   bool ViewAlert() const { return FViewAlert; }
   void SetViewAlert(bool value);
+  bool GetIsResource() const;
+  void SetIsResource(bool value);
+  bool StretchContent() const { return FStretchContent; }
+  void SetStretchContent(bool value);
+  float InitX() const { return FInitX; }
+  float InitY() const { return FInitY; }
+  float Zoom() const { return FZoom; }
+  void SetZoomPercent(float zoom);
+  int AmpProp() const { return FAmpProp; }
+  int AlcProp() const { return FAlcProp; }
+  float SrcWidth() const { return FSrcWidth; }
+  float SrcHeight() const { return FSrcHeight; }
+  void SetSrcDimensions(float width, float height);
+  int RotateAngle() const { return FRotateAngle; }
+  void SetRotateAngle(int code) { FRotateAngle = code; }
+  // Steps "0" a quarter turn anticlockwise, "1" clockwise, "2" upside down, "3" mirrored.
+  const std::vector<std::string>& RotateHistoric() const { return FRotateHistoric; }
+  void SetRotateHistoric(std::vector<std::string> steps) { FRotateHistoric = std::move(steps); }
+  // The history as stored: each step followed by "@".
+  std::string RotateHistoricText() const;
+  static std::vector<std::string> SplitHistoric(const std::string& text);
+  bool BypassUndo() const { return FBypassUndo; }
+  void SetBypassUndo(bool value) { FBypassUndo = value; }
+  bool KeepEffects() const { return FKeepEffects; }
+  void SetKeepEffects(bool value) { FKeepEffects = value; }
+  // The decoded picture; nullptr before the first decode or without a file.
+  const platform::TBitmap32* Photo() const { return FPhoto.get(); }
+  // A decoded picture, or one put into the engine's resource.
+  bool HasPicture();
+  // How often this frame decoded its picture.
+  int DecodeCount() const { return FDecodeCount; }
+
+  // The scaled picture's size in render pixels at dpm dots per millimetre (cover, fit or
+  // stretch); picture nullptr takes the decoded one or the file's header.
+  void ComputeScale(const platform::TBitmap32* picture, float dpm);
+  // Where the picture goes in the target and which part of the picture goes there.
+  platform::TRect GetPaintRect(float dpm) const;
+  platform::TRect GetCropRect(const platform::TBitmap32& picture, float dpm);
+  // The picture through the rotation history, scaled, cropped and sharpened into target.
+  void PaintHistory(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                    const engine::TdtpPaintInfo& info);
+  void PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target, float dpm,
+                    const platform::TCustomResampler* resampler);
+  void PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) override;
+  void SetDocSize(float width, float height) override;
+  void StoreUndo(uint8_t kind, const std::string& name, const std::string& value) override;
+
+  // Copies the source frame: its shape string, its crop and scale, its shared properties and
+  // its picture; raises when the effect lists differ.
+  void Assign(engine::TdtpShape& source);
 
   // IShared
-  bool GetEmpty() const override { return FFileName.empty(); }
-  void ClearContent() override { SetFileName({}); }
-  void ReleaseFile() override {}
+  bool GetShadowEnabled() const override { return FShadowEnabled; }
+  void SetShadowEnabled(bool value) override { FShadowEnabled = value; }
+  bool GetStretchShape() const override { return FStretchShape; }
+  void SetStretchShape(bool value) override;
+  bool GetAlwaysPrint() const override { return FAlwaysPrint; }
+  void SetAlwaysPrint(bool value) override { FAlwaysPrint = value; }
+  std::string GetFileName() const override { return FFileName; }
+  bool GetEmpty() const override { return FEmpty; }
+  void SetEmpty(bool value) override { FEmpty = value; }
+  void ClearContent() override;
+  void ReleaseFile() override;
   bool GetFixedContent() const override { return FFixedContent; }
   void SetFixedContent(bool value) override { FFixedContent = value; }
   bool GetFixedParams() const override { return FFixedParams; }
-  void SetFixedParams(bool value) override { FFixedParams = value; }
-  std::unique_ptr<TStateTemplates> GetStateTemplates(bool all) override;
+  void SetFixedParams(bool value) override;
+  std::unique_ptr<TStateTemplates> GetStateTemplates(bool full) override;
+  bool CanSwapContent(engine::TdtpShape* other) override;
+  void SwapContent(engine::TdtpShape* other) override;
   std::unique_ptr<engine::TdtpShape> CreateEmptyTwin() override;
+
+  // IPhotoFrame
+  std::string PhotoFileName() const override { return FFileName; }
+  bool PhotoEmpty() const override { return FEmpty; }
+  void SetSourceFileName(const std::string& source) override { FFileNameSrc = source; }
+  void LoadPhotoFile(const std::string& workingPath) override { SetFileName(workingPath); }
+  int PictureWidth() const override { return FPhoto ? FPhoto->Width() : 0; }
+  void ShowPlaceholder() override { SetFileName(PlaceholderPath()); }
+  void RotateByType(int quarterTurns) override;
+  void SetSourceSize(float width, float height) override { SetSrcDimensions(width, height); }
+  float FrameWidth() const override { return DocWidth(); }
+  float FrameHeight() const override { return DocHeight(); }
+  void SetCropOrigin(float initx, float inity) override;
 
   // ICCPItem
   void Copy() override {}
@@ -45,12 +159,57 @@ class TBitmapShape : public engine::TdtpBitmapShape, public IShared, public foun
   void LoadFromXml(pugi::xml_node node) override;
   void SaveToXml(pugi::xml_node node) override;
 
+  TMissingImageEvent OnMissingImage;
+  TPictureErrorEvent OnPictureError;
+
  private:
+  TDocument* AlbumDocument() const;
+  float RenderDpm() const;
+  static bool IsPlaceholder(const std::string& name);
+  void KeepUndoCopy() const;
+  void JournalContent();
+  void LoadNewPicture(const std::string& name, bool newIdentity);
+  void ShowPlaceholderFile(const std::string& name);
+  void LoadStoredFile(const std::string& fileName);
+  void ReleaseBitmap();
+  void RestoreSize(float width, float height);
+  // The picture, decoded on first use; a decode failure shows the placeholder for this run.
+  const platform::TBitmap32* EnsurePhoto();
+  std::unique_ptr<platform::TBitmap32> DecodePhoto(const std::string& name) const;
+  bool SkipsOutput(const engine::TdtpPaintInfo& info) const;
+  void PaintPicture(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                    const engine::TdtpPaintInfo& info);
+  void AskForMissingImage();
+
   std::string FFileName;
+  std::string FFileNameSrc;
+  std::unique_ptr<platform::TBitmap32> FPhoto;
+  // The picture this run shows in place of one that failed to decode; the frame keeps its file.
+  bool FShowsFallback = false;
+  mutable int FDecodeCount = 0;
+  bool FStretchShape = false;
+  bool FStretchContent = false;
+  bool FBypassUndo = false;
+  bool FIsResource = false;
+  float FInitX = 0, FInitY = 0;
+  int FAmpProp = -1, FAlcProp = -1;
+  float FZoom = 1;
+  bool FShadowEnabled = false;
+  bool FViewAlert = false;
+  bool FEmpty = true;
   bool FFixedContent = false;
   bool FFixedParams = false;
+  bool FAlwaysPrint = false;
+  bool FVarDocWidth = false;
+  float FSrcWidth = 0, FSrcHeight = 0;
+  int FRotateAngle = 0;
+  int FPanX = 0, FPanY = 0;
+  std::vector<std::string> FRotateHistoric;
+  bool FLoading = false;
+  bool FSizeGuard = false;
+  bool FKeepEffects = false;
+  bool FPainting = false;
   bool FVirtualImage = false;
-  bool FViewAlert = false;
 };
 
 }  // namespace album

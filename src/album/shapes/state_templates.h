@@ -1,29 +1,22 @@
 #pragma once
 
-#include <string>
-
 namespace engine {
 class TdtpShape;
 }
 
 namespace album {
 
-// The content of a shape kept while a template replaces the page's shapes, so that the photos
-// can go into the template's frames. Holds the picture of a photo frame; other kinds of content
-// derive from it.
+// The content of a shape handed out for a swap, an undo step or a template change; the caller
+// owns it and frees it after use.
 class TStateTemplates {
  public:
-  explicit TStateTemplates(std::string fileName) : FFileName(std::move(fileName)) {}
   virtual ~TStateTemplates() = default;
 
-  // Puts the content into shape; false when the shape cannot take it.
-  virtual bool ApplyTo(engine::TdtpShape& shape, bool keepGeometry);
-  // The content is dropped; the state cannot be applied afterwards.
-  virtual void Discard() { FFileName.clear(); }
-  const std::string& FileName() const { return FFileName; }
-
- private:
-  std::string FFileName;
+  // Restores the content into shape; false when the shape is of another kind.
+  virtual bool ApplyTo(engine::TdtpShape& shape, bool skipBackgrounds) = 0;
+  virtual void ClearLists() = 0;
+  // Clears the lists and lets the document drop what the state still holds there.
+  virtual void Discard() = 0;
 };
 
 }  // namespace album

@@ -38,33 +38,35 @@ double PointToSegmentDistanceSqr(TPoint p, TPoint a, TPoint b) {
 
 namespace {
 
+// Tiles of the picture small enough that the strided side of a quarter turn stays in cache.
+constexpr int kTurnTile = 64;
+
 // Builds the turned picture in a temporary bitmap (so a failed sizing leaves the bitmap as it
-// was) and copies it back. target(x, y) gives the place of source pixel (x, y).
-template <typename Target>
-void RotateQuarter(TBitmap32& bitmap, Target target) {
+// was) and takes its pixels over. Each tile is read column by column and written row by row.
+void RotateQuarter(TBitmap32& bitmap, bool clockwise) {
   const int w = bitmap.Width();
   const int h = bitmap.Height();
-  TBitmap32 turned(h, w);
-  for (int y = 0; y < h; ++y) {
-    const TColor32* row = bitmap.ScanLine(y);
-    for (int x = 0; x < w; ++x) {
-      const TPoint t = target(x, y, w, h);
-      turned.SetPixel(t.X, t.Y, row[x]);
+  TBitmap32 turned;
+  turned.SetSizeForOverwrite(h, w);
+  for (int y0 = 0; y0 < h; y0 += kTurnTile) {
+    const int y1 = std::min(y0 + kTurnTile, h);
+    for (int x0 = 0; x0 < w; x0 += kTurnTile) {
+      const int x1 = std::min(x0 + kTurnTile, w);
+      for (int x = x0; x < x1; ++x) {
+        TColor32* out = turned.ScanLine(clockwise ? x : w - 1 - x);
+        const TColor32* in = bitmap.Bits() + x;
+        for (int y = y0; y < y1; ++y) out[clockwise ? h - 1 - y : y] = in[size_t(y) * w];
+      }
     }
   }
-  bitmap.SetSize(h, w);
-  std::memcpy(bitmap.Bits(), turned.Bits(), static_cast<size_t>(w) * h * sizeof(TColor32));
+  bitmap.SwapPixels(turned);
 }
 
 }  // namespace
 
-void RotateBitmap32Left(TBitmap32& bitmap) {
-  RotateQuarter(bitmap, [](int x, int y, int w, int) { return TPoint{y, w - 1 - x}; });
-}
+void RotateBitmap32Left(TBitmap32& bitmap) { RotateQuarter(bitmap, false); }
 
-void RotateBitmap32Right(TBitmap32& bitmap) {
-  RotateQuarter(bitmap, [](int x, int y, int, int h) { return TPoint{h - 1 - y, x}; });
-}
+void RotateBitmap32Right(TBitmap32& bitmap) { RotateQuarter(bitmap, true); }
 
 void RotateBitmap32By180(TBitmap32& bitmap) {
   FlipBitmap32Horizontal(bitmap);

@@ -253,7 +253,7 @@ TEST_F(AlbumDocument, UndoAndRedoTellTheEditor) {
 TEST_F(AlbumDocument, ThePhotoFrameCountsAndTheAlertSwitch) {
   AddPages(Document(), {"P", "P"});
   TBitmapShape& full = AddFrame(*Document().GetPage(0));
-  full.SetFileName("a.jpg");
+  albumtest::PointAt(full, "a.jpg");
   AddFrame(*Document().GetPage(1));
   EXPECT_EQ(Document().CountPhotoFrames(), 4) << "backgrounds are photo frames too";
   EXPECT_EQ(Document().CountEmptyPhotoFrames(), 1);

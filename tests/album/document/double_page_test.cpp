@@ -70,7 +70,7 @@ TEST_F(Spreads, AShapeBelongsToTheHalfWhereItEnds) {
 
 TEST_F(Spreads, RevealingAHiddenHalfGivesItTwinsOfTheOtherHalf) {
   TDoublePage& end = Spread(3);
-  AddFrame(end, 100).SetFileName("a.jpg");
+  albumtest::PointAt(AddFrame(end, 100), "a.jpg");
   end.EnableHiddenHalf();
   EXPECT_EQ(Kinds(Document()), "DC|NE|EE|EE");
   EXPECT_EQ(Numbers(Document()), "0 0|0 1|2 3|4 5");

@@ -10,6 +10,7 @@
 #include "album/document/album_error.h"
 #include "album/failing_file_ops.h"
 #include "album/fake_photo_frame.h"
+#include "album/shapes/bitmap_shape.h"
 #include "engine/raster/bmp_codec.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/png_helpers.h"
@@ -221,6 +222,32 @@ TEST_F(ImageImport, APhotoIsLoadedTurnedAndCroppedToTheFramesShapeInItsMiddle) {
   Document().LoadPhotoIntoFrame(wide, source, false, 0);
   EXPECT_FLOAT_EQ(wide.InitX, 0);
   EXPECT_FLOAT_EQ(wide.InitY, (16 - 3.2f) / 2 / 16);
+}
+
+// The photo frame itself: it registers as the copy's user, keeps the turn in its history and
+// shows the placeholder for a photo it cannot read.
+TEST_F(ImageImport, ARealFrameShowsTheTurnedCopyOrThePlaceholder) {
+  albumtest::AddPages(Document(), {"P"});
+  TBitmapShape::SetDesignMode(false);
+  auto owned = std::make_unique<TBitmapShape>();
+  TBitmapShape& frame = *owned;
+  Document().GetPage(0)->AddShape(std::move(owned));
+  frame.SetDocBounds(0, 0, 50, 50);
+  Document().LoadPhotoIntoFrame(frame, Source("photo.jpg", JpegIn(JCS_RGB)), false, 90);
+  EXPECT_FALSE(frame.GetEmpty());
+  EXPECT_EQ(frame.PictureWidth(), 32);
+  EXPECT_EQ(frame.RotateHistoricText(), "1@");
+  EXPECT_EQ(frame.SrcWidth(), 16);
+  EXPECT_FLOAT_EQ(frame.InitY(), 0.25f);
+  const std::string work = fs::path(frame.FileName()).filename().string();
+  ASSERT_NE(Document().ImageRegistry().UsersOf(work), nullptr);
+  EXPECT_EQ(Document().ImageRegistry().UsersOf(work)->size(), 1u);
+
+  Document().LoadPhotoIntoFrame(frame, Source("broken.jpg", "not a picture"), false, 0);
+  EXPECT_TRUE(frame.GetEmpty());
+  EXPECT_NE(frame.FileName().find(TBitmapShape::kPlaceholderMark), std::string::npos);
+  EXPECT_EQ(Document().ImageRegistry().UsersOf(work), nullptr);
+  TBitmapShape::SetDesignMode(true);
 }
 
 TEST_F(ImageImport, APhotoThatCannotBeLoadedLeavesTheFrameEmptyWithoutACrop) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,21 @@ class PageShapes : public albumtest::AlbumTest {
  protected:
   PageShapes() { AddPages(Document(), {"P"}); }
 
+  // A frame of the album on no page, as a template's frames are while the states go in.
+  TBitmapShape& Loose() {
+    loose_.push_back(std::make_unique<TBitmapShape>());
+    loose_.back()->SetDocument(&Document());
+    return *loose_.back();
+  }
+  // Templates go in while the album is in bulk update: the pictures are read at the first paint.
+  void Restore(const std::vector<engine::TdtpShape*>& shapes) {
+    Document().SetBulkUpdate(true);
+    Page().RestoreState(shapes);
+    Document().SetBulkUpdate(false);
+  }
+
+  std::vector<std::unique_ptr<TBitmapShape>> loose_;
+
   TPage& Page() { return *Document().GetPage(0); }
 
   template <typename T>
@@ -36,7 +52,7 @@ class PageShapes : public albumtest::AlbumTest {
     T& added = *shape;
     page.AddShape(std::move(shape));
     added.SetDocBounds(left, 10, 50, 40);
-    if constexpr (std::is_base_of_v<TBitmapShape, T>) added.SetFileName(fileName);
+    if constexpr (std::is_base_of_v<TBitmapShape, T>) albumtest::PointAt(added, fileName);
     return added;
   }
   template <typename T>
@@ -108,7 +124,7 @@ TEST_F(PageShapes, ClearingForATemplateKeepsTheUsersTexts) {
 }
 
 TEST_F(PageShapes, PreparingForAutoFillEmptiesAndDropsWhatTheFillingReplaces) {
-  Page().GetBackground(0)->SetFileName("paper.jpg");
+  albumtest::PointAt(*Page().GetBackground(0), "paper.jpg");
   Page().GetBackground(0)->SetName("background");
   Add<TBitmapShape>(10, "a.jpg").SetName("plain");
   TBitmapShape& fixed = Add<TBitmapShape>(10, "b.jpg");
@@ -135,18 +151,18 @@ TEST_F(PageShapes, SavedStatesCountFullFramesAndGoBackIntoTheTemplatesFrames) {
   EXPECT_EQ(Page().SaveState(false), 1);
   EXPECT_EQ(Page().StateCount(), 3) << "the full frame, the clipart and the virtual image";
 
-  TBitmapShape target;
-  TBitmapShape skipped;
+  TBitmapShape& target = Loose();
+  TBitmapShape& skipped = Loose();
   skipped.SetVirtualImage(true);
-  Page().RestoreState({&skipped, &target});
+  Restore({&skipped, &target});
   EXPECT_EQ(target.FileName(), "a.jpg");
   EXPECT_TRUE(skipped.GetEmpty());
   EXPECT_EQ(Page().StateCount(), 0);
   EXPECT_TRUE(Page().HasState());
 
   EXPECT_EQ(Page().SaveState(false), 1);
-  TBitmapShape one, two, three, four;
-  Page().RestoreState({&one, &two, &three, &four});
+  TBitmapShape &one = Loose(), &two = Loose(), &three = Loose(), &four = Loose();
+  Restore({&one, &two, &three, &four});
   EXPECT_EQ(one.FileName(), "a.jpg");
   EXPECT_EQ(two.FileName(), "star.png");
   EXPECT_EQ(three.FileName(), "v.jpg");
@@ -168,8 +184,8 @@ TEST_F(PageShapes, ClearableOnlyStatesFollowTheActiveHalf) {
   Add<TBitmapShape>(100, "left.jpg");
   Add<TBitmapShape>(300, "right.jpg");
   EXPECT_EQ(Page().SaveState(true), 1);
-  TBitmapShape target;
-  Page().RestoreState({&target});
+  TBitmapShape& target = Loose();
+  Restore({&target});
   EXPECT_EQ(target.FileName(), "left.jpg");
 }
 
@@ -178,7 +194,7 @@ TEST_F(PageShapes, PastingACopiedPageKeepsTheUsersCopyBuffer) {
   AddPages(Document(), {"EE", "EE"});
   TPage& source = *Document().GetPage(0);
   static_cast<TDoublePage&>(source).SetSplitBackground(false);
-  source.GetBackground(0)->SetFileName("paper.jpg");
+  albumtest::PointAt(*source.GetBackground(0), "paper.jpg");
   Add<TBitmapShape>(source, 20, "a.jpg").SetName("first");
   Add<TBitmapShape>(source, 40, "b.jpg").SetName("second");
   TBitmapShape& copied = Add<TBitmapShape>(*Document().GetPage(1), 10, "mine.jpg");

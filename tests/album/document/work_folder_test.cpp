@@ -70,7 +70,7 @@ TEST_F(WorkingFolder, PhotoFramesPointIntoTheImageFolderOfTheOpenedFolder) {
   albumtest::AddPages(Document(), {"P"});
   TPage& page = *Document().GetPage(0);
   const auto add = [&](std::unique_ptr<TBitmapShape> shape, const std::string& file) {
-    shape->SetFileName(file);
+    albumtest::PointAt(*shape, file);
     TBitmapShape& added = *shape;
     page.AddShape(std::move(shape));
     return &added;

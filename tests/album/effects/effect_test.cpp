@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "../album_test_support.h"
 #include "album/album_init.h"
 #include "album/document/album_error.h"
 #include "album/document/document.h"
@@ -270,7 +271,7 @@ TEST(EffectClasses, FramedEffectsNeedAPictureAndTheirActiveParameter) {
     platform::TBitmap32 picture;
     picture.SetSize(2, 2);
     if (c.Picture) frame.Picture().SetBitmap(&picture);
-    if (c.Photo) frame.SetFileName("photo.jpg");
+    if (c.Photo) albumtest::PointAt(frame, "photo.jpg");
     const auto check = [&](const std::string& name, bool expected) {
       auto* effect =
           dynamic_cast<TEffect*>(frame.AddNewEffect(&TEffect::ClassNameToClass(name), true));

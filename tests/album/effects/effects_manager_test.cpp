@@ -27,6 +27,13 @@
 namespace album {
 namespace {
 
+// A photo frame without the four effects every new frame gets, so that the order shows only
+// what a test adds.
+class TBareFrame : public TBitmapShape {
+ public:
+  TBareFrame() { ClearShapes(); }
+};
+
 // The shape's effects by class name, in list order.
 std::string Order(const engine::TdtpEffectShape& shape) {
   std::string text;
@@ -58,7 +65,7 @@ TEST(EffectsManager, SortingPutsTheRedEyeFirstAndTheOverlaysLast) {
        "TRedEye,TSepia,TRGB,TSatBrillCont,TBlur"},
   };
   for (const TCase& c : cases) {
-    TBitmapShape frame;
+    TBareFrame frame;
     Append(frame, c.Effects);
     TEffectsManager::SortEffects(frame);
     EXPECT_EQ(Order(frame), c.Sorted);
@@ -66,14 +73,14 @@ TEST(EffectsManager, SortingPutsTheRedEyeFirstAndTheOverlaysLast) {
 }
 
 TEST(EffectsManager, AddingSortsAndGivesTheIndex) {
-  TBitmapShape frame;
+  TBareFrame frame;
   Append(frame, {"TShadow", "TSepia"});
   EXPECT_EQ(TEffectsManager::AddEffectToShape(frame, std::make_unique<TRedEye>()), 1);
   EXPECT_EQ(Order(frame), "TSepia,TRedEye,TShadow");
 }
 
 TEST(EffectsManager, AddEffectReplacesTheSameClassButAddEffectToShapeDoesNot) {
-  TBitmapShape frame;
+  TBareFrame frame;
   TEffectsManager manager(&frame);
   auto first = std::make_unique<TMarc>();
   first->Data().Setwidth(1);
@@ -94,7 +101,7 @@ TEST(EffectsManager, AddEffectReplacesTheSameClassButAddEffectToShapeDoesNot) {
 }
 
 TEST(EffectsManager, RemovingTakesOnlyTheExactClass) {
-  TBitmapShape frame;
+  TBareFrame frame;
   Append(frame, {"TVoidIma", "TSepia"});
   TEffectsManager manager(&frame);
   manager.RemoveEffectClass<TMskMarc>();
@@ -112,7 +119,7 @@ TEST(EffectsManager, TextShapesFindDescendantsButRemoveOnlyTheExactClass) {
   TEffectsManager::RemoveEffect<TMskMarc>(&text);
   EXPECT_EQ(Order(text), "TAlertEffect,TMskMarc");
 
-  TBitmapShape frame;
+  TBareFrame frame;
   Append(frame, {"TAlertEffect", "TMskMarc"});
   EXPECT_EQ(TEffectsManager::FindEffect<TMskMarc>(&frame), frame.GetEffects(1));
 }
@@ -129,7 +136,7 @@ TEST(EffectsManager, OtherShapesAreNotSearchedButStillTakeEffects) {
 }
 
 // A shape whose own add fails.
-class TRefusingFrame : public TBitmapShape {
+class TRefusingFrame : public TBareFrame {
  public:
   int AddEffect(std::unique_ptr<engine::TdtpEffect> /*effect*/) override {
     throw std::runtime_error("no room");
@@ -148,7 +155,7 @@ TEST(EffectsManager, AFailedAddIsReportedWithItsReason) {
 }
 
 TEST(EffectsManager, ColourCorrectionIsAddedAfterTheRedEyeAndBeforeTheMasks) {
-  TBitmapShape frame;
+  TBareFrame frame;
   Append(frame, {"TMskForma", "TRedEye"});
   TEffectsManager::SortEffects(frame);
   TEffectsManager manager(&frame);
@@ -174,7 +181,7 @@ TEST(EffectsManager, ColourCorrectionIsAddedAfterTheRedEyeAndBeforeTheMasks) {
 }
 
 TEST(EffectsManager, RedEyeAreasTravelAsCopies) {
-  TBitmapShape frame;
+  TBareFrame frame;
   TEffectsManager manager(&frame);
   TRedEyeList areas;
   try {
@@ -196,7 +203,7 @@ TEST(EffectsManager, RedEyeAreasTravelAsCopies) {
 }
 
 TEST(EffectsManager, ResetTakesTheDefaultsOfClassesThatHaveThem) {
-  TBitmapShape frame;
+  TBareFrame frame;
   TEffectsManager manager(&frame);
   manager.SetSatContBrill(1, 2, 3);
   manager.SetRedEyeAreas({{1, 2, 0.1f, 0.2f, 0.3f, 0.4f}});
@@ -214,7 +221,7 @@ TEST(EffectsManager, ResetTakesTheDefaultsOfClassesThatHaveThem) {
 }
 
 TEST(EffectsManager, ResetOfAClassWithoutDefaultsChangesNothing) {
-  TBitmapShape frame;
+  TBareFrame frame;
   TEffectsManager manager(&frame);
   auto margin = std::make_unique<TMarc>();
   margin->Data().Setwidth(9);

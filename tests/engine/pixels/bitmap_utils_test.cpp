@@ -41,6 +41,26 @@ TEST(BitmapUtilsTest, PointToSegmentDistanceSqr) {
   for (const Case& c : cases) EXPECT_EQ(PointToSegmentDistanceSqr(c.p, c.a, c.b), c.expected);
 }
 
+// Pictures larger than the turn's tiles, with sides that do not divide into them.
+TEST(BitmapUtilsTest, QuarterTurnsAcrossTiles) {
+  constexpr int w = 150, h = 70;
+  TBitmap32 bmp(w, h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, static_cast<TColor32>(y * 1000 + x));
+  TBitmap32 left(bmp), right(bmp);
+  RotateBitmap32Left(left);
+  RotateBitmap32Right(right);
+  ASSERT_EQ(left.Width(), h);
+  ASSERT_EQ(right.Height(), w);
+  int wrong = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      wrong += left.Pixel(y, w - 1 - x) != bmp.Pixel(x, y);
+      wrong += right.Pixel(h - 1 - y, x) != bmp.Pixel(x, y);
+    }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(BitmapUtilsTest, RotationsAndFlips) {
   TBitmap32 bmp = Numbered(3, 2);
   RotateBitmap32Left(bmp);

@@ -1,0 +1,179 @@
+// TBitmapShape: the paint step that turns the frame's picture into its rendering.
+#include <algorithm>
+#include <filesystem>
+#include <typeinfo>
+
+#include "album/document/album_error.h"
+#include "album/document/document.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/virtual_image.h"
+#include "album/shapes/barcode_shape.h"
+#include "album/shapes/bitmap_shape.h"
+#include "engine/document/dtp_document.h"
+#include "engine/pixels/bitmap_utils.h"
+#include "engine/pixels/convolution.h"
+#include "platform/delphi_math.h"
+#include "platform/stretch_transfer.h"
+
+namespace album {
+namespace {
+
+int Rounded(double value) { return static_cast<int>(platform::DelphiRound(value)); }
+
+// Each pixel becomes twice itself minus the mean of its eight neighbours.
+void Sharpen(const platform::TBitmap32& source, platform::TBitmap32& dest, int top, int left) {
+  static const engine::TKernel3x3 kKernel = {-1, -1, -1, -1, 16, -1, -1, -1, -1};
+  try {
+    engine::Convolve3x3Offset(kKernel, 8, source, dest, left, top);
+  } catch (const std::exception&) {
+  }
+}
+
+void ApplyStep(platform::TBitmap32& bitmap, const std::string& step) {
+  if (step == "0") engine::RotateBitmap32Left(bitmap);
+  if (step == "1") engine::RotateBitmap32Right(bitmap);
+  if (step == "2") engine::FlipBitmap32Vertical(bitmap);
+  if (step == "3") engine::FlipBitmap32Horizontal(bitmap);
+}
+
+std::unique_ptr<platform::TCustomResampler> ResamplerLike(
+    const platform::TCustomResampler* resampler) {
+  if (!resampler) return std::make_unique<platform::TNearestResampler>();
+  return engine::TdtpDocument::DuplicateFilter(*resampler);
+}
+
+platform::TRect Intersection(const platform::TRect& a, const platform::TRect& b) {
+  return {std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right),
+          std::min(a.Bottom, b.Bottom)};
+}
+
+}  // namespace
+
+bool TBitmapShape::SkipsOutput(const engine::TdtpPaintInfo& info) const {
+  if (info.Mode != engine::dtTransparent) return false;
+  if (FEmpty || typeid(*this) == typeid(TBarcodeShape)) return true;
+  auto* virtualImage =
+      dynamic_cast<TVirtualImage*>(TEffectsManager::FindEffect<TVirtualImage>(this));
+  return virtualImage && virtualImage->DisabledPrint();
+}
+
+const platform::TBitmap32* TBitmapShape::EnsurePhoto() {
+  if (FPhoto || FShowsFallback || FFileName.empty() || FEmpty || !AlbumDocument())
+    return FPhoto.get();
+  try {
+    FPhoto = DecodePhoto(FFileName);
+  } catch (const std::exception& e) {
+    // This run shows the placeholder; the file, its registration and the frame's content stay,
+    // so that a passing failure loses nothing at the next save.
+    if (OnPictureError) OnPictureError(this, e.what());
+    FShowsFallback = true;
+    try {
+      FPhoto = DecodePhoto(PlaceholderPath());
+    } catch (const std::exception&) {
+      FPhoto.reset();
+    }
+  }
+  return FPhoto.get();
+}
+
+void TBitmapShape::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) {
+  if (FPainting || SkipsOutput(info)) return;
+  const platform::TBitmap32* picture = EnsurePhoto();
+  if (FAmpProp == -1 && FAlcProp == -1) ComputeScale(picture, RenderDpm());
+  if (picture) {
+    try {
+      PaintHistory(*picture, target, info);
+    } catch (const std::exception& e) {
+      throw EAlbumError("BitmapShape.PaintDib exc:" + FFileName + e.what());
+    }
+    return;
+  }
+  if (!FFileName.empty() && !FEmpty) AskForMissingImage();
+}
+
+void TBitmapShape::AskForMissingImage() {
+  if (!OnMissingImage) {
+    std::error_code error;
+    throw EAlbumError("paintdib:bmorig=nil:" + FFileName + "," +
+                      (std::filesystem::exists(FFileName, error) ? "-1" : "0"));
+  }
+  bool placeholder = false;
+  FPainting = true;
+  try {
+    OnMissingImage(this, FFileName, placeholder);
+  } catch (...) {
+    FPainting = false;
+    throw;
+  }
+  FPainting = false;
+  if (!placeholder) return;
+  FFileName = PlaceholderPath();
+  ReleaseBitmap();
+  FEmpty = true;
+}
+
+void TBitmapShape::PaintHistory(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                                const engine::TdtpPaintInfo& info) {
+  if (FRotateHistoric.empty() || FEmpty)
+    return PaintCropped(picture, target, info.Scale, info.Resampler);
+  platform::TBitmap32 turned(picture);
+  for (const std::string& step : FRotateHistoric) ApplyStep(turned, step);
+  PaintCropped(turned, target, info.Scale, info.Resampler);
+}
+
+void TBitmapShape::PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                                float dpm, const platform::TCustomResampler* resampler) {
+  try {
+    ComputeScale(&picture, dpm);
+  } catch (const std::exception& e) {
+    throw EAlbumError(std::string("reescalaamplalc:") + e.what());
+  }
+  try {
+    const std::unique_ptr<platform::TCustomResampler> filter = ResamplerLike(resampler);
+    const platform::TRect dest = GetPaintRect(dpm);
+    const platform::TRect crop = FStretchContent ? picture.BoundsRect() : GetCropRect(picture, dpm);
+    if (SharpenDisabled() || GetIsResource()) {
+      platform::StretchTransfer(target, dest, target.ClipRect(), picture, crop, *filter,
+                                platform::dmBlend);
+      return;
+    }
+    // Only the part inside the target is scaled and sharpened, so that a stored scale of any
+    // size costs no more than the target.
+    const platform::TRect visible = Intersection(dest, target.ClipRect());
+    if (visible.Right <= visible.Left || visible.Bottom <= visible.Top) return;
+    platform::TBitmap32 scaled(visible.Right - visible.Left, visible.Bottom - visible.Top);
+    const platform::TRect shifted{dest.Left - visible.Left, dest.Top - visible.Top,
+                                  dest.Right - visible.Left, dest.Bottom - visible.Top};
+    platform::StretchTransfer(scaled, shifted, scaled.BoundsRect(), picture, crop, *filter,
+                              platform::dmOpaque);
+    if (!IsPlaceholder(FFileName)) Sharpen(scaled, target, visible.Top, visible.Left);
+  } catch (const std::exception& e) {
+    throw EAlbumError(std::string("retalla:") + e.what());
+  }
+}
+
+platform::TRect TBitmapShape::GetPaintRect(float dpm) const {
+  const int left = GetDeviceLeft(), top = GetDeviceTop();
+  if (FEmpty || !FStretchContent)
+    return {left, top, left + Rounded(dpm * DocWidth()), top + Rounded(dpm * DocHeight())};
+  const int x = left + Rounded((dpm * DocWidth() - FAmpProp) / 2);
+  const int y = top + Rounded((dpm * DocHeight() - FAlcProp) / 2);
+  return {x, y, x + FAmpProp, y + FAlcProp};
+}
+
+platform::TRect TBitmapShape::GetCropRect(const platform::TBitmap32& picture, float dpm) {
+  if (FAmpProp == 0) FAmpProp = 1;
+  if (FAlcProp == 0) FAlcProp = 1;
+  const int pw = picture.Width(), ph = picture.Height();
+  if (FStretchContent) return picture.BoundsRect();
+  const float sx = static_cast<float>(pw) / FAmpProp, sy = static_cast<float>(ph) / FAlcProp;
+  const int maxLeft = Rounded((FAmpProp - dpm * DocWidth()) * sx);
+  const int visW = Rounded(dpm * DocWidth() * sx);
+  const int maxTop = Rounded((FAlcProp - dpm * DocHeight()) * sy);
+  const int visH = Rounded(dpm * DocHeight() * sy);
+  const int left = std::max(Rounded(std::min<double>(pw * FInitX, maxLeft)), 0);
+  const int top = std::max(Rounded(std::min<double>(ph * FInitY, maxTop)), 0);
+  return {left, top, std::min(left + visW, pw), std::min(top + visH, ph)};
+}
+
+}  // namespace album

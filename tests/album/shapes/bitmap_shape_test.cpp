@@ -1,0 +1,434 @@
+// The photo frame: loading its picture, swaps, states, storage and painting.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "../album_test_support.h"
+#include "album/document/album_error.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/msk_forma.h"
+#include "album/effects/virtual_image.h"
+#include "album/effects/void_ima.h"
+#include "album/shapes/background.h"
+#include "album/shapes/barcode_shape.h"
+#include "album/shapes/ishared_utility.h"
+#include "album/shapes/text_shape.h"
+#include "engine/raster/png_helpers.h"
+#include "packages/project_photo_store.h"
+#include "packages/project_store_save.h"
+#include "support/files.h"
+
+namespace album {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TColor32;
+
+constexpr TColor32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
+
+// A picture of four quadrants: red, green above blue, white.
+platform::TBitmap32 Quadrants(int width, int height) {
+  platform::TBitmap32 picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture.SetPixel(
+          x, y,
+          y < height / 2 ? (x < width / 2 ? kRed : kGreen) : (x < width / 2 ? kBlue : kWhite));
+  return picture;
+}
+
+class PhotoFrame : public albumtest::AlbumTest {
+ protected:
+  PhotoFrame() {
+    albumtest::AddPages(Document(), {"P"});
+    Document().OpenWorkDir(dir_ / "album");
+    fs::create_directories(Images());
+    TBitmapShape::SetDesignMode(false);
+    TBitmapShape::SetPlaceholderPath(Png("VOIDIMA.PNG", 8, 8).string());
+  }
+  ~PhotoFrame() override {
+    TBitmapShape::SetDesignMode(true);
+    TBitmapShape::SetSharpenDisabled(false);
+    TBitmapShape::SetPlaceholderPath(TBitmapShape::kPlaceholderMark);
+  }
+
+  fs::path Images() const { return document_->GetImaSrcDir(); }
+  fs::path Png(const std::string& name, int width, int height) {
+    const fs::path file = Images() / name;
+    engine::SaveBitmap32ToPngFile(Quadrants(width, height), file, false, 6);
+    return file;
+  }
+  fs::path Broken(const std::string& name) {
+    const fs::path file = Images() / name;
+    testsupport::WriteFileBytes(file, "not a picture");
+    return file;
+  }
+  // A frame of 40 x 30 mm on the page.
+  TBitmapShape& Frame() {
+    auto frame = std::make_unique<TBitmapShape>();
+    TBitmapShape& added = *frame;
+    Document().GetPage(0)->AddShape(std::move(frame));
+    added.SetDocBounds(0, 0, 40, 30);
+    return added;
+  }
+  size_t Users(const fs::path& file) const {
+    const auto* users = Document().ImageRegistry().UsersOf(file.filename().string());
+    return users ? users->size() : 0;
+  }
+  int LastUndoIs(const std::string& name) const {
+    const int count = Document().GetUndoCount();
+    return count > 0 && Document().GetUndoCommand(count - 1)->PropertyName == name ? count : -1;
+  }
+  const album::TDocument& Document() const { return *document_; }
+  using albumtest::AlbumTest::Document;
+};
+
+TEST_F(PhotoFrame, ANewFrameIsEmptyWithTheFourDefaultEffects) {
+  TBitmapShape frame;
+  EXPECT_TRUE(frame.GetEmpty());
+  EXPECT_EQ(frame.AmpProp(), -1);
+  EXPECT_EQ(frame.Zoom(), 1.0f);
+  std::string order;
+  for (int i = 0; i < frame.GetEffectCount(); ++i)
+    order += std::string(i ? "," : "") + frame.GetEffects(i)->ClassName();
+  EXPECT_EQ(order, "TRGB,TRedEye,TSatBrillCont,TAlertEffect") << "in the effects' paint order";
+}
+
+TEST_F(PhotoFrame, LoadingRegistersTheFrameAndCoversTheBox) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  frame.SetFileName(a.string());
+  EXPECT_FALSE(frame.GetEmpty());
+  ASSERT_NE(frame.Photo(), nullptr);
+  EXPECT_EQ(frame.PictureWidth(), 80);
+  EXPECT_EQ(Users(a), 1u);
+  // 40 x 30 mm at 150 dpi, the picture's proportions exactly.
+  EXPECT_EQ(frame.AmpProp(), 236);
+  EXPECT_EQ(frame.AlcProp(), 177);
+  EXPECT_FLOAT_EQ(frame.DocWidth(), 40);
+}
+
+TEST_F(PhotoFrame, TheSameNameReloadsNothingButIsJournaled) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  frame.SetFileName(a.string());
+  const int before = Document().GetUndoCount();
+  frame.SetFileName(a.string());
+  EXPECT_EQ(frame.DecodeCount(), 1);
+  EXPECT_EQ(Users(a), 1u);
+  EXPECT_EQ(LastUndoIs("filename@isResource@empty"), before + 1);
+}
+
+TEST_F(PhotoFrame, APictureThatCannotBeReadLeavesTheOldPhotoInPlace) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  frame.SetFileName(a.string());
+  const fs::path broken = Broken("b.png");
+  try {
+    frame.SetFileName(broken.string());
+    FAIL() << "no error";
+  } catch (const TExceptionLoadIma& e) {
+    EXPECT_EQ(std::string(e.what()).rfind("Error loading " + broken.string() + ", dim:0x0", 0), 0u)
+        << e.what();
+  }
+  EXPECT_EQ(frame.FileName(), a.string());
+  EXPECT_EQ(frame.PictureWidth(), 80);
+  EXPECT_EQ(Users(a), 1u);
+  EXPECT_TRUE(fs::exists(a)) << "the old working copy";
+
+  // A picture that loads replaces it, and the old copy goes with its last user.
+  const fs::path c = Png("c.png", 30, 30);
+  frame.SetFileName(c.string());
+  EXPECT_EQ(Users(a), 0u);
+  EXPECT_FALSE(fs::exists(a));
+  EXPECT_EQ(Users(c), 1u);
+}
+
+TEST_F(PhotoFrame, ThePlaceholderEmptiesTheFrameAndFreesItsPhoto) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  frame.SetFileName(a.string());
+  frame.ClearContent();
+  EXPECT_TRUE(frame.GetEmpty());
+  EXPECT_EQ(frame.FileName(), TBitmapShape::PlaceholderPath());
+  EXPECT_NE(TEffectsManager::FindEffect<TVoidIma>(&frame), nullptr);
+  EXPECT_EQ(Users(a), 0u);
+  EXPECT_FALSE(fs::exists(a));
+}
+
+TEST_F(PhotoFrame, AnEmptyFrameTakesThePhotoButNotTheOtherWayRound) {
+  TBitmapShape& full = Frame();
+  TBitmapShape& empty = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  full.SetFileName(a.string());
+  full.SetRotateHistoric({"1"});
+  TEffectsManager::AddEffectToShape(full, std::make_unique<TMskForma>());
+  empty.ClearContent();
+
+  EXPECT_FALSE(full.CanSwapContent(&empty));
+  full.SwapContent(&empty);
+  EXPECT_EQ(full.FileName(), a.string()) << "a refused swap changes nothing";
+
+  ASSERT_TRUE(empty.CanSwapContent(&full));
+  empty.SwapContent(&full);
+  EXPECT_EQ(empty.FileName(), a.string());
+  EXPECT_EQ(empty.RotateHistoricText(), "1@");
+  EXPECT_TRUE(full.GetEmpty());
+  EXPECT_EQ(TEffectsManager::FindEffect<TMskForma>(&empty), nullptr) << "masks stay with the frame";
+  EXPECT_NE(TEffectsManager::FindEffect<TMskForma>(&full), nullptr);
+  EXPECT_EQ(Users(a), 1u);
+  EXPECT_TRUE(fs::exists(a));
+}
+
+TEST_F(PhotoFrame, FixedContentAndOtherKindsRefuseASwap) {
+  TBitmapShape& frame = Frame();
+  TBitmapShape& other = Frame();
+  other.SetFileName(Png("a.png", 8, 8).string());
+  TTextShape text;
+  EXPECT_FALSE(frame.CanSwapContent(&text));
+  EXPECT_THROW(frame.CanSwapContent(nullptr), EAlbumError);
+  frame.SetFixedContent(true);
+  EXPECT_FALSE(frame.CanSwapContent(&other));
+
+  TBackGround background;
+  background.SetDocument(&Document());
+  EXPECT_TRUE(background.CanSwapContent(&other));
+  Document().SetTemplateVersion(2);
+  background.SetIsResource(true);
+  EXPECT_FALSE(background.CanSwapContent(&other)) << "a background of the resources";
+}
+
+TEST_F(PhotoFrame, SharedRoutinesNameAShapeWithoutTheInterface) {
+  TTextShape text;
+  try {
+    TISharedUtility::GetShared(text);
+    FAIL() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "Error en getIshadow=>ha fallado 'objt.getInterface(IShadow,shadow)'. \\nEsto puede "
+              "pasar si el objeto pasado no implementa la interficie Ishadow (TTextShape)");
+  }
+  TBitmapShape& frame = Frame();
+  frame.SetFixedParams(true);
+  EXPECT_TRUE(TISharedUtility::GetFixedParams(frame));
+  EXPECT_FALSE(frame.AllowMove() || frame.AllowResize() || frame.AllowRotate());
+}
+
+TEST_F(PhotoFrame, TheShapeXmlIsReadInAnyOrderAndWrittenInItsOwn) {
+  const std::vector<std::string> keys = {"isResource",
+                                         "initx",
+                                         "inity",
+                                         "ampprop",
+                                         "alcprop",
+                                         "zoompercent",
+                                         "viewalert",
+                                         "empty",
+                                         "fixedparams",
+                                         "fixedcontent",
+                                         "alwaysprint",
+                                         "varDocWidth",
+                                         "SrcDimensions_width",
+                                         "SrcDimensions_height",
+                                         "Rotate_Angle",
+                                         "FDespData.posx",
+                                         "FDespData.posy",
+                                         "filename",
+                                         "filenamesrc",
+                                         "stretchshape",
+                                         "stretchcontent",
+                                         "RotateHistoric"};
+  pugi::xml_document stored;
+  pugi::xml_node in = stored.append_child("Shape");
+  for (auto key = keys.rbegin(); key != keys.rend(); ++key) {
+    const std::string value = *key == "RotateHistoric" ? "1@2@"
+                              : key->find("file") == 0 ? "x.png"
+                                                       : "2";
+    const bool flag = *key == "isResource" || key->find("ed") != std::string::npos ||
+                      *key == "viewalert" || *key == "empty" || *key == "alwaysprint" ||
+                      *key == "varDocWidth" || key->find("stretch") == 0;
+    in.append_child(key->c_str()).text().set(flag ? "True" : value.c_str());
+  }
+  TBitmapShape frame;
+  frame.LoadFromXml(in);
+  EXPECT_EQ(frame.RotateHistoricText(), "1@2@");
+  EXPECT_EQ(frame.RotateAngle(), 0) << "the angle code is not read";
+
+  pugi::xml_document saved;
+  pugi::xml_node out = saved.append_child("Shape");
+  frame.SaveToXml(out);
+  std::string order, expected;
+  for (const std::string& key : keys)
+    if (key != "Rotate_Angle") expected += (expected.empty() ? "" : ",") + key;
+  bool ours = false;
+  for (pugi::xml_node child : out.children()) {
+    ours = ours || std::string(child.name()) == "isResource";
+    if (ours) order += std::string(order.empty() ? "" : ",") + child.name();
+  }
+  EXPECT_EQ(order, expected);
+}
+
+// Paints the frame at one dot per millimetre into a fresh target.
+platform::TBitmap32 Paint(TBitmapShape& frame, engine::TDeviceType mode = engine::dtScreen) {
+  platform::TBitmap32 target(200, 200);
+  engine::TdtpPaintInfo info;
+  info.Mode = mode;
+  info.Scale = 1;
+  frame.PaintDIB(target, info);
+  return target;
+}
+
+TEST_F(PhotoFrame, TheRotationHistoryIsPaintedStepByStep) {
+  TBitmapShape::SetSharpenDisabled(true);
+  struct TCase {
+    std::vector<std::string> Steps;
+    TColor32 TopLeft;
+  };
+  const std::vector<TCase> cases = {{{}, kRed},           {{"2"}, kBlue},       {{"3"}, kGreen},
+                                    {{"1", "1"}, kWhite}, {{"2", "3"}, kWhite}, {{"1"}, kBlue}};
+  TBitmapShape& frame = Frame();
+  frame.SetStretchShape(true);
+  frame.SetFileName(Png("q.png", 40, 40).string());
+  frame.SetDocBounds(0, 0, 40, 40);
+  for (const TCase& c : cases) {
+    frame.SetRotateHistoric(c.Steps);
+    const platform::TBitmap32 target = Paint(frame);
+    const platform::TRect rect = frame.GetPaintRect(1);
+    EXPECT_EQ(target.Pixel(rect.Left + 5, rect.Top + 5), c.TopLeft) << frame.RotateHistoricText();
+  }
+}
+
+TEST_F(PhotoFrame, SharpeningKeepsFlatAreasAndSkipsThePlaceholder) {
+  TBitmapShape& frame = Frame();
+  frame.SetStretchShape(true);
+  frame.SetFileName(Png("q.png", 40, 40).string());
+  frame.SetDocBounds(0, 0, 40, 40);
+  const platform::TBitmap32 sharpened = Paint(frame);
+  const platform::TRect rect = frame.GetPaintRect(1);
+  EXPECT_EQ(sharpened.Pixel(rect.Left + 5, rect.Top + 5), kRed);
+
+  frame.ClearContent();
+  const platform::TBitmap32 empty = Paint(frame);
+  EXPECT_EQ(empty.Pixel(rect.Left + 5, rect.Top + 5), 0u) << "the placeholder effect paints it";
+}
+
+TEST_F(PhotoFrame, OutputLeavesEmptyBarCodeAndUnprintedFramesOut) {
+  TBitmapShape& empty = Frame();
+  empty.ClearContent();
+  auto barcode = std::make_unique<TBarcodeShape>();
+  TBarcodeShape& code = *barcode;
+  Document().GetPage(0)->AddShape(std::move(barcode));
+  code.SetDocBounds(0, 0, 40, 30);
+  code.SetFileName(Png("code.png", 20, 20).string());
+  TBitmapShape& unprinted = Frame();
+  unprinted.SetFileName(Png("u.png", 20, 20).string());
+  auto hidden = std::make_unique<TVirtualImage>();
+  hidden->SetDisabledPrint(true);
+  TEffectsManager::AddEffectToShape(unprinted, std::move(hidden));
+
+  for (TBitmapShape* frame : std::vector<TBitmapShape*>{&empty, &code, &unprinted}) {
+    const platform::TBitmap32 output = Paint(*frame, engine::dtTransparent);
+    const platform::TRect rect = frame->GetPaintRect(1);
+    EXPECT_EQ(output.Pixel(rect.Left + 2, rect.Top + 2), 0u) << frame->ClassName();
+  }
+  const platform::TBitmap32 screen = Paint(code);
+  EXPECT_NE(screen.Pixel(code.GetPaintRect(1).Left + 2, code.GetPaintRect(1).Top + 2), 0u);
+}
+
+TEST_F(PhotoFrame, ABulkLoadDecodesOnceAtTheFirstPaint) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  Document().SetBulkUpdate(true);
+  frame.SetFileName(a.string());
+  Document().SetBulkUpdate(false);
+  EXPECT_EQ(frame.AmpProp(), -1);
+  EXPECT_EQ(frame.DecodeCount(), 0);
+  Paint(frame);
+  Paint(frame);
+  EXPECT_EQ(frame.DecodeCount(), 1);
+  EXPECT_EQ(frame.AmpProp(), 40) << "scaled at the paint's resolution";
+}
+
+TEST_F(PhotoFrame, ADecodeFailureWhilePaintingKeepsTheFrameAndShowsThePlaceholder) {
+  TBitmapShape& frame = Frame();
+  const fs::path broken = Broken("b.png");
+  Document().SetBulkUpdate(true);
+  frame.SetFileName(broken.string());
+  Document().SetBulkUpdate(false);
+  std::vector<std::string> told;
+  frame.OnPictureError = [&](TBitmapShape*, const std::string& message) {
+    told.push_back(message);
+  };
+  Paint(frame);
+  Paint(frame);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].rfind("Error loading ", 0), 0u) << told[0];
+  EXPECT_EQ(frame.FileName(), broken.string());
+  EXPECT_FALSE(frame.GetEmpty());
+  EXPECT_EQ(Users(broken), 1u);
+  EXPECT_TRUE(fs::exists(broken));
+  EXPECT_EQ(frame.PictureWidth(), 8) << "the placeholder's picture";
+}
+
+TEST_F(PhotoFrame, AnEmptyWorkingFileIsPaintedFromTheProjectStore) {
+  TBitmapShape::SetSharpenDisabled(true);
+  const fs::path project = dir_ / "project";
+  fs::create_directories(project / "IMA_SRC");
+  engine::SaveBitmap32ToPngFile(Quadrants(40, 40), project / "IMA_SRC" / "s.png", false, 6);
+  const fs::path store = dir_ / "boda.nvc2";
+  packages::TPackage package;
+  packages::SaveProjectToStore(package, store, project, packages::TProjectStoreValues{}, nullptr);
+  const fs::path working = Images() / "s.png";
+  testsupport::WriteFileBytes(working, "");
+  Document().SetPhotoStore(std::make_shared<packages::TProjectPhotoStore>(store));
+
+  TBitmapShape& frame = Frame();
+  frame.SetStretchShape(true);
+  Document().SetBulkUpdate(true);
+  frame.SetFileName(working.string());
+  Document().SetBulkUpdate(false);
+  frame.SetDocBounds(0, 0, 40, 40);
+  const platform::TBitmap32 target = Paint(frame);
+  EXPECT_EQ(frame.PictureWidth(), 40);
+  EXPECT_EQ(target.Pixel(frame.GetPaintRect(1).Left + 5, frame.GetPaintRect(1).Top + 5), kRed);
+}
+
+TEST_F(PhotoFrame, AMissingPictureAsksForThePlaceholderOrRaises) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 8, 8);
+  Document().SetBulkUpdate(true);
+  frame.SetFileName(a.string());
+  Document().SetBulkUpdate(false);
+  fs::remove(a);
+  TBitmapShape::SetPlaceholderPath((dir_ / "none" / "VOIDIMA.PNG").string());
+  try {
+    Paint(frame);
+    FAIL() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_EQ(std::string(e.what()), "paintdib:bmorig=nil:" + a.string() + ",0");
+  }
+  std::string asked;
+  frame.OnMissingImage = [&](TBitmapShape*, const std::string& file, bool& placeholder) {
+    asked = file;
+    placeholder = true;
+  };
+  EXPECT_NO_THROW(Paint(frame));
+  EXPECT_EQ(asked, a.string());
+  EXPECT_TRUE(frame.GetEmpty());
+  EXPECT_EQ(frame.FileName(), TBitmapShape::PlaceholderPath());
+}
+
+TEST_F(PhotoFrame, AHugeStoredBoxCostsNoMoreThanTheTarget) {
+  TBitmapShape& frame = Frame();
+  frame.SetFileName(Png("a.png", 80, 60).string());
+  frame.SetDocBounds(-50000, -50000, 100000, 100000);
+  const platform::TBitmap32 target = Paint(frame);
+  EXPECT_NE(target.Pixel(100, 100), 0u);
+}
+
+}  // namespace
+}  // namespace album
