@@ -33,6 +33,10 @@ bool LoadPngStreamToBitmap32(platform::TBitmap32& bitmap, platform::TStream& str
 bool LoadPngFileToBitmap32(platform::TBitmap32& bitmap, const std::filesystem::path& fileName,
                            bool setDrawMode);
 
+// The zlib level of writers that no stored behaviour fixes: level 9 can take a minute for a
+// 15 MP picture with repeating texture, for a file only a tenth smaller.
+inline constexpr int kFastPngLevel = 3;
+
 // Writes an 8-bit truecolour PNG, with an alpha channel when asked, at a zlib level (0..9).
 void SaveBitmap32ToPngStream(const platform::TBitmap32& bitmap, platform::TStream& stream,
                              bool withAlpha, int compressionLevel);
