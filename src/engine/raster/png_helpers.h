@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/bitmap32.h"
 #include "platform/stream.h"
@@ -23,6 +25,10 @@ struct TPngInfo {
 // 8-bit B, G, R, A with the file's transparency (tRNS included) as alpha. Errors of the decoder
 // raise ERasterError with its message; a size past the pixel cap raises ESetsize.
 TPngInfo ReadPngToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap);
+
+// The ICC profile of the PNG's iCCP chunk at the stream's position; raises ERasterError for a
+// damaged file.
+bool ReadPngIccProfile(platform::TStream& stream, std::vector<uint8_t>& profile);
 
 // Loads a PNG and reports whether it has transparency. Opaque pictures get alpha 0 (callers
 // draw them opaque); with one transparent colour the pixels stay opaque and the colour becomes

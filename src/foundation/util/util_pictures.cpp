@@ -136,9 +136,10 @@ void TUtil::ExportImageFile(const fs::path& source, const fs::path& target, bool
   }
 }
 
+// The JPEG writer keeps no profile, so the pixels go through the source's profile into sRGB.
 void TUtil::SaveAsJpeg95(const fs::path& source, const fs::path& target) {
   TBitmap32 bitmap;
-  LoadGdipBitmap32(bitmap, source);
+  LoadFileToBitmap32(source, bitmap, true);
   engine::SaveBitmap32ToJpegFile(bitmap, target, kJpeg95);
 }
 
