@@ -160,9 +160,24 @@ void BM_BmpMemcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
-// A 5120 x 2880 wallpaper: the size where level 9 took about a minute.
+// A 5120 x 2880 wallpaper: shading with faint grain over a repeating tile, the kind of picture
+// where zlib's level 9 took about a minute.
 const TBitmap32& Wallpaper() {
-  static const TBitmap32 bitmap = PhotoLike(5120, 2880);
+  static const TBitmap32 bitmap = [] {
+    TBitmap32 picture(5120, 2880);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> grain(0, 7);
+    for (int y = 0; y < picture.Height(); ++y) {
+      platform::TColor32* row = picture.ScanLine(y);
+      for (int x = 0; x < picture.Width(); ++x) {
+        const int base = (x * 255 / picture.Width() + y * 255 / picture.Height()) / 2;
+        row[x] =
+            platform::Color32(static_cast<uint8_t>(std::min(255, base + grain(random))),
+                              static_cast<uint8_t>(255 - base), (x / 40 + y / 40) % 2 ? 200 : 60);
+      }
+    }
+    return picture;
+  }();
   return bitmap;
 }
 
