@@ -1,4 +1,5 @@
 #include <benchmark/benchmark.h>
+#include <png.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 
 #include "engine/raster/bmp_codec.h"
 #include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/dtp_png_format.h"
 #include "engine/raster/jpeg_helpers.h"
+#include "engine/raster/png_helpers.h"
 #include "platform/memory_stream.h"
 #include "ratio.h"
 
@@ -157,6 +160,73 @@ void BM_BmpMemcpy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(bytes));
 }
 
+// A 5120 x 2880 wallpaper: shading with faint grain over a repeating tile, the kind of picture
+// where zlib's level 9 took about a minute.
+const TBitmap32& Wallpaper() {
+  static const TBitmap32 bitmap = [] {
+    TBitmap32 picture(5120, 2880);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> grain(0, 7);
+    for (int y = 0; y < picture.Height(); ++y) {
+      platform::TColor32* row = picture.ScanLine(y);
+      for (int x = 0; x < picture.Width(); ++x) {
+        const int base = (x * 255 / picture.Width() + y * 255 / picture.Height()) / 2;
+        row[x] =
+            platform::Color32(static_cast<uint8_t>(std::min(255, base + grain(random))),
+                              static_cast<uint8_t>(255 - base), (x / 40 + y / 40) % 2 ? 200 : 60);
+      }
+    }
+    return picture;
+  }();
+  return bitmap;
+}
+
+void PngWrite(benchmark::State& state, int level) {
+  TMemoryStream stream;
+  for (auto _ : state) {
+    stream.Clear();
+    engine::SaveBitmap32ToPngStream(Wallpaper(), stream, true, level);
+  }
+  state.counters["bytes"] = static_cast<double>(stream.Size());
+}
+
+void BM_PngWriteFast(benchmark::State& state) { PngWrite(state, engine::kFastPngLevel); }
+
+void BM_PngWriteFormat(benchmark::State& state) {
+  TMemoryStream stream;
+  for (auto _ : state) {
+    stream.Clear();
+    engine::TdtpPngFormat().SaveToStream(stream, Wallpaper());
+  }
+  state.counters["bytes"] = static_cast<double>(stream.Size());
+}
+
+void AppendBytes(png_structp png, png_bytep data, size_t length) {
+  auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + length);
+}
+
+// The reference: libpng's own writer at its default level on the same pixels.
+void BM_LibpngDefaultWrite(benchmark::State& state) {
+  const TBitmap32& bitmap = Wallpaper();
+  std::vector<uint8_t> out;
+  for (auto _ : state) {
+    out.clear();
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, AppendBytes, nullptr);
+    png_set_IHDR(png, info, bitmap.Width(), bitmap.Height(), 8, PNG_COLOR_TYPE_RGB_ALPHA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_set_bgr(png);
+    for (int y = 0; y < bitmap.Height(); ++y)
+      png_write_row(png, reinterpret_cast<png_const_bytep>(bitmap.ScanLine(y)));
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+  }
+  state.counters["bytes"] = static_cast<double>(out.size());
+}
+
 BENCHMARK(BM_JpegDecodeQuarter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboDecodeQuarter)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegDecodeFull)->Unit(benchmark::kMillisecond);
@@ -168,11 +238,17 @@ BENCHMARK(BM_BmpRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpMemcpy)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK(BM_PngWriteFast)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngWriteFormat)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_LibpngDefaultWrite)->Unit(benchmark::kMillisecond);
 
 PB_RATIO(jpeg_quarter_vs_turbo, "BM_JpegDecodeQuarter", "BM_TurboDecodeQuarter", 1.1);
 PB_RATIO(jpeg_full_vs_turbo, "BM_JpegDecodeFull", "BM_TurboDecodeFull", 1.1);
 PB_RATIO(jpeg_full_reused_vs_turbo, "BM_JpegDecodeFullReused", "BM_TurboDecodeFullReused", 1.1);
 // A new bitmap costs its page faults, and no clearing on top.
 PB_RATIO(jpeg_new_vs_reused_bitmap, "BM_JpegDecodeFull", "BM_JpegDecodeFullReused", 1.2);
+PB_RATIO(png_fast_vs_libpng_default, "BM_PngWriteFast", "BM_LibpngDefaultWrite", 0.6);
+PB_RATIO(png_format_vs_libpng_default, "BM_PngWriteFormat/iterations:1", "BM_LibpngDefaultWrite",
+         4.0);
 PB_RATIO(bmp_write_vs_memcpy, "BM_BmpWrite", "BM_BmpMemcpy", 2.5);
 PB_RATIO(bmp_read_vs_memcpy, "BM_BmpRead", "BM_BmpMemcpy", 2.0);

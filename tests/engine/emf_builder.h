@@ -42,6 +42,12 @@ class TEmfBuilder {
                     static_cast<int32_t>(colorRef), 0});
   }
   TEmfBuilder& Select(uint32_t handle) { return Add(37, {static_cast<int32_t>(handle)}); }
+  // The header's reference device: its size in pixels and in millimetres.
+  TEmfBuilder& ReferenceDevice(int32_t pixelsX, int32_t pixelsY, int32_t mmX, int32_t mmY) {
+    const int32_t values[] = {pixelsX, pixelsY, mmX, mmY};
+    std::memcpy(FBytes.data() + 72, values, sizeof values);
+    return *this;
+  }
   TEmfBuilder& Raw(const std::string& bytes) {
     FBytes += bytes;
     return *this;

@@ -29,7 +29,7 @@ TBitmap32 Load(const std::string& path) {
 }
 
 void Save(const TBitmap32& bitmap, const std::string& path) {
-  engine::SaveBitmap32ToPngFile(bitmap, path, true, 6);
+  engine::SaveBitmap32ToPngFile(bitmap, path, true, engine::kFastPngLevel);
   std::printf("%s: %d x %d\n", path.c_str(), bitmap.Width(), bitmap.Height());
 }
 

@@ -66,7 +66,7 @@ void Render(const TInvocation& call) {
   target.Clear(0xFFFFFFFF);
   engine::TBitmap32PageCanvas canvas(target);
   page.PaintToCanvas(canvas, target.BoundsRect(), static_cast<float>(scale), 0, false, false, true);
-  engine::SaveBitmap32ToPngFile(target, args[2], true, 6);
+  engine::SaveBitmap32ToPngFile(target, args[2], true, engine::kFastPngLevel);
   std::printf("%s: %d x %d pixels\n", args[2].c_str(), width, height);
 }
 

@@ -133,7 +133,7 @@ void RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
   engine::TBitmap32PageCanvas canvas(target);
   engine::TPageOutput(page, canvas, PaintInfoFor(options, resampler), options.page)
       .Run(target.BoundsRect());
-  engine::SaveBitmap32ToPngFile(target, options.output, true, 6);
+  engine::SaveBitmap32ToPngFile(target, options.output, true, engine::kFastPngLevel);
   std::printf("%s: %d x %d (%s, orientation %d)\n", options.output.c_str(), target.Width(),
               target.Height(), page.ClassName(), options.page.Orientation);
 }
@@ -162,7 +162,7 @@ void Render(const TInvocation& call) {
                                    view.Left + static_cast<float>(width / options.scale),
                                    view.Top + static_cast<float>(height / options.scale)};
   shape->PaintTo(target, exact, false, info);
-  engine::SaveBitmap32ToPngFile(target, options.output, true, 6);
+  engine::SaveBitmap32ToPngFile(target, options.output, true, engine::kFastPngLevel);
   std::printf("%s: %d x %d (%s)\n", options.output.c_str(), target.Width(), target.Height(),
               shape->ClassName());
 }

@@ -1,5 +1,7 @@
 #include "engine/metafile/dtp_exposed_metafile.h"
 
+#include <cmath>
+
 #include "engine/fonts/dtp_font_manager.h"
 #include "engine/metafile/metafile_error.h"
 #include "engine/raster/xml_bitmaps.h"
@@ -119,16 +121,18 @@ void TdtpExposedMetafile::DropCache() {
   FLayer.reset();
 }
 
-// A metafile that does not decode leaves the size alone; painting reports it.
+// A metafile that does not decode leaves the size alone; painting reports it. The size comes
+// from the frame in millimetres, taken in whole pixels at 150 dpi: the reference device's own
+// resolution (a 1200 dpi printer, a 96 dpi screen) must not scale the picture.
 void TdtpExposedMetafile::FitToMetafile() {
   if (DocWidth() != 0 || DocHeight() != 0) return;
-  int width = 0, height = 0;
+  double width = 0, height = 0;
   try {
     TResourceAccess access(*FMetafileResource);
     const TMetafilePlayer* player = PlayerOf(FMetafileResource->GetObject());
     if (!player) return;
-    width = player->Width();
-    height = player->Height();
+    width = std::nearbyint(player->FrameWidthMm() * kDotsPerMillimetre);
+    height = std::nearbyint(player->FrameHeightMm() * kDotsPerMillimetre);
   } catch (const EMetafileError&) {
     return;
   }

@@ -37,6 +37,9 @@ class TMetafilePlayer {
   // The picture's frame in pixels of its reference device.
   int Width() const { return FWidth; }
   int Height() const { return FHeight; }
+  // The frame as the header declares it, whatever the reference device.
+  double FrameWidthMm() const { return FFrameWidth / FPixelsPerMmX; }
+  double FrameHeightMm() const { return FFrameHeight / FPixelsPerMmY; }
   size_t RecordCount() const { return FRecordCount; }
 
   // The frame mapped onto (0, 0, width, height); raises EMetafileError for a bad record. Text

@@ -173,6 +173,20 @@ TPngInfo ReadPngToBitmap32(TStream& stream, TBitmap32& bitmap) {
   return result;
 }
 
+bool ReadPngIccProfile(TStream& stream, std::vector<uint8_t>& profile) {
+  TPngReader reader;
+  png_set_chunk_malloc_max(reader.FPng, kChunkMallocMax);
+  png_set_read_fn(reader.FPng, &stream, ReadData);
+  png_read_info(reader.FPng, reader.FInfo);
+  png_charp name = nullptr;
+  int compression = 0;
+  png_bytep data = nullptr;
+  png_uint_32 length = 0;
+  if (!png_get_iCCP(reader.FPng, reader.FInfo, &name, &compression, &data, &length)) return false;
+  profile.assign(data, data + length);
+  return true;
+}
+
 bool LoadPngStreamToBitmap32(TBitmap32& bitmap, TStream& stream, bool setDrawMode) {
   const TPngInfo info = ReadPngToBitmap32(stream, bitmap);
   bool hasAlpha = true;

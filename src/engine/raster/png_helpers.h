@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <vector>
 
 #include "platform/bitmap32.h"
 #include "platform/stream.h"
@@ -24,6 +26,10 @@ struct TPngInfo {
 // raise ERasterError with its message; a size past the pixel cap raises ESetsize.
 TPngInfo ReadPngToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap);
 
+// The ICC profile of the PNG's iCCP chunk at the stream's position; raises ERasterError for a
+// damaged file.
+bool ReadPngIccProfile(platform::TStream& stream, std::vector<uint8_t>& profile);
+
 // Loads a PNG and reports whether it has transparency. Opaque pictures get alpha 0 (callers
 // draw them opaque); with one transparent colour the pixels stay opaque and the colour becomes
 // the bitmap's outer colour; partial transparency keeps each pixel's alpha, palettes included.
@@ -32,6 +38,10 @@ bool LoadPngStreamToBitmap32(platform::TBitmap32& bitmap, platform::TStream& str
                              bool setDrawMode);
 bool LoadPngFileToBitmap32(platform::TBitmap32& bitmap, const std::filesystem::path& fileName,
                            bool setDrawMode);
+
+// The zlib level of writers that no stored behaviour fixes: level 9 can take a minute for a
+// 15 MP picture with repeating texture, for a file only a tenth smaller.
+inline constexpr int kFastPngLevel = 3;
 
 // Writes an 8-bit truecolour PNG, with an alpha channel when asked, at a zlib level (0..9).
 void SaveBitmap32ToPngStream(const platform::TBitmap32& bitmap, platform::TStream& stream,

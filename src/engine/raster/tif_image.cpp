@@ -111,6 +111,19 @@ void ToStraightBgra(platform::TBitmap32& bitmap) {
   UnpremultiplyBitmap(bitmap);
 }
 
+// The library's RGBA conversion reads unsigned samples of 1, 2, 4, 8 or 16 bits; say which sample
+// format a refused file has rather than the library's generic refusal.
+void CheckSampleFormat(TIFF* tif) {
+  uint16_t bits = 1, format = SAMPLEFORMAT_UINT;
+  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+  if (format == SAMPLEFORMAT_IEEEFP)
+    throw ERasterError("TIFF: floating-point samples (" + std::to_string(bits) +
+                       " bits) are not read");
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8 && bits != 16)
+    throw ERasterError("TIFF: " + std::to_string(bits) + "-bit samples are not read");
+}
+
 }  // namespace
 
 void TTifImage::LoadFromStream(TStream& stream, platform::TBitmap32& bitmap, int pageIndex,
@@ -127,6 +140,7 @@ void TTifImage::LoadFromStream(TStream& stream, platform::TBitmap32& bitmap, int
   TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
   TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
   CheckRasterSize(width, height);
+  CheckSampleFormat(tif.get());
   char unsupported[1024] = {};
   if (!TIFFRGBAImageOK(tif.get(), unsupported))
     throw ERasterError(std::string("TIFF: ") + unsupported);

@@ -7,6 +7,7 @@
 
 #include "engine/pixels/bitmap_utils.h"
 #include "engine/raster/jpeg_helpers.h"
+#include "engine/raster/png_helpers.h"
 #include "engine/raster/raster_file.h"
 #include "foundation/images/color_management.h"
 #include "foundation/images/icc_profile.h"
@@ -56,6 +57,7 @@ bool ReadEmbeddedProfile(TStream& stream, std::vector<uint8_t>& profile) {
     const TPictureFormat format = TPictureDecoder::Sniff(stream);
     if (format == TPictureFormat::pfJpeg) found = ReadJpegIccProfile(stream, profile);
     if (format == TPictureFormat::pfTiff) found = ReadTiffIccProfile(stream, profile);
+    if (format == TPictureFormat::pfPng) found = engine::ReadPngIccProfile(stream, profile);
   } catch (const std::exception&) {
     found = false;
   }

@@ -22,7 +22,6 @@ using platform::TMemoryStream;
 using platform::TStream;
 
 constexpr int kDefaultJpegQuality = 75;
-constexpr int kDefaultPngLevel = 6;
 constexpr double kMetresPerInch = 0.0254;
 // Signature (8) and the IHDR chunk (4 + 4 + 13 + 4).
 constexpr size_t kPngHeaderEnd = 33;
@@ -77,7 +76,7 @@ void EncodeJpeg(const TBitmap32& bitmap, TStream& stream, int32_t xDpi, int32_t 
 
 void EncodePng(const TBitmap32& bitmap, TStream& stream, int32_t xDpi, int32_t yDpi) {
   TMemoryStream encoded;
-  engine::SaveBitmap32ToPngStream(bitmap, encoded, false, kDefaultPngLevel);
+  engine::SaveBitmap32ToPngStream(bitmap, encoded, false, engine::kFastPngLevel);
   if (!HasResolution(xDpi, yDpi)) return CopyOut(encoded, stream);
   std::vector<uint8_t> physical(9);
   PutBigEndian32(&physical[0], PelsPerMetre(xDpi));

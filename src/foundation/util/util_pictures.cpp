@@ -25,7 +25,6 @@ constexpr int kHalfScaleAbove = 5000;
 constexpr int kQuarterScaleAbove = 12000;
 constexpr int kShortSide = 500;
 constexpr int kJpeg95 = 95;
-constexpr int kPngLevel = 6;
 
 std::string LowerExtension(const fs::path& fileName) {
   return platform::FoldNameCase(fileName.extension().string());
@@ -127,7 +126,7 @@ void TUtil::ExportImageFile(const fs::path& source, const fs::path& target, bool
                             float& width, float& height) {
   const std::unique_ptr<TBitmap32> bitmap = LoadBitmapForScreen(source, width, height);
   if (target.extension() == ".png") {
-    engine::SaveBitmap32ToPngFile(*bitmap, target, true, kPngLevel);
+    engine::SaveBitmap32ToPngFile(*bitmap, target, true, engine::kFastPngLevel);
   } else if (asJpeg) {
     fs::path jpeg = target;
     TImageWrapper::ExportBitmap(*TJPGWrapper::Create(), *bitmap, jpeg.replace_extension(".jpg"));
@@ -137,9 +136,10 @@ void TUtil::ExportImageFile(const fs::path& source, const fs::path& target, bool
   }
 }
 
+// The JPEG writer keeps no profile, so the pixels go through the source's profile into sRGB.
 void TUtil::SaveAsJpeg95(const fs::path& source, const fs::path& target) {
   TBitmap32 bitmap;
-  LoadGdipBitmap32(bitmap, source);
+  LoadFileToBitmap32(source, bitmap, true);
   engine::SaveBitmap32ToJpegFile(bitmap, target, kJpeg95);
 }
 

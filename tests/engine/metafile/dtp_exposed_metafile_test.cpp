@@ -27,6 +27,13 @@ std::string Clipart() {
   return emf.Bytes();
 }
 
+// The 300 x 150 picture as a program writes it that references another device.
+std::string ClipartForDevice(int32_t pixelsX, int32_t pixelsY, int32_t mmX, int32_t mmY) {
+  TEmfBuilder emf(300, 150);
+  emf.ReferenceDevice(pixelsX, pixelsY, mmX, mmY).Add(43, {20, 20, 130, 130});
+  return emf.Bytes();
+}
+
 void Load(TdtpExposedMetafile& shape, const std::string& bytes) {
   platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
   shape.MetafileResource().LoadFromStream(&stream, ".emf", 0);
@@ -41,11 +48,32 @@ TBitmap32 Paint(TdtpExposedMetafile& shape, float scale, int width, int height) 
   return target;
 }
 
+// The frame declares 30 x 15 mm whatever the reference device; only whole pixels at 150 dpi
+// round it.
+TEST(ExposedMetafile, TheFrameSizesTheShapeWhateverTheReferenceDevice) {
+  struct Case {
+    const char* name;
+    int32_t pixelsX, pixelsY, mmX, mmY;
+  };
+  const Case cases[] = {
+      {"a 96 dpi screen", 1920, 1080, 508, 286},
+      {"a 1200 dpi printer", 9921, 14031, 210, 297},
+      {"unequal axes", 4000, 1000, 100, 200},
+  };
+  for (const Case& c : cases) {
+    TdtpExposedMetafile shape;
+    Load(shape, ClipartForDevice(c.pixelsX, c.pixelsY, c.mmX, c.mmY));
+    EXPECT_NEAR(shape.DocWidth(), 177 / 5.9055118110236, 1e-3) << c.name;
+    EXPECT_NEAR(shape.DocHeight(), 89 / 5.9055118110236, 1e-3) << c.name;
+  }
+}
+
 TEST(ExposedMetafile, AnUnsizedShapeTakesThePictureAt150Dpi) {
+  // The frame is 30 x 15 mm: 177 x 89 pixels at 150 dpi.
   TdtpExposedMetafile shape;
   Load(shape, Clipart());
-  EXPECT_NEAR(shape.DocWidth(), 300 / 5.9055118110236, 1e-3);
-  EXPECT_NEAR(shape.DocHeight(), 150 / 5.9055118110236, 1e-3);
+  EXPECT_NEAR(shape.DocWidth(), 177 / 5.9055118110236, 1e-3);
+  EXPECT_NEAR(shape.DocHeight(), 89 / 5.9055118110236, 1e-3);
 
   TdtpExposedMetafile broken;
   EXPECT_NO_THROW(Load(broken, std::string(100, 'x')));

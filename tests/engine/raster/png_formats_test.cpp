@@ -255,6 +255,24 @@ TEST(PngFormats, FormatKeepsFullTransparencyAndReadsFromTheStreamStart) {
       << "a PNG is read from the start of its stream";
 }
 
+// The level class zlib records in its stream header (FLEVEL): 0 fastest, 1 fast (levels 2 to
+// 5), 2 default, 3 slowest (7 to 9).
+int ZlibLevelClass(TMemoryStream& png) {
+  const std::string bytes(reinterpret_cast<const char*>(png.Memory()), png.Size());
+  const size_t idat = bytes.find("IDAT");
+  if (idat == std::string::npos || idat + 6 > bytes.size()) return -1;
+  return static_cast<uint8_t>(bytes[idat + 5]) >> 6;
+}
+
+TEST(PngFormats, WritersCompressAtTheirLevels) {
+  const TBitmap32 picture = rastertest::Gradient(64, 64, 0x90);
+  TMemoryStream format, fast;
+  engine::TdtpPngFormat().SaveToStream(format, picture);
+  engine::SaveBitmap32ToPngStream(picture, fast, true, engine::kFastPngLevel);
+  EXPECT_EQ(ZlibLevelClass(format), 3) << "the format writes at level 9";
+  EXPECT_EQ(ZlibLevelClass(fast), 1) << "a fast level, well below libpng's default";
+}
+
 TEST(PngFormats, HelperFilesWithAndWithoutAlpha) {
   testsupport::TempDir dir;
   const TBitmap32 picture = rastertest::Gradient(12, 5, 0x90);

@@ -163,6 +163,51 @@ TEST_F(TifImage, DamagedFilesRaiseTheLibrarysMessageAndKeepTheBitmap) {
   EXPECT_THROW(tif.LoadFromStream(foreign, bitmap, 0, {}), engine::ERasterError);
 }
 
+// A one-row grey TIFF of the given samples, zero-filled.
+std::vector<uint8_t> GreyTiff(const std::filesystem::path& path, uint16_t bits, uint16_t format) {
+  TIFF* tif = TIFFOpen(path.c_str(), "w");
+  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, 4);
+  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, 1);
+  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, bits);
+  TIFFSetField(tif, TIFFTAG_SAMPLEFORMAT, format);
+  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, 1);
+  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
+  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  std::vector<uint8_t> row(4 * 8);
+  TIFFWriteScanline(tif, row.data(), 0, 0);
+  TIFFClose(tif);
+  const std::string bytes = testsupport::ReadFileBytes(path);
+  return std::vector<uint8_t>(bytes.begin(), bytes.end());
+}
+
+TEST_F(TifImage, SampleFormatsItCannotReadAreNamedAndKeepTheBitmap) {
+  struct Case {
+    uint16_t Bits, Format;
+    const char* Message;
+  };
+  const Case cases[] = {
+      {12, SAMPLEFORMAT_UINT, "TIFF: 12-bit samples are not read"},
+      {32, SAMPLEFORMAT_IEEEFP, "TIFF: floating-point samples (32 bits) are not read"},
+      {64, SAMPLEFORMAT_IEEEFP, "TIFF: floating-point samples (64 bits) are not read"},
+  };
+  for (const Case& c : cases) {
+    TMemoryStream stream(GreyTiff(dir / "grey.tif", c.Bits, c.Format));
+    engine::TTifImage tif;
+    TBitmap32 bitmap = Filled(2, 2, platform::clRed32);
+    try {
+      tif.LoadFromStream(stream, bitmap, 0, {});
+      ADD_FAILURE() << c.Message;
+    } catch (const engine::ERasterError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+    EXPECT_EQ(rastertest::MaxChannelDifference(bitmap, Filled(2, 2, platform::clRed32)), 0);
+  }
+  TMemoryStream sixteen(GreyTiff(dir / "grey.tif", 16, SAMPLEFORMAT_UINT));
+  TBitmap32 bitmap;
+  EXPECT_NO_THROW(engine::TTifImage().LoadFromStream(sixteen, bitmap, 0, {}));
+  EXPECT_EQ(bitmap.Width(), 4);
+}
+
 // Sets the value of a SHORT or LONG tag in the first directory of a little-endian TIFF.
 void PatchTag(std::vector<uint8_t>& file, uint16_t tag, uint32_t value) {
   const auto u16 = [&](size_t at) { return static_cast<uint16_t>(file[at] | file[at + 1] << 8); };

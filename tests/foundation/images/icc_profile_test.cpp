@@ -157,6 +157,10 @@ TEST(ImageWrapper, ExportsEveryFormatWithItsResolution) {
   EXPECT_EQ(jpeg.substr(13, 5), std::string("\x01\x01\x2C\x01\x2C", 5));
   const std::string png = ReadFileBytes(dir / "a.png");
   EXPECT_EQ(png.substr(37, 4), "pHYs");
+  // zlib's level class (FLEVEL) in the first IDAT: 1 is a fast level, not libpng's default.
+  const size_t idat = png.find("IDAT");
+  ASSERT_LT(idat + 5, png.size());
+  EXPECT_EQ(static_cast<uint8_t>(png[idat + 5]) >> 6, 1);
   EXPECT_THROW(TImageWrapper::ExportBitmap(TPNGWrapper(), bitmap, dir / "no/such/dir/a.png"),
                TEExportFailure);
 }

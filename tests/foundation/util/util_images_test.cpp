@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <png.h>
 
 #include <cmath>
@@ -194,6 +195,76 @@ TEST(UtilPictures, ExportImageFileByTarget) {
   TUtil::SaveAsJpeg95(dir / "src.jpg", dir / "again.jpg");
   GetImageFileSize(dir / "again.jpg", w, h);
   EXPECT_EQ(w, 1200);
+}
+
+// An RGB profile with Adobe RGB (1998) primaries and gamma 2.2: a wide-gamut working space.
+std::vector<uint8_t> WideGamutProfile() {
+  const cmsCIExyY white{0.3127, 0.3290, 1.0};
+  const cmsCIExyYTRIPLE primaries{{0.64, 0.33, 1.0}, {0.21, 0.71, 1.0}, {0.15, 0.06, 1.0}};
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+  cmsHPROFILE profile = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  cmsFreeToneCurve(gamma);
+  return bytes;
+}
+
+// Little CMS's own answer for one wide-gamut colour in sRGB (B, G, R, A bytes).
+uint32_t InSrgb(const std::vector<uint8_t>& profile, uint32_t bgra) {
+  cmsHPROFILE input = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHTRANSFORM transform =
+      cmsCreateTransform(input, TYPE_BGRA_8, srgb, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+  uint32_t out = 0;
+  cmsDoTransform(transform, &bgra, &out, 1);
+  cmsDeleteTransform(transform);
+  cmsCloseProfile(srgb);
+  cmsCloseProfile(input);
+  return out | 0xFF000000u;
+}
+
+void WritePngWithProfile(const fs::path& file, int side, uint32_t bgra,
+                         const std::vector<uint8_t>& profile) {
+  FILE* out = std::fopen(file.c_str(), "wb");
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  png_init_io(png, out);
+  png_set_IHDR(png, info, side, side, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_iCCP(png, info, "wide", PNG_COMPRESSION_TYPE_BASE, profile.data(),
+               png_uint_32(profile.size()));
+  png_write_info(png, info);
+  const uint8_t rgb[3] = {uint8_t(bgra >> 16), uint8_t(bgra >> 8), uint8_t(bgra)};
+  std::vector<uint8_t> row;
+  for (int x = 0; x < side; ++x) row.insert(row.end(), rgb, rgb + 3);
+  for (int y = 0; y < side; ++y) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(out);
+}
+
+int MaxChannelDistance(uint32_t a, uint32_t b) {
+  int most = 0;
+  for (int shift : {0, 8, 16})
+    most = std::max(most, std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)));
+  return most;
+}
+
+TEST(UtilImages, SaveAsJpeg95TakesAWideGamutPictureIntoSrgb) {
+  TempDir dir;
+  const std::vector<uint8_t> profile = WideGamutProfile();
+  const uint32_t stored = 0xFF30C040u;  // R 48, G 192, B 64 in the wide space
+  const uint32_t expected = InSrgb(profile, stored);
+  ASSERT_GT(MaxChannelDistance(stored, expected), 30) << "the colour must move";
+  WritePngWithProfile(dir / "wide.png", 16, stored, profile);
+  TUtil::SaveAsJpeg95(dir / "wide.png", dir / "wide.jpg");
+  TBitmap32 back;
+  LoadFileToBitmap32(dir / "wide.jpg", back, false);
+  EXPECT_LE(MaxChannelDistance(back.Pixel(8, 8), expected), 4);
 }
 
 }  // namespace
