@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <string>
 
 #include "platform/file_ops.h"
@@ -32,10 +33,18 @@ bool IsTemporaryOf(const std::string& name, const std::string& stem) {
 
 // Temporaries of the same target whose writers died: a live writer holds its file locked, shared,
 // from the moment it opens it until it has the target's name.
+// A temporary written this recently may belong to a writer that has created it and not yet locked
+// it; a killed writer's leftover is older.
+constexpr std::chrono::seconds kStaleAge{60};
+
 void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& stem) {
   std::error_code error;
+  const auto recent = std::filesystem::file_time_type::clock::now() - kStaleAge;
   for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
     if (!IsTemporaryOf(entry.path().filename().string(), stem)) continue;
+    std::error_code timeError;
+    const auto written = std::filesystem::last_write_time(entry.path(), timeError);
+    if (timeError || written > recent) continue;
     const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) continue;
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0) FileOps().Remove(entry.path());

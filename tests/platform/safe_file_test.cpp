@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -140,14 +141,25 @@ TEST(SafeFile, TheNextSaveRemovesStaleTemporariesOfItsTarget) {
   const std::vector<std::string> others = {".album.stor.K3X9A0QZ.tmp", ".album.stor.short.tmp",
                                            ".other.stor.k3x9a0qz.tmp", "album.stor.k3x9a0qz.tmp",
                                            ".album.stor.k3x9a0qz.tmp.keep"};
-  for (const auto& name : stale) testsupport::WriteFileBytes(dir.path() / name, "partial");
-  for (const auto& name : others) testsupport::WriteFileBytes(dir.path() / name, "other");
+  const auto hourAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  for (const auto& name : stale) {
+    testsupport::WriteFileBytes(dir.path() / name, "partial");
+    std::filesystem::last_write_time(dir.path() / name, hourAgo);
+  }
+  for (const auto& name : others) {
+    testsupport::WriteFileBytes(dir.path() / name, "other");
+    std::filesystem::last_write_time(dir.path() / name, hourAgo);
+  }
+  // Just made by a writer that has not locked it yet.
+  const std::filesystem::path young = dir.path() / ".album.stor.abcdefgh.tmp";
+  testsupport::WriteFileBytes(young, "being written");
   TSafeFile live(target);
   SafeSaveFile(target, "new");
   EXPECT_EQ(testsupport::ReadFileBytes(target), "new");
   for (const auto& name : stale) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
   for (const auto& name : others) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
   EXPECT_TRUE(std::filesystem::exists(live.TempPath())) << "a live writer keeps its file";
+  EXPECT_TRUE(std::filesystem::exists(young)) << "a temporary just made is no leftover";
   live.Write("live");
   live.Commit();
   EXPECT_EQ(testsupport::ReadFileBytes(target), "live");
