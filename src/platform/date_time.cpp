@@ -49,6 +49,14 @@ TDateTime EncodeDateTime(const TDateTimeParts& p) {
   return FromMilliseconds(days * 86400000 + ms);
 }
 
+TDateTime EncodeDate(int year, int month, int day) {
+  TDateTimeParts parts;
+  parts.Year = year;
+  parts.Month = month;
+  parts.Day = day;
+  return EncodeDateTime(parts);
+}
+
 TDateTimeParts DecodeDateTime(TDateTime value) {
   const int64_t ms = ToMilliseconds(value);
   const sys_time<milliseconds> tp = kEpoch + milliseconds{ms};

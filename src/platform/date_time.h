@@ -24,6 +24,8 @@ struct TDateTimeParts {
 
 // Raises EDateTimeError for fields out of range (years 1..9999).
 TDateTime EncodeDateTime(const TDateTimeParts& parts);
+// Midnight of that day; the same errors.
+TDateTime EncodeDate(int year, int month, int day);
 // Milliseconds are rounded to the nearest.
 TDateTimeParts DecodeDateTime(TDateTime value);
 

@@ -21,14 +21,6 @@ std::string FirstCharacters(const std::string& text, size_t count) {
   return text.substr(0, end);
 }
 
-platform::TDateTime EncodeDate(int year, int month, int day) {
-  platform::TDateTimeParts parts;
-  parts.Year = year;
-  parts.Month = month;
-  parts.Day = day;
-  return platform::EncodeDateTime(parts);
-}
-
 }  // namespace
 
 TPlannerCalendar::TPlannerCalendar() {
@@ -36,7 +28,7 @@ TPlannerCalendar::TPlannerCalendar() {
   FNameOfMonths.OnChange = [this] { NamesChanged(); };
   const int year = platform::DecodeDateTime(platform::Now()).Year;
   FHeldYear = year;
-  FDate = FSelDate = EncodeDate(year, 1, 1);
+  FDate = FSelDate = platform::EncodeDate(year, 1, 1);
   ChangeMonth(0);
 }
 
@@ -54,7 +46,7 @@ int TPlannerCalendar::Year() const { return platform::DecodeDateTime(FSelDate).Y
 void TPlannerCalendar::SetDate(int day, int month, int year) {
   platform::TDateTime date;
   try {
-    date = EncodeDate(year, month, day);
+    date = platform::EncodeDate(year, month, day);
   } catch (const platform::EDateTimeError&) {
     throw ECalendarError("Invalid date " + std::to_string(day) + "/" + std::to_string(month) + "/" +
                          std::to_string(year));
@@ -77,14 +69,15 @@ void TPlannerCalendar::ChangeMonth(int n) {
   const platform::TDateTimeParts parts = platform::DecodeDateTime(FDate);
   const int months = parts.Year * 12 + (parts.Month - 1) + n;
   const int year = months / 12, month = months % 12 + 1;
-  platform::TDateTime date = EncodeDate(year, month, std::min(parts.Day, DaysInMonth(month, year)));
+  platform::TDateTime date =
+      platform::EncodeDate(year, month, std::min(parts.Day, DaysInMonth(month, year)));
   if (MinDate().Use) date = std::max(date, LimitDate(MinDate()));
   if (MaxDate().Use) date = std::min(date, LimitDate(MaxDate()));
   Select(date);
 }
 
 platform::TDateTime TPlannerCalendar::LimitDate(const TMinMaxDate& limit) const {
-  return EncodeDate(limit.Year, limit.Month, limit.Day);
+  return platform::EncodeDate(limit.Year, limit.Month, limit.Day);
 }
 
 TSelDateItems::TDefaults TPlannerCalendar::EventDefaults() const {
@@ -121,16 +114,17 @@ int TPlannerCalendar::DayOfWeek(platform::TDateTime date) {
 int TPlannerCalendar::WeekNumber(int row) const {
   const platform::TDateTimeParts shown = platform::DecodeDateTime(FDate);
   const int y = shown.Year, m = shown.Month;
-  int s1 = DayOfWeek(EncodeDate(y, m, 1)) - FStartDay;
+  int s1 = DayOfWeek(platform::EncodeDate(y, m, 1)) - FStartDay;
   if (s1 <= 0) s1 += 7;
-  const platform::TDateTime e = EncodeDate(y, m, 8 - s1) + 7 * (row - 1);
+  const platform::TDateTime e = platform::EncodeDate(y, m, 8 - s1) + 7 * (row - 1);
   const TYearStartAt& at = FYearStartAt;
   const platform::TDateTime s =
-      EncodeDate(at.StartMonth() == 12 ? y - 1 : y, at.StartMonth(), at.StartDay());
-  const platform::TDateTime next = EncodeDate(at.NextYearStartMonth() == 12 ? y : y + 1,
-                                              at.NextYearStartMonth(), at.NextYearStartDay());
-  const platform::TDateTime prev = EncodeDate(at.PrevYearStartMonth() == 12 ? y - 2 : y - 1,
-                                              at.PrevYearStartMonth(), at.PrevYearStartDay());
+      platform::EncodeDate(at.StartMonth() == 12 ? y - 1 : y, at.StartMonth(), at.StartDay());
+  const platform::TDateTime next = platform::EncodeDate(
+      at.NextYearStartMonth() == 12 ? y : y + 1, at.NextYearStartMonth(), at.NextYearStartDay());
+  const platform::TDateTime prev =
+      platform::EncodeDate(at.PrevYearStartMonth() == 12 ? y - 2 : y - 1, at.PrevYearStartMonth(),
+                           at.PrevYearStartDay());
   const int eYear = platform::DecodeDateTime(e).Year;
   const auto weeks = [e](platform::TDateTime start) {
     return static_cast<int>(std::trunc(e) - std::trunc(start)) / 7 + 1;

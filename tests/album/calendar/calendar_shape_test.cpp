@@ -17,14 +17,6 @@
 namespace album {
 namespace {
 
-platform::TDateTime Date(int year, int month, int day) {
-  platform::TDateTimeParts parts;
-  parts.Year = year;
-  parts.Month = month;
-  parts.Day = day;
-  return platform::EncodeDateTime(parts);
-}
-
 const TSelDateItem& Event(const TCalendarShape& shape, int index) {
   return shape.Calendar().GetEvents().Items(index);
 }
@@ -79,7 +71,7 @@ TEST(CalendarShape, EventsTextAddsOneEventARecord) {
   shape.SetEventsText(
       "44197^Año nuevo^0^255^16777215^@44198^gato^4^0^0^gato@44199^x^1^0^0^unicornio@rest");
   ASSERT_EQ(EventCount(shape), 3);
-  EXPECT_EQ(Event(shape, 0).Date(), Date(2021, 1, 1));
+  EXPECT_EQ(Event(shape, 0).Date(), platform::EncodeDate(2021, 1, 1));
   EXPECT_EQ(Event(shape, 0).Text(), "Año nuevo");
   EXPECT_EQ(Event(shape, 0).MarkerShape(), evsRectangle);
   EXPECT_EQ(Event(shape, 0).MarkerColor(), platform::clRed);
@@ -106,9 +98,10 @@ TEST(CalendarShape, BadRecordsRaiseAndKeepTheEventsBefore) {
 
 TEST(CalendarShape, EventsTextReadsBackWhatItWrites) {
   TCalendarShape shape;
-  shape.AddEvent(Date(2021, 3, 4) + 0.5, "a^b@c %40 d", 0, platform::clRed, platform::clWhite, 3);
-  shape.AddHoliday(Date(2021, 3, 8), "fiesta", -1);
-  shape.AddEvent(Date(2021, 3, 9), "", 1, platform::clBlue, platform::clBlack, -1);
+  shape.AddEvent(platform::EncodeDate(2021, 3, 4) + 0.5, "a^b@c %40 d", 0, platform::clRed,
+                 platform::clWhite, 3);
+  shape.AddHoliday(platform::EncodeDate(2021, 3, 8), "fiesta", -1);
+  shape.AddEvent(platform::EncodeDate(2021, 3, 9), "", 1, platform::clBlue, platform::clBlack, -1);
   const std::string text = shape.GetEventsText();
   TCalendarShape copy;
   copy.SetEventsText(text);
@@ -128,20 +121,22 @@ TEST(CalendarShape, EventsTextReadsBackWhatItWrites) {
 
 TEST(CalendarShape, AddEventReplacesTheEventOfThatDay) {
   TCalendarShape shape;
-  shape.AddEvent(Date(2021, 3, 4), "one", 0, platform::clRed, platform::clWhite, -1);
-  shape.AddEvent(Date(2021, 3, 4) + 0.75, "two", 7, platform::clBlue, platform::clWhite, 0);
+  shape.AddEvent(platform::EncodeDate(2021, 3, 4), "one", 0, platform::clRed, platform::clWhite,
+                 -1);
+  shape.AddEvent(platform::EncodeDate(2021, 3, 4) + 0.75, "two", 7, platform::clBlue,
+                 platform::clWhite, 0);
   ASSERT_EQ(EventCount(shape), 1);
   EXPECT_EQ(Event(shape, 0).Text(), "two");
   EXPECT_EQ(Event(shape, 0).MarkerShape(), shape.Calendar().EventMarkerShape());
   EXPECT_EQ(Event(shape, 0).ClipName(), "buho");
-  EXPECT_TRUE(shape.HasDateItem(Date(2021, 3, 4) + 0.1));
-  EXPECT_FALSE(shape.HasDateItem(Date(2021, 3, 5)));
-  shape.DeleteDateItem(Date(2021, 3, 5));
+  EXPECT_TRUE(shape.HasDateItem(platform::EncodeDate(2021, 3, 4) + 0.1));
+  EXPECT_FALSE(shape.HasDateItem(platform::EncodeDate(2021, 3, 5)));
+  shape.DeleteDateItem(platform::EncodeDate(2021, 3, 5));
   EXPECT_EQ(EventCount(shape), 1);
-  shape.AddHoliday(Date(2021, 3, 4), "holiday", -1);
+  shape.AddHoliday(platform::EncodeDate(2021, 3, 4), "holiday", -1);
   EXPECT_EQ(Event(shape, 0).MarkerShape(), evsNone);
   EXPECT_EQ(Event(shape, 0).FontColor(), shape.Calendar().WeekendColor());
-  shape.DeleteDateItem(Date(2021, 3, 4));
+  shape.DeleteDateItem(platform::EncodeDate(2021, 3, 4));
   EXPECT_EQ(EventCount(shape), 0);
 }
 
@@ -149,11 +144,12 @@ TEST(CalendarShape, ClipIndexOutsideTheListKeepsTheOldEvent) {
   for (const int clip : {-2, 7}) {
     SCOPED_TRACE(clip);
     TCalendarShape shape;
-    shape.AddEvent(Date(2021, 3, 4), "old", 0, platform::clRed, platform::clWhite, -1);
-    EXPECT_THROW(
-        shape.AddEvent(Date(2021, 3, 4), "new", 0, platform::clRed, platform::clWhite, clip),
-        ECalendarError);
-    EXPECT_THROW(shape.AddHoliday(Date(2021, 3, 4), "new", clip), ECalendarError);
+    shape.AddEvent(platform::EncodeDate(2021, 3, 4), "old", 0, platform::clRed, platform::clWhite,
+                   -1);
+    EXPECT_THROW(shape.AddEvent(platform::EncodeDate(2021, 3, 4), "new", 0, platform::clRed,
+                                platform::clWhite, clip),
+                 ECalendarError);
+    EXPECT_THROW(shape.AddHoliday(platform::EncodeDate(2021, 3, 4), "new", clip), ECalendarError);
     ASSERT_EQ(EventCount(shape), 1);
     EXPECT_EQ(Event(shape, 0).Text(), "old");
   }
@@ -168,11 +164,12 @@ TEST(CalendarShape, SnapshotCarriesTheContentButNotTheTitleSwitches) {
   source.SetCaptionColor(platform::clRed);
   source.SetPosNum(np_topright);
   source.SetShowCaselles(true);
-  source.AddEvent(Date(2022, 7, 4), "x", 0, platform::clRed, platform::clWhite, 2);
+  source.AddEvent(platform::EncodeDate(2022, 7, 4), "x", 0, platform::clRed, platform::clWhite, 2);
   std::unique_ptr<TStateTemplates> state = source.GetStateTemplates(false);
   TCalendarShape target;
   target.SetShowYearInLabel(false);
-  target.AddEvent(Date(2022, 7, 1), "own", 0, platform::clRed, platform::clWhite, -1);
+  target.AddEvent(platform::EncodeDate(2022, 7, 1), "own", 0, platform::clRed, platform::clWhite,
+                  -1);
   TBitmapShape frame;
   EXPECT_FALSE(state->ApplyTo(frame, true));
   ASSERT_TRUE(state->ApplyTo(target, true));
@@ -197,7 +194,8 @@ TEST(CalendarShape, CopyKeepsTheContentAndSharedFlags) {
   shape.SetShowYearInLabel(false);
   shape.SetMonthNames("1\r2\r3\r4\r5\r6\r7\r8\r9\r10\r11\r12");
   shape.SetCaptionTextColor(platform::clBlue);
-  shape.AddEvent(Date(2023, 11, 4), "a^b", 0, platform::clRed, platform::clWhite, 1);
+  shape.AddEvent(platform::EncodeDate(2023, 11, 4), "a^b", 0, platform::clRed, platform::clWhite,
+                 1);
   shape.SetFixedParams(true);
   shape.SetShadowEnabled(true);
   std::unique_ptr<engine::TdtpShape> clone = shape.Clone();
@@ -243,7 +241,8 @@ TEST(CalendarShape, PaintingFollowsTheContent) {
   EXPECT_FALSE(same(february, january));
   shape.SetMonth(13);
   EXPECT_TRUE(same(paint(), february));
-  shape.AddEvent(Date(shape.GetYear(), 2, 10), "x", 0, platform::clRed, platform::clWhite, -1);
+  shape.AddEvent(platform::EncodeDate(shape.GetYear(), 2, 10), "x", 0, platform::clRed,
+                 platform::clWhite, -1);
   EXPECT_FALSE(same(paint(), february));
 }
 

@@ -12,14 +12,6 @@
 namespace album {
 namespace {
 
-platform::TDateTime Date(int year, int month, int day) {
-  platform::TDateTimeParts parts;
-  parts.Year = year;
-  parts.Month = month;
-  parts.Day = day;
-  return platform::EncodeDateTime(parts);
-}
-
 // A calendar of the shape's look: Monday first, no selection, sized 700 x 800.
 class Calendar : public ::testing::Test {
  protected:
@@ -167,8 +159,8 @@ TEST_F(Calendar, TitleFollowsTheTwoSwitches) {
 TEST_F(Calendar, StartDayPlacesTheFirstOfTheMonth) {
   // 1 February 2021 is a Monday.
   calendar_.SetDate(1, 2, 2021);
-  AddEvent(Date(2021, 2, 1), evsRectangle, platform::clBlue);
-  AddEvent(Date(2021, 1, 31), evsRectangle, platform::clLime);
+  AddEvent(platform::EncodeDate(2021, 2, 1), evsRectangle, platform::clBlue);
+  AddEvent(platform::EncodeDate(2021, 1, 31), evsRectangle, platform::clLime);
   const platform::TColor32 blue = platform::ColorToColor32(platform::clBlue);
   const platform::TColor32 lime = platform::ColorToColor32(platform::clLime);
   Paint();
@@ -195,7 +187,7 @@ TEST_F(Calendar, EventMarkersTakeTheirShape) {
   for (const TCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.shape));
     calendar_.GetEvents().Clear();
-    AddEvent(Date(2021, 2, 1), c.shape, platform::clRed);
+    AddEvent(platform::EncodeDate(2021, 2, 1), c.shape, platform::clRed);
     Paint();
     const platform::TRect cell = calendar_.CellRect(1, 1);
     EXPECT_EQ(CellCorner(1, 1) == red, c.cornerPainted);
@@ -207,7 +199,7 @@ TEST_F(Calendar, ClipPictureFillsTheTopLeftThirdOfItsCell) {
   calendar_.SetDate(1, 2, 2021);
   platform::TBitmap32 clip(30, 30);
   clip.Clear(platform::ColorToColor32(platform::clBlue));
-  AddEvent(Date(2021, 2, 3), evsNone, platform::clRed).SetClip(&clip, "blue");
+  AddEvent(platform::EncodeDate(2021, 2, 3), evsNone, platform::clRed).SetClip(&clip, "blue");
   Paint();
   const platform::TRect cell = calendar_.CellRect(3, 1);
   const int side = cell.Width() / 3;
@@ -253,7 +245,7 @@ TEST_F(Calendar, VersionChangesWithWhatIsShown) {
       [&] { calendar_.SetMonth(5); },
       [&] { calendar_.SetShowWeeks(true); },
       [&] { calendar_.NameOfDays().SetName(0, "L"); },
-      [&] { AddEvent(Date(2021, 2, 1), evsRectangle, platform::clRed); },
+      [&] { AddEvent(platform::EncodeDate(2021, 2, 1), evsRectangle, platform::clRed); },
       [&] { calendar_.GetEvents().Items(0).SetText("x"); },
       [&] { calendar_.SetCaptionColor(platform::clRed); },
   };
