@@ -105,6 +105,7 @@ void TMetafileDrawing::Add(TMetafileOp op) {
   }
   if (op.Clip) bounds = platform::IntersectRect(bounds, op.Clip->Bounds());
   FBounds = platform::UnionRect(FBounds, bounds);
+  FNeedsDestination = FNeedsDestination || op.Raster;
   FOps.push_back(std::move(op));
 }
 

@@ -33,6 +33,9 @@ class TMetafileDrawing {
   size_t PointCount() const { return FPointCount; }
   // The pixels any op can reach (relative to the destination's top-left corner).
   const platform::TRect& Bounds() const { return FBounds; }
+  // Some op works on the pixels below it (a raster operation that is no picture): drawn into
+  // a layer of its own it would miss them.
+  bool NeedsDestination() const { return FNeedsDestination; }
 
  private:
   struct TClipMask;
@@ -49,6 +52,7 @@ class TMetafileDrawing {
   std::vector<TMetafileOp> FOps;
   size_t FPointCount = 0;
   platform::TRect FBounds;
+  bool FNeedsDestination = false;
 };
 
 }  // namespace engine
