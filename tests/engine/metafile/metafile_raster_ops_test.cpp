@@ -129,7 +129,7 @@ const std::vector<TRopCase> kRopCases = {
 };
 
 TEST(MetafileRasterOps, EachOperationOfEachTransferRecord) {
-  for (const uint32_t type : {76u, 77u, 81u}) {
+  for (const uint32_t type : {76u, 77u, 78u, 81u}) {
     for (const TRopCase& c : kRopCases) {
       SCOPED_TRACE(std::string(c.Name) + " in record " + std::to_string(type));
       TBlt blt{type, 0, 0, 6, 1, c.Rop};
