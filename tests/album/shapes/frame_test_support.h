@@ -1,0 +1,65 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "../album_test_support.h"
+#include "album/interaction/alert_dialogs.h"
+#include "album/shapes/bitmap_shape.h"
+#include "engine/raster/png_helpers.h"
+
+namespace albumtest {
+
+// The editor's warning dialogs, counted.
+class TCountingDialogs : public album::IAlertDialogs {
+ public:
+  void ShowLowResolution() override { ++LowResolution; }
+  void ShowFold() override { ++Fold; }
+  void ShowMargins() override { ++Margins; }
+
+  int LowResolution = 0;
+  int Fold = 0;
+  int Margins = 0;
+};
+
+// An album in the editor (out of design mode) with its working folder, counting its warnings.
+class FrameTest : public AlbumTest {
+ protected:
+  FrameTest() {
+    Document().OpenWorkDir(dir_ / "album");
+    std::filesystem::create_directories(Document().GetImaSrcDir());
+    Document().SetAlertDialogs(&dialogs_);
+    album::TBitmapShape::SetDesignMode(false);
+    album::TBitmapShape::SetPlaceholderPath(Png("VOIDIMA.PNG", 8, 8));
+  }
+  ~FrameTest() override {
+    album::TBitmapShape::SetDesignMode(true);
+    album::TBitmapShape::SetPlaceholderPath(album::TBitmapShape::kPlaceholderMark);
+  }
+
+  // A grey picture of that size in the working folder.
+  std::string Png(const std::string& name, int width, int height) {
+    const std::filesystem::path file = Document().GetImaSrcDir() / name;
+    platform::TBitmap32 picture(width, height);
+    picture.Clear(0xFF808080);
+    engine::SaveBitmap32ToPngFile(picture, file, false, engine::kFastPngLevel);
+    return file.string();
+  }
+
+  // A new frame of the class on page index, placed as a stored album has it.
+  template <class T = album::TBitmapShape>
+  T& AddFrame(int index, float left, float top, float width, float height) {
+    auto made = std::make_unique<T>();
+    T& frame = *made;
+    Document().GetPage(index)->AddShape(std::move(made));
+    Document().SetPagesRebuilding(true);
+    frame.SetDocBounds(left, top, width, height);
+    Document().SetPagesRebuilding(false);
+    return frame;
+  }
+
+  TCountingDialogs dialogs_;
+};
+
+}  // namespace albumtest
