@@ -25,9 +25,9 @@ std::unique_ptr<TIcons>& Icons() {
 }
 
 void ReadIcon(platform::TBitmap32& icon, const std::filesystem::path& file) {
-  if (!engine::LoadPngFileToBitmap32(icon, file, true) || icon.Empty())
-    throw std::runtime_error("No se puede leer " + file.string());
-  icon.SetDrawMode(platform::dmBlend);
+  // Blended where the picture has transparency, opaque otherwise.
+  engine::LoadPngFileToBitmap32(icon, file, true);
+  if (icon.Empty()) throw std::runtime_error("No se puede leer " + file.string());
 }
 
 // Version 1 albums showed no alert on the background photos of their covers.
@@ -82,15 +82,17 @@ void TAlertEffect::PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPa
   platform::TBitmap32 icon = FAmber ? Icons()->Amber : Icons()->Red;
   const TBitmapShape& frame = *Frame();
   const int w = icon.Width(), h = icon.Height();
+  const int left = frame.GetDeviceLeft(), top = frame.GetDeviceTop();
+  const int right = left + frame.GetDeviceWidth(), bottom = top + frame.GetDeviceHeight();
   // Drawn where the frame's own flips will take it to the top-right corner, turned so that it
   // shows upright there.
-  const int x = frame.Mirrored() ? 0 : bitmap.Width() - w;
-  const int y = frame.Flipped() ? bitmap.Height() - h : 0;
+  const int x = frame.Mirrored() ? left : right - w;
+  const int y = frame.Flipped() ? bottom - h : top;
   if (frame.Mirrored()) engine::FlipBitmap32Horizontal(icon);
   if (frame.Flipped()) engine::FlipBitmap32Vertical(icon);
-  icon.SetDrawMode(platform::dmBlend);
+  icon.SetDrawMode(FAmber ? Icons()->Amber.DrawMode() : Icons()->Red.DrawMode());
   bitmap.Draw(x, y, icon);
-  FIconRect = {bitmap.Width() - w, 0, bitmap.Width(), h};
+  FIconRect = {right - w, top, right, top + h};
 }
 
 }  // namespace album

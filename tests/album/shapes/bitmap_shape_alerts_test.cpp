@@ -2,12 +2,14 @@
 // picture or a zoom.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "album/document/album_error.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/effects_manager.h"
+#include "album/interaction/balloon_hint.h"
 #include "album/shapes/barcode_shape.h"
 #include "album/shapes/resolution_rating.h"
 #include "frame_test_support.h"
@@ -158,6 +160,47 @@ TEST_F(FrameAlerts, TheBarCodeNeverWarns) {
   code.SetZoomPercent(2);
   EXPECT_NE(IconOf(code), "none") << "rated like any frame";
   EXPECT_EQ(dialogs_.LowResolution, 0);
+}
+
+class TRecordingBalloon : public IBalloonHint {
+ public:
+  void Show(const std::string& text, int /*x*/, int /*y*/, int milliseconds) override {
+    Shown.push_back(text + " for " + std::to_string(milliseconds) + " ms");
+  }
+  void Hide() override { ++Hidden; }
+
+  std::vector<std::string> Shown;
+  int Hidden = 0;
+};
+
+TEST_F(FrameAlerts, TheHintShowsOnceOverTheIconAndHidesOffIt) {
+  LoadAlertIcons();
+  Document().SetViewAlert(true);
+  TRecordingBalloon balloon;
+  Document().SetBalloonHint(&balloon);
+  TBitmapShape& frame = LoadedFrame(true, 250, 200);
+  platform::TBitmap32 page(600, 300);
+  engine::TdtpPaintInfo info;
+  frame.PaintTo(page, {0, 0, 600, 300}, false, info);
+  // The 12 x 10 icon covers 88 to 100 mm and 0 to 10 mm of the frame at one pixel per mm.
+  // The client pixel nearest to a point of the frame.
+  const auto moveTo = [&](float x, float y) {
+    const platform::TFloatPoint client = *frame.LocalToScreen({x, y});
+    frame.MouseMove({false, false, false, false, static_cast<int>(std::lround(client.X)),
+                     static_cast<int>(std::lround(client.Y))});
+  };
+  moveTo(50, 50);
+  EXPECT_EQ(balloon.Hidden, 1);
+  moveTo(94, 5);
+  moveTo(95, 6);
+  EXPECT_EQ(balloon.Shown, std::vector<std::string>{std::string(TBitmapShape::kBadResolutionHint) +
+                                                    " for 5000 ms"})
+      << "once while the mouse stays over the icon";
+  moveTo(88, 5);
+  EXPECT_EQ(balloon.Hidden, 2) << "the icon's edge is outside";
+  moveTo(89.5f, 8.5f);
+  EXPECT_EQ(balloon.Shown.size(), 2u);
+  Document().SetBalloonHint(nullptr);
 }
 
 class FoldAlert : public albumtest::FrameTest {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../album_test_support.h"
+#include "album/effects/alert_effect.h"
 #include "album/interaction/alert_dialogs.h"
 #include "album/shapes/bitmap_shape.h"
 #include "engine/raster/png_helpers.h"
@@ -34,6 +35,7 @@ class FrameTest : public AlbumTest {
     album::TBitmapShape::SetPlaceholderPath(Png("VOIDIMA.PNG", 8, 8));
   }
   ~FrameTest() override {
+    album::TAlertEffect::ReleaseIcons();
     album::TBitmapShape::SetDesignMode(true);
     album::TBitmapShape::SetPlaceholderPath(album::TBitmapShape::kPlaceholderMark);
   }
@@ -45,6 +47,23 @@ class FrameTest : public AlbumTest {
     picture.Clear(0xFF808080);
     engine::SaveBitmap32ToPngFile(picture, file, false, engine::kFastPngLevel);
     return file.string();
+  }
+
+  // Stand-ins of the two alert icons, 12 x 10 pixels with a black top-left pixel that shows
+  // which way up they were drawn, read as the program reads its own.
+  static constexpr platform::TColor32 kAmber = 0xFFFFBF00, kRed = 0xFFFF0000, kMark = 0xFF000000;
+  void LoadAlertIcons() {
+    const std::filesystem::path folder = dir_ / "recursos";
+    WriteIcon(folder / album::TAlertEffect::kAmberIcon, kAmber);
+    WriteIcon(folder / album::TAlertEffect::kRedIcon, kRed);
+    album::TAlertEffect::LoadIcons(folder);
+  }
+  static void WriteIcon(const std::filesystem::path& file, platform::TColor32 color) {
+    platform::TBitmap32 icon(12, 10);
+    icon.Clear(color);
+    icon.SetPixel(0, 0, kMark);
+    std::filesystem::create_directories(file.parent_path());
+    engine::SaveBitmap32ToPngFile(icon, file, false, engine::kFastPngLevel);
   }
 
   // A new frame of the class on page index, placed as a stored album has it.
