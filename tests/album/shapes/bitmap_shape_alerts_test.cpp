@@ -99,6 +99,19 @@ TEST_F(FrameAlerts, NewThresholdsCountFromTheNextChange) {
   EXPECT_EQ(frame.Hint(), "");
 }
 
+TEST_F(FrameAlerts, ABulkLoadRatesAtTheFirstPaint) {
+  TBitmapShape& frame = AddFrame(0, 20, 20, 100, 70);
+  frame.SetSrcDimensions(100, 70);
+  Document().SetBulkUpdate(true);
+  frame.SetFileName(Png("small.png", 100, 70));
+  Document().SetBulkUpdate(false);
+  EXPECT_EQ(IconOf(frame), "none");
+  platform::TBitmap32 target(100, 70);
+  frame.PaintDIB(target, {});
+  EXPECT_EQ(IconOf(frame), "red");
+  EXPECT_EQ(dialogs_.LowResolution, 0) << "no dialog for bulk work";
+}
+
 TEST_F(FrameAlerts, AFrameOffAPageOrWithoutSizeRatesAcceptable) {
   TBitmapShape loose;
   float ratio = 0.25f;
