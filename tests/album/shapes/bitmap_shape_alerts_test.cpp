@@ -99,6 +99,14 @@ TEST_F(FrameAlerts, NewThresholdsCountFromTheNextChange) {
   EXPECT_EQ(frame.Hint(), "");
 }
 
+TEST_F(FrameAlerts, ThresholdsAboveOneStillAcceptEnoughPixels) {
+  Document().SetBadResolutionRatio(1.05f);
+  Document().SetLowResolutionRatio(1.5f);
+  float ratio = 0;
+  EXPECT_EQ(LoadedFrame(true, 650, 420).GetResolutionRating(ratio), 0) << "more pixels than needed";
+  EXPECT_EQ(LoadedFrame(true, 650, 360).GetResolutionRating(ratio), 1) << "fewer, quotient 1.1";
+}
+
 TEST_F(FrameAlerts, ABulkLoadRatesAtTheFirstPaint) {
   TBitmapShape& frame = AddFrame(0, 20, 20, 100, 70);
   frame.SetSrcDimensions(100, 70);

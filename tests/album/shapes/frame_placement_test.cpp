@@ -127,7 +127,16 @@ TEST_F(Placement, EveryFrameClassButBackgroundsAndTheBarCodeFollowsTheRules) {
   EXPECT_EQ(Bounds(*page.GetBackground(0)), "0,0 500x250") << "background";
 }
 
-TEST_F(Placement, BulkWorkAndUndoPlaceAsGiven) {
+TEST_F(Placement, TheBarCodeTakesTheAlbumsPlaceForItEvenInTheEditor) {
+  Document().SetUseCopyPasteManager(false);
+  Document().SetPageBarcode({true, 2, 3, 30, 5});
+  const TBarcodeShape* code = Document().GetPage(0)->GetLogicPage(0).BarcodeShape();
+  ASSERT_NE(code, nullptr);
+  EXPECT_EQ(Bounds(*code), "2,3 30x5") << "inside the margins, locked";
+  EXPECT_FALSE(code->AllowMove());
+}
+
+TEST_F(Placement, BulkWorkPlacesAsGiven) {
   TBitmapShape& frame = AddFrame(0, 100, 100, 100, 50);
   Document().SetBulkUpdate(true);
   frame.SetDocBounds(0, 0, 100, 50);
