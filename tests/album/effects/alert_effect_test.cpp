@@ -63,10 +63,10 @@ TEST_F(AlertIcon, TheIconIsTurnedSoThatTheFramesFlipsShowItUprightTopRight) {
     bool Mirrored, Flipped;
     int MarkX, MarkY;
   };
-  const std::vector<TCase> cases = {{"as it is", false, false, 88, 0},
-                                    {"mirrored", true, false, 11, 0},
-                                    {"flipped", false, true, 88, 59},
-                                    {"both", true, true, 11, 59}};
+  const std::vector<TCase> cases = {{"as it is", false, false, 64, 0},
+                                    {"mirrored", true, false, 35, 0},
+                                    {"flipped", false, true, 64, 59},
+                                    {"both", true, true, 35, 59}};
   for (const TCase& c : cases) {
     TBitmapShape& frame = Rated(true);
     Document().SetPagesRebuilding(true);
@@ -75,8 +75,9 @@ TEST_F(AlertIcon, TheIconIsTurnedSoThatTheFramesFlipsShowItUprightTopRight) {
     Document().SetPagesRebuilding(false);
     const platform::TBitmap32 bitmap = Painted(frame);
     EXPECT_EQ(Rgb(bitmap, c.MarkX, c.MarkY), Rgb(kMark)) << c.Name;
-    EXPECT_EQ(Rgb(bitmap, c.MarkX == 88 ? 99 : 0, c.MarkY == 0 ? 9 : 50), Rgb(kRed)) << c.Name;
-    EXPECT_EQ(Alert(frame).IconRect(), (platform::TRect{88, 0, 100, 10}))
+    // The corner across the icon from its mark.
+    EXPECT_EQ(Rgb(bitmap, c.MarkX == 64 ? 99 : 0, c.MarkY == 0 ? 13 : 46), Rgb(kRed)) << c.Name;
+    EXPECT_EQ(Alert(frame).IconRect(), (platform::TRect{64, 0, 100, 14}))
         << c.Name << ": the place in the unflipped frame";
   }
 }
@@ -85,7 +86,7 @@ TEST_F(AlertIcon, AmberAndRedExcludeEachOther) {
   TBitmapShape& frame = Rated(true);
   Alert(frame).SetAmber(true);
   EXPECT_FALSE(Alert(frame).Red());
-  EXPECT_EQ(Rgb(Painted(frame), 99, 9), Rgb(kAmber));
+  EXPECT_EQ(Rgb(Painted(frame), 99, 13), Rgb(kAmber));
 }
 
 TEST_F(AlertIcon, NothingIsDrawnOutsideTheScreenOrForFramesWithoutAPhotoOfTheirOwn) {
@@ -138,7 +139,7 @@ TEST_F(AlertIcon, CoverBackgroundsOfFirstVersionAlbumsShowNoIcon) {
 TEST_F(AlertIcon, MissingIconFilesRaiseAndKeepTheIconsThatWereLoaded) {
   EXPECT_ANY_THROW(TAlertEffect::LoadIcons(dir_ / "nowhere"));
   TBitmapShape& frame = Rated(true);
-  EXPECT_EQ(Rgb(Painted(frame), 99, 9), Rgb(kRed));
+  EXPECT_EQ(Rgb(Painted(frame), 99, 13), Rgb(kRed));
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST_F(FrameAlerts, TheHintShowsOnceOverTheIconAndHidesOffIt) {
   platform::TBitmap32 page(600, 300);
   engine::TdtpPaintInfo info;
   frame.PaintTo(page, {0, 0, 600, 300}, false, info);
-  // The 12 x 10 icon covers 88 to 100 mm and 0 to 10 mm of the frame at one pixel per mm.
+  // The 36 x 14 icon covers 64 to 100 mm and 0 to 14 mm of the frame at one pixel per mm.
   // The client pixel nearest to a point of the frame.
   const auto moveTo = [&](float x, float y) {
     const platform::TFloatPoint client = *frame.LocalToScreen({x, y});
@@ -217,9 +217,9 @@ TEST_F(FrameAlerts, TheHintShowsOnceOverTheIconAndHidesOffIt) {
   EXPECT_EQ(balloon.Shown, std::vector<std::string>{std::string(TBitmapShape::kBadResolutionHint) +
                                                     " for 5000 ms"})
       << "once while the mouse stays over the icon";
-  moveTo(88, 5);
+  moveTo(64, 5);
   EXPECT_EQ(balloon.Hidden, 2) << "the icon's edge is outside";
-  moveTo(89.5f, 8.5f);
+  moveTo(65.5f, 12.5f);
   EXPECT_EQ(balloon.Shown.size(), 2u);
   Document().SetBalloonHint(nullptr);
 }

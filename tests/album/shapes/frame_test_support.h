@@ -5,6 +5,7 @@
 #include <string>
 
 #include "../album_test_support.h"
+#include "album/calendar/calendar_text.h"
 #include "album/effects/alert_effect.h"
 #include "album/interaction/alert_dialogs.h"
 #include "album/shapes/bitmap_shape.h"
@@ -49,18 +50,25 @@ class FrameTest : public AlbumTest {
     return file.string();
   }
 
-  // Stand-ins of the two alert icons, 12 x 10 pixels with a black top-left pixel that shows
-  // which way up they were drawn, read as the program reads its own.
+  // Labelled stand-ins of the two alert icons, 36 x 14 pixels with their name across them and a
+  // black top-left pixel that shows which way up they were drawn, read as the program reads its
+  // own.
+  static constexpr int kIconWidth = 36, kIconHeight = 14;
   static constexpr platform::TColor32 kAmber = 0xFFFFBF00, kRed = 0xFFFF0000, kMark = 0xFF000000;
   void LoadAlertIcons() {
     const std::filesystem::path folder = dir_ / "recursos";
-    WriteIcon(folder / album::TAlertEffect::kAmberIcon, kAmber);
-    WriteIcon(folder / album::TAlertEffect::kRedIcon, kRed);
+    WriteIcon(folder / album::TAlertEffect::kAmberIcon, "ambar", kAmber);
+    WriteIcon(folder / album::TAlertEffect::kRedIcon, "rojo", kRed);
     album::TAlertEffect::LoadIcons(folder);
   }
-  static void WriteIcon(const std::filesystem::path& file, platform::TColor32 color) {
-    platform::TBitmap32 icon(12, 10);
+  static void WriteIcon(const std::filesystem::path& file, const std::string& label,
+                        platform::TColor32 color) {
+    platform::TBitmap32 icon(kIconWidth, kIconHeight);
     icon.Clear(color);
+    const engine::TBitmapFont font{"Arial", 9, 0};
+    const engine::TTextExtent extent = album::CalendarTextExtent(font, label);
+    album::DrawCalendarText(icon, font, (kIconWidth - extent.Width) / 2,
+                            (kIconHeight - extent.Height) / 2, label, kMark, icon.BoundsRect());
     icon.SetPixel(0, 0, kMark);
     std::filesystem::create_directories(file.parent_path());
     engine::SaveBitmap32ToPngFile(icon, file, false, engine::kFastPngLevel);
