@@ -1,5 +1,6 @@
-// A text line's outline of 10,000 points mapped onto its four free corners, and waved, against
-// an affine transform of the same points (a multiply and an add per coordinate).
+// A text line's outline of 10,000 points mapped onto its four free corners against an affine
+// transform of the same points (a multiply and an add per coordinate), and waved against the
+// sines its formula needs (one per coordinate) written into the points.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -72,7 +73,23 @@ void BM_Affine10k(benchmark::State& state) {
 }
 BENCHMARK(BM_Affine10k)->Unit(benchmark::kMicrosecond);
 
+void BM_Sine10k(benchmark::State& state) {
+  const platform::TPolygon32 source = Outline();
+  const double k = 2 * 3.141592653589793 / 10;
+  platform::TPolygon32 outline;
+  for (auto _ : state) {
+    outline = source;
+    for (platform::TFixedPoint& p : outline.Points()) {
+      const double x = p.X / 65536.0, y = p.Y / 65536.0;
+      p = {static_cast<platform::TFixed>(p.X - std::nearbyint(std::sin(k * y) * 65536)),
+           static_cast<platform::TFixed>(p.Y - std::nearbyint(std::sin(k * x) * 65536))};
+    }
+    benchmark::DoNotOptimize(outline.Points().data());
+  }
+}
+BENCHMARK(BM_Sine10k)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 PB_RATIO(corner_mapping_vs_affine, "BM_CornerMapping10k", "BM_Affine10k", 3.0);
-PB_RATIO(wave_vs_affine, "BM_Wave10k", "BM_Affine10k", 10.0);
+PB_RATIO(wave_vs_sines, "BM_Wave10k", "BM_Sine10k", 2.5);
