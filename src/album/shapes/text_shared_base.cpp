@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "album/document/album_error.h"
+#include "album/document/document.h"
 #include "album/document/switch_scope.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
@@ -34,6 +36,15 @@ void TTextSharedBase::SetFixedParams(bool value) {
   FShape.StoreUndo(engine::ckProperty, kFixedParamsEntry, JournalFlag(FFixedParams));
   FFixedParams = value;
   TISharedUtility::ApplyFixedParams(FShape, value);
+}
+
+platform::TFloatPoint TTextSharedBase::GetMousePosInParent() const {
+  auto* document = dynamic_cast<TDocument*>(FShape.Document());
+  if (!document) throw EAlbumError("Assertion failure");
+  const platform::TPoint mouse = document->MousePos();
+  const platform::TFloatPoint local =
+      FShape.DocumentToLocal(document->ClientToDoc({float(mouse.X), float(mouse.Y)}));
+  return FShape.LocalToParent(local);
 }
 
 void TTextSharedBase::Cut() { CutShape(FShape); }

@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "../album_test_support.h"
+#include "album/document/album_error.h"
 #include "album/interaction/property_editor.h"
 #include "album/shapes/bubble_shape.h"
 #include "album/shapes/line_breaks.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/text/dtp_polygon_memo.h"
 
 namespace album {
@@ -417,6 +419,41 @@ TEST_F(TextShapeJournal, EachRequestPassesTheGuardOnce) {
   line.SetDocBoundsAngle(50, 20, 80, 20, 0);
   EXPECT_EQ(line.FitAttempts(), 2);
   EXPECT_FLOAT_EQ(line.DocLeft(), 40);
+}
+
+TEST_F(TextShapeJournal, TheMouseIsFoundInTheParent) {
+  TTextShape& line = Add<TTextShape>();
+  line.SetAutoSize(false);
+  line.SetDocBounds(40, 40, 80, 20);
+  Document().MouseMove(0, 120, 90);
+  const platform::TFloatPoint doc = Document().ClientToDoc({120, 90});
+  const platform::TFloatPoint expected = Document().GetCurrentPage()->DocumentToLocal(doc);
+  const platform::TFloatPoint found = line.GetMousePosInParent();
+  EXPECT_NEAR(found.X, expected.X, 1e-3);
+  EXPECT_NEAR(found.Y, expected.Y, 1e-3);
+
+  TTextShape loose;
+  try {
+    loose.GetMousePosInParent();
+    FAIL() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_STREQ(e.what(), "Assertion failure");
+  }
+}
+
+TEST_F(TextShapeJournal, AssignTakesTheSourcesSharedPropertiesOrRaises) {
+  TTextShape& line = Add<TTextShape>();
+  TTextShape source;
+  source.SetText("Otro");
+  source.SetShadowEnabled(true);
+  source.SetFixedParams(true);
+  line.Assign(source);
+  EXPECT_EQ(line.Text(), "Otro");
+  EXPECT_TRUE(line.GetShadowEnabled());
+  EXPECT_TRUE(line.GetFixedParams());
+  EXPECT_FALSE(line.AllowMove());
+  engine::TdtpRectangleShape plain;
+  EXPECT_THROW(line.Assign(plain), EAlbumError);
 }
 
 // Lines in "DejaVu Sans", which the document's font manager finds, so that they have outlines.
