@@ -13,6 +13,8 @@
 #include "album/interaction/property_editor.h"
 #include "album/shapes/bubble_shape.h"
 #include "album/shapes/line_breaks.h"
+#include "engine/shapes/dtp_handle.h"
+#include "engine/shapes/dtp_handle_painter.h"
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/text/dtp_polygon_memo.h"
 
@@ -241,6 +243,41 @@ TEST(TextShape, ResizingInCornerModeScalesTheFigure) {
   shape.SetDocSize(80, 30);
   EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).X, 80);
   EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).Y, 30);
+}
+
+TEST(TextShape, HandlesStandOnTheCornersWithTheRotationBesideThem) {
+  for (uint8_t mode : {TTextShape::tmStraight, TTextShape::tmCorners}) {
+    SCOPED_TRACE(int(mode));
+    TTextShape shape;
+    NoFontBox(shape);
+    shape.SetTextMode(mode);
+    shape.SetDocSize(50, 10);
+    if (mode == TTextShape::tmCorners) shape.SetCornerPoint(1, {50, -4});
+    shape.UpdateHandles();
+    const engine::TdtpHandlePainter& painter = *shape.HandlePainter();
+    ASSERT_EQ(painter.GetHandleCount(), 5);
+    EXPECT_EQ(painter.GetDragLineCount(), 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(painter.GetHandle(i)->Kind, engine::hkMovePoint);
+      EXPECT_FLOAT_EQ(painter.GetHandle(i)->Position.X, shape.GetCornerPoint(i).X);
+      EXPECT_FLOAT_EQ(painter.GetHandle(i)->Position.Y, shape.GetCornerPoint(i).Y);
+    }
+    const engine::TdtpHandle& rotate = *painter.GetHandle(4);
+    EXPECT_EQ(rotate.Kind, engine::hkRotate);
+    EXPECT_FLOAT_EQ(rotate.Position.X, (shape.GetCornerPoint(1).X + shape.GetCornerPoint(3).X) / 2 +
+                                           shape.DocWidth() * 0.03f);
+    EXPECT_FLOAT_EQ(rotate.Position.Y, (shape.GetCornerPoint(1).Y + shape.GetCornerPoint(3).Y) / 2);
+  }
+}
+
+TEST(TextShape, OutsideCornerModeTheCornersFollowTheBox) {
+  TTextShape shape;
+  NoFontBox(shape);
+  shape.UpdateHandles();
+  shape.SetDocSize(60, 12);
+  EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).X, 60);
+  EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).Y, 12);
+  EXPECT_FLOAT_EQ(shape.HandlePainter()->GetHandle(3)->Position.X, 60);
 }
 
 TEST(TextShape, ModesSetTheOutlineSwitches) {
