@@ -5,19 +5,12 @@
 #include "album/document/logic_page.h"
 #include "album/document/page.h"
 #include "album/shapes/rotated_extent.h"
-#include "engine/pixels/round_int.h"
 
 namespace album {
 namespace {
 
 // A box touching a page's edge is not inside it.
 constexpr float kTouch = 1e-3f;
-
-// The calendar turns its box with its size in whole millimetres.
-TRotatedExtent RotatedExtent(float width, float height, float angle) {
-  return TRotatedExtent::Of(static_cast<float>(engine::RoundInt(width)),
-                            static_cast<float>(engine::RoundInt(height)), angle);
-}
 
 bool Overlaps(const TLogicPage& logic, float left, float top, float right, float bottom) {
   return logic.Left() < right - kTouch && left < logic.Left() + logic.Width() - kTouch &&
@@ -55,7 +48,7 @@ bool TCalendarShape::PlaceInside(float& left, float& top, float width, float hei
   TDocument& document = *AlbumDocument();
   TPage* page = document.GetCurrentPage();
   if (!page) return true;
-  const TRotatedExtent e = RotatedExtent(width, height, DocAngle());
+  const TRotatedExtent e = TRotatedExtent::OfWholeMillimetres(width, height, DocAngle());
   const float pw = page->GetPageWidth(), ph = page->GetPageHeight();
   const float ml = page->GetMarginLeft(), mt = page->GetMarginTop();
   const float mr = page->GetMarginRight(), mb = page->GetMarginBottom();

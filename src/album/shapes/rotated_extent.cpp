@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/pixels/round_int.h"
 #include "platform/delphi_math.h"
 
 namespace album {
@@ -27,6 +28,11 @@ TRotatedExtent TRotatedExtent::Of(float width, float height, float angle) {
     extent.MaxY = std::max(extent.MaxY, ry);
   }
   return extent;
+}
+
+TRotatedExtent TRotatedExtent::OfWholeMillimetres(float width, float height, float angle) {
+  return Of(static_cast<float>(engine::RoundInt(width)), static_cast<float>(engine::RoundInt(height)),
+            angle);
 }
 
 }  // namespace album

@@ -14,6 +14,9 @@ struct TRotatedExtent {
   // The corners (W, 0), (W, H), (0, H) and (0, 0) turned by 360 - angle degrees, each rounded;
   // the stored angles were turned with 57.3 degrees to the radian, and so are these.
   static TRotatedExtent Of(float width, float height, float angle);
+  // The same for the box's size first rounded to whole millimetres, as texts, vector shapes and
+  // calendars turn it.
+  static TRotatedExtent OfWholeMillimetres(float width, float height, float angle);
 };
 
 }  // namespace album
