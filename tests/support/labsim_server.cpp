@@ -28,8 +28,7 @@ constexpr auto kStopTimeout = std::chrono::seconds(5);
 
 // Reads the next line of the child's stdout into line, keeping what follows it in pending;
 // waits at most until the deadline.
-std::string ReadLine(int fd, std::chrono::steady_clock::time_point deadline,
-                     std::string& pending) {
+std::string ReadLine(int fd, std::chrono::steady_clock::time_point deadline, std::string& pending) {
   std::string& line = pending;
   while (line.find('\n') == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(

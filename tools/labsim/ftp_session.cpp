@@ -410,8 +410,8 @@ void FtpSession::Crc(const std::string& argument) {
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
   if (faults_.bad_xcrc) crc += 1;
   if (faults_.multiline_xcrc) {
-    Lines(250, {"XCRC \"" + name + "\"", "CRC32 computed over " + std::to_string(bytes.size()) +
-                                             " bytes", Hex8(crc)});
+    Lines(250, {"XCRC \"" + name + "\"",
+                "CRC32 computed over " + std::to_string(bytes.size()) + " bytes", Hex8(crc)});
   } else {
     Reply(250, Hex8(crc));
   }

@@ -149,8 +149,8 @@ void LabServer::StartFtp() {
   for (pugi::xml_node record : data_.Ftp().children()) {
     const auto add = [&](const char* user, const char* password, const char* folder, bool write) {
       if (record.child(user))
-        accounts.push_back({record.child_value(user), record.child_value(password),
-                            root / folder, write});
+        accounts.push_back(
+            {record.child_value(user), record.child_value(password), root / folder, write});
     };
     add("usr_albums", "pwd_albums", "albums", false);
     add("usr_input", "pwd_input", "inbox", true);

@@ -15,8 +15,7 @@ class TFtpListing {
   // The folder a line names, or nothing when it names a file.
   static std::optional<std::string> FolderName(std::string_view line, bool machine);
   // Whether a line names a folder of that name, compared without regard to case.
-  static bool HasFolder(const std::vector<std::string>& lines, std::string_view name,
-                        bool machine);
+  static bool HasFolder(const std::vector<std::string>& lines, std::string_view name, bool machine);
 };
 
 }  // namespace foundation

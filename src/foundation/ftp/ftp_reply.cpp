@@ -1,5 +1,6 @@
 #include "foundation/ftp/ftp_reply.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "foundation/ftp/ftp_error.h"
@@ -27,8 +28,8 @@ int LineCode(std::string_view line) {
 std::string TFtpReply::Text() const {
   if (Lines.empty()) return {};
   const std::string& last = Lines.back();
-  return Trimmed(last.size() > 3 && LineCode(last) == Code ? std::string_view(last).substr(4)
-                                                           : std::string_view(last));
+  if (LineCode(last) != Code) return Trimmed(last);
+  return Trimmed(std::string_view(last).substr(std::min<size_t>(last.size(), 4)));
 }
 
 std::optional<TFtpReply> TFtpReplyParser::Add(std::string_view line) {

@@ -24,8 +24,7 @@ struct TAddrInfoDeleter {
 
 std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
 
-std::unique_ptr<addrinfo, TAddrInfoDeleter> Resolve(const std::string& host, int port,
-                                                    int flags) {
+std::unique_ptr<addrinfo, TAddrInfoDeleter> Resolve(const std::string& host, int port, int flags) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;

@@ -17,9 +17,9 @@ void CheckArgument(std::string_view argument) {
 }
 
 [[noreturn]] void Refused(std::string_view command, const TFtpReply& reply) {
-  throw EFtpError(std::string(command) + " failed: " + std::to_string(reply.Code) + " " +
-                      reply.Text(),
-                  reply.Code);
+  throw EFtpError(
+      std::string(command) + " failed: " + std::to_string(reply.Code) + " " + reply.Text(),
+      reply.Code);
 }
 
 // The digits of an EPSV answer "(|||port|)"; any delimiter character.
@@ -283,8 +283,8 @@ void TTcpFtpClient::Transfer(std::string_view command, std::string_view argument
   TDataChannel channel = OpenData();
   const TFtpReply started = Send(command, argument);
   if (started.Code / 100 != 1) Refused(command, started);
-  TFtpSocket data = channel.Listening ? channel.Socket.Accept(FSettings.TimeoutMs)
-                                      : std::move(channel.Socket);
+  TFtpSocket data =
+      channel.Listening ? channel.Socket.Accept(FSettings.TimeoutMs) : std::move(channel.Socket);
   try {
     work(data);
   } catch (...) {

@@ -58,16 +58,16 @@ void TAlbum::StartDownload(const std::string& fileName) {
   import->AddFile({remote, TemplatePath(remote), false});
   *FAbortShared = false;
   import->SetAbortFlag(FAbortShared);
-  import->OnStatus = [this](const std::string& text) {
-    if (OnStatus) OnStatus(text);
-  };
-  import->OnProgress = [this](int percent, bool& abort, const std::string& remaining,
-                              double speed) {
-    if (OnProgress) OnProgress(percent, abort, remaining, speed);
-  };
-  import->OnTerminate = [this](bool success) { DownloadEnded(success); };
-  DownloadFinished = false;
-  TImportC::Start(std::move(import));
+  import->OnStatus = [this](const std::string& text) { if (OnStatus) OnStatus(text);
+};
+import->OnProgress = [this](int percent, bool& abort, const std::string& remaining, double speed) {
+  if (OnProgress) OnProgress(percent, abort, remaining, speed);
+};  // namespace shell
+import->OnTerminate = [this](bool success) { DownloadEnded(success);
+}
+;
+DownloadFinished = false;
+TImportC::Start(std::move(import));
 }
 
 void TAlbum::DownloadEnded(bool success) {

@@ -19,9 +19,8 @@ namespace {
 
 // The option lists in the order their loops nest, outermost first.
 enum TList { lPages, lCovers, lFinish, lMaterial, lSize, lColours, lOthers, lCount };
-constexpr std::array<const char*, lCount> kListKeys = {"PAGS",       "TAPAS",  "ACABADOS",
-                                                       "MATERIALES", "TALLAS", "COLORES",
-                                                       "OTROS"};
+constexpr std::array<const char*, lCount> kListKeys = {
+    "PAGS", "TAPAS", "ACABADOS", "MATERIALES", "TALLAS", "COLORES", "OTROS"};
 
 std::vector<std::string> Entries(const std::string& value) {
   if (value.empty()) return {" "};
@@ -83,7 +82,7 @@ void FillAlbum(TAlbum& album, const TProductInfo& info, const fs::path& package,
   album.Description = info.Data("DESC");
   album.TemplateFileName = stem + ".nvt2";
   album.ImageFileName = stem + ".png";
-  const std::array<const char*, 8> visibleKeys = {"DIM",    "PAGS",       "TAPAS",  "ACABADOS",
+  const std::array<const char*, 8> visibleKeys = {"DIM",     "PAGS",       "TAPAS",  "ACABADOS",
                                                   "COLORES", "MATERIALES", "TALLAS", "OTROS"};
   for (size_t i = 0; i < visibleKeys.size(); ++i)
     album.VisibleKinds[i] = !info.Data(visibleKeys[i]).empty();
@@ -115,10 +114,10 @@ void AddVariants(TAlbum& album, const TProductInfo& info) {
     v.Others = entry(lOthers);
     v.ProductId = album.ProductId;
     v.TemplateFileName = album.TemplateFileName;
-    v.VisibleKinds = {!blankDimensions,           !IsBlankEntry(entry(lPages)),
-                      !IsBlankEntry(v.Cover),     !IsBlankEntry(v.Finish),
-                      !IsBlankEntry(v.Colour),    !IsBlankEntry(v.Material),
-                      !IsBlankEntry(v.Size),      !IsBlankEntry(v.Others)};
+    v.VisibleKinds = {!blankDimensions,        !IsBlankEntry(entry(lPages)),
+                      !IsBlankEntry(v.Cover),  !IsBlankEntry(v.Finish),
+                      !IsBlankEntry(v.Colour), !IsBlankEntry(v.Material),
+                      !IsBlankEntry(v.Size),   !IsBlankEntry(v.Others)};
     v.OthersCaption = album.OthersCaption;
     TCatalogBuilder::TrackPages(album, v.Pages);
     // Odometer over the lists, the innermost (others) turning fastest.

@@ -123,14 +123,14 @@ std::string TImportC::RemainingText(int64_t seconds) {
 }
 
 void TImportC::Transfer() {
-  foundation::TTcpFtpClient ftp({.Host = FHost,
-                                 .Port = FPort,
-                                 .User = FUser,
-                                 .Password = FPassword,
-                                 .DataMode = FPassive ? foundation::TFtpDataMode::Passive
-                                                      : foundation::TFtpDataMode::Active,
-                                 .TimeoutMs = kReadTimeoutMs,
-                                 .OnLine = {}});
+  foundation::TTcpFtpClient ftp(
+      {.Host = FHost,
+       .Port = FPort,
+       .User = FUser,
+       .Password = FPassword,
+       .DataMode = FPassive ? foundation::TFtpDataMode::Passive : foundation::TFtpDataMode::Active,
+       .TimeoutMs = kReadTimeoutMs,
+       .OnLine = {}});
   Status("Conectando con servidor");
   try {
     ftp.Connect();
