@@ -11,8 +11,12 @@
 
 namespace labsim {
 
-FtpServer::FtpServer(std::string host, std::vector<FtpAccount> accounts, FtpFaults faults)
-    : host_(std::move(host)), accounts_(std::move(accounts)), faults_(faults) {}
+FtpServer::FtpServer(std::string host, std::vector<FtpAccount> accounts, FtpFaults faults,
+                     FtpCommandLog log)
+    : host_(std::move(host)),
+      accounts_(std::move(accounts)),
+      faults_(faults),
+      log_(std::move(log)) {}
 
 FtpServer::~FtpServer() { Stop(); }
 
@@ -79,7 +83,7 @@ void FtpServer::AcceptLoop() {
 
 void FtpServer::Serve(int fd) {
   try {
-    FtpSession(fd, host_, accounts_, faults_).Run();
+    FtpSession(fd, host_, accounts_, faults_, log_).Run();
   } catch (const std::exception&) {
     // A broken session ends; the server goes on.
   }

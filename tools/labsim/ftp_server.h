@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <string>
@@ -28,10 +29,14 @@ struct FtpAccount {
   bool writable = false;
 };
 
+// Told of every command a session receives (a password shown as "***").
+using FtpCommandLog = std::function<void(const std::string& user, const std::string& line)>;
+
 // The lab's FTP server on a loopback address: one thread per session.
 class FtpServer {
  public:
-  FtpServer(std::string host, std::vector<FtpAccount> accounts, FtpFaults faults);
+  FtpServer(std::string host, std::vector<FtpAccount> accounts, FtpFaults faults,
+            FtpCommandLog log);
   ~FtpServer();
   FtpServer(const FtpServer&) = delete;
   FtpServer& operator=(const FtpServer&) = delete;
@@ -50,6 +55,7 @@ class FtpServer {
   std::string host_;
   std::vector<FtpAccount> accounts_;
   FtpFaults faults_;
+  FtpCommandLog log_;
   int listen_fd_ = -1;
   std::atomic<bool> stopping_{false};
   std::thread acceptor_;

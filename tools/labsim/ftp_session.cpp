@@ -66,8 +66,8 @@ bool IsLoopbackV4(const std::string& address) { return address.starts_with("127.
 }  // namespace
 
 FtpSession::FtpSession(int fd, std::string host, const std::vector<FtpAccount>& accounts,
-                       const FtpFaults& faults)
-    : fd_(fd), host_(std::move(host)), accounts_(accounts), faults_(faults) {}
+                       const FtpFaults& faults, const FtpCommandLog& log)
+    : fd_(fd), host_(std::move(host)), accounts_(accounts), faults_(faults), log_(log) {}
 
 void FtpSession::Run() {
   Reply(220, "labsim FTP ready");
@@ -76,6 +76,7 @@ void FtpSession::Run() {
     const size_t blank = line.find(' ');
     const std::string verb = Upper(line.substr(0, blank));
     const std::string argument = blank == std::string::npos ? "" : line.substr(blank + 1);
+    if (log_) log_(user_, verb == "PASS" ? "PASS ***" : line);
     Handle(verb, argument);
   }
   if (passive_fd_ >= 0) close(passive_fd_);

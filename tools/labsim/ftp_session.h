@@ -14,7 +14,7 @@ namespace labsim {
 class FtpSession {
  public:
   FtpSession(int fd, std::string host, const std::vector<FtpAccount>& accounts,
-             const FtpFaults& faults);
+             const FtpFaults& faults, const FtpCommandLog& log);
   // Serves commands until QUIT or the connection ends.
   void Run();
 
@@ -48,6 +48,7 @@ class FtpSession {
   std::string host_;
   const std::vector<FtpAccount>& accounts_;
   const FtpFaults& faults_;
+  const FtpCommandLog& log_;
   std::string pending_;
   std::string user_;
   const FtpAccount* account_ = nullptr;

@@ -155,7 +155,10 @@ void LabServer::StartFtp() {
     add("usr_albums", "pwd_albums", "albums", false);
     add("usr_input", "pwd_input", "inbox", true);
   }
-  ftp_ = std::make_unique<FtpServer>(settings_.host, std::move(accounts), settings_.ftp_faults);
+  ftp_ = std::make_unique<FtpServer>(settings_.host, std::move(accounts), settings_.ftp_faults,
+                                     [this](const std::string& user, const std::string& line) {
+                                       journal_.Write({{"ftp_user", user}, {"ftp", line}});
+                                     });
   ftp_port_ = ftp_->Start(settings_.ftp_port);
   data_.SetFtpAddress(settings_.host + ":" + std::to_string(ftp_port_));
 }

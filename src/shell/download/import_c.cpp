@@ -174,6 +174,8 @@ void TImportC::FetchFile(foundation::IFtpClient& ftp, const TfileDownload& file,
   bool failed = false;
   std::string error;
   try {
+    std::error_code created;
+    fs::create_directories(file.LocalPath.parent_path(), created);
     platform::FileOps().Remove(temp);
     ReceiveInto(ftp, name, temp);
     Verify(ftp, name, temp, size);

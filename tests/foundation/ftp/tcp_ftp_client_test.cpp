@@ -18,6 +18,12 @@ namespace {
 
 using testsupport::LabsimFtp;
 
+testsupport::LabsimOptions Lab() {
+  testsupport::LabsimOptions options;
+  options.executable = PB_LABSIM_EXECUTABLE;
+  return options;
+}
+
 uint32_t Crc32(const std::string& bytes) {
   return static_cast<uint32_t>(
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
@@ -70,7 +76,7 @@ TEST(TcpFtpClient, OpensDataConnectionsInEveryModeAndFallsBack) {
   };
   const std::string bytes = TemplateBytes();
   for (const Case& c : cases) {
-    LabsimFtp lab(PB_LABSIM_EXECUTABLE, c.faults);
+    LabsimFtp lab(Lab(), c.faults);
     lab.AddTemplate("libros/a.nvt2", bytes);
     Session s(lab.FtpPort(), LabsimFtp::kAlbumsUser, LabsimFtp::kAlbumsPassword, c.mode);
     s.ftp.Connect();
@@ -88,7 +94,7 @@ TEST(TcpFtpClient, OpensDataConnectionsInEveryModeAndFallsBack) {
 }
 
 TEST(TcpFtpClient, NeverLogsThePassword) {
-  LabsimFtp lab(PB_LABSIM_EXECUTABLE);
+  LabsimFtp lab(Lab());
   Session s(lab.FtpPort(), LabsimFtp::kAlbumsUser, LabsimFtp::kAlbumsPassword,
             TFtpDataMode::Passive);
   s.ftp.Connect();
@@ -100,7 +106,7 @@ TEST(TcpFtpClient, NeverLogsThePassword) {
 }
 
 TEST(TcpFtpClient, RefusesLineBreaksInArgumentsBeforeSending) {
-  LabsimFtp lab(PB_LABSIM_EXECUTABLE);
+  LabsimFtp lab(Lab());
   lab.AddTemplate("a.nvt2", "x");
   Session s(lab.FtpPort(), LabsimFtp::kInboxUser, LabsimFtp::kInboxPassword, TFtpDataMode::Passive);
   s.ftp.Connect();
@@ -116,7 +122,7 @@ TEST(TcpFtpClient, RefusesLineBreaksInArgumentsBeforeSending) {
 }
 
 TEST(TcpFtpClient, AppendsIntoTheInboxWhichTheTemplateAccountCannot) {
-  LabsimFtp lab(PB_LABSIM_EXECUTABLE);
+  LabsimFtp lab(Lab());
   Session inbox(lab.FtpPort(), LabsimFtp::kInboxUser, LabsimFtp::kInboxPassword,
                 TFtpDataMode::Passive);
   inbox.ftp.Connect();
@@ -151,7 +157,7 @@ TEST(TcpFtpClient, AppendsIntoTheInboxWhichTheTemplateAccountCannot) {
 
 TEST(TcpFtpClient, ReportsRefusedLoginsAndBrokenTransfers) {
   {
-    LabsimFtp lab(PB_LABSIM_EXECUTABLE);
+    LabsimFtp lab(Lab());
     Session s(lab.FtpPort(), LabsimFtp::kAlbumsUser, "wrong", TFtpDataMode::Passive);
     try {
       s.ftp.Connect();
@@ -161,7 +167,7 @@ TEST(TcpFtpClient, ReportsRefusedLoginsAndBrokenTransfers) {
     }
     EXPECT_FALSE(s.ftp.Connected());
   }
-  LabsimFtp lab(PB_LABSIM_EXECUTABLE, {"short-retr"});
+  LabsimFtp lab(Lab(), {"short-retr"});
   lab.AddTemplate("a.nvt2", TemplateBytes());
   Session s(lab.FtpPort(), LabsimFtp::kAlbumsUser, LabsimFtp::kAlbumsPassword,
             TFtpDataMode::Passive);
@@ -175,8 +181,7 @@ TEST(TcpFtpClient, ReportsRefusedLoginsAndBrokenTransfers) {
 TEST(TcpFtpClient, TakesTheCrcFromOneOrSeveralReplyLines) {
   const std::string bytes = TemplateBytes();
   for (const char* fault : {"", "multiline-xcrc"}) {
-    LabsimFtp lab(PB_LABSIM_EXECUTABLE,
-                  *fault ? std::vector<std::string>{fault} : std::vector<std::string>{});
+    LabsimFtp lab(Lab(), *fault ? std::vector<std::string>{fault} : std::vector<std::string>{});
     lab.AddTemplate("a.nvt2", bytes);
     Session s(lab.FtpPort(), LabsimFtp::kAlbumsUser, LabsimFtp::kAlbumsPassword,
               TFtpDataMode::Passive);
