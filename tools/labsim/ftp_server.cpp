@@ -31,6 +31,8 @@ void FtpServer::SetFault(FtpFaults& faults, const std::string& name) {
     faults.no_extended = true;
   } else if (name == "short-retr") {
     faults.short_retr = true;
+  } else if (name == "truncated-retr") {
+    faults.truncated_retr = true;
   } else if (name == "refuse-login") {
     faults.refuse_login = true;
   } else {

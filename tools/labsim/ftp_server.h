@@ -18,6 +18,7 @@ struct FtpFaults {
   bool multiline_xcrc = false;  // XCRC answers in several "250" lines, as proftpd does
   bool no_extended = false;     // EPSV and EPRT are refused
   bool short_retr = false;      // RETR closes the data connection after half the file
+  bool truncated_retr = false;  // RETR sends half the file and says it is complete
   bool refuse_login = false;    // every PASS is refused
 };
 

@@ -89,8 +89,14 @@ void FtpSession::Reply(int code, const std::string& text) {
 
 void FtpSession::Lines(int code, const std::vector<std::string>& lines) {
   std::string text;
-  for (size_t i = 0; i < lines.size(); ++i)
-    text += std::to_string(code) + (i + 1 < lines.size() ? "-" : " ") + lines[i] + "\r\n";
+  // The first line carries "ddd-", the last "ddd "; the lines between go as they are.
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const bool first = i == 0, last = i + 1 == lines.size();
+    text += (last    ? std::to_string(code) + " "
+             : first ? std::to_string(code) + "-"
+                     : "") +
+            lines[i] + "\r\n";
+  }
   WriteAll(fd_, text.data(), text.size());
 }
 
@@ -331,7 +337,7 @@ void FtpSession::SendData(const std::string& bytes, size_t limit) {
   }
   const bool sent = WriteAll(data, bytes.data(), std::min(limit, bytes.size()));
   close(data);
-  if (sent && limit >= bytes.size()) {
+  if (sent && (limit >= bytes.size() || faults_.truncated_retr)) {
     Reply(226, "Transfer complete");
   } else {
     Reply(426, "Transfer aborted. Data connection closed");
@@ -371,7 +377,8 @@ void FtpSession::Size(const std::string& argument) {
 void FtpSession::Retrieve(const std::string& argument) {
   if (const auto path = ExistingFile(argument)) {
     const std::string bytes = ReadFile(*path);
-    SendData(bytes, faults_.short_retr ? bytes.size() / 2 : bytes.size());
+    const bool half = faults_.short_retr || faults_.truncated_retr;
+    SendData(bytes, half ? bytes.size() / 2 : bytes.size());
   }
 }
 
@@ -411,8 +418,7 @@ void FtpSession::Crc(const std::string& argument) {
       crc32(0, reinterpret_cast<const Bytef*>(bytes.data()), static_cast<uInt>(bytes.size())));
   if (faults_.bad_xcrc) crc += 1;
   if (faults_.multiline_xcrc) {
-    Lines(250, {"XCRC \"" + name + "\"",
-                "CRC32 computed over " + std::to_string(bytes.size()) + " bytes", Hex8(crc)});
+    Lines(250, {"Computing CRC32 digest", Hex8(crc)});
   } else {
     Reply(250, Hex8(crc));
   }

@@ -34,6 +34,8 @@ class FtpSession {
   void Active(const std::string& argument, bool extended);
   // Opens the data connection announced by the last PASV/EPSV/PORT/EPRT; -1 when it fails.
   int OpenData();
+  // Sends the first `limit` bytes; a shorter send than the whole is reported as aborted unless
+  // the server lies about it (truncated_retr).
   void SendData(const std::string& bytes, size_t limit);
 
   void ChangeDir(const std::string& argument);

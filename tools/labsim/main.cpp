@@ -35,7 +35,7 @@ constexpr std::string_view kUsage =
     "  --ftp-root DIR      the FTP side's folders albums/ (read-only) and inbox/ (writable)\n"
     "                      (default DATA/ftp); accounts from ftp.xml\n"
     "  --ftp-fault NAME    no-xcrc bad-xcrc multiline-xcrc no-extended short-retr\n"
-    "                      refuse-login; repeatable\n"
+    "                      truncated-retr refuse-login; repeatable\n"
     "Environment: LABSIM_FAULT=MODE[:OP][,MODE[:OP]...] adds faults as --fault does.\n"
     "Control (loopback): POST /labsim/fault?mode=M[&operation=OP][&count=N], DELETE "
     "/labsim/fault,\n"

@@ -144,7 +144,6 @@ void TImportC::Transfer() {
   // Servers refuse SIZE in ASCII mode, and a template is binary.
   ftp.SetBinary();
   if (!FFolder.empty()) EnterFolder(ftp, FFolder, machine);
-  FRunningTotal = 0;
   FSpeed = 0;
   FStartMs = NowMs();
   for (const TfileDownload& file : FFiles) FetchFile(ftp, file, machine);
@@ -168,7 +167,6 @@ void TImportC::FetchFile(foundation::IFtpClient& ftp, const TfileDownload& file,
   const int64_t size = ftp.Size(name);
   FCurrentTotal = size;
   Progress(0);
-  FTransferring = true;
   fs::path temp = file.LocalPath;
   temp += "_temp";
   bool failed = false;
@@ -180,16 +178,12 @@ void TImportC::FetchFile(foundation::IFtpClient& ftp, const TfileDownload& file,
     ReceiveInto(ftp, name, temp);
     Verify(ftp, name, temp, size);
     if (*FAbort) throw EDownloadError("abort");
+    platform::FileOps().Rename(temp, file.LocalPath);
+    platform::SyncPath(platform::FolderOf(file.LocalPath));
   } catch (const std::exception& e) {
     failed = !Exists(file.LocalPath);
     error = e.what();
   }
-  if (error.empty()) {
-    platform::FileOps().Rename(temp, file.LocalPath);
-    platform::SyncPath(platform::FolderOf(file.LocalPath));
-  }
-  FTransferring = false;
-  FRunningTotal += FCurrentTotal;
   FSuccess = !failed;
   for (size_t i = 0; i < parts.size(); ++i) ftp.ChangeDirUp();
   if (failed) throw EDownloadError(error);

@@ -65,9 +65,7 @@ class TImportC {
   std::shared_ptr<std::atomic<bool>> FAbort = std::make_shared<std::atomic<bool>>(false);
   std::optional<bool> FOffersCrc;
   int64_t FStartMs = 0;
-  int64_t FRunningTotal = 0;
   int64_t FCurrentTotal = 0;
-  bool FTransferring = false;
   double FSpeed = 0;
   bool FSuccess = true;
   std::string FLastError;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -186,6 +187,9 @@ TEST(TcpFtpClient, TakesTheCrcFromOneOrSeveralReplyLines) {
     Session s(lab.FtpPort(), LabsimFtp::kAlbumsUser, LabsimFtp::kAlbumsPassword,
               TFtpDataMode::Passive);
     s.ftp.Connect();
+    const std::vector<std::string> features = s.ftp.Features();
+    EXPECT_NE(std::find(features.begin(), features.end(), "XCRC \"filename\""), features.end())
+        << "feature lines come without the reply code";
     EXPECT_EQ(s.ftp.Crc("a.nvt2"), Crc32(bytes)) << fault;
     EXPECT_EQ(s.ftp.Crc("missing.nvt2"), std::nullopt) << fault;
   }
