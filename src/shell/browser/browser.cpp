@@ -137,7 +137,7 @@ bool TFBrowser::LoadCatalogFromService(const std::string& distributorId, bool& s
   bool failed = false;
   try {
     const auto start = std::chrono::steady_clock::now();
-    const db::ArrayOfAlbumData answer = Attempts<db::ArrayOfAlbumData>(
+    db::ArrayOfAlbumData answer = Attempts<db::ArrayOfAlbumData>(
         false,
         [&](const std::string& url) {
           return Call(foundation::DbInterfaceSoapService(), url, FConnectTimeout,
@@ -149,7 +149,7 @@ bool TFBrowser::LoadCatalogFromService(const std::string& distributorId, bool& s
                         std::chrono::steady_clock::now() - start)
                         .count();
     Log("SoapAlbums: " + std::to_string(ms));
-    FAlbums = TCatalogBuilder::FromService(answer.value_or(std::vector<db::albumData>()),
+    FAlbums = TCatalogBuilder::FromService(std::move(answer).value_or(std::vector<db::albumData>()),
                                            distributorId, FTemplatesDir, FCacheDir);
   } catch (const std::exception& e) {
     Log(std::string("Getcatalog failed:") + e.what());

@@ -10,12 +10,10 @@ namespace {
 
 namespace db = foundation::dbinterface;
 
-const std::string& Text(const foundation::TSoapText& text) {
-  static const std::string empty;
-  return text ? *text : empty;
-}
+// The records are consumed: their texts move into the model.
+std::string Text(foundation::TSoapText& text) { return text ? std::move(*text) : std::string(); }
 
-void Fill(TAlbum& album, const db::albumData& data) {
+void Fill(TAlbum& album, db::albumData& data) {
   album.Discontinued = data.descatalogado;
   album.Width = foundation::LocaleStrToSingleDef(data.ancho.Value, 0) / 10;
   album.Height = foundation::LocaleStrToSingleDef(data.alto.Value, 0) / 10;
@@ -35,7 +33,7 @@ void Fill(TAlbum& album, const db::albumData& data) {
   album.OthersCaption = Text(data.otros_name);
 }
 
-void Fill(TSubAlbum& variant, const db::catalogData& data, int32_t position, const TAlbum& album) {
+void Fill(TSubAlbum& variant, db::catalogData& data, int32_t position, const TAlbum& album) {
   variant.Position = position;
   variant.ProductCode = Text(data.codigoProducto);
   variant.Description = Text(data.descripcion);
@@ -77,17 +75,17 @@ void TCatalogBuilder::TrackPages(TAlbum& album, int32_t pages) {
   album.MaxPages = std::max(album.MaxPages, pages);
 }
 
-TAlbumList TCatalogBuilder::FromService(const std::vector<db::albumData>& answer,
+TAlbumList TCatalogBuilder::FromService(std::vector<db::albumData> answer,
                                         const std::string& distributorId,
                                         const std::filesystem::path& templatesFolder,
                                         const std::filesystem::path& cacheFolder) {
   TAlbumList albums;
-  for (const db::albumData& data : answer) {
+  for (db::albumData& data : answer) {
     if (data.errorCode != 0 || !data.catalogo || data.catalogo->empty()) continue;
     auto album = std::make_unique<TAlbum>(distributorId, templatesFolder, cacheFolder);
     Fill(*album, data);
     int32_t position = 0;
-    for (const db::catalogData& entry : *data.catalogo) {
+    for (db::catalogData& entry : *data.catalogo) {
       Fill(album->AddVariant(), entry, position++, *album);
       TrackPages(*album, entry.paginas);
     }

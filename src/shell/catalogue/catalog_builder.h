@@ -19,7 +19,7 @@ class TCatalogBuilder {
  public:
   // One album per entry with error code 0 and a non-empty catalogo; variants sorted by page
   // count (ties by position) when their page counts differ.
-  static TAlbumList FromService(const std::vector<foundation::dbinterface::albumData>& answer,
+  static TAlbumList FromService(std::vector<foundation::dbinterface::albumData> answer,
                                 const std::string& distributorId,
                                 const std::filesystem::path& templatesFolder,
                                 const std::filesystem::path& cacheFolder);
