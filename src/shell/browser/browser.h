@@ -87,6 +87,9 @@ class TFBrowser {
   std::function<void()> OnDownloadStarting;
 
   bool ServerOnline() const { return FServerOnline; }
+  // As the last LoadCatalog asked, for the product pages.
+  bool SortByName() const { return FSortByName; }
+  bool LocalMode() const { return FLocalMode; }
   int ConnectTimeout() const { return FConnectTimeout; }
   const std::string& LastError() const { return FLastError; }
   const TAlbumList& Albums() const { return FAlbums; }

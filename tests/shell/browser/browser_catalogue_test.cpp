@@ -57,6 +57,7 @@ TEST_F(BrowserCatalogueTest, LoadsTheCatalogueAndSwitchesAndLogsEachStep) {
   const Loaded loaded = Load(browser, "2051");
   EXPECT_FALSE(loaded.failed) << loaded.error;
   EXPECT_FALSE(loaded.fromCache);
+  EXPECT_FALSE(browser.LocalMode());
   ASSERT_EQ(browser.Albums().size(), 3u);
   const TAlbum& first = *browser.Albums()[0];
   EXPECT_EQ(first.ProductId, "ALB2020");
@@ -163,6 +164,28 @@ TEST_F(BrowserCatalogueTest, AsksForTheProfessionalsOwnCatalogue) {
     if (entry.value("operation", "") == "getCatalog")
       asked = entry["args"]["idDistribuidor"] == "MAZEK_P77";
   EXPECT_TRUE(asked);
+}
+
+TEST_F(BrowserCatalogueTest, TheBatchModeReadsPackagesAndFixesTheSwitches) {
+  testsupport::TempDir scan;
+  TFBrowser browser;
+  browser.ProbeServers({}, {}, {});
+  bool servedFromCache = true;
+  bool failed = true;
+  browser.OnCatalogLoaded = [&](TFBrowser&, bool f, const std::string& cacheFile,
+                                const std::string&) {
+    failed = f;
+    EXPECT_TRUE(cacheFile.ends_with("catalog-2051.xml")) << cacheFile;
+  };
+  browser.LoadCatalog("2051", scan.path(), true, servedFromCache, true);
+  EXPECT_FALSE(failed);
+  EXPECT_FALSE(servedFromCache);
+  EXPECT_TRUE(browser.LocalMode());
+  EXPECT_TRUE(browser.SortByName());
+  EXPECT_TRUE(browser.Albums().empty());
+  EXPECT_EQ(browser.Switches(), TDistributorSwitches::Batch());
+  EXPECT_TRUE(browser.Switches().BurnToDisc);
+  EXPECT_FALSE(browser.Switches().InternetUpload);
 }
 
 TEST_F(BrowserCatalogueTest, StoresProductPicturesUnderTheirLookupName) {
