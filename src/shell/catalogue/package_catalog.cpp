@@ -50,20 +50,25 @@ bool IsPackage(const fs::directory_entry& entry) {
   return entry.is_regular_file(error) && extension == ".nvt2";
 }
 
+// A file removed when it goes out of scope, also when what fills it fails.
+struct TScratchFile {
+  fs::path Path;
+  ~TScratchFile() { platform::FileOps().Remove(Path); }
+};
+
 // prodInfo.txt read through a private copy, as the INI reader works on files.
 struct TProductInfo {
-  explicit TProductInfo(const std::string& bytes, const fs::path& folder)
-      : Path(folder / (".prodInfo-" + platform::RandomNameSuffix(8) + ".txt")) {
-    platform::SafeSaveFile(Path, bytes);
-    Ini.emplace(Path, platform::TIniFile::TUpdateMode::Buffered);
+  TProductInfo(const std::string& bytes, const fs::path& folder)
+      : Copy{folder / (".prodInfo-" + platform::RandomNameSuffix(8) + ".txt")} {
+    platform::SafeSaveFile(Copy.Path, bytes);
+    Ini.emplace(Copy.Path, platform::TIniFile::TUpdateMode::Buffered);
     Ini->ReadSections();
   }
-  ~TProductInfo() { platform::FileOps().Remove(Path); }
   std::string Data(const char* key, const std::string& fallback = {}) const {
     return Ini->ReadString("DATA", key, fallback);
   }
 
-  fs::path Path;
+  TScratchFile Copy;
   std::optional<platform::TIniFile> Ini;
 };
 
@@ -130,11 +135,16 @@ void AddVariants(TAlbum& album, const TProductInfo& info) {
   }
 }
 
+// The picture is a cache: when it cannot be written the old one stays and the product is
+// offered all the same.
 void StorePicture(packages::TZipArchive& zip, const TAlbum& album) {
   const fs::path target = TProductImage::Path(album.CacheFolder, album.ImageFileName);
   for (const packages::TZipEntry& entry : zip.Entries()) {
     if (platform::SameNameNoCase(entry.Name, "ima_desc.png") && !entry.IsFolder) {
-      platform::SafeSaveFile(target, zip.ReadBytes(entry, TPackageCatalog::kMaxPictureBytes));
+      try {
+        platform::SafeSaveFile(target, zip.ReadBytes(entry, TPackageCatalog::kMaxPictureBytes));
+      } catch (const std::exception&) {
+      }
       return;
     }
   }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_file_ops.h"
 #include "foundation/soap/soap_funcs.h"
 #include "log_decoder.h"
 #include "shell/browser/browser.h"
@@ -186,6 +187,57 @@ TEST_F(BrowserCatalogueTest, TheBatchModeReadsPackagesAndFixesTheSwitches) {
   EXPECT_EQ(browser.Switches(), TDistributorSwitches::Batch());
   EXPECT_TRUE(browser.Switches().BurnToDisc);
   EXPECT_FALSE(browser.Switches().InternetUpload);
+}
+
+TEST_F(BrowserCatalogueTest, CallsGoRoundTheServersFromAfterTheStart) {
+  testsupport::LabsimServer lab0(Options()), lab1(installation_.Lab()), lab2(installation_.Lab());
+  std::vector<std::string> probe, service, address;
+  for (const testsupport::LabsimServer* lab : {&lab0, &lab1, &lab2}) {
+    probe.push_back(lab->BaseUrl());
+    service.push_back(lab->BaseUrl() + "/dbinterface.asmx");
+    address.push_back(lab->BaseUrl() + "/addressmanager.asmx");
+  }
+  TFBrowser browser;
+  browser.ProbeServers(probe, service, address, 2);
+  ASSERT_TRUE(browser.ServerOnline());
+  bool fromCache = true;
+  EXPECT_FALSE(browser.LoadCatalogFromService("2051", fromCache));
+  const std::vector<nlohmann::json> journal = lab0.Journal();
+  ASSERT_FALSE(journal.empty()) << "with start 2 of three, the first call goes to index 0";
+  EXPECT_EQ(journal.back().value("operation", ""), "getCatalog");
+  EXPECT_EQ(browser.NextServerUrl(false), service[1]);
+  EXPECT_EQ(browser.NextServerUrl(true), address[2]);
+}
+
+TEST_F(BrowserCatalogueTest, AFailedPictureWriteKeepsTheOldPicture) {
+  testsupport::LabsimServer lab(Options());
+  TFBrowser browser;
+  Probe(browser, lab);
+  ASSERT_FALSE(Load(browser, "2051").failed);
+  const auto stored = browser.CacheDir() / "imgs" / "alb2020.png";
+  const std::string fresh = testsupport::ReadFileBytes(
+      std::filesystem::path(PB_SOURCE_DIR) / "resources" / "labsim" / "pictures" / "alb2020.png");
+  for (int n = 0;; ++n) {
+    testsupport::WriteFileBytes(stored, "old picture");
+    TFailingNth ops(n);
+    bool failed = false;
+    {
+      platform::TScopedFileOps scope(ops);
+      failed = browser.DownloadImage("2051", "alb2020.png");
+    }
+    if (!ops.Failed()) {
+      EXPECT_FALSE(failed);
+      EXPECT_EQ(testsupport::ReadFileBytes(stored), fresh);
+      EXPECT_GT(n, 3) << "every step of the save was failed once";
+      break;
+    }
+    // A failed write of the response cache is dropped and the picture still comes; a failed
+    // sync of the folder after the rename leaves the new picture whole.
+    const std::string now = testsupport::ReadFileBytes(stored);
+    EXPECT_TRUE(now == fresh || (failed && now == "old picture")) << "step " << n;
+    for (const auto& entry : std::filesystem::directory_iterator(stored.parent_path()))
+      EXPECT_EQ(entry.path(), stored) << "step " << n << " left a temporary";
+  }
 }
 
 TEST_F(BrowserCatalogueTest, StoresProductPicturesUnderTheirLookupName) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_file_ops.h"
 #include "packages/zip_archive.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -81,6 +82,34 @@ TEST(PackageCatalog, OffersEveryCombinationWithItsPrice) {
   EXPECT_FALSE(fs::exists(cache / "imgs" / "pared.png")) << "a package without picture";
   for (const auto& entry : fs::directory_iterator(cache.path()))
     EXPECT_TRUE(entry.is_directory()) << "no leftover " << entry.path();
+}
+
+TEST(PackageCatalog, AFailedPictureWriteKeepsTheOldPictureAndTheProduct) {
+  testsupport::TempDir scan, cache;
+  fs::create_directories(cache / "imgs");
+  WritePackage(scan / "Libros" / "cuadrado.nvt2",
+               {{"prodInfo.txt", "[DATA]\r\nPAGS=20\r\n"}, {"ima_desc.png", "new picture"}});
+  const fs::path picture = cache / "imgs" / "cuadrado.png";
+  for (int n = 0;; ++n) {
+    testsupport::WriteFileBytes(picture, "old picture");
+    TFailingNth ops(n);
+    TAlbumList albums;
+    {
+      platform::TScopedFileOps scope(ops);
+      albums = TPackageCatalog::Load(scan.path(), "2051", cache.path());
+    }
+    const std::string now = testsupport::ReadFileBytes(picture);
+    if (!ops.Failed()) {
+      EXPECT_EQ(albums.size(), 1u);
+      EXPECT_EQ(now, "new picture");
+      break;
+    }
+    EXPECT_TRUE(now == "old picture" || now == "new picture") << "step " << n;
+    for (const auto& entry : fs::directory_iterator(cache.path()))
+      EXPECT_TRUE(entry.is_directory()) << "step " << n << " left " << entry.path();
+    for (const auto& entry : fs::directory_iterator(cache / "imgs"))
+      EXPECT_EQ(entry.path(), picture) << "step " << n << " left a temporary";
+  }
 }
 
 }  // namespace

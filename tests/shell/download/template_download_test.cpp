@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "failing_file_ops.h"
 #include "log_decoder.h"
 #include "platform/file_ops.h"
 #include "platform/manual_timer.h"
@@ -163,39 +164,6 @@ TEST_F(TemplateDownloadTest, WaitingForADownloadAbortsIt) {
   EXPECT_TRUE(outcome.failed);
   EXPECT_TRUE(NoTemplate());
 }
-
-// Fails the n-th file operation of the download.
-class TFailingNth : public platform::TFileOps {
- public:
-  explicit TFailingNth(int n) : FLeft(n) {}
-  bool Failed() const { return FLeft < 0; }
-  int Open(const fs::path& path, int flags, mode_t mode) override {
-    Step();
-    return TFileOps::Open(path, flags, mode);
-  }
-  void Write(int fd, const void* data, size_t size, const fs::path& path) override {
-    Step();
-    TFileOps::Write(fd, data, size, path);
-  }
-  void Sync(int fd, const fs::path& path) override {
-    Step();
-    TFileOps::Sync(fd, path);
-  }
-  void Close(int fd, const fs::path& path) override {
-    Step();
-    TFileOps::Close(fd, path);
-  }
-  void Rename(const fs::path& from, const fs::path& to) override {
-    Step();
-    TFileOps::Rename(from, to);
-  }
-
- private:
-  void Step() {
-    if (FLeft-- == 0) throw platform::EFileWriteError("refused", 5);
-  }
-  int FLeft;
-};
 
 TEST_F(TemplateDownloadTest, AFailedWriteLeavesNoPartialTemplate) {
   testsupport::LabsimFtp lab(installation_.Lab());
