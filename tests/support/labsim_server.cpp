@@ -1,5 +1,7 @@
 #include "support/labsim_server.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -24,9 +26,10 @@ namespace {
 constexpr auto kStartTimeout = std::chrono::seconds(20);
 constexpr auto kStopTimeout = std::chrono::seconds(5);
 
-// Reads the first line of the child's stdout, waiting at most until the deadline.
-std::string ReadFirstLine(int fd, std::chrono::steady_clock::time_point deadline) {
-  std::string line;
+// Reads the next line of the child's stdout into line, keeping what follows it in pending;
+// waits at most until the deadline.
+std::string ReadLine(int fd, std::chrono::steady_clock::time_point deadline, std::string& pending) {
+  std::string& line = pending;
   while (line.find('\n') == std::string::npos) {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
@@ -39,7 +42,10 @@ std::string ReadFirstLine(int fd, std::chrono::steady_clock::time_point deadline
     if (n <= 0) throw std::runtime_error("labsim ended before listening: " + line);
     line.append(buffer, static_cast<size_t>(n));
   }
-  return line.substr(0, line.find('\n'));
+  const size_t end = line.find('\n');
+  std::string first = line.substr(0, end);
+  pending.erase(0, end + 1);
+  return first;
 }
 
 std::string PercentEncode(std::string_view text) {
@@ -105,9 +111,16 @@ LabsimServer::LabsimServer(LabsimOptions options) : options_(std::move(options))
 
   try {
     const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
-    const std::string line = ReadFirstLine(stdout_fd_, deadline);
+    std::string pending;
+    const std::string line = ReadLine(stdout_fd_, deadline, pending);
     if (!line.starts_with("listening ")) throw std::runtime_error("labsim said: " + line);
     port_ = std::stoi(line.substr(line.rfind(':') + 1));
+    if (std::find(options_.args.begin(), options_.args.end(), "--ftp-port") !=
+        options_.args.end()) {
+      const std::string ftp = ReadLine(stdout_fd_, deadline, pending);
+      if (!ftp.starts_with("ftp ")) throw std::runtime_error("labsim said: " + ftp);
+      ftp_port_ = std::stoi(ftp.substr(ftp.rfind(':') + 1));
+    }
     while (!Tls() && Control("GET", "/labsim/ping") != 200) {
       if (std::chrono::steady_clock::now() > deadline)
         throw std::runtime_error("labsim does not answer");

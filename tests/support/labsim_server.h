@@ -36,6 +36,8 @@ class LabsimServer {
   LabsimServer& operator=(const LabsimServer&) = delete;
 
   int port() const { return port_; }
+  // The FTP side's port, when args hold "--ftp-port"; else 0.
+  int ftp_port() const { return ftp_port_; }
   const std::string& host() const { return options_.host; }
   // "127.0.0.1:PORT", as a server entry of connect.cfg holds it.
   std::string HostPort() const;
@@ -63,6 +65,7 @@ class LabsimServer {
   pid_t pid_ = -1;
   int stdout_fd_ = -1;
   int port_ = 0;
+  int ftp_port_ = 0;
 };
 
 }  // namespace testsupport

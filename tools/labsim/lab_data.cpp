@@ -60,6 +60,12 @@ LabData::LabData(std::filesystem::path folder) : folder_(std::move(folder)) {
   Validate();
 }
 
+void LabData::SetFtpAddress(const std::string& address) {
+  std::lock_guard lock(mutex_);
+  for (pugi::xml_node account : Ftp().children())
+    if (pugi::xml_node url = account.child("ftp_url")) url.text().set(address.c_str());
+}
+
 void LabData::Validate() const {
   ValidateRecords(distributors_, "distributors.xml");
   ValidateRecords(catalog_, "catalog.xml");

@@ -35,6 +35,9 @@ class LabData {
   // A customer record is a clientData; answered as dt_cliente it reads these fields.
   static const FieldAliases& CustomerAsCliente();
 
+  // Every ftp_url of the FTP accounts becomes this "host:port" (the FTP side's own address).
+  void SetFtpAddress(const std::string& address);
+
   // Bytes of a file of pictures/, its name matched without regard to case; nullopt when there is
   // none or the name is not a plain file name.
   std::optional<std::string> Picture(std::string_view name) const;

@@ -129,6 +129,7 @@ int LabServer::Bind() {
   server_->set_payload_max_length(kMaxRequestBytes);
   // Idle keep-alive connections hold a worker, and a stop waits for every worker.
   server_->set_keep_alive_timeout(1);
+  if (settings_.ftp_port >= 0) StartFtp();
   if (settings_.port == 0) {
     const int port = server_->bind_to_any_port(settings_.host);
     if (port < 0) throw std::runtime_error("Cannot bind to " + settings_.host);
@@ -139,6 +140,27 @@ int LabServer::Bind() {
                              std::to_string(settings_.port));
   }
   return settings_.port;
+}
+
+void LabServer::StartFtp() {
+  const std::filesystem::path root =
+      settings_.ftp_root.empty() ? settings_.data / "ftp" : settings_.ftp_root;
+  std::vector<FtpAccount> accounts;
+  for (pugi::xml_node record : data_.Ftp().children()) {
+    const auto add = [&](const char* user, const char* password, const char* folder, bool write) {
+      if (record.child(user))
+        accounts.push_back(
+            {record.child_value(user), record.child_value(password), root / folder, write});
+    };
+    add("usr_albums", "pwd_albums", "albums", false);
+    add("usr_input", "pwd_input", "inbox", true);
+  }
+  ftp_ = std::make_unique<FtpServer>(settings_.host, std::move(accounts), settings_.ftp_faults,
+                                     [this](const std::string& user, const std::string& line) {
+                                       journal_.Write({{"ftp_user", user}, {"ftp", line}});
+                                     });
+  ftp_port_ = ftp_->Start(settings_.ftp_port);
+  data_.SetFtpAddress(settings_.host + ":" + std::to_string(ftp_port_));
 }
 
 void LabServer::Run() {
@@ -162,6 +184,7 @@ void LabServer::Stop() {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   server_->stop();
+  if (ftp_) ftp_->Stop();
 }
 
 bool LabServer::Wait(std::chrono::milliseconds delay) {

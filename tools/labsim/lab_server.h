@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "fault_plan.h"
+#include "ftp_server.h"
 #include "journal.h"
 #include "lab_data.h"
 #include "request_signer.h"
@@ -34,6 +35,12 @@ struct ServerSettings {
   // Both set: HTTPS with this certificate and key (PEM files).
   std::filesystem::path tls_cert;
   std::filesystem::path tls_key;
+  // The FTP side: off when the port is below 0 (0 picks a free one). Its root holds "albums"
+  // (the template tree, read-only, for the usr_albums accounts of ftp.xml) and "inbox" (the
+  // upload inbox, writable, for the usr_input accounts).
+  int ftp_port = -1;
+  std::filesystem::path ftp_root;  // empty: the data folder's "ftp"
+  FtpFaults ftp_faults;
 };
 
 // The lab's web services on one loopback address: SOAP endpoints, plain pages, and a control
@@ -45,6 +52,8 @@ class LabServer {
   // Binds the listening socket; returns the port. Throws when the address is not loopback or
   // the port cannot be bound.
   int Bind();
+  // The FTP side's port after Bind; 0 when it is off.
+  int FtpPort() const { return ftp_port_; }
   // The address listened on, "localhost" written as 127.0.0.1.
   const std::string& Host() const { return settings_.host; }
   // Serves until Stop.
@@ -73,6 +82,7 @@ class LabServer {
   void Serve(FaultMode mode, Answer answer, const httplib::Request& req, httplib::Response& res);
   // Waits up to the delay; false when the server is stopping.
   bool Wait(std::chrono::milliseconds delay);
+  void StartFtp();
 
   ServerSettings settings_;
   LabData data_;
@@ -81,6 +91,8 @@ class LabServer {
   FaultPlan faults_;
   std::atomic<int> root_status_;
   std::unique_ptr<httplib::Server> server_;
+  std::unique_ptr<FtpServer> ftp_;
+  int ftp_port_ = 0;
 
   std::mutex stop_mutex_;
   std::condition_variable stop_cv_;

@@ -31,11 +31,17 @@ constexpr std::string_view kUsage =
     "  --oversize-bytes N  size of an oversized answer (default 67108864)\n"
     "  --tls-cert FILE     serve HTTPS with this PEM certificate (with --tls-key)\n"
     "  --tls-key FILE      the certificate's PEM private key\n"
+    "  --ftp-port N        serve FTP on this port too (0 picks a free one)\n"
+    "  --ftp-root DIR      the FTP side's folders albums/ (read-only) and inbox/ (writable)\n"
+    "                      (default DATA/ftp); accounts from ftp.xml\n"
+    "  --ftp-fault NAME    no-xcrc bad-xcrc multiline-xcrc no-extended short-retr\n"
+    "                      truncated-retr refuse-login; repeatable\n"
     "Environment: LABSIM_FAULT=MODE[:OP][,MODE[:OP]...] adds faults as --fault does.\n"
     "Control (loopback): POST /labsim/fault?mode=M[&operation=OP][&count=N], DELETE "
     "/labsim/fault,\n"
     "  POST /labsim/root?status=N, GET /labsim/ping.\n"
-    "The first line on stdout is \"listening HOST:PORT\".\n";
+    "The first line on stdout is \"listening HOST:PORT\"; with the FTP side a second\n"
+    "line \"ftp HOST:PORT\" follows.\n";
 
 constexpr long long kMaxMs = 24ll * 3600 * 1000;
 constexpr long long kMaxOversizeBytes = 1ll << 40;
@@ -87,6 +93,12 @@ labsim::ServerSettings ParseArguments(int argc, char** argv) {
       settings.tls_cert = value;
     } else if (option == "--tls-key") {
       settings.tls_key = value;
+    } else if (option == "--ftp-port") {
+      settings.ftp_port = ParseInt(option, value, 65535);
+    } else if (option == "--ftp-root") {
+      settings.ftp_root = value;
+    } else if (option == "--ftp-fault") {
+      labsim::FtpServer::SetFault(settings.ftp_faults, value);
     } else if (option == "--fault") {
       AddFaults(settings, value);
     } else if (option == "--slow-ms") {
@@ -125,6 +137,7 @@ int main(int argc, char** argv) {
     const std::string& host = server.Host();
     const bool v6 = host.find(':') != std::string::npos;
     std::printf("listening %s%s%s:%d\n", v6 ? "[" : "", host.c_str(), v6 ? "]" : "", port);
+    if (server.FtpPort() != 0) std::printf("ftp %s:%d\n", host.c_str(), server.FtpPort());
     std::fflush(stdout);
 
     std::thread stopper([&] {

@@ -58,6 +58,21 @@ std::string_view TSoapReader::LocalName(pugi::xml_node node) {
   return colon == std::string_view::npos ? name : name.substr(colon + 1);
 }
 
+pugi::xml_node TSoapReader::Find(std::string_view name) const {
+  if (FInOrder) {
+    while (FCursor && FCursor.type() != pugi::node_element) FCursor = FCursor.next_sibling();
+    if (FCursor && LocalName(FCursor) == name) {
+      const pugi::xml_node found = FCursor;
+      FCursor = FCursor.next_sibling();
+      return found;
+    }
+  }
+  const pugi::xml_node found = ChildByLocalName(FParent, name);
+  // A missing field leaves the order intact; one found elsewhere ends it.
+  if (found) FInOrder = false;
+  return found;
+}
+
 pugi::xml_node TSoapReader::ChildByLocalName(pugi::xml_node parent, std::string_view name) {
   for (pugi::xml_node child : parent.children()) {
     if (child.type() == pugi::node_element && LocalName(child) == name) return child;

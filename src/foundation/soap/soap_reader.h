@@ -17,11 +17,11 @@ namespace foundation {
 // default. A value that is not of its type raises ESoapParseError naming the element.
 class TSoapReader {
  public:
-  explicit TSoapReader(pugi::xml_node parent) : FParent(parent) {}
+  explicit TSoapReader(pugi::xml_node parent) : FParent(parent), FCursor(parent.first_child()) {}
 
   template <class T>
   void operator()(const char* name, T& value) const {
-    const pugi::xml_node node = ChildByLocalName(FParent, name);
+    const pugi::xml_node node = Find(name);
     if (!node || IsNil(node)) return;
     if constexpr (IsSoapOptional<T>) {
       ReadValue(node, value.emplace());
@@ -58,7 +58,14 @@ class TSoapReader {
   static bool IsNil(pugi::xml_node node);
 
  private:
+  // ChildByLocalName(FParent, name), in constant time while the fields come in the order they
+  // are read: as long as every element before the cursor was the match of an earlier (so
+  // differently named) field, the element at the cursor is the first of its name.
+  pugi::xml_node Find(std::string_view name) const;
+
   pugi::xml_node FParent;
+  mutable pugi::xml_node FCursor;
+  mutable bool FInOrder = true;
 };
 
 }  // namespace foundation

@@ -91,6 +91,31 @@ TEST(SoapValues, EveryKindRoundTrips) {
   EXPECT_NE(Xml(doc.first_child()).find("<covers><dt_tapas><id>11</id>"), std::string::npos);
 }
 
+// Fields are found by name whatever the order, missing ones skipped; of duplicates the first
+// one counts, also where the fields have come in order so far.
+TEST(SoapValues, FieldsAreTheFirstOfTheirNameInAnyOrder) {
+  const std::pair<const char*, TTestCover> cases[] = {
+      {"<c><id>1</id><modelo>A</modelo><precio>2</precio><personalizado_foto>1</personalizado_foto>"
+       "</c>",
+       {1, "A", {"2"}, true}},
+      {"<c><precio>2</precio><modelo>A</modelo><id>1</id></c>", {1, "A", {"2"}, false}},
+      {"<c><id>1</id><precio>2</precio><modelo>A</modelo></c>", {1, "A", {"2"}, false}},
+      {"<c><id>1</id><x/><modelo>A</modelo><precio>3</precio><id>9</id></c>",
+       {1, "A", {"3"}, false}},
+      {"<c><id>1</id><precio>5</precio><modelo>A</modelo><precio>6</precio></c>",
+       {1, "A", {"5"}, false}},
+      {"<c><id>1</id><modelo>A</modelo><modelo>B</modelo><precio>2</precio></c>",
+       {1, "A", {"2"}, false}},
+  };
+  for (const auto& [xml, expected] : cases) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_string(xml)) << xml;
+    TTestCover read;
+    TSoapReader::ReadValue(doc.first_child(), read);
+    EXPECT_EQ(read, expected) << xml;
+  }
+}
+
 TEST(SoapValues, ElementsAreMatchedByLocalNameAndNilIsAbsent) {
   pugi::xml_document doc;
   doc.load_string(
