@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <sstream>
 #include <stdexcept>
 #include <string_view>
 #include <thread>
@@ -81,6 +82,19 @@ void ResetConnection(const httplib::Request& req) {
       return;
     }
   }
+}
+
+// The links page of a distributor (GetLinksId): its <links> record, or an empty one.
+std::string LinksPage(LabData& data, const std::string& distributor) {
+  const std::lock_guard lock(data.Mutex());
+  pugi::xml_document page;
+  pugi::xml_node links = page.append_child("links");
+  const pugi::xml_node d =
+      data.Distributors().find_child_by_attribute("distributor", "id", distributor.c_str());
+  for (pugi::xml_node link : d.child("links").children()) links.append_copy(link);
+  std::ostringstream out;
+  page.save(out, "", pugi::format_raw);
+  return out.str();
 }
 
 std::string HtmlPage(std::string_view title) {
@@ -268,6 +282,9 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
     answer.status = 404;
   } else if (path == "/") {
     answer.status = root_status_;
+  } else if (path == "/webservices/folianto.asmx/getlinksid") {
+    answer.content_type = "text/xml; charset=utf-8";
+    answer.body = LinksPage(data_, req.get_param_value("idProfesional"));
   } else if (service != LabServices().end()) {
     entry["service"] = service->name;
     answer.body = HtmlPage(service->name);

@@ -1,6 +1,7 @@
 #include "foundation/settings/connect_settings.h"
 
 #include "foundation/settings/app_folders.h"
+#include "foundation/settings/settings.h"
 #include "platform/ini_file.h"
 
 namespace foundation {
@@ -18,6 +19,7 @@ TConnectSettings TConnectSettings::Read(const std::filesystem::path& file) {
   s.Ip2 = ini.ReadString("IDS", "IP2", "");
   s.DbInterface = ini.ReadString("IDS", "DBINTERFACE", "");
   s.ClientServices = ini.ReadString("IDS", "CLIENTSERVICES", "");
+  s.DownloadHost = ini.ReadString("IDS", "DOWNLOADHOST", std::string(kDownloadHost));
   s.PayServices = ini.ReadString("IDS", "PAYSERVICES", "");
   s.AddressManager = ini.ReadString("IDS", "ADRESSMANAGER", "");
   s.LiteOn = ini.ReadBool("LITE", "ON", false);

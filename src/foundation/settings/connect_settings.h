@@ -16,6 +16,7 @@ struct TConnectSettings {
   std::string ClientServices;  // [IDS] CLIENTSERVICES
   std::string PayServices;     // [IDS] PAYSERVICES
   std::string AddressManager;  // [IDS] ADRESSMANAGER
+  std::string DownloadHost;    // [IDS] DOWNLOADHOST: the host of the links page (kDownloadHost)
   bool LiteOn = false;         // [LITE] ON
   std::string LiteDirScan;     // [LITE] DIRSCAN
   std::string LiteDirOutput;   // [LITE] DIROUTPUT

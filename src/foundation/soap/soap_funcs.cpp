@@ -135,6 +135,14 @@ std::optional<clients::clientData> TsoapFuncs::GetClientData(const std::string& 
   });
 }
 
+std::optional<clients::dt_cliente> TsoapFuncs::GetCliente(const std::string& idDistribuidor,
+                                                          const std::string& email,
+                                                          const std::string& password) {
+  return CallFolianto([&] {
+    return clients::getCliente{idDistribuidor, email, password, Sign(email + password)};
+  });
+}
+
 std::string TsoapFuncs::GetClientId(const std::string& idDistribuidor, const std::string& email,
                                     const std::string& password) {
   return CallFolianto([&] {

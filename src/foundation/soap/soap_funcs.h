@@ -47,6 +47,10 @@ class TsoapFuncs {
   int32_t IsUserRegistred(const std::string& idDistribuidor, const std::string& mail);
   std::optional<folianto_services::clientData> GetClientData(const std::string& idCliente,
                                                              const std::string& idDistribuidor);
+  // The splash's login: the e-mail and password travel as typed, signed in hexadecimal.
+  std::optional<folianto_services::dt_cliente> GetCliente(const std::string& idDistribuidor,
+                                                          const std::string& email,
+                                                          const std::string& password);
   std::string GetClientId(const std::string& idDistribuidor, const std::string& email,
                           const std::string& password);
   std::string GetProfClientId(const std::string& idDistribuidor, const std::string& usuario,

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QMessageBox>
+
+#include "../../foundation/ui/ui_test_app.h"
+#include "../login/login_fixture.h"
+#include "foundation/ui/jv_xp_button.h"
+#include "foundation/ui/scripted_dialog_runner.h"
+#include "shell/ui/splash.h"
+#include "shell/ui/wnd_log_prof.h"
+
+namespace shell {
+namespace {
+
+class LoginWindowsTest : public ::testing::Test {
+ protected:
+  LoginWindowsTest() { foundation::App(); }
+
+  void WritePicture() const {
+    std::filesystem::create_directories(installation_.Bin() / ".." / "recursos");
+    QImage picture(300, 200, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    ASSERT_TRUE(picture.save(
+        QString::fromStdString((installation_.Bin() / ".." / "recursos" / "intro.jpg").string())));
+  }
+  std::unique_ptr<TSplash> Splash() {
+    return std::make_unique<TSplash>(
+        TCustomerLogin(installation_.ConnectFile(), installation_.UserData()));
+  }
+  template <class T>
+  static T* Child(QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  QStringList Messages() const {
+    QStringList texts;
+    for (const auto& m : dialogs_.ShownMessages) texts << m.Text;
+    return texts;
+  }
+
+  LoginInstallation installation_;
+  foundation::TScriptedDialogRunner dialogs_;
+};
+
+TEST_F(LoginWindowsTest, SplashWithoutItsPictureTellsTheInstallerIsBroken) {
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  const auto splash = Splash();
+  EXPECT_TRUE(splash->PictureMissing());
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                            "Error en el instalador. Obtenga una nueva copia del instalador y "
+                            "reinstale la aplicación")});
+}
+
+TEST_F(LoginWindowsTest, SplashShowsOnlyThePictureUntilTheLoginPanelIsAsked) {
+  WritePicture();
+  const auto splash = Splash();
+  EXPECT_EQ(splash->size(), QSize(300, 200));
+  splash->ShowLoginPanel();
+  EXPECT_EQ(splash->width(), 616);
+  EXPECT_GT(splash->height(), 200);
+  EXPECT_TRUE(Child<QWidget>(*splash, "lblVersion")->isVisibleTo(splash.get()));
+}
+
+TEST_F(LoginWindowsTest, SplashLoginStartsTheControllerAndShrinks) {
+  WritePicture();
+  const auto splash = Splash();
+  std::string started;
+  splash->OnCustomerLoggedIn = [&](const std::string& id) { started = id; };
+  splash->ShowLoginPanel();
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  Child<foundation::TJvXPButton>(*splash, "btnModif")->click();
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("El campo \"E-mail\" está vacio")});
+  Child<QLineEdit>(*splash, "EMail")->setText(QStringLiteral("lucia.martin@example.com"));
+  Child<QLineEdit>(*splash, "EPassword")->setText(QStringLiteral("Pilar2024"));
+  Child<foundation::TJvXPButton>(*splash, "btnModif")->click();
+  EXPECT_EQ(started, "101");
+  EXPECT_EQ(splash->size(), QSize(0, 0));
+}
+
+TEST_F(LoginWindowsTest, ProfessionalLoginClosesOnlyOnSuccess) {
+  TWNDLogProf window(TProfLogin(installation_.ConnectFile(), installation_.UserData()));
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  dialogs_.AnswerDialog([&](QDialog& dialog) {
+    Child<QLineEdit>(dialog, "EProfCode")->setText(QStringLiteral("PRO1"));
+    Child<QLineEdit>(dialog, "EUser")->setText(QStringLiteral("estudio.luz"));
+    Child<QLineEdit>(dialog, "EPassword")->setText(QStringLiteral("mal"));
+    Child<foundation::TJvXPButton>(dialog, "btnsend")->click();
+    EXPECT_FALSE(dialog.result() == QDialog::Accepted);
+    Child<QLineEdit>(dialog, "EPassword")->setText(QStringLiteral("Luz-4411"));
+    Child<foundation::TJvXPButton>(dialog, "btnsend")->click();
+    return dialog.result();
+  });
+  EXPECT_EQ(window.Execute("2051"), QDialog::Accepted);
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("No se han recuperado sus datos.Su dirección "
+                                                   "de E-mail o password son incorrectos.")});
+  EXPECT_EQ(TProfLogin::GetClientId(), 301);
+  TProfLogin::ClearResult();
+}
+
+}  // namespace
+}  // namespace shell
