@@ -58,8 +58,9 @@ void TBackGround::JournalBackground() {
 }
 
 void TBackGround::SetBackColor(platform::TColor32 color) {
-  FBackColor = color;
+  // The journal keeps the former colour with the former picture.
   ClearContent();
+  FBackColor = color;
   SetIsResource(true);
   platform::TBitmap32 plain(kColorSide, kColorSide);
   plain.Clear(color);
@@ -118,7 +119,16 @@ foundation::ICCPItem* TBackGround::CloneFor(foundation::ICCPDocument& target) {
   return last;
 }
 
-bool TBackGround::ShowsColor() { return FileName().empty() && !Picture().IsEmpty(); }
+// The resource keeps its bitmap in memory only: it names no file that would count.
+bool TBackGround::ShowsColor() {
+  if (!FileName().empty()) return false;
+  engine::TdtpBitmapResource& resource = Picture();
+  resource.BeginAccess();
+  const platform::TBitmap32* bitmap = resource.GetBitmap();
+  const bool shows = bitmap && !bitmap->Empty();
+  resource.EndAccess();
+  return shows;
+}
 
 void TBackGround::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) {
   if (ShowsColor())

@@ -31,8 +31,11 @@ void TGuideMarks::PaintPattern(platform::TBitmap32& target, const platform::TRec
   const std::vector<platform::TColor32> darkRow = PatternRow(left - r.Left, right - left, false);
   for (int y = top; y < bottom; ++y) {
     const bool light = ((y - r.Top) & kPatternSquare) != 0;
-    platform::BlendLineEx((light ? lightRow : darkRow).data(), target.PixelPtr(left, y),
-                          right - left, 255);
+    const platform::TColor32* pattern = (light ? lightRow : darkRow).data();
+    if (target.CombineMode() == platform::cmMerge)
+      platform::MergeLineEx(pattern, target.PixelPtr(left, y), right - left, 255);
+    else
+      platform::BlendLineEx(pattern, target.PixelPtr(left, y), right - left, 255);
   }
 }
 

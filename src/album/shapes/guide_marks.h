@@ -19,7 +19,8 @@ class TGuideMarks {
   static constexpr platform::TColor32 kPatternDark = 0x80B0B0B0;
   static constexpr int kPatternSquare = 8;
 
-  // Blends the checkerboard over r clipped to the target; r's top-left pixel is dark.
+  // Combines the checkerboard over r clipped to the target, in the target's combine mode;
+  // r's top-left pixel is dark.
   static void PaintPattern(platform::TBitmap32& target, const platform::TRect& r);
   // Lines at every whole grid step inside the shape, leaving a pixel free at the ends.
   static void PaintGrid(platform::TBitmap32& target, const engine::TdtpShape& shape, float grid,
