@@ -109,7 +109,9 @@ platform::TRect TPage::PreviewZoneRect(int zone, int width, int height) const {
 
 void TPage::RenderBackgroundPreview(int zone, const std::string& fileName, int mode,
                                     const platform::TBitmap32* bitmap) {
-  platform::TBitmap32& preview = *FPreviews.at(zone);
+  if (zone < 0 || zone >= static_cast<int>(FPreviews.size()))
+    throw EAlbumError("Assertion failure (upage): no preview of zone " + std::to_string(zone));
+  platform::TBitmap32& preview = *FPreviews[zone];
   const platform::TRect rect = PreviewZoneRect(zone, preview.Width(), preview.Height());
   preview.Clear(platform::clWhite32);
   std::unique_ptr<platform::TBitmap32> source;
