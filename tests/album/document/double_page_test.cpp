@@ -243,6 +243,26 @@ TEST_F(Cover, AWiderCoverMovesTheFrontAndWidensWhatFollowsIt) {
   EXPECT_EQ(Box(fixedSpine), "290.0,200.0,100.0,20.0") << "starts in the back half and stays";
 }
 
+TEST_F(Cover, RotatedShapesThatFollowTheWidthGrowByTheirAngle) {
+  struct Case {
+    const char* name;
+    float left, width;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"in the back cover", 100, 50, "97.5,5.0,57.1,54.1"},
+      {"in the front cover, keeping its distance from the edge", 450, 50, "465.4,5.0,57.1,54.1"},
+      {"over the middle", 280, 60, "275.0,5.0,74.1,54.1"},
+  };
+  for (const Case& c : cases) {
+    Tapa().SetDocBounds(0, 0, 600, 300);
+    TBitmapShape& frame = Add<TBitmapShape>(c.left, 10, c.width, 40, 45);
+    frame.SetVarDocWidth(true);
+    Tapa().ResizeCover(0, 0, 620, 300);
+    EXPECT_EQ(Box(frame), c.box) << c.name;
+  }
+}
+
 TEST_F(Cover, ARatioOfZeroMovesNothing) {
   Tapa().SetDocBounds(0, 0, 600, 300);
   TBitmapShape& frame = Add<TBitmapShape>(400, 10, 50, 40);
