@@ -11,6 +11,7 @@
 #include "album/effects/alpha_mask.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/marc.h"
+#include "album/effects/shadow.h"
 #include "album/shapes/guide_marks.h"
 #include "engine/shapes/undo_group.h"
 #include "engine/storage/xml_values.h"
@@ -173,6 +174,19 @@ TEST_F(Background, ASwapLeavesTheBackgroundWithoutMarginsFramesOrMasks) {
   EXPECT_EQ(TEffectsManager::FindEffect<TAlphaFrame>(&Back()), nullptr);
   EXPECT_EQ(TEffectsManager::FindEffect<TAlphaMask>(&Back()), nullptr);
   EXPECT_EQ(TEffectsManager::FindEffect<TAlphaDoubleMask>(&Back()), nullptr);
+}
+
+TEST_F(Background, APhotosShadowComesOntoTheBackgroundSwitchedOff) {
+  Back().SetFileName(Png("sea.png", kGreen).string());
+  Back().SetIsResource(false);
+  TBitmapShape& frame = Frame(Page(), 10, Png("sun.png", kRed));
+  auto shadow = std::make_unique<TShadow>();
+  shadow->SetEnabled(true);
+  TEffectsManager::AddEffectToShape(frame, std::move(shadow));
+  Back().SwapContent(&frame);
+  const auto* taken = TEffectsManager::FindEffect<TShadow>(&Back());
+  ASSERT_NE(taken, nullptr);
+  EXPECT_FALSE(taken->Enabled());
 }
 
 TEST_F(Background, OnlyASwapTakesItsStateAndItHasNoTwin) {
