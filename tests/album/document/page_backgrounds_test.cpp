@@ -284,6 +284,11 @@ TEST_F(PageBackgrounds, ASwapGivesBothFramesTheirFrameEffectsAndUndoRestoresBoth
   ASSERT_NE(dragged.Photo(), nullptr);
   EXPECT_EQ(target.Photo()->Pixel(0, 0), kGreen) << "from the undo copy";
   EXPECT_EQ(dragged.Photo()->Pixel(0, 0), kRed);
+  Document().Redo();
+  ASSERT_NE(target.Photo(), nullptr);
+  ASSERT_NE(dragged.Photo(), nullptr);
+  EXPECT_EQ(target.Photo()->Pixel(0, 0), kRed) << "the replay journals the swap for redo";
+  EXPECT_EQ(dragged.Photo()->Pixel(0, 0), kGreen);
 }
 
 TEST_F(PageBackgrounds, AFrameIsFoundByItsId) {
