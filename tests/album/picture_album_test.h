@@ -44,13 +44,6 @@ class PictureAlbumTest : public AlbumTest {
     added.SetFileName(file.string());
     return added;
   }
-  // The undo step's property names, oldest first.
-  std::vector<std::string> UndoNames() {
-    std::vector<std::string> names;
-    for (int i = 0; i < Document().GetUndoCount(); ++i)
-      names.push_back(Document().GetUndoCommand(i)->PropertyName);
-    return names;
-  }
 };
 
 }  // namespace albumtest

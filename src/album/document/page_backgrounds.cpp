@@ -1,7 +1,6 @@
 // TPage: the background zones, their previews, images and effects, the photo swap, and the
 // page's own journal entries with their replay.
 #include <algorithm>
-#include <typeinfo>
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
