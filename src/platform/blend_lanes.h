@@ -15,15 +15,28 @@ inline uint32_t EffectiveAlpha(TColor32 F, uint32_t M) {
   return Div255(AlphaComponent(F) * std::min(M, 255u));
 }
 
-// (x w + y (255 - w)) / 255 rounded, for all four channels: red and blue, then alpha and green,
-// each pair in the two 16-bit lanes of one word. Exact at w = 0 and w = 255.
-inline TColor32 MixLanes(TColor32 x, TColor32 y, uint32_t w) {
+// x's share of a mix: x w plus the rounding, red and blue in RB, alpha and green in AG. A row
+// whose source and weight are known beforehand keeps these and finishes each pixel with y.
+struct TLaneTerms {
+  uint32_t RB, AG;
+};
+inline TLaneTerms WeightedLanes(TColor32 x, uint32_t w) {
+  return {(x & 0x00FF00FFu) * w + 0x00800080u, ((x >> 8) & 0x00FF00FFu) * w + 0x00800080u};
+}
+// The mix of x's terms with y weighted 255 - w.
+inline TColor32 MixWithLanes(TLaneTerms x, TColor32 y, uint32_t w) {
   const uint32_t iw = 255 - w;
-  uint32_t rb = (x & 0x00FF00FFu) * w + (y & 0x00FF00FFu) * iw + 0x00800080u;
-  uint32_t ag = ((x >> 8) & 0x00FF00FFu) * w + ((y >> 8) & 0x00FF00FFu) * iw + 0x00800080u;
+  uint32_t rb = x.RB + (y & 0x00FF00FFu) * iw;
+  uint32_t ag = x.AG + ((y >> 8) & 0x00FF00FFu) * iw;
   rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
   ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
   return rb | ag;
+}
+
+// (x w + y (255 - w)) / 255 rounded, for all four channels: red and blue, then alpha and green,
+// each pair in the two 16-bit lanes of one word. Exact at w = 0 and w = 255.
+inline TColor32 MixLanes(TColor32 x, TColor32 y, uint32_t w) {
+  return MixWithLanes(WeightedLanes(x, w), y, w);
 }
 
 // The share (0..255) of a source of alpha a in "a over b", a / (a + b (1 - a)), with the same

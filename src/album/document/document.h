@@ -252,6 +252,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   TPageChangeEvent OnPageChange;
   TNotifyEvent OnPagesChanged;
   TUndoChangedEvent OnUndoChanged;
+  // The persistence layer's reader of a page template into a page.
+  std::function<void(TPage& page, const std::string& fileName)> OnApplyTemplate;
   TNotifyEvent OnPhotoChanged;
   TMessageEvent OnPageMessage;
   TPage::TMissingImageEvent OnMissingImage;

@@ -1,5 +1,6 @@
 #include "album/document/double_page.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "album/shapes/background.h"
@@ -10,6 +11,19 @@ namespace album {
 namespace {
 
 float Rounded(float value) { return static_cast<float>(platform::DelphiRound(value)); }
+
+// The fold's stipple: four white pixels, three black.
+const std::vector<platform::TColor32> kFoldStipple = {
+    platform::clWhite32, platform::clWhite32, platform::clWhite32, platform::clWhite32,
+    platform::clBlack32, platform::clBlack32, platform::clBlack32};
+
+// The part of bitmap inside rect becomes the whole bitmap.
+void CropTo(platform::TBitmap32& bitmap, const platform::TRect& rect) {
+  platform::TBitmap32 kept(rect.Right - rect.Left, rect.Bottom - rect.Top);
+  for (int y = rect.Top; y < rect.Bottom; ++y)
+    std::copy_n(bitmap.PixelPtr(rect.Left, y), kept.Width(), kept.ScanLine(y - rect.Top));
+  bitmap.SwapPixels(kept);
+}
 
 }  // namespace
 
@@ -149,6 +163,57 @@ int TDoublePage::LogicPageOfShape(const engine::TdtpShape& shape, int mode) cons
   if (InHalf(shape, first, mode)) return first;
   if (InHalf(shape, 1 - first, mode)) return 1 - first;
   return -1;
+}
+
+void TDoublePage::ApplyTemplate(const std::string& fileName) {
+  ClearForTemplate();
+  FActiveHalf = 0;
+  PumpTemplate(fileName);
+  FActiveHalf = 1;
+  PumpTemplate(fileName);
+}
+
+void TDoublePage::PaintForeground(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
+  TPage::PaintForeground(bitmap, info);
+  PaintFold(bitmap);
+}
+
+void TDoublePage::PaintFold(platform::TBitmap32& bitmap) const {
+  const int left = GetDeviceLeft(), top = GetDeviceTop();
+  const int right = GetDeviceRight(), bottom = GetDeviceBottom();
+  bitmap.SetStipple(kFoldStipple);
+  bitmap.SetStippleStep(1);
+  bitmap.SetStippleCounter(0);
+  if (IsLandscape()) {
+    const float x = static_cast<float>(left + (right - left) / 2);
+    bitmap.LineFSP(x, static_cast<float>(top), x, static_cast<float>(bottom));
+  } else {
+    const float y = static_cast<float>(top + (bottom - top) / 2);
+    bitmap.LineFSP(static_cast<float>(left), y, static_cast<float>(right), y);
+  }
+}
+
+int TDoublePage::DroppedHalf(bool keepVirtualCover) const {
+  const bool first = GetLogicPage(0).GetVirtualCover();
+  const bool second = GetLogicPage(1).GetVirtualCover();
+  if (first && keepVirtualCover) return 1;
+  if ((first && !keepVirtualCover) || (second && keepVirtualCover)) return 0;
+  if (second) return 1;
+  const TLogicPage* hidden = FirstNonEditableLogicPage();
+  if (!hidden) return -1;
+  return hidden == &GetLogicPage(0) ? 0 : 1;
+}
+
+void TDoublePage::RenderHalves(platform::TBitmap32& bitmap, bool keepVirtualCover) {
+  const int dropped = DroppedHalf(keepVirtualCover);
+  if (dropped < 0) return;
+  const int w = bitmap.Width(), h = bitmap.Height();
+  const bool upright = DocHeight() >= DocWidth();
+  if (dropped == 1)
+    CropTo(bitmap, upright ? platform::TRect{0, 0, w, h / 2} : platform::TRect{0, 0, w / 2, h});
+  else
+    CropTo(bitmap, upright ? platform::TRect{0, h / 2, w, 2 * (h / 2)}
+                           : platform::TRect{w / 2, 0, 2 * (w / 2), h});
 }
 
 }  // namespace album

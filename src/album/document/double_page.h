@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "album/document/page.h"
 
@@ -27,6 +29,21 @@ class TDoublePage : public TPage {
   engine::TdtpShape* DuplicateShape(engine::TdtpShape& shape);
 
   int GetBackgroundCount() const override { return 2; }
+  int GetBackgroundZoneCount() const override { return 3; }
+  platform::TRect PreviewZoneRect(int zone, int width, int height) const override;
+  void GetZoneCaption(int zone, std::string& caption) const override;
+  void GetZoneNames(std::vector<std::string>& names) const override;
+  TBackGround* SetBackgroundImage(int zone, const std::string& fileName,
+                                  const std::string& sourceName, bool isResource,
+                                  platform::TFloatPoint sourceSize, bool clearOthers) override;
+  TBackGround* SetBackgroundEffect(int zone, platform::TColor32 color,
+                                   std::unique_ptr<engine::TdtpEffect> effect) override;
+  // Single-page templates go into each half in turn.
+  void ApplyTemplate(const std::string& fileName) override;
+  void PaintForeground(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
+  // Cuts the rendered spread in bitmap down to the half that is printed: the other half is a
+  // virtual cover or not editable.
+  virtual void RenderHalves(platform::TBitmap32& bitmap, bool keepVirtualCover);
   void LayoutBackgrounds(bool first) override;
   bool CanClearShape(const engine::TdtpShape& shape) const override;
   void ClearShapes() override;
@@ -48,6 +65,9 @@ class TDoublePage : public TPage {
 
  private:
   bool IsLandscape() const { return DocWidth() > DocHeight(); }
+  // The half RenderHalves drops; -1 for none.
+  int DroppedHalf(bool keepVirtualCover) const;
+  void PaintFold(platform::TBitmap32& bitmap) const;
   bool InHalf(const engine::TdtpShape& shape, int half, int mode) const;
 
   uint8_t FActiveHalf = 0;

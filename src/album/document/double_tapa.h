@@ -25,8 +25,12 @@ class TDoubleTapa : public TDoublePage, public ICoverPage {
   int GetCoverSideCount() const override { return 2; }
   int GetCoverPagesNeeded() const override { return 1; }
 
-  // Takes the new bounds; its shapes follow the new width in the spreads' own work.
+  // Takes the new bounds; its shapes follow the new width.
   void ResizeCover(float left, float top, float width, float height);
+  // Moves and sizes the shapes for a cover grown by the ratios: shapes of the back cover stay,
+  // those of the front move with it, and shapes that follow the width grow with it.
+  void ResizeShapes(float widthRatio, float heightRatio);
+  void RenderHalves(platform::TBitmap32& /*bitmap*/, bool /*keepVirtualCover*/) override {}
 };
 
 }  // namespace album

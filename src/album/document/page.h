@@ -11,13 +11,18 @@
 #include "album/document/logic_page.h"
 #include "album/shapes/state_templates.h"
 #include "engine/document/dtp_page.h"
+#include "engine/effects/dtp_effect.h"
 #include "foundation/images/resolution.h"
 #include "foundation/util/ccp_item.h"
+#include "platform/bitmap32.h"
+#include "platform/color32.h"
+#include "platform/geometry.h"
 
 namespace album {
 
 class TDocument;
 class TBackGround;
+class TBitmapShape;
 class IProgressGauge;
 
 // A page of an album: the engine's page with its logical pages, its backgrounds under all other
@@ -96,6 +101,58 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   const std::string& ExtraText() const { return FExtraText; }
   void SetExtraText(const std::string& value) { FExtraText = value; }
 
+  // --- template ---
+  // Clears the page for the template and has the album's template reader pump it in.
+  virtual void ApplyTemplate(const std::string& fileName);
+
+  // --- background zones and the page's journal (page_backgrounds.cpp) ---
+  static constexpr const char* kGradientKey =
+      "EffectGradient:effectname:palmethod@col1@col2@preset@direction@fillmethod@idx";
+  static constexpr const char* kBackgroundsKey =
+      "backgrounds:filename1@backcolor1@isResource1@empty1@x1@y1@w1@h1@filename2@backcolor2@"
+      "isResource2@empty2@x2@y2@w2@h2";
+  static constexpr const char* kSwapKey =
+      "Swap:index1@filename1@isResource1@empty1@index2@filename2@isResource2@empty2";
+  static constexpr const char* kSwapCaption = "Intercambiar imágenes";
+  // The back colour that resets a background: opaque white.
+  static constexpr platform::TColor32 kPlainBackColor = 0xFFFFFFFF;
+  // Previews are this many pixels on the page's longer side.
+  static constexpr int kPreviewSide = 150;
+  // The editor's question for the zone of a dropped background: its answer is the zone.
+  using TZoneRoutine = std::function<int(TDocument* document, const std::string& fileName)>;
+
+  virtual int GetBackgroundZoneCount() const { return 1; }
+  const std::vector<std::unique_ptr<platform::TBitmap32>>& Previews() const { return FPreviews; }
+  const std::string& PreviewSource() const { return FPreviewSource; }
+  // One preview per zone from the file's thumbnail (mode 1) or from bitmap (any other mode).
+  const std::vector<std::unique_ptr<platform::TBitmap32>>& BuildBackgroundPreviews(
+      const std::string& fileName, const platform::TBitmap32* bitmap, int mode);
+  void RenderBackgroundPreview(int zone, const std::string& fileName, int mode,
+                               const platform::TBitmap32* bitmap);
+  // The zone's part of a preview of the given size.
+  virtual platform::TRect PreviewZoneRect(int zone, int width, int height) const;
+  // The caption beside a zone's preview; a zone without one leaves caption as it was.
+  virtual void GetZoneCaption(int /*zone*/, std::string& caption) const { caption.clear(); }
+  virtual void GetZoneNames(std::vector<std::string>& /*names*/) const {}
+  // nullptr for a zone the page does not have.
+  virtual TBackGround* SetBackgroundImage(int zone, const std::string& fileName,
+                                          const std::string& sourceName, bool isResource,
+                                          platform::TFloatPoint sourceSize, bool clearOthers);
+  // A plain colour, no colour corrections and the effect (a gradient), or no gradient without
+  // one.
+  virtual TBackGround* SetBackgroundEffect(int zone, platform::TColor32 color,
+                                           std::unique_ptr<engine::TdtpEffect> effect);
+  // The zone a background dropped at client point (x, y) goes to; the routine asks the user
+  // where the page cannot tell.
+  int DropBackgroundZone(const std::string& fileName, int x, int y, const TZoneRoutine& routine);
+  void RelayoutBackgrounds() { LayoutBackgrounds(false); }
+  void StoreBackgroundsUndo();
+  void SetBackgroundFile(int zone, const std::string& fileName, bool isResource, bool clearOthers);
+  TBitmapShape* FindPhotoFrameById(const std::string& id) const;
+  // Exchanges the photos of two frames in one undo step.
+  void SwapImages(engine::TdtpShape& target, engine::TdtpShape& dragged);
+  void SetPropertyByName(const std::string& name, const std::string& value) override;
+
   // --- backgrounds ---
   TBackGround* GetBackground(int index) const;
   std::optional<int> IndexOfBackground(const engine::TdtpShape* shape) const;
@@ -156,10 +213,19 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
  protected:
   explicit TPage(int logicPageCount);
 
+  // The album's template reader pumps the template into this page.
+  void PumpTemplate(const std::string& fileName);
+
   // Deletes a child through the engine alone, whatever it is.
   void DeleteChildOutright(int index);
 
  private:
+  std::vector<std::string> BackgroundFields(int index) const;
+  void JournalBackgrounds();
+  void JournalGradient(int index);
+  void ReplayGradient(const std::string& value);
+  void ReplaySwap(const std::string& value);
+  void ReplayBackgrounds(const std::string& value);
   void BringNumbersToFront();
   void ForgetBackground(const engine::TdtpShape* shape);
   void RelinkChildren();
@@ -169,6 +235,8 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   foundation::TResolution FResolution{foundation::TResolution::ruPerInch, -1};
   std::string FExtraText;
   std::vector<TBackGround*> FBackgrounds;
+  std::vector<std::unique_ptr<platform::TBitmap32>> FPreviews;
+  std::string FPreviewSource;
   std::optional<std::vector<std::unique_ptr<TStateTemplates>>> FStateList;
   bool FApplyingTemplate = false;
   bool FClearing = false;

@@ -11,6 +11,7 @@
 #include "album/document/file_name_part.h"
 #include "album/document/switch_scope.h"
 #include "album/document/undo_copy.h"
+#include "album/document/undo_import.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/red_eye.h"
@@ -338,6 +339,8 @@ void TBitmapShape::SwapContent(engine::TdtpShape* other) {
     frame.ClearContent();
   SetZoomPercent(1);
   frame.SetZoomPercent(1);
+  for (TBitmapShape* side : {static_cast<TBitmapShape*>(this), &frame})
+    if (auto* background = dynamic_cast<TBackGround*>(side)) background->DropFrameEffects();
 }
 
 std::unique_ptr<engine::TdtpShape> TBitmapShape::CreateEmptyTwin() {
@@ -397,10 +400,9 @@ foundation::ICCPItem* TBitmapShape::CloneFor(foundation::ICCPDocument& document)
 // copy never loses the photo it shows.
 void TBitmapShape::LoadStoredFile(const std::string& fileName) {
   TDocument* document = AlbumDocument();
-  std::error_code error;
-  if (!fileName.empty() && document && fs::exists(UndoCopyPath(fileName), error)) {
-    SetFileName(
-        document->ImportImageFile(UndoCopyPath(fileName).string(), false, false).WorkingPath);
+  if (const std::string working = document ? ImportUndoCopy(*document, fileName) : std::string();
+      !working.empty()) {
+    SetFileName(working);
     return;
   }
   FFileName = fileName;

@@ -90,6 +90,9 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   static std::vector<std::string> SplitHistoric(const std::string& text);
   bool BypassUndo() const { return FBypassUndo; }
   void SetBypassUndo(bool value) { FBypassUndo = value; }
+  // The frame widens with a wrap-around cover.
+  bool VarDocWidth() const { return FVarDocWidth; }
+  void SetVarDocWidth(bool value) { FVarDocWidth = value; }
   bool KeepEffects() const { return FKeepEffects; }
   void SetKeepEffects(bool value) { FKeepEffects = value; }
   // The decoded picture; nullptr before the first decode or without a file.
@@ -189,21 +192,23 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   // After a change of position, size or angle.
   TNotifyEvent OnGeometryChanged;
 
+ protected:
+  TDocument* AlbumDocument() const;
+  float RenderDpm() const;
+  // Copies the present file to the undo folder.
+  void KeepUndoCopy() const;
+  void ReleaseBitmap();
+
  private:
   void HandleChanges();
   void AlertAfterLoad(bool placeholder);
   void AlertAfterZoom();
   bool LowResolutionShown() const;
-
-  TDocument* AlbumDocument() const;
-  float RenderDpm() const;
   static bool IsPlaceholder(const std::string& name);
-  void KeepUndoCopy() const;
   void JournalContent();
   void LoadNewPicture(const std::string& name, bool newIdentity);
   void ShowPlaceholderFile(const std::string& name);
   void LoadStoredFile(const std::string& fileName);
-  void ReleaseBitmap();
   void RestoreSize(float width, float height);
   // The picture, decoded on first use; a decode failure shows the placeholder for this run.
   const platform::TBitmap32* EnsurePhoto();

@@ -18,9 +18,13 @@ class TMemoShape : public engine::TdtpPolygonMemo {
   // The automatic filling writes its title into boxes that have this set.
   bool UseInAutoMatic() const { return FUseInAutoMatic; }
   void SetUseInAutoMatic(bool value) { FUseInAutoMatic = value; }
+  // The box widens with a wrap-around cover.
+  bool VarDocwidth() const { return FVarDocwidth; }
+  void SetVarDocwidth(bool value) { FVarDocwidth = value; }
 
  private:
   bool FUseInAutoMatic = false;
+  bool FVarDocwidth = false;
 };
 
 }  // namespace album

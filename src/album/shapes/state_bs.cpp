@@ -7,6 +7,7 @@
 #include "album/effects/alpha_double_mask.h"
 #include "album/effects/alpha_mask.h"
 #include "album/effects/effect.h"
+#include "album/effects/effects_data.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/msk_forma.h"
 #include "album/effects/shadow.h"
@@ -22,11 +23,13 @@ bool IsMaskClass(const std::string& name) {
          name == TMskForma::kClassName;
 }
 
-// The frame's first effect whose class is exactly the named one.
-TEffect* OwnEffect(TBitmapShape& frame, const std::string& className) {
+// The frame's first album effect (the drop shadow among them) whose class is exactly the named
+// one.
+engine::TdtpEffect* OwnEffect(TBitmapShape& frame, const std::string& className) {
   for (int i = 0; i < frame.GetEffectCount(); ++i)
-    if (auto* effect = dynamic_cast<TEffect*>(frame.GetEffects(i)))
-      if (className == effect->ClassName()) return effect;
+    if (engine::TdtpEffect* effect = frame.GetEffects(i);
+        dynamic_cast<IEffectsData*>(effect) && className == effect->ClassName())
+      return effect;
   return nullptr;
 }
 
@@ -48,9 +51,9 @@ std::unique_ptr<TStateBS> TStateBS::Capture(TBitmapShape& frame) {
   state->RotateAngle = frame.RotateAngle();
   state->RotateHistoric = frame.RotateHistoricText();
   for (int i = 0; i < frame.GetEffectCount(); ++i) {
-    auto* effect = dynamic_cast<TEffect*>(frame.GetEffects(i));
+    auto* effect = dynamic_cast<IEffectsData*>(frame.GetEffects(i));
     if (!effect) continue;
-    state->EffectClassList.push_back(effect->ClassName());
+    state->EffectClassList.push_back(frame.GetEffects(i)->ClassName());
     state->EffectDataList.push_back(effect->GetData() ? effect->GetData()->Clone() : nullptr);
   }
   return state;
@@ -85,13 +88,13 @@ void TStateBS::RestoreEffects(TBitmapShape& frame, bool background) const {
   for (size_t i = EffectClassList.size(); i-- > 0;) {
     const std::string& name = EffectClassList[i];
     if (IsMaskClass(name)) continue;
-    TEffect* effect = OwnEffect(frame, name);
+    engine::TdtpEffect* effect = OwnEffect(frame, name);
     if (!effect) {
       TEffectsManager(&frame).AddEffect(TEffect::ClassNameToClass(name).Create());
       effect = OwnEffect(frame, name);
     }
     if (!effect) continue;
-    if (EffectDataList[i]) effect->SetData(*EffectDataList[i]);
+    if (EffectDataList[i]) getIeffectsData(effect).SetData(*EffectDataList[i]);
     if (background && name == TShadow::kClassName) effect->SetEnabled(false);
   }
 }

@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "../album_test_support.h"
+#include "album/document/album_error.h"
 #include "album/shapes/background.h"
 #include "album/shapes/memo_num_pag_shape.h"
+#include "album/shapes/memo_shape.h"
 
 namespace album {
 namespace {
@@ -117,6 +121,161 @@ TEST_F(Spreads, ACopiedSpreadKeepsItsHalvesBackgroundsAndNumbers) {
   EXPECT_EQ(copy.GetLogicPage(1).NumberShape()->Text(), "5");
   EXPECT_EQ(copy.GetLogicPage(0).NumberShape()->Text(), "");
   EXPECT_EQ(Spread(4).GetLogicPage(0).NumberShape()->Text(), "6");
+}
+
+TEST_F(Spreads, WithoutAHiddenHalfHidingRemovesWhatLiesInNeitherHalf) {
+  TDoublePage& full = Spread(2);
+  AddFrame(full, 100).SetName("first half");
+  AddFrame(full, 400).SetName("second half");
+  AddFrame(full, 700).SetName("outside");
+  full.DisableHiddenHalf();
+  std::vector<std::string> names;
+  for (int i = 0; i < full.GetShapeCount(); ++i) names.push_back(full.GetShapes(i)->Name());
+  EXPECT_EQ(names, (std::vector<std::string>{"", "", "first half", "second half"}));
+}
+
+TEST_F(Spreads, ATemplateGoesIntoEachHalfInTurn) {
+  TDoublePage& spread = Spread(2);
+  AddFrame(spread, 100).SetName("old");
+  std::vector<std::string> calls;
+  Document().OnApplyTemplate = [&](TPage& page, const std::string& fileName) {
+    calls.push_back(fileName + ":" + std::to_string(static_cast<TDoublePage&>(page).ActiveHalf()) +
+                    ":" + std::to_string(page.GetShapeCount()));
+  };
+  spread.ApplyTemplate("plan.xml");
+  EXPECT_EQ(calls, (std::vector<std::string>{"plan.xml:0:2", "plan.xml:1:2"}))
+      << "cleared first, then the first half and the second";
+  Document().OnApplyTemplate = nullptr;
+  EXPECT_THROW(spread.ApplyTemplate("plan.xml"), EAlbumError);
+}
+
+TEST_F(Spreads, TheFoldIsAStippleOfFourWhiteAndThreeBlackPixels) {
+  struct Case {
+    float width, height;
+    bool vertical;
+  };
+  for (const Case& c : {Case{600, 300, true}, Case{300, 300, false}, Case{300, 600, false}}) {
+    TDoublePage& spread = Spread(2);
+    spread.SetDocBounds(0, 0, c.width, c.height);
+    platform::TBitmap32 target(static_cast<int>(c.width), static_cast<int>(c.height));
+    engine::TdtpPaintInfo info;
+    info.Mode = engine::dtPrinter;
+    spread.PaintTo(target, {0, 0, c.width, c.height}, true, info);
+    std::string stipple;
+    for (int i = 0; i < 14; ++i) {
+      const int x = c.vertical ? target.Width() / 2 : i;
+      const int y = c.vertical ? i : target.Height() / 2;
+      stipple += target.Pixel(x, y) == platform::clWhite32   ? 'W'
+                 : target.Pixel(x, y) == platform::clBlack32 ? 'B'
+                                                             : '?';
+    }
+    EXPECT_EQ(stipple, "WWWWBBBWWWWBBB") << c.width << " x " << c.height;
+  }
+}
+
+TEST_F(Spreads, RenderingKeepsThePrintedHalf) {
+  struct Case {
+    const char* name;
+    bool firstVirtual, secondVirtual, keepVirtualCover;
+    int spread;
+    int keptLeft, keptWidth;  // of an 8 x 4 render, -1: whole
+  };
+  const Case cases[] = {
+      {"virtual first kept", true, false, true, 2, 0, 4},
+      {"virtual first dropped", true, false, false, 2, 4, 4},
+      {"virtual second kept", false, true, true, 2, 4, 4},
+      {"virtual second dropped", false, true, false, 2, 0, 4},
+      {"hidden first half", false, false, false, 1, 4, 4},
+      {"hidden second half", false, false, false, 3, 0, 4},
+      {"both halves printed", false, false, false, 2, 0, -1},
+      {"double cover", true, false, true, 0, 0, -1},
+  };
+  for (const Case& c : cases) {
+    TDoublePage& spread = Spread(c.spread);
+    spread.GetLogicPage(0).SetVirtualCover(c.firstVirtual);
+    spread.GetLogicPage(1).SetVirtualCover(c.secondVirtual);
+    platform::TBitmap32 render(8, 4);
+    for (int x = 0; x < 8; ++x)
+      for (int y = 0; y < 4; ++y) render.SetPixel(x, y, static_cast<platform::TColor32>(x));
+    spread.RenderHalves(render, c.keepVirtualCover);
+    EXPECT_EQ(render.Width(), c.keptWidth < 0 ? 8 : c.keptWidth) << c.name;
+    EXPECT_EQ(render.Height(), 4) << c.name;
+    EXPECT_EQ(render.Pixel(0, 0), static_cast<platform::TColor32>(c.keptLeft)) << c.name;
+    spread.GetLogicPage(0).SetVirtualCover(false);
+    spread.GetLogicPage(1).SetVirtualCover(false);
+  }
+}
+
+class Cover : public Spreads {
+ protected:
+  TDoubleTapa& Tapa() { return static_cast<TDoubleTapa&>(Spread(0)); }
+  template <typename T>
+  T& Add(float left, float top, float width, float height, float angle = 0) {
+    auto shape = std::make_unique<T>();
+    T& added = *shape;
+    Tapa().AddShape(std::move(shape));
+    if constexpr (std::is_base_of_v<TMemoShape, T>) added.SetAutoSize(false);
+    added.SetDocBounds(left, top, width, height);
+    added.SetDocAngle(angle);
+    return added;
+  }
+  static std::string Box(const engine::TdtpShape& shape) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.1f,%.1f,%.1f,%.1f", shape.DocLeft(), shape.DocTop(),
+                  shape.DocWidth(), shape.DocHeight());
+    return text;
+  }
+};
+
+TEST_F(Cover, AWiderCoverMovesTheFrontAndWidensWhatFollowsIt) {
+  Tapa().SetDocBounds(0, 0, 600, 300);
+  TBitmapShape& front = Add<TBitmapShape>(400, 10, 50, 40);
+  TBitmapShape& back = Add<TBitmapShape>(100, 10, 50, 40);
+  TBitmapShape& wide = Add<TBitmapShape>(300, 10, 60, 40);
+  wide.SetVarDocWidth(true);
+  TMemoShape& spine = Add<TMemoShape>(290, 100, 100, 20, 90);
+  spine.SetVarDocwidth(true);
+  TMemoShape& fixedSpine = Add<TMemoShape>(290, 200, 100, 20, 90);
+  Tapa().ResizeCover(0, 0, 620, 300);
+  EXPECT_EQ(Box(*Tapa().GetBackground(0)), "0.0,0.0,620.0,300.0");
+  EXPECT_EQ(Box(front), "420.0,10.0,50.0,40.0") << "the front cover moves with its edge";
+  EXPECT_EQ(Box(back), "100.0,10.0,50.0,40.0") << "the back cover stays";
+  EXPECT_EQ(Box(wide), "310.0,10.0,62.0,40.0") << "scaled with the cover";
+  EXPECT_NEAR(spine.DocHeight(), 40, 0.01) << "the spine text grows with the spine";
+  EXPECT_NEAR(spine.DocWidth(), 100, 0.1);
+  EXPECT_EQ(Box(fixedSpine), "290.0,200.0,100.0,20.0") << "starts in the back half and stays";
+}
+
+TEST_F(Cover, RotatedShapesThatFollowTheWidthGrowByTheirAngle) {
+  struct Case {
+    const char* name;
+    float left, width;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"in the back cover", 100, 50, "97.5,5.0,57.1,54.1"},
+      {"in the front cover, keeping its distance from the edge", 450, 50, "465.4,5.0,57.1,54.1"},
+      {"over the middle", 280, 60, "275.0,5.0,74.1,54.1"},
+  };
+  for (const Case& c : cases) {
+    Tapa().SetDocBounds(0, 0, 600, 300);
+    TBitmapShape& frame = Add<TBitmapShape>(c.left, 10, c.width, 40, 45);
+    frame.SetVarDocWidth(true);
+    Tapa().ResizeCover(0, 0, 620, 300);
+    EXPECT_EQ(Box(frame), c.box) << c.name;
+  }
+}
+
+TEST_F(Cover, ARatioOfZeroMovesNothing) {
+  Tapa().SetDocBounds(0, 0, 600, 300);
+  TBitmapShape& frame = Add<TBitmapShape>(400, 10, 50, 40);
+  frame.SetVarDocWidth(true);
+  Tapa().ResizeShapes(0, 1);
+  Tapa().ResizeShapes(1, 0);
+  EXPECT_EQ(Box(frame), "400.0,10.0,50.0,40.0");
+  Tapa().SetDocBounds(0, 0, 0, 300);
+  Tapa().ResizeCover(0, 0, 620, 300);
+  EXPECT_EQ(Box(frame), "400.0,10.0,50.0,40.0") << "a cover without width has no layout";
 }
 
 }  // namespace

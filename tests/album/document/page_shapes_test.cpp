@@ -14,6 +14,7 @@
 #include "album/shapes/clipart_shape.h"
 #include "album/shapes/memo_num_pag_shape.h"
 #include "album/shapes/text_shape.h"
+#include "engine/raster/png_helpers.h"
 #include "foundation/util/ccp_manager.h"
 #include "platform/file_ops.h"
 #include "support/files.h"
@@ -194,7 +195,10 @@ TEST_F(PageShapes, PastingACopiedPageKeepsTheUsersCopyBuffer) {
   AddPages(Document(), {"EE", "EE"});
   TPage& source = *Document().GetPage(0);
   static_cast<TDoublePage&>(source).SetSplitBackground(false);
-  albumtest::PointAt(*source.GetBackground(0), "paper.jpg");
+  // A pasted background reads its picture again: it must be there.
+  const std::string paper = (dir_ / "paper.png").string();
+  engine::SaveBitmap32ToPngFile(platform::TBitmap32(4, 4), paper, false, 6);
+  albumtest::PointAt(*source.GetBackground(0), paper);
   Add<TBitmapShape>(source, 20, "a.jpg").SetName("first");
   Add<TBitmapShape>(source, 40, "b.jpg").SetName("second");
   TBitmapShape& copied = Add<TBitmapShape>(*Document().GetPage(1), 10, "mine.jpg");
@@ -213,7 +217,7 @@ TEST_F(PageShapes, PastingACopiedPageKeepsTheUsersCopyBuffer) {
   EXPECT_EQ(Document().GetCurrentPage(), pasted);
   EXPECT_EQ(created, 1);
   EXPECT_FALSE(pasted->SplitBackground());
-  EXPECT_EQ(pasted->GetBackground(0)->FileName(), "paper.jpg");
+  EXPECT_EQ(pasted->GetBackground(0)->FileName(), paper);
   std::vector<std::string> files;
   for (int i = 0; i < pasted->GetShapeCount(); ++i)
     if (auto* frame = dynamic_cast<TBitmapShape*>(pasted->GetShapes(i));
