@@ -16,6 +16,7 @@
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/linked_translator.h"
+#include "foundation/ui/named_control.h"
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
 
@@ -55,8 +56,7 @@ const char* KeyOf(TSplashMessage message) {
 }
 
 foundation::TJvXPButton* Button(QWidget* parent, const char* name, const QString& text) {
-  auto* button = new foundation::TJvXPButton(parent);
-  button->setObjectName(QString::fromLatin1(name));
+  auto* button = foundation::NamedControl(new foundation::TJvXPButton(parent), name);
   button->setText(text);
   return button;
 }

@@ -12,6 +12,7 @@
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/linked_translator.h"
+#include "foundation/ui/named_control.h"
 #include "packages/package.h"
 #include "platform/unhandled.h"
 
@@ -58,11 +59,9 @@ TWNDLogProf::TWNDLogProf(TProfLogin login)
   grid->addWidget(new QLabel(QStringLiteral("Contraseña:")), 2, 0);
   grid->addWidget(FPassword, 2, 1, 1, 2);
   grid->addWidget(FRemember, 3, 0, 1, 3);
-  auto* accept = new foundation::TJvXPButton(page);
-  accept->setObjectName(QStringLiteral("btnsend"));
+  auto* accept = foundation::NamedControl(new foundation::TJvXPButton(page), "btnsend");
   accept->setText(QStringLiteral("Aceptar"));
-  auto* cancel = new foundation::TJvXPButton(page);
-  cancel->setObjectName(QStringLiteral("JvXPButton1"));
+  auto* cancel = foundation::NamedControl(new foundation::TJvXPButton(page), "JvXPButton1");
   cancel->setText(QStringLiteral("Cancelar"));
   grid->addWidget(cancel, 4, 1);
   grid->addWidget(accept, 4, 2);
