@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/dtp_effect_shape.h"
 #include "platform/bitmap32.h"
 #include "platform/geometry.h"
 
