@@ -12,6 +12,7 @@
 namespace album {
 
 class TBitmapShape;
+class TDocument;
 
 // The base of the album effects: an engine effect with a parameter object (owned, none for some
 // classes), an active flag, the limits and defaults the editors read, and whether it changes
@@ -53,6 +54,8 @@ class TEffect : public engine::TdtpEffect, public IEffectsData {
  protected:
   // For the constructors of the classes with parameters.
   void SetParameters(std::unique_ptr<TFXData> data) { FData = std::move(data); }
+  // The album the effect's shape is in; nullptr without one.
+  TDocument* Album() const;
   // The photo frame the effect is on; nullptr on any other shape.
   TBitmapShape* Frame() const;
   // The frame holds a picture (maybe the placeholder's).
