@@ -1,13 +1,21 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
+
+#include "platform/delphi_math.h"
 
 namespace album {
 
-inline int32_t ClampByte(int32_t value) { return value < 0 ? 0 : value > 255 ? 255 : value; }
-// Halves to the even neighbour, as the default rounding mode does.
-inline int32_t RoundSingle(float value) { return static_cast<int32_t>(std::nearbyint(value)); }
-inline int32_t TruncSingle(float value) { return static_cast<int32_t>(value); }
+// The rounding and clamping every pixel routine of the album effects shares, so that a picture
+// renders to the same bytes in the editor and in production.
+constexpr uint8_t ClampByte(int value) {
+  return static_cast<uint8_t>(value < 0 ? 0 : value > 255 ? 255 : value);
+}
+
+// Nearest integer, halves to the even neighbour.
+inline int RoundSingle(float value) { return static_cast<int>(platform::DelphiRound(value)); }
+
+// The integer part, towards zero.
+inline int TruncSingle(float value) { return static_cast<int>(platform::DelphiTrunc(value)); }
 
 }  // namespace album
