@@ -68,6 +68,11 @@ TDocument* TEffect::Album() const {
 
 TBitmapShape* TEffect::Frame() const { return dynamic_cast<TBitmapShape*>(Shape()); }
 
+std::string TEffect::FrameFileName() const {
+  const TBitmapShape* frame = Frame();
+  return frame ? frame->FileName() : std::string();
+}
+
 bool TEffect::FrameHasPicture() const {
   TBitmapShape* frame = Frame();
   return frame && frame->HasPicture();

@@ -58,6 +58,8 @@ class TEffect : public engine::TdtpEffect, public IEffectsData {
   TDocument* Album() const;
   // The photo frame the effect is on; nullptr on any other shape.
   TBitmapShape* Frame() const;
+  // The frame's file name; empty on any other shape.
+  std::string FrameFileName() const;
   // The frame holds a picture (maybe the placeholder's).
   bool FrameHasPicture() const;
   // The frame holds a picture and shows the photo, not the placeholder.

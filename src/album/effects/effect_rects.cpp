@@ -15,10 +15,13 @@ platform::TRect ClipToBitmap(const platform::TRect& rect, const platform::TBitma
   return clipped;
 }
 
+platform::TRect ShapeRect(const engine::TdtpShape& shape) {
+  return {shape.GetDeviceLeft(), shape.GetDeviceTop(), shape.GetDeviceRight(),
+          shape.GetDeviceBottom()};
+}
+
 platform::TRect DeviceRect(const engine::TdtpShape& shape, const platform::TBitmap32& bitmap) {
-  return ClipToBitmap({shape.GetDeviceLeft(), shape.GetDeviceTop(), shape.GetDeviceRight(),
-                       shape.GetDeviceBottom()},
-                      bitmap);
+  return ClipToBitmap(ShapeRect(shape), bitmap);
 }
 
 platform::TRect PhotoRect(const TBitmapShape& frame, const platform::TBitmap32& bitmap,

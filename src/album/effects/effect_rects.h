@@ -13,6 +13,8 @@ class TBitmapShape;
 // Where the album effects work in a shape's rendering. Every rectangle is clipped to the bitmap,
 // so that a shape reaching outside its buffer never makes an effect write out of bounds.
 
+// The shape's device rectangle as it is, maybe reaching outside the bitmap.
+platform::TRect ShapeRect(const engine::TdtpShape& shape);
 // The shape's device rectangle.
 platform::TRect DeviceRect(const engine::TdtpShape& shape, const platform::TBitmap32& bitmap);
 // The rectangle the frame's picture occupies at the paint scale.

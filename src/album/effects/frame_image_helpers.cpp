@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "album/effects/effect_rects.h"
+#include "engine/pixels/bitmap_utils.h"
 #include "engine/pixels/convolution.h"
 #include "platform/blend.h"
 #include "platform/delphi_math.h"
@@ -126,6 +127,41 @@ void BlendAt(platform::TBitmap32& bitmap, int x, int y, const platform::TBitmap3
 bool NeedsQuarterTurn(int pictureWidth, int pictureHeight, int width, int height) {
   return (pictureWidth > pictureHeight && height > width) ||
          (pictureHeight > pictureWidth && width > height);
+}
+
+void ResampleToLongSide(platform::TBitmap32& bitmap, int longSide) {
+  const int w = bitmap.Width(), h = bitmap.Height();
+  if (w == 0 || h == 0) return;
+  if (w >= h)
+    ResizeBitmap32(bitmap, longSide, Rounded(static_cast<double>(h) * longSide / w));
+  else
+    ResizeBitmap32(bitmap, Rounded(static_cast<double>(w) * longSide / h), longSide);
+}
+
+TVisiblePart StretchVisible(const platform::TBitmap32& picture, const platform::TRect& place,
+                            const platform::TBitmap32& bitmap) {
+  TVisiblePart part{ClipToBitmap(place, bitmap), {}};
+  part.Pixels.SetSize(part.Rect.Width(), part.Rect.Height());
+  if (part.Rect.IsEmpty() || picture.Empty()) return part;
+  const platform::TRect shifted{place.Left - part.Rect.Left, place.Top - part.Rect.Top,
+                                place.Right - part.Rect.Left, place.Bottom - part.Rect.Top};
+  platform::StretchTransfer(part.Pixels, shifted, part.Pixels.BoundsRect(), picture,
+                            picture.BoundsRect(), picture.Resampler(), platform::dmOpaque);
+  return part;
+}
+
+void PaintDoubleLayers(platform::TBitmap32& bitmap, const platform::TRect& place,
+                       platform::TBitmap32 colour, platform::TBitmap32 alpha) {
+  if (NeedsQuarterTurn(colour.Width(), colour.Height(), place.Width(), place.Height())) {
+    engine::RotateBitmap32Right(colour);
+    engine::RotateBitmap32Right(alpha);
+  }
+  colour.SetResampler(std::make_unique<platform::TLinearResampler>());
+  alpha.SetResampler(std::make_unique<platform::TLinearResampler>());
+  const TVisiblePart top = StretchVisible(colour, place, bitmap);
+  const TVisiblePart mask = StretchVisible(alpha, place, bitmap);
+  BlendAt(bitmap, top.Rect.Left, top.Rect.Top, top.Pixels);
+  CopyAlphaAt(bitmap, mask.Rect.Left, mask.Rect.Top, mask.Pixels);
 }
 
 void InvertAllChannels(platform::TBitmap32& bitmap) {

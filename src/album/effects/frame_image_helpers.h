@@ -31,6 +31,20 @@ void BlendAt(platform::TBitmap32& bitmap, int x, int y, const platform::TBitmap3
 platform::TBitmap32 StretchedTo(const platform::TBitmap32& picture, int width, int height);
 // A landscape picture for a portrait place or the other way round; a square never turns.
 bool NeedsQuarterTurn(int pictureWidth, int pictureHeight, int width, int height);
+// Resampled (linear) so that the longer side is exactly longSide, the aspect ratio kept.
+void ResampleToLongSide(platform::TBitmap32& bitmap, int longSide);
+// The part of place (a rectangle of bitmap's coordinates) that lies inside bitmap, and the
+// picture stretched with its own resampler over the whole place as that part shows it.
+struct TVisiblePart {
+  platform::TRect Rect;
+  platform::TBitmap32 Pixels;
+};
+TVisiblePart StretchVisible(const platform::TBitmap32& picture, const platform::TRect& place,
+                            const platform::TBitmap32& bitmap);
+// The colour layer blended over place and the alpha layer's alpha taken inside it, both turned a
+// quarter clockwise first when their orientation and the place's differ.
+void PaintDoubleLayers(platform::TBitmap32& bitmap, const platform::TRect& place,
+                       platform::TBitmap32 colour, platform::TBitmap32 alpha);
 // Every byte b of every pixel becomes 255 - b.
 void InvertAllChannels(platform::TBitmap32& bitmap);
 

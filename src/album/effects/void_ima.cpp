@@ -26,6 +26,8 @@ std::string TVoidIma::GetDefVoidImaPath() {
   return placeholderPath.empty() ? GetDefGenericVoidImaPath() : placeholderPath;
 }
 
+const platform::TBitmap32* TVoidIma::Overlay() const { return TAlertOverlays::Placeholder(); }
+
 void TVoidIma::SetDefVoidImaPath(const std::string& path) {
   TAlertOverlays::LoadPlaceholder(path);
   std::lock_guard lock(placeholderLock);

@@ -20,6 +20,10 @@ class TVoidIma : public TMskMarc {
   static std::string GetDefGenericVoidImaPath();
   // Takes the path and reads its PNG into the shared placeholder picture.
   static void SetDefVoidImaPath(const std::string& path);
+
+ protected:
+  // The shared placeholder picture.
+  const platform::TBitmap32* Overlay() const override;
 };
 
 }  // namespace album

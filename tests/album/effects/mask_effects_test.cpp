@@ -1,0 +1,248 @@
+// The shape mask, frame overlay, placeholder, alpha mask and alpha frame on photo frames.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "album/document/album_error.h"
+#include "album/effects/alert_overlays.h"
+#include "album/effects/alpha_frame.h"
+#include "album/effects/alpha_mask.h"
+#include "album/effects/msk_forma.h"
+#include "album/effects/msk_marc.h"
+#include "album/effects/void_ima.h"
+#include "effect_frame_test_support.h"
+#include "packages/template_package.h"
+#include "support/files.h"
+
+namespace album {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::TColor32;
+
+constexpr TColor32 kPhoto = 0xFF808080, kBlack = 0xFF000000, kWhite = 0xFFFFFFFF;
+
+// Left half a, right half b.
+platform::TBitmap32 Halves(int width, int height, TColor32 a, TColor32 b) {
+  platform::TBitmap32 picture(width, height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) picture.SetPixel(x, y, x < width / 2 ? a : b);
+  return picture;
+}
+
+class MaskEffects : public albumtest::EffectFrameTest {
+ protected:
+  MaskEffects() { packages::TNVT::SetResourcesDir(dir_ / "resources"); }
+  ~MaskEffects() override { TAlertOverlays::Release(); }
+
+  fs::path Save(const fs::path& folder, const std::string& name,
+                const platform::TBitmap32& picture) {
+    fs::create_directories(folder);
+    engine::SaveBitmap32ToPngFile(picture, folder / name, true, 1);
+    return folder / name;
+  }
+  fs::path WorkFolder() { return Document().GetWorkDir(); }
+  // A 20 x 10 frame at (5, 5) in a 30 x 20 rendering, and the effect on it painted.
+  template <class Effect>
+  platform::TBitmap32 Painted(TBitmapShape& frame, Effect& effect,
+                              engine::TDeviceType mode = engine::dtScreen) {
+    platform::TBitmap32 target = Render(frame, 30, 20);
+    effect.PaintEffect(target, Info(mode));
+    return target;
+  }
+  TBitmapShape& PhotoFrame() { return Frame(albumtest::Filled(4, 2, kPhoto), 20, 10, 5, 5); }
+};
+
+TEST_F(MaskEffects, AMaskIsKeptAt800PixelsOnTheLongerSide) {
+  struct TCase {
+    int Width, Height, ExpectedWidth, ExpectedHeight;
+  };
+  const std::vector<TCase> cases = {{400, 200, 800, 400}, {2000, 3000, 533, 800}};
+  TBitmapShape& frame = PhotoFrame();
+  for (const TCase& c : cases) {
+    const std::string name = std::to_string(c.Width) + ".png";
+    Save(WorkFolder(), name, albumtest::Filled(c.Width, c.Height, kBlack));
+    TMskForma mask;
+    mask.SetShape(&frame);
+    mask.SetMaskFile(name);
+    EXPECT_EQ(mask.MaskPicture().Width(), c.ExpectedWidth) << name;
+    EXPECT_EQ(mask.MaskPicture().Height(), c.ExpectedHeight) << name;
+    mask.SetShape(nullptr);
+  }
+}
+
+TEST_F(MaskEffects, TheSameNameIsReadOnceAndStoredFoldersAreDropped) {
+  TBitmapShape& frame = PhotoFrame();
+  TMskForma mask;
+  mask.SetShape(&frame);
+  const fs::path file = Save(WorkFolder(), "m.png", albumtest::Filled(8, 4, kBlack));
+  mask.SetMaskFile("C:\\masks\\M.PNG");
+  EXPECT_EQ(mask.MaskPicture().Width(), 800) << "the bare name, matched without case";
+  fs::remove(file);
+  EXPECT_NO_THROW(mask.SetMaskFile("C:\\masks\\M.PNG")) << "not read again";
+  Save(dir_.path(), "outside.png", albumtest::Filled(8, 4, kBlack));
+  EXPECT_ANY_THROW(mask.SetMaskFile("..\\..\\outside.png")) << "never read outside the folder";
+  EXPECT_THROW(mask.SetMaskFile(""), EAlbumError);
+  try {
+    mask.SetMaskFile("..");
+    FAIL() << "a name that names no file";
+  } catch (const EAlbumError&) {
+  }
+  mask.SetShape(nullptr);
+}
+
+TEST_F(MaskEffects, AnEmptyNameRaisesWithTheFramesFile) {
+  TBitmapShape& frame = PhotoFrame();
+  TMskMarc overlay;
+  overlay.SetShape(&frame);
+  Save(WorkFolder(), "x.png", albumtest::Filled(2, 2, kBlack));
+  overlay.SetMaskFile("x.png");
+  try {
+    overlay.SetMaskFile("");
+    FAIL();
+  } catch (const EAlbumError& e) {
+    EXPECT_EQ(std::string(e.what()), "TMascara.Load(')/" + frame.FileName());
+  }
+  overlay.SetShape(nullptr);
+}
+
+TEST_F(MaskEffects, APictureTooLargeIsRefusedBeforeDecoding) {
+  // A PNG signature and header claiming 20000 x 20000 pixels, and nothing else.
+  const unsigned char head[] = {0x89, 'P', 'N',  'G',  13,  10,  26, 10, 0,    0,
+                                0,    13,  'I',  'H',  'D', 'R', 0,  0,  0x4E, 0x20,
+                                0,    0,   0x4E, 0x20, 8,   6,   0,  0,  0};
+  fs::create_directories(WorkFolder());
+  testsupport::WriteFileBytes(WorkFolder() / "big.png",
+                              std::string(reinterpret_cast<const char*>(head), sizeof head));
+  TBitmapShape& frame = PhotoFrame();
+  TMskForma mask;
+  mask.SetShape(&frame);
+  try {
+    mask.SetMaskFile("big.png");
+    FAIL();
+  } catch (const EAlbumError& e) {
+    EXPECT_NE(std::string(e.what()).find("too large"), std::string::npos) << e.what();
+  }
+  mask.SetShape(nullptr);
+}
+
+TEST_F(MaskEffects, OldMasksAreGreyAndNewOnesTheirOwnAlpha) {
+  // Old style: black keeps the photo, white makes it transparent. New style: the mask's alpha.
+  Save(WorkFolder(), "grey.png", Halves(8, 4, kBlack, kWhite));
+  Save(WorkFolder(), "alpha.png", Halves(8, 4, 0x00FFFFFF, kWhite));
+  struct TCase {
+    int Version;
+    const char* Mask;
+    uint32_t LeftAlpha, RightAlpha;
+  };
+  const std::vector<TCase> cases = {{1, "grey.png", 255, 0}, {2, "alpha.png", 0, 255}};
+  for (const TCase& c : cases) {
+    Document().SetTemplateVersion(c.Version);
+    TBitmapShape& frame = PhotoFrame();
+    TMskForma mask;
+    mask.SetShape(&frame);
+    mask.SetMaskFile(c.Mask);
+    const platform::TBitmap32 target = Painted(frame, mask);
+    EXPECT_EQ(target.Pixel(8, 10) >> 24, c.LeftAlpha) << c.Version;
+    EXPECT_EQ(target.Pixel(22, 10) >> 24, c.RightAlpha) << c.Version;
+    EXPECT_EQ(target.Pixel(8, 10) & 0xFFFFFF, kPhoto & 0xFFFFFF) << "the colour stays";
+    EXPECT_EQ(target.Pixel(2, 2) >> 24, 0u) << "outside the mask all goes";
+    mask.SetShape(nullptr);
+  }
+}
+
+TEST_F(MaskEffects, ThePlaceholderBlendsOnScreenAndClearsTransparentRenderings) {
+  const fs::path placeholder = Save(dir_.path(), "voidima.png", albumtest::Filled(2, 2, kWhite));
+  TVoidIma::SetDefVoidImaPath(placeholder.string());
+  TBitmapShape& frame = PhotoFrame();
+  TVoidIma overlay;
+  overlay.SetShape(&frame);
+  EXPECT_EQ(Painted(frame, overlay).Pixel(10, 10), kWhite);
+  EXPECT_EQ(Painted(frame, overlay).Pixel(2, 2), 0u) << "only over the frame";
+  EXPECT_EQ(Painted(frame, overlay, engine::dtTransparent).Pixel(2, 2), 0x00FFFFFFu);
+  overlay.SetShape(nullptr);
+  EXPECT_EQ(TVoidIma::GetDefVoidImaPath(), placeholder.string());
+}
+
+TEST_F(MaskEffects, TheAlphaMaskReplacesTheAlphaInsideTheFrameEvenPastTheBitmap) {
+  Save(packages::TNVT::GetMasksDir(), "half.png", Halves(8, 4, 0x40FFFFFF, kWhite));
+  TBitmapShape& frame = PhotoFrame();
+  TAlphaMask mask;
+  mask.SetShape(&frame);
+  mask.SetActive(1);
+  mask.Data().Setmascara("half.png");
+  platform::TBitmap32 target = Painted(frame, mask);
+  EXPECT_EQ(target.Pixel(8, 10) >> 24, 0x40u);
+  EXPECT_EQ(target.Pixel(22, 10) >> 24, 0xFFu);
+  Place(frame, 20, 15);  // reaching past the right and bottom edges
+  platform::TBitmap32 clipped = Render(frame, 30, 20);
+  EXPECT_NO_THROW(mask.PaintEffect(clipped, Info()));
+  EXPECT_EQ(clipped.Pixel(22, 17) >> 24, 0x40u);
+  mask.Data().Setmascara("");
+  EXPECT_THROW(mask.PaintEffect(target, Info()), EAlbumError);
+  mask.SetShape(nullptr);
+}
+
+TEST_F(MaskEffects, ALandscapeFrameTurnsOnAPortraitPhoto) {
+  // Left half black, right half white: turned clockwise the black half lands at the top.
+  Save(packages::TNVT::GetFramesDir(), "wide.png", Halves(8, 4, kBlack, kWhite));
+  struct TCase {
+    float Width, Height;
+    TColor32 TopLeft, BottomRight;
+  };
+  const std::vector<TCase> cases = {
+      {10, 20, kBlack, kWhite}, {20, 10, kBlack, kWhite}, {10, 10, kBlack, kWhite}};
+  for (const TCase& c : cases) {
+    TBitmapShape& frame = Frame(albumtest::Filled(4, 4, kPhoto), c.Width, c.Height);
+    TAlphaFrame overlay;
+    overlay.SetShape(&frame);
+    overlay.SetActive(1);
+    overlay.Data().Setmascara("wide.png");
+    platform::TBitmap32 target = Render(frame, 30, 30);
+    overlay.PaintEffect(target, Info());
+    const std::string name = std::to_string(c.Width) + "x" + std::to_string(c.Height);
+    EXPECT_EQ(target.Pixel(1, 1), c.TopLeft) << name;
+    EXPECT_EQ(target.Pixel(static_cast<int>(c.Width) - 2, static_cast<int>(c.Height) - 2),
+              c.BottomRight)
+        << name;
+    overlay.SetShape(nullptr);
+  }
+  TBitmapShape& frame = Frame(albumtest::Filled(4, 4, kPhoto), 10, 20);
+  TAlphaFrame overlay;
+  overlay.SetShape(&frame);
+  overlay.SetActive(1);
+  overlay.Data().Setmascara("wide.png");
+  platform::TBitmap32 target = Render(frame, 30, 30);
+  overlay.PaintEffect(target, Info());
+  EXPECT_EQ(target.Pixel(8, 1), kBlack) << "the top row is black after the turn";
+  EXPECT_EQ(target.Pixel(1, 18), kWhite);
+  overlay.SetShape(nullptr);
+}
+
+TEST_F(MaskEffects, AnAlphaFrameWithoutANameIsAnErrorWhileActive) {
+  Save(packages::TNVT::GetFramesDir(), "x.png", albumtest::Filled(2, 2, kBlack));
+  TBitmapShape& frame = PhotoFrame();
+  for (int active : {1, 2}) {
+    TAlphaFrame overlay;
+    overlay.SetShape(&frame);
+    overlay.SetActive(active);
+    overlay.Load("x.png");
+    try {
+      overlay.Load("");
+      FAIL() << active;
+    } catch (const EAlbumError& e) {
+      EXPECT_EQ(std::string(e.what()), "TAlphaFrame.Load(')/" + frame.FileName());
+    }
+    overlay.SetShape(nullptr);
+  }
+  TAlphaFrame inactive;
+  inactive.Load("x.png");
+  inactive.Load("");
+  EXPECT_EQ(inactive.FramePicture().Width(), 1);
+  EXPECT_FALSE(inactive.Data().isDouble());
+}
+
+}  // namespace
+}  // namespace album
