@@ -75,8 +75,7 @@ BENCHMARK(BM_Saturation)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 PB_RATIO(contrast_lut_vs_memcpy, "BM_ContrastLut/real_time", "BM_AlbumEffectsMemcpy/real_time",
          3.0);
-PB_RATIO(saturation_vs_memcpy, "BM_Saturation/real_time", "BM_AlbumEffectsMemcpy/real_time",
-         3.0);
+PB_RATIO(saturation_vs_memcpy, "BM_Saturation/real_time", "BM_AlbumEffectsMemcpy/real_time", 3.0);
 
 // A working folder with the photo and an 800-pixel grey mask, removed afterwards.
 class TFrameScene {
@@ -119,7 +118,7 @@ void BM_FrameBufferMemcpy(benchmark::State& state) {
   static const TBitmap32 buffer = Grain(kFrameWidth, kFrameHeight);
   Memcpy(state, buffer);
 }
-BENCHMARK(BM_FrameBufferMemcpy)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameBufferMemcpy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameMaskMarginShadow(benchmark::State& state) {
   TFrameScene scene;

@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 #include "album/effects/pixel_math.h"
 #include "platform/blend.h"
@@ -15,10 +20,46 @@ using platform::TColor32;
 
 constexpr TColor32 kRgbMask = 0x00FFFFFF;
 
-TColor32 WithColour(TColor32 old, TColor32 rgb, uint32_t masterAlpha) {
-  if (masterAlpha >= 255) return (old & ~kRgbMask) | rgb;
-  return platform::BlendReg(masterAlpha << 24 | rgb, old);
+// A grey pixel (c = mid throughout) keeps its colour by the same formula, so every pixel takes
+// the same path.
+TColor32 Saturated(TColor32 p, float f) {
+  const int r = p >> 16 & 0xFF, g = p >> 8 & 0xFF, b = p & 0xFF;
+  const int mid = (std::max({r, g, b}) + std::min({r, g, b})) >> 1;
+  const auto channel = [&](int c) -> TColor32 {
+    return ClampByte(mid + RoundSingle(static_cast<float>(c - mid) * f));
+  };
+  return 0xFF000000u | channel(r) << 16 | channel(g) << 8 | channel(b);
 }
+
+#ifdef __SSE2__
+// Saturated on four pixels at a time: the same single-precision product, rounded to the even
+// neighbour by the default rounding mode as RoundSingle does. Returns where it stopped.
+TColor32* SaturatedFours(TColor32* pixel, TColor32* end, float f) {
+  const __m128i byte = _mm_set1_epi32(0xFF), zero = _mm_setzero_si128();
+  const __m128i alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+  const __m128 factor = _mm_set1_ps(f);
+  // Lanes hold 0..255 or small signed values, so the 16-bit min and max serve per lane.
+  const auto channel = [&](__m128i c, __m128i mid) {
+    const __m128i d = _mm_sub_epi32(c, mid);
+    const __m128i n = _mm_cvtps_epi32(_mm_mul_ps(_mm_cvtepi32_ps(d), factor));
+    return _mm_min_epi16(_mm_max_epi16(_mm_add_epi32(mid, n), zero), byte);
+  };
+  for (; end - pixel >= 4; pixel += 4) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(pixel));
+    const __m128i r = _mm_and_si128(_mm_srli_epi32(p, 16), byte);
+    const __m128i g = _mm_and_si128(_mm_srli_epi32(p, 8), byte);
+    const __m128i b = _mm_and_si128(p, byte);
+    const __m128i mx = _mm_max_epi16(_mm_max_epi16(r, g), b);
+    const __m128i mn = _mm_min_epi16(_mm_min_epi16(r, g), b);
+    const __m128i mid = _mm_srli_epi32(_mm_add_epi32(mx, mn), 1);
+    const __m128i out =
+        _mm_or_si128(_mm_or_si128(alpha, _mm_slli_epi32(channel(r, mid), 16)),
+                     _mm_or_si128(_mm_slli_epi32(channel(g, mid), 8), channel(b, mid)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(pixel), out);
+  }
+  return pixel;
+}
+#endif
 
 TLut IdentityPlus(int amount) {
   TLut table;
@@ -33,12 +74,16 @@ void ApplyChannelLuts(platform::TBitmap32* bitmap, const TLut& red, const TLut& 
   if (!bitmap) return;
   TColor32* pixel = bitmap->Bits();
   TColor32* const end = pixel + static_cast<size_t>(bitmap->Width()) * bitmap->Height();
-  for (; pixel != end; ++pixel) {
-    const TColor32 c = *pixel;
-    const TColor32 rgb =
-        TColor32{red[c >> 16 & 0xFF]} << 16 | TColor32{green[c >> 8 & 0xFF]} << 8 | blue[c & 0xFF];
-    *pixel = WithColour(c, rgb, masterAlpha);
+  const auto mapped = [&](TColor32 c) {
+    return TColor32{red[c >> 16 & 0xFF]} << 16 | TColor32{green[c >> 8 & 0xFF]} << 8 |
+           blue[c & 0xFF];
+  };
+  if (masterAlpha >= 255) {
+    for (; pixel != end; ++pixel) *pixel = (*pixel & ~kRgbMask) | mapped(*pixel);
+    return;
   }
+  for (; pixel != end; ++pixel)
+    *pixel = platform::BlendReg(masterAlpha << 24 | mapped(*pixel), *pixel);
 }
 
 void ApplyLut(platform::TBitmap32* bitmap, const TLut& table, uint32_t masterAlpha) {
@@ -89,24 +134,12 @@ void GreyscaleBitmap(platform::TBitmap32* bitmap, uint32_t masterAlpha) {
 void AdjustSaturation(platform::TBitmap32* bitmap, int8_t s) {
   if (!bitmap || s == 0) return;
   const float f = 1 + static_cast<float>(s) / 100;
-  // The change of a channel at each distance -255..255 from the mid value.
-  std::array<int16_t, 511> delta;
-  for (int d = -255; d <= 255; ++d)
-    delta[d + 255] = static_cast<int16_t>(RoundSingle(static_cast<float>(d) * f));
   TColor32* pixel = bitmap->Bits();
   TColor32* const end = pixel + static_cast<size_t>(bitmap->Width()) * bitmap->Height();
-  for (; pixel != end; ++pixel) {
-    const int r = *pixel >> 16 & 0xFF, g = *pixel >> 8 & 0xFF, b = *pixel & 0xFF;
-    const int mx = std::max({r, g, b}), mn = std::min({r, g, b});
-    if (mx == mn) {
-      *pixel |= 0xFF000000;
-      continue;
-    }
-    const int mid = (mx + mn) >> 1;
-    const auto channel = [&](int c) { return ClampByte(mid + delta[c - mid + 255]); };
-    *pixel = platform::Color32(static_cast<uint8_t>(channel(r)), static_cast<uint8_t>(channel(g)),
-                               static_cast<uint8_t>(channel(b)));
-  }
+#ifdef __SSE2__
+  pixel = SaturatedFours(pixel, end, f);
+#endif
+  for (; pixel != end; ++pixel) *pixel = Saturated(*pixel, f);
 }
 
 }  // namespace album

@@ -1,6 +1,9 @@
 // The colour routines of the album effects, on their worked values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -70,6 +73,30 @@ TEST(ColourRoutines, ChangeThePixelAsTheirTablesSay) {
        [](platform::TBitmap32* b) { AdjustSaturation(b, -1); }, Color32(224, 125, 26)},
   };
   for (const TCase& c : cases) EXPECT_EQ(Through(c.Before, c.Step), c.After) << c.Name;
+}
+
+// Every pixel of a grainy picture, whatever path the routine takes for it, against the formula.
+TEST(AdjustSaturation, EveryPixelFollowsTheFormula) {
+  std::mt19937 random(3);
+  platform::TBitmap32 picture(37, 13);
+  for (int i = 0; i < 37 * 13; ++i) picture.Bits()[i] = random();
+  for (int s : {-128, -100, -37, -1, 1, 5, 50, 127}) {
+    const float f = 1 + static_cast<float>(s) / 100;
+    platform::TBitmap32 bitmap(picture);
+    AdjustSaturation(&bitmap, static_cast<int8_t>(s));
+    for (int i = 0; i < 37 * 13; ++i) {
+      const TColor32 before = picture.Bits()[i];
+      const int c[3] = {platform::RedComponent(before), platform::GreenComponent(before),
+                        platform::BlueComponent(before)};
+      const int mid = (std::max({c[0], c[1], c[2]}) + std::min({c[0], c[1], c[2]})) / 2;
+      uint8_t expected[3];
+      for (int k = 0; k < 3; ++k)
+        expected[k] = static_cast<uint8_t>(std::clamp(
+            mid + static_cast<int>(std::nearbyint(static_cast<float>(c[k] - mid) * f)), 0, 255));
+      ASSERT_EQ(bitmap.Bits()[i], Color32(expected[0], expected[1], expected[2]))
+          << "s " << s << " pixel " << i << " was " << std::hex << before;
+    }
+  }
 }
 
 TEST(ColourRoutines, LeaveANilBitmapAlone) {
