@@ -7,6 +7,7 @@
 
 #include "album/document/album_error.h"
 #include "album/effects/alert_overlays.h"
+#include "album/effects/alpha_double_mask.h"
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
 #include "album/effects/msk_forma.h"
@@ -14,7 +15,9 @@
 #include "album/effects/void_ima.h"
 #include "effect_frame_test_support.h"
 #include "packages/template_package.h"
+#include "platform/memory_stream.h"
 #include "support/files.h"
+#include "support/mng_bytes.h"
 
 namespace album {
 namespace {
@@ -32,6 +35,12 @@ platform::TBitmap32 Halves(int width, int height, TColor32 a, TColor32 b) {
   return picture;
 }
 
+std::vector<uint8_t> PngBytes(const platform::TBitmap32& picture) {
+  platform::TMemoryStream stream;
+  engine::SaveBitmap32ToPngStream(picture, stream, true, 1);
+  return stream.Bytes();
+}
+
 class MaskEffects : public albumtest::EffectFrameTest {
  protected:
   MaskEffects() { packages::TNVT::SetResourcesDir(dir_ / "resources"); }
@@ -42,6 +51,13 @@ class MaskEffects : public albumtest::EffectFrameTest {
     fs::create_directories(folder);
     engine::SaveBitmap32ToPngFile(picture, folder / name, true, 1);
     return folder / name;
+  }
+  // A two-picture MNG: a colour layer and an alpha layer of the same size.
+  void SaveMng(const fs::path& folder, const std::string& name, const platform::TBitmap32& colour,
+               const platform::TBitmap32& alpha) {
+    fs::create_directories(folder);
+    const std::vector<uint8_t> bytes = testsupport::MngOf({PngBytes(colour), PngBytes(alpha)});
+    testsupport::WriteFileBytes(folder / name, std::string(bytes.begin(), bytes.end()));
   }
   fs::path WorkFolder() { return Document().GetWorkDir(); }
   // A 20 x 10 frame at (5, 5) in a 30 x 20 rendering, and the effect on it painted.
@@ -242,6 +258,42 @@ TEST_F(MaskEffects, AnAlphaFrameWithoutANameIsAnErrorWhileActive) {
   inactive.Load("");
   EXPECT_EQ(inactive.FramePicture().Width(), 1);
   EXPECT_FALSE(inactive.Data().isDouble());
+}
+
+TEST_F(MaskEffects, TwoLayerMasksBlendTheColourAndTakeTheAlphaTurnedToTheFrame) {
+  // A landscape colour layer (left black, right white) with a landscape alpha layer (left 0x40,
+  // right opaque); on a portrait frame both turn clockwise: black and 0x40 at the top.
+  SaveMng(packages::TNVT::GetMasks2Dir(), "two.mng", Halves(8, 4, kBlack, kWhite),
+          Halves(8, 4, 0x40FFFFFF, kWhite));
+  SaveMng(packages::TNVT::GetFramesDir(), "two.mng", Halves(8, 4, kBlack, kWhite),
+          Halves(8, 4, 0x40FFFFFF, kWhite));
+  struct TCase {
+    float Width, Height;
+    int FirstX, FirstY, SecondX, SecondY;  // a pixel of each half after the orientation rule
+  };
+  const std::vector<TCase> cases = {{20, 10, 3, 5, 16, 5}, {10, 20, 5, 3, 5, 16}};
+  for (const TCase& c : cases) {
+    const std::string name = std::to_string(c.Width) + "x" + std::to_string(c.Height);
+    TBitmapShape& frame = Frame(albumtest::Filled(4, 4, kPhoto), c.Width, c.Height);
+    TAlphaDoubleMask mask;
+    mask.SetShape(&frame);
+    mask.SetActive(1);
+    mask.Data().Setmascara("two.mng");
+    TAlphaFrame overlay;
+    overlay.SetShape(&frame);
+    overlay.SetActive(1);
+    overlay.Data().Setmascara("two.mng");
+    EXPECT_TRUE(overlay.Data().isDouble()) << name;
+    for (TEffect* effect : std::initializer_list<TEffect*>{&mask, &overlay}) {
+      platform::TBitmap32 target = Render(frame, 30, 30);
+      effect->PaintEffect(target, Info());
+      EXPECT_EQ(target.Pixel(c.FirstX, c.FirstY), 0x40000000u) << name << effect->ClassName();
+      EXPECT_EQ(target.Pixel(c.SecondX, c.SecondY), kWhite) << name << effect->ClassName();
+      EXPECT_EQ(target.Pixel(25, 25), 0u) << "outside the frame";
+    }
+    mask.SetShape(nullptr);
+    overlay.SetShape(nullptr);
+  }
 }
 
 }  // namespace
