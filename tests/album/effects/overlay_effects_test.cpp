@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "album/document/tapa_simple.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/alert_overlays.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/state_icon.h"
 #include "album/effects/virtual_image.h"
 #include "album/effects/void_ima.h"
+#include "album/shapes/background.h"
 #include "effect_frame_test_support.h"
 #include "foundation/settings/app_folders.h"
 
@@ -137,6 +139,32 @@ TEST_F(OverlayEffects, NoIconOutsideTheScreenOrForResourcesOrWhileAlertsAreOff) 
   TAlertEffect& alert = Alert(frame);
   alert.SetRed(true);
   EXPECT_EQ(Painted(frame, alert).Pixel(22, 6), kRed) << "the same frame on screen";
+}
+
+TEST_F(OverlayEffects, OldAlbumsShowNoAlertOnACoversBackground) {
+  struct TCase {
+    int Version;
+    bool Cover;
+    TColor32 Expected;
+  };
+  const std::vector<TCase> cases = {{1, true, kPhoto}, {1, false, kRed}, {2, true, kRed}};
+  for (const TCase& c : cases) {
+    Document().SetTemplateVersion(c.Version);
+    const int index = c.Cover ? Document().AddPage(std::make_unique<TTapaSimple>()) : 0;
+    TBitmapShape& photo = AlertFrame();  // for its working file
+    auto owned = std::make_unique<TBackGround>();
+    TBackGround& background = *owned;
+    Document().GetPage(index)->AddShape(std::move(owned));
+    background.SetStretchShape(true);
+    background.SetFileName(photo.FileName());
+    background.SetDocBounds(0, 0, 20, 10);
+    background.SetIsResource(false);
+    Place(background, 5, 5);
+    TAlertEffect& alert = Alert(background);
+    alert.SetRed(true);
+    EXPECT_EQ(Painted(background, alert).Pixel(22, 6), c.Expected)
+        << "version " << c.Version << (c.Cover ? " cover" : " page");
+  }
 }
 
 TEST_F(OverlayEffects, MarkersLineUpLeftwardsFromTheBottomRight) {
