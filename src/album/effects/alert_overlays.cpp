@@ -3,6 +3,7 @@
 #include <array>
 #include <memory>
 
+#include "album/effects/alert_effect.h"
 #include "album/effects/void_ima.h"
 #include "engine/raster/png_helpers.h"
 #include "foundation/settings/app_folders.h"
@@ -12,7 +13,7 @@ namespace album {
 namespace {
 
 struct TOverlays {
-  std::unique_ptr<platform::TBitmap32> Amber, Red, Placeholder;
+  std::unique_ptr<platform::TBitmap32> Placeholder;
   std::array<std::unique_ptr<platform::TBitmap32>, 2> Markers;
 };
 
@@ -37,8 +38,6 @@ std::unique_ptr<platform::TBitmap32> MarkerOf(platform::TColor32 color) {
 
 }  // namespace
 
-const platform::TBitmap32* TAlertOverlays::Amber() { return Overlays().Amber.get(); }
-const platform::TBitmap32* TAlertOverlays::Red() { return Overlays().Red.get(); }
 const platform::TBitmap32* TAlertOverlays::Placeholder() { return Overlays().Placeholder.get(); }
 
 const platform::TBitmap32* TAlertOverlays::Marker(int index) {
@@ -49,15 +48,14 @@ void TAlertOverlays::LoadPlaceholder(const std::filesystem::path& file) {
   Overlays().Placeholder = ReadBlendedPng(file);
 }
 
-void TAlertOverlays::Release() { Overlays() = {}; }
+void TAlertOverlays::Release() {
+  Overlays() = {};
+  TAlertEffect::ReleaseIcons();
+}
 
 void LoadAlertOverlays() {
-  const std::filesystem::path folder =
-      foundation::TAppFolders::ExecutableDir() / ".." / "recursos" / "udocument";
-  TOverlays& overlays = Overlays();
-  overlays.Amber = ReadBlendedPng(folder / "ambar.png");
-  overlays.Red = ReadBlendedPng(folder / "rojo.png");
-  overlays.Markers = {MarkerOf(0xFF0000FF), MarkerOf(0xFF007F00)};
+  TAlertEffect::LoadIcons(foundation::TAppFolders::ExecutableDir() / ".." / "recursos");
+  Overlays().Markers = {MarkerOf(0xFF0000FF), MarkerOf(0xFF007F00)};
   TAlertOverlays::LoadPlaceholder(TVoidIma::GetDefVoidImaPath());
 }
 

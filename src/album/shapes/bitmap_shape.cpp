@@ -49,6 +49,7 @@ int Rounded(double value) { return static_cast<int>(platform::DelphiRound(value)
 
 TBitmapShape::TBitmapShape() {
   FIsResource = gDesignMode;
+  HandleChanges();
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TRGB>());
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TSatBrillCont>());
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TAlertEffect>());
@@ -113,10 +114,13 @@ void TBitmapShape::SetFileName(const std::string& name) {
     FSizeGuard = false;
     SetPreserveAspect(FStretchShape);
     RestoreSize(width, height);
-    if (document->BulkUpdate())
+    if (document->BulkUpdate()) {
       FAmpProp = FAlcProp = -1;
-    else
+    } else {
       ComputeScale(FPhoto.get(), RenderDpm());
+      ContentChanged(this);
+    }
+    AlertAfterLoad(placeholder);
   }
   Changed();
   document->NotifyPhotoChanged(this);
@@ -246,6 +250,8 @@ void TBitmapShape::SetStretchContent(bool value) {
 void TBitmapShape::SetZoomPercent(float zoom) {
   FZoom = std::max(zoom, 1.0f);
   ComputeScale(nullptr, RenderDpm());
+  ContentChanged(this);
+  AlertAfterZoom();
 }
 
 void TBitmapShape::SetSrcDimensions(float width, float height) {

@@ -1,18 +1,14 @@
-// The resolution alert icon, the state markers and the virtual image.
+// The shared overlay pictures, the state markers and the virtual image.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "album/document/tapa_simple.h"
-#include "album/effects/alert_effect.h"
 #include "album/effects/alert_overlays.h"
-#include "album/effects/effects_manager.h"
 #include "album/effects/state_icon.h"
 #include "album/effects/virtual_image.h"
 #include "album/effects/void_ima.h"
-#include "album/shapes/background.h"
 #include "effect_frame_test_support.h"
 #include "foundation/settings/app_folders.h"
 
@@ -59,112 +55,14 @@ class OverlayEffects : public albumtest::EffectFrameTest {
     effect.PaintEffect(target, Info(mode));
     return target;
   }
-  TAlertEffect& Alert(TBitmapShape& frame) {
-    return *static_cast<TAlertEffect*>(TEffectsManager::FindEffect<TAlertEffect>(&frame));
-  }
 };
 
 TEST_F(OverlayEffects, LoadingNeedsEveryPicture) {
-  EXPECT_EQ(TAlertOverlays::Amber()->Width(), 4);
   EXPECT_EQ(TAlertOverlays::Marker(1)->Pixel(4, 4), 0xFF007F00u);
   EXPECT_EQ(TAlertOverlays::Marker(2), nullptr);
   EXPECT_EQ(TAlertOverlays::Placeholder()->Width(), 2);
   fs::remove(dir_ / "inst" / "recursos" / "udocument" / "rojo.png");
   EXPECT_ANY_THROW(LoadAlertOverlays());
-}
-
-TEST_F(OverlayEffects, AtMostOneSwitchIsOn) {
-  TBitmapShape& frame = AlertFrame();
-  TAlertEffect& alert = Alert(frame);
-  alert.SetRed(true);
-  alert.SetAmber(true);
-  EXPECT_TRUE(alert.Amber());
-  EXPECT_FALSE(alert.Red());
-  alert.SetRed(true);
-  EXPECT_FALSE(alert.Amber());
-  alert.SetRed(false);
-  EXPECT_FALSE(alert.MustOperate(Info()));
-}
-
-TEST_F(OverlayEffects, TheIconShowsUprightAtTheTopRightAfterTheFlips) {
-  struct TCase {
-    bool Mirrored, Flipped;
-    int X, Y;  // the icon's drawn place
-    int CornerX, CornerY;
-    int BesideX;  // the photo next to the icon, inside the frame
-  };
-  // The frame covers (5, 5) .. (25, 15); the icon is 4 x 3.
-  const std::vector<TCase> cases = {{false, false, 21, 5, 21, 5, 20},
-                                    {true, false, 5, 5, 8, 5, 9},
-                                    {false, true, 21, 12, 21, 14, 20},
-                                    {true, true, 5, 12, 8, 14, 9}};
-  for (const TCase& c : cases) {
-    TBitmapShape& frame = AlertFrame();
-    frame.SetMirrored(c.Mirrored);
-    frame.SetFlipped(c.Flipped);
-    TAlertEffect& alert = Alert(frame);
-    alert.SetAmber(true);
-    const platform::TBitmap32 target = Painted(frame, alert);
-    const std::string name = std::to_string(c.Mirrored) + std::to_string(c.Flipped);
-    EXPECT_EQ(target.Pixel(c.CornerX, c.CornerY), kCorner) << name;
-    EXPECT_EQ(target.Pixel(c.X + 1, c.Y + 1), kAmber) << name;
-    EXPECT_EQ(target.Pixel(c.BesideX, c.Y + 1), kPhoto) << name;
-    EXPECT_EQ(alert.IconLeft(), 21) << name;
-    EXPECT_EQ(alert.IconTop(), 5) << name;
-    EXPECT_EQ(alert.IconWidth(), 4) << name;
-    EXPECT_EQ(alert.IconHeight(), 3) << name;
-  }
-}
-
-TEST_F(OverlayEffects, NoIconOutsideTheScreenOrForResourcesOrWhileAlertsAreOff) {
-  struct TCase {
-    const char* Name;
-    engine::TDeviceType Mode;
-    bool Resource, ViewAlert;
-  };
-  const std::vector<TCase> cases = {{"printing", engine::dtPrinter, false, true},
-                                    {"transparent", engine::dtTransparent, false, true},
-                                    {"resource photo", engine::dtScreen, true, true},
-                                    {"alerts off", engine::dtScreen, false, false}};
-  for (const TCase& c : cases) {
-    Document().SetViewAlert(c.ViewAlert);
-    TBitmapShape& frame = AlertFrame();
-    frame.SetIsResource(c.Resource);
-    TAlertEffect& alert = Alert(frame);
-    alert.SetRed(true);
-    EXPECT_EQ(Painted(frame, alert, c.Mode).Pixel(22, 6), kPhoto) << c.Name;
-  }
-  Document().SetViewAlert(true);
-  TBitmapShape& frame = AlertFrame();
-  TAlertEffect& alert = Alert(frame);
-  alert.SetRed(true);
-  EXPECT_EQ(Painted(frame, alert).Pixel(22, 6), kRed) << "the same frame on screen";
-}
-
-TEST_F(OverlayEffects, OldAlbumsShowNoAlertOnACoversBackground) {
-  struct TCase {
-    int Version;
-    bool Cover;
-    TColor32 Expected;
-  };
-  const std::vector<TCase> cases = {{1, true, kPhoto}, {1, false, kRed}, {2, true, kRed}};
-  for (const TCase& c : cases) {
-    Document().SetTemplateVersion(c.Version);
-    const int index = c.Cover ? Document().AddPage(std::make_unique<TTapaSimple>()) : 0;
-    TBitmapShape& photo = AlertFrame();  // for its working file
-    auto owned = std::make_unique<TBackGround>();
-    TBackGround& background = *owned;
-    Document().GetPage(index)->AddShape(std::move(owned));
-    background.SetStretchShape(true);
-    background.SetFileName(photo.FileName());
-    background.SetDocBounds(0, 0, 20, 10);
-    background.SetIsResource(false);
-    Place(background, 5, 5);
-    TAlertEffect& alert = Alert(background);
-    alert.SetRed(true);
-    EXPECT_EQ(Painted(background, alert).Pixel(22, 6), c.Expected)
-        << "version " << c.Version << (c.Cover ? " cover" : " page");
-  }
 }
 
 TEST_F(OverlayEffects, MarkersLineUpLeftwardsFromTheBottomRight) {

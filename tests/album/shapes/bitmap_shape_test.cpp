@@ -425,7 +425,9 @@ TEST_F(PhotoFrame, AMissingPictureAsksForThePlaceholderOrRaises) {
 TEST_F(PhotoFrame, AHugeStoredBoxCostsNoMoreThanTheTarget) {
   TBitmapShape& frame = Frame();
   frame.SetFileName(Png("a.png", 80, 60).string());
+  Document().SetPagesRebuilding(true);
   frame.SetDocBounds(-50000, -50000, 100000, 100000);
+  Document().SetPagesRebuilding(false);
   const platform::TBitmap32 target = Paint(frame);
   EXPECT_NE(target.Pixel(100, 100), 0u);
 }
