@@ -1,7 +1,7 @@
 // The album effects' pixel work. Goals: a look-up-table pass (contrast) and the saturation pass
 // on a 4000 x 3000 photo within 3 copies of it; a 1000 x 700 photo frame with a shape mask, a
-// margin and a drop shadow within 60 copies of its buffer (some 15 ms where memcpy moves
-// 11 GB/s).
+// margin and a drop shadow within 150 copies of its 2.8 MB buffer, which stay in the cache (about
+// 12 ms where one such copy takes 80 us).
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -147,6 +147,6 @@ void BM_FrameMaskMarginShadow(benchmark::State& state) {
 BENCHMARK(BM_FrameMaskMarginShadow)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 PB_RATIO(frame_mask_margin_shadow_vs_memcpy, "BM_FrameMaskMarginShadow/real_time",
-         "BM_FrameBufferMemcpy/real_time", 60.0);
+         "BM_FrameBufferMemcpy/real_time", 150.0);
 
 }  // namespace
