@@ -51,6 +51,21 @@ TEST_F(Margin, WiderThanHalfTheFrameFillsItWithTheColour) {
   EXPECT_EQ(target.Pixel(10, 10), kMargin);
 }
 
+TEST_F(Margin, AFrameReachingPastTheRenderingIsClippedToIt) {
+  TBitmapShape& frame = Frame(albumtest::Filled(60, 40, kPhoto), 30, 20, 25, 15);
+  platform::TBitmap32 target = Render(frame, 320, 220);
+  TMarc margin;
+  margin.SetShape(&frame);
+  margin.SetActive(1);
+  margin.SetWidth(1);
+  margin.SetColor(0x00FF8000);
+  EXPECT_NO_THROW(margin.PaintEffect(target, Info()));
+  EXPECT_EQ(target.Pixel(255, 155), kMargin);
+  EXPECT_EQ(target.Pixel(300, 200), kPhoto);
+  EXPECT_EQ(target.Pixel(240, 140), 0u);
+  margin.SetShape(nullptr);
+}
+
 TEST_F(Margin, InactiveOrWithoutAPhotoPaintsNothing) {
   TBitmapShape& frame = Frame(albumtest::Filled(6, 4, kPhoto), 30, 20);
   platform::TBitmap32 target = Render(frame, 300, 200);

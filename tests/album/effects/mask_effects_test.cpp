@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "album/effects/msk_marc.h"
 #include "album/effects/void_ima.h"
 #include "effect_frame_test_support.h"
+#include "foundation/images/photo_store.h"
 #include "packages/template_package.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
@@ -106,6 +108,42 @@ TEST_F(MaskEffects, TheSameNameIsReadOnceAndStoredFoldersAreDropped) {
     FAIL() << "a name that names no file";
   } catch (const EAlbumError&) {
   }
+  mask.SetShape(nullptr);
+}
+
+// A project store that hands out one picture and remembers what was asked of it.
+class TOnePictureStore : public foundation::IPhotoStore {
+ public:
+  explicit TOnePictureStore(std::vector<uint8_t> picture) : FPicture(std::move(picture)) {}
+  std::vector<uint8_t> ReadFile(const std::string& pathInStore) override {
+    Asked.push_back(pathInStore);
+    return FPicture;
+  }
+  std::vector<std::string> Asked;
+
+ private:
+  std::vector<uint8_t> FPicture;
+};
+
+TEST_F(MaskEffects, AMissingOrEmptyFileIsReadFromTheProjectStore) {
+  auto store = std::make_shared<TOnePictureStore>(PngBytes(albumtest::Filled(4, 2, kBlack)));
+  Document().SetPhotoStore(store);
+  fs::create_directories(WorkFolder());
+  testsupport::WriteFileBytes(WorkFolder() / "empty.png", "");
+  Save(WorkFolder(), "disk.png", albumtest::Filled(2, 4, kBlack));
+  TBitmapShape& frame = PhotoFrame();
+  TMskForma mask;
+  mask.SetShape(&frame);
+  mask.SetMaskFile("empty.png");
+  EXPECT_EQ(mask.MaskPicture().Width(), 800) << "the store's landscape picture";
+  mask.SetMaskFile("absent.png");
+  mask.SetMaskFile("disk.png");
+  EXPECT_EQ(mask.MaskPicture().Width(), 400) << "the file's portrait picture";
+  EXPECT_EQ(store->Asked,
+            (std::vector<std::string>{"IMA_HIGHRES\\empty.png", "IMA_HIGHRES\\absent.png"}));
+  TMskForma copy;
+  copy.AssignData(mask);
+  EXPECT_EQ(copy.MaskPicture().Width(), 400) << "a copy takes the picture";
   mask.SetShape(nullptr);
 }
 
