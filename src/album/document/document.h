@@ -17,6 +17,7 @@
 #include "foundation/images/resolution.h"
 #include "foundation/util/ccp_item.h"
 #include "packages/resource_package.h"
+#include "platform/stream.h"
 
 namespace album {
 
@@ -187,6 +188,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // The project store an opened album came from; its working folder then holds empty
   // placeholders whose pictures are read from the store. nullptr: none.
   void SetPhotoStore(std::shared_ptr<foundation::IPhotoStore> store) { FPhotoStore = store; }
+  // The bytes of a picture: from the project store ("IMA_HIGHRES" and the file's name) when the
+  // file is missing or empty and the album has a store, else from the file itself.
+  std::unique_ptr<platform::TStream> OpenPictureStream(const std::filesystem::path& file) const;
   // Width and height from the picture's header; an empty placeholder's from the store.
   void GetPictureSize(const std::filesystem::path& file, int& width, int& height) const;
   // The 250-pixel thumbnail of a working picture, an empty placeholder's from the store.

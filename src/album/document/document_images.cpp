@@ -183,6 +183,13 @@ std::vector<uint8_t> TDocument::ReadFromStore(const fs::path& file) const {
   return FPhotoStore->ReadFile(packages::TProjectPhotoStore::HighResPath(file));
 }
 
+std::unique_ptr<platform::TStream> TDocument::OpenPictureStream(const fs::path& file) const {
+  std::error_code error;
+  const bool missing = !fs::exists(file, error) || fs::file_size(file, error) == 0 || error;
+  if (FPhotoStore && missing) return std::make_unique<platform::TMemoryStream>(ReadFromStore(file));
+  return std::make_unique<platform::TFileStream>(file, platform::TFileMode::fmOpenRead);
+}
+
 void TDocument::GetPictureSize(const fs::path& file, int& width, int& height) const {
   if (!IsStorePlaceholder(file)) return foundation::GetImageFileSize(file, width, height);
   platform::TMemoryStream stream(ReadFromStore(file));

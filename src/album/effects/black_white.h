@@ -12,6 +12,8 @@ class TBlackWhite : public TEffect {
   const char* ClassName() const override { return kClassName; }
   std::string EffectName() const override { return "Blanco y negro"; }
   bool MustOperate(const engine::TdtpPaintInfo& /*info*/) const override { return Active(); }
+  // The photo's rectangle in grey, whenever the engine runs it.
+  void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
 };
 
 }  // namespace album

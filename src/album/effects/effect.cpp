@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "album/document/album_error.h"
+#include "album/document/document.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/alpha_double_mask.h"
 #include "album/effects/alpha_frame.h"
@@ -61,7 +62,16 @@ void TEffect::AssignData(engine::TdtpEffect& source) {
   if (FData && effect->FData) FData->Assign(*effect->FData);
 }
 
+TDocument* TEffect::Album() const {
+  return Shape() ? dynamic_cast<TDocument*>(Shape()->Document()) : nullptr;
+}
+
 TBitmapShape* TEffect::Frame() const { return dynamic_cast<TBitmapShape*>(Shape()); }
+
+std::string TEffect::FrameFileName() const {
+  const TBitmapShape* frame = Frame();
+  return frame ? frame->FileName() : std::string();
+}
 
 bool TEffect::FrameHasPicture() const {
   TBitmapShape* frame = Frame();

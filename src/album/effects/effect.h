@@ -12,6 +12,7 @@
 namespace album {
 
 class TBitmapShape;
+class TDocument;
 
 // The base of the album effects: an engine effect with a parameter object (owned, none for some
 // classes), an active flag, the limits and defaults the editors read, and whether it changes
@@ -53,8 +54,12 @@ class TEffect : public engine::TdtpEffect, public IEffectsData {
  protected:
   // For the constructors of the classes with parameters.
   void SetParameters(std::unique_ptr<TFXData> data) { FData = std::move(data); }
+  // The album the effect's shape is in; nullptr without one.
+  TDocument* Album() const;
   // The photo frame the effect is on; nullptr on any other shape.
   TBitmapShape* Frame() const;
+  // The frame's file name; empty on any other shape.
+  std::string FrameFileName() const;
   // The frame holds a picture (maybe the placeholder's).
   bool FrameHasPicture() const;
   // The frame holds a picture and shows the photo, not the placeholder.

@@ -17,6 +17,16 @@ class TMarc : public TEffect {
     return FrameShowsPhoto() && Data().active() != 0;
   }
 
+  // The photo scaled to cover the frame less the margin on each side, inside the margin colour.
+  void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
+
+  int32_t GetWidth() const { return Data().width(); }
+  void SetWidth(int32_t value) { Data().Setwidth(value); }
+  platform::TColor GetColor() const { return Data().color(); }
+  void SetColor(platform::TColor value) { Data().Setcolor(value); }
+  int32_t GetActive() const { return Data().active(); }
+  void SetActive(int32_t value) { Data().Setactive(value); }
+
   TMarcData& Data() { return static_cast<TMarcData&>(*GetData()); }
   const TMarcData& Data() const { return static_cast<const TMarcData&>(*GetData()); }
 };

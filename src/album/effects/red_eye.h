@@ -18,6 +18,10 @@ class TRedEye : public TEffect {
     return !Data().Regions().empty();
   }
 
+  // Draws the frame's photo again from its source picture with the regions corrected, so that
+  // the correction holds at any rendering size.
+  void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
+
   TRedEyeData& Data() { return static_cast<TRedEyeData&>(*GetData()); }
   const TRedEyeData& Data() const { return static_cast<const TRedEyeData&>(*GetData()); }
 };

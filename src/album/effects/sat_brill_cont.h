@@ -17,6 +17,10 @@ class TSatBrillCont : public TEffect {
   const TFXData* GetMinData() const override;
   const TFXData* GetDefaultData() const override;
   bool MustOperate(const engine::TdtpPaintInfo& info) const override;
+  // Contrast, then brightness, then saturation, on the photo's rectangle.
+  void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
+  // The saturation step's percentage: Sat - 255, limited to -127..127.
+  static int8_t SaturationPercent(int sat);
 
   TSatBrillContData& Data() { return static_cast<TSatBrillContData&>(*GetData()); }
   const TSatBrillContData& Data() const {

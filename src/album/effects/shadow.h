@@ -17,6 +17,12 @@ class TShadow : public engine::TdtpShadowEffect, public IEffectsData {
   TShadow() : FData(std::make_unique<TShadowData>(this)) {}
   const char* ClassName() const override { return kClassName; }
   std::string EffectName() const override { return "Shadow"; }
+  // None for an empty photo frame (which a transparent rendering erases), the text shadow for
+  // texts, the engine's shadow for every other shape.
+  void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
+  // The shadow of a text: the bitmap's alpha as a mask, shifted by the offsets and blurred with
+  // the radius (millimetres at the paint scale) in two passes, coloured, with the text on top.
+  void PaintTextShadow(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) const;
   bool MustOperate(const engine::TdtpPaintInfo& /*info*/) const { return Enabled(); }
 
   // IEffectsData
@@ -30,5 +36,8 @@ class TShadow : public engine::TdtpShadowEffect, public IEffectsData {
  private:
   std::unique_ptr<TShadowData> FData;
 };
+
+// The shadow is enabled and its shape is not an empty photo frame.
+bool ShadowOperates(const TShadow& shadow);
 
 }  // namespace album

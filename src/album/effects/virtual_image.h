@@ -18,6 +18,14 @@ class TVirtualImage : public TEffect {
     return !(FDisabledPreview && info.Mode == engine::dtTransparent);
   }
 
+  // Erases the frame (transparent white) where MustOperate says no.
+  void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
+  // "disabledprint" and "disabledpreview" after the base's, each false when absent.
+  void LoadFromXml(pugi::xml_node node) override;
+  void SaveToXml(pugi::xml_node node) override;
+  // The base's, then both flags from a virtual image.
+  void AssignData(engine::TdtpEffect& source) override;
+
   bool DisabledPrint() const { return FDisabledPrint; }
   void SetDisabledPrint(bool value) { FDisabledPrint = value; }
   bool DisabledPreview() const { return FDisabledPreview; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "album/effects/msk_marc.h"
 
 namespace album {
@@ -11,6 +13,17 @@ class TVoidIma : public TMskMarc {
 
   const char* ClassName() const override { return kClassName; }
   std::string EffectName() const override { return "Void"; }
+
+  // The program's placeholder: "../recursos/udocument/voidima.png" beside the program, until a
+  // part of the program sets its own; the generic path stays the program's.
+  static std::string GetDefVoidImaPath();
+  static std::string GetDefGenericVoidImaPath();
+  // Takes the path and reads its PNG into the shared placeholder picture.
+  static void SetDefVoidImaPath(const std::string& path);
+
+ protected:
+  // The shared placeholder picture.
+  const platform::TBitmap32* Overlay() const override;
 };
 
 }  // namespace album

@@ -1,5 +1,16 @@
 #include "album/shapes/ishared_utility.h"
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "album/effects/effects_manager.h"
+#include "album/effects/shadow.h"
+#include "engine/raster/bmp_codec.h"
+#include "platform/memory_stream.h"
+#include "platform/resamplers.h"
+#include "platform/safe_file.h"
+
 #include "album/document/album_error.h"
 #include "album/document/switch_scope.h"
 #include "album/shapes/bitmap_shape.h"
@@ -32,6 +43,40 @@ foundation::ICCPItem* TISharedUtility::CloneForDocument(foundation::ICCPDocument
   TSwitchScope bypass([frame](bool v) { frame->SetBypassUndo(v); }, frame->BypassUndo(), true);
   frame->Assign(shape);
   return pasted;
+}
+
+TShadow& TISharedUtility::AddShadow(engine::TdtpEffectShape& shape) {
+  const int index = TEffectsManager::AddEffectToShape(shape, std::make_unique<TShadow>());
+  return static_cast<TShadow&>(*shape.GetEffects(index));
+}
+
+void TISharedUtility::RemoveShadow(engine::TdtpEffectShape& shape) {
+  TEffectsManager::RemoveEffect<TShadow>(&shape);
+}
+
+TShadow* TISharedUtility::GetShadow(const engine::TdtpEffectShape& shape) {
+  return dynamic_cast<TShadow*>(TEffectsManager::FindEffect<TShadow>(&shape));
+}
+
+void TISharedUtility::ExportBitmap(engine::TdtpShape& shape, const std::string& fileName) {
+  platform::TBitmap32 bitmap(shape.GetDeviceWidth(), shape.GetDeviceHeight());
+  const platform::TLinearResampler resampler;
+  engine::TdtpPaintInfo info;
+  info.Mode = engine::dtPrinter;
+  info.BackgroundColor = 0;
+  info.Scale = 2.0f;
+  info.Resampler = &resampler;
+  // The rendering of the shape's own box carries its flips already.
+  shape.PaintTo(bitmap, {0, 0, shape.DocWidth(), shape.DocHeight()}, true, info);
+  // Names from the program keep the Windows separator.
+  std::string portable = fileName;
+  std::replace(portable.begin(), portable.end(), '\\', '/');
+  const std::filesystem::path name(portable);
+  platform::TMemoryStream stream;
+  engine::SaveBmpToStream(stream, bitmap);
+  const std::vector<uint8_t>& bytes = stream.Bytes();
+  platform::SafeSaveFile(name.parent_path() / (name.stem().string() + ".bmp"),
+                         {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
 void TISharedUtility::ApplyFixedParams(engine::TdtpShape& shape, bool fixed) {

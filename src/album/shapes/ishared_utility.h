@@ -1,11 +1,15 @@
 #pragma once
 
 #include <stdexcept>
+#include <string>
 
 #include "album/shapes/shared.h"
+#include "engine/shapes/dtp_effect_shape.h"
 #include "foundation/util/ccp_item.h"
 
 namespace album {
+
+class TShadow;
 
 // What the content shapes have in common behind IShared; class routines only.
 class TISharedUtility {
@@ -27,6 +31,15 @@ class TISharedUtility {
   // bypassed; nullptr when the document has no current page.
   static foundation::ICCPItem* CloneForDocument(foundation::ICCPDocument& document,
                                                 engine::TdtpShape& shape);
+  // A new drop shadow with its defaults, added to the shape in paint order.
+  static TShadow& AddShadow(engine::TdtpEffectShape& shape);
+  // Deletes the shape's drop shadow (journaled on a photo frame); nothing without one.
+  static void RemoveShadow(engine::TdtpEffectShape& shape);
+  // The shape's effect of exactly the class TShadow; nullptr without one.
+  static TShadow* GetShadow(const engine::TdtpEffectShape& shape);
+  // The shape as it prints, at 2 dots per millimetre and its screen size, saved as a Windows
+  // bitmap "<folder of fileName>/<its name without extension>.bmp" through a safe write.
+  static void ExportBitmap(engine::TdtpShape& shape, const std::string& fileName);
   // A locked shape may not be moved, resized or rotated.
   static void ApplyFixedParams(engine::TdtpShape& shape, bool fixed);
 };

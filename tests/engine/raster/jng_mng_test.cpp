@@ -15,6 +15,7 @@
 #include "engine/raster/raster_formats.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
+#include "support/mng_bytes.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -43,20 +44,6 @@ Bytes Jng(const TBitmap32& bitmap) {
 Bytes Png(const TBitmap32& bitmap) {
   TMemoryStream stream;
   engine::SaveBitmap32ToPngStream(bitmap, stream, true, 6);
-  return stream.Bytes();
-}
-
-// An MNG of the given PNG and JNG files: their chunks after their signatures, between MHDR and
-// MEND.
-Bytes Mng(const std::vector<Bytes>& pictures) {
-  TMemoryStream stream;
-  stream.WriteBuffer(engine::kMngSignature, 8);
-  const Bytes mhdr = {0, 0, 0, 16, 0, 0, 0, 16, 0, 0, 0, 1, 0, 0,
-                      0, 0, 0, 0,  0, 0, 0, 0,  0, 0, 0, 0, 0, 1};
-  engine::WritePngChunk(stream, "MHDR", mhdr);
-  engine::WritePngChunk(stream, "TERM", Bytes{0});
-  for (const Bytes& picture : pictures) stream.WriteBuffer(picture.data() + 8, picture.size() - 8);
-  engine::WritePngChunk(stream, "MEND", nullptr, 0);
   return stream.Bytes();
 }
 
@@ -172,7 +159,7 @@ TEST_F(JngImage, MissingFileAndLibrary) {
 TEST_F(MngImage, TwoPicturesFillBothBitmapsWithTheirAlpha) {
   const TBitmap32 first = Translucent(12, 10);
   const TBitmap32 second = Translucent(7, 5);
-  Bytes file = Mng({Png(first), Jng(second)});
+  Bytes file = testsupport::MngOf({Png(first), Jng(second)});
   file.insert(file.end(), {'S', 'I', 'G'});
   TMemoryStream stream(file);
   TBitmap32 a, b;
@@ -183,7 +170,7 @@ TEST_F(MngImage, TwoPicturesFillBothBitmapsWithTheirAlpha) {
 }
 
 TEST_F(MngImage, OnePictureLeavesTheSecondBitmap) {
-  TMemoryStream stream(Mng({Png(Translucent(3, 3))}));
+  TMemoryStream stream(testsupport::MngOf({Png(Translucent(3, 3))}));
   TBitmap32 a, b(4, 4);
   engine::ReadMngStream(stream, a, b);
   EXPECT_EQ(a.Width(), 3);
@@ -192,7 +179,7 @@ TEST_F(MngImage, OnePictureLeavesTheSecondBitmap) {
 
 TEST_F(MngImage, PagesThroughTheRegistry) {
   testsupport::TempDir dir;
-  const Bytes file = Mng({Png(Translucent(3, 3)), Png(Translucent(5, 2))});
+  const Bytes file = testsupport::MngOf({Png(Translucent(3, 3)), Png(Translucent(5, 2))});
   testsupport::WriteFileBytes(dir / "m.mng", std::string(file.begin(), file.end()));
   engine::TdtpImageFiler loader;
   loader.SetFileName(dir / "m.mng");
@@ -217,10 +204,10 @@ TEST_F(MngImage, PagesThroughTheRegistry) {
 }
 
 TEST_F(MngImage, DamageLeavesBothBitmapsUnchanged) {
-  const Bytes good = Mng({Png(Translucent(6, 6)), Jng(Translucent(6, 6))});
+  const Bytes good = testsupport::MngOf({Png(Translucent(6, 6)), Jng(Translucent(6, 6))});
   Bytes flipped = good;
   flipped[good.size() / 2] ^= 0x20;
-  Bytes noPictures = Mng({});
+  Bytes noPictures = testsupport::MngOf({});
   Bytes noMend(good.begin(), good.end() - 12);
   for (const Bytes& bad : {flipped, noPictures, noMend, Bytes(good.begin(), good.begin() + 30)}) {
     TBitmap32 a(1, 1), b(1, 1);
@@ -243,7 +230,7 @@ TEST_F(MngImage, MissingFileAndLibrary) {
               "ReadMNG.file " + (dir / "none.mng").string() + " not exists!");
   }
   engine::SetImagingLibraryLoaded(false);
-  TMemoryStream stream(Mng({Png(TBitmap32(1, 1))}));
+  TMemoryStream stream(testsupport::MngOf({Png(TBitmap32(1, 1))}));
   try {
     engine::ReadMngStream(stream, a, b);
     ADD_FAILURE();
