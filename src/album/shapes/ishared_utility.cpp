@@ -2,6 +2,8 @@
 
 #include "album/document/album_error.h"
 #include "album/document/switch_scope.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/shadow.h"
 #include "album/shapes/bitmap_shape.h"
 #include "album/shapes/shape_clipboard.h"
 
@@ -38,6 +40,17 @@ void TISharedUtility::ApplyFixedParams(engine::TdtpShape& shape, bool fixed) {
   shape.SetAllowResize(!fixed);
   shape.SetAllowMove(!fixed);
   shape.SetAllowRotate(!fixed);
+}
+
+bool TISharedUtility::AddShadowCopy(engine::TdtpEffectShape& source,
+                                    engine::TdtpEffectShape& twin) {
+  auto* shadow = dynamic_cast<TShadow*>(TEffectsManager::FindEffect<TShadow>(&source));
+  if (!shadow) return false;
+  auto copy = std::make_unique<TShadow>();
+  copy->SetData(*shadow->GetData());
+  copy->SetEnabled(true);
+  TEffectsManager::AddEffectToShape(twin, std::move(copy));
+  return true;
 }
 
 }  // namespace album

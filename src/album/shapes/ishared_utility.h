@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "album/shapes/shared.h"
+#include "engine/shapes/dtp_effect_shape.h"
 #include "foundation/util/ccp_item.h"
 
 namespace album {
@@ -27,8 +28,17 @@ class TISharedUtility {
   // bypassed; nullptr when the document has no current page.
   static foundation::ICCPItem* CloneForDocument(foundation::ICCPDocument& document,
                                                 engine::TdtpShape& shape);
+  // A twin's shadow: when source has a TShadow, an enabled copy of it on twin, whose shadow
+  // switch is set.
+  template <class Twin>
+  static void CopyShadow(engine::TdtpEffectShape& source, Twin& twin) {
+    if (AddShadowCopy(source, twin)) twin.SetShadowEnabled(true);
+  }
   // A locked shape may not be moved, resized or rotated.
   static void ApplyFixedParams(engine::TdtpShape& shape, bool fixed);
+
+ private:
+  static bool AddShadowCopy(engine::TdtpEffectShape& source, engine::TdtpEffectShape& twin);
 };
 
 }  // namespace album
