@@ -14,6 +14,7 @@ TMemoNumPagShape::TMemoNumPagShape() {
 }
 
 void TMemoNumPagShape::PaintDIB(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
+  NotePaint(info);
   if (info.Mode == engine::dtTransparent && Text().empty()) return;
   TMemoShape::PaintDIB(bitmap, info);
 }
@@ -23,7 +24,10 @@ void TMemoNumPagShape::PaintForeground(platform::TBitmap32& bitmap,
   RenderPageNumberText(bitmap);
 }
 
+// The number of a page the customer may not edit is empty and stays out of the output, ground
+// and all.
 void TMemoNumPagShape::RenderPageNumberText(platform::TBitmap32& target) {
+  if (LastPaintMode() == engine::dtTransparent && Text().empty()) return;
   const bool draws = LastPaintMode() != engine::dtTransparent || HasOwnText() ||
                      GetFixedContent() || GetAlwaysPrint();
   if (!draws) return FillBackground(target);

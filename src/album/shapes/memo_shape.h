@@ -103,6 +103,8 @@ class TMemoShape : public engine::TdtpPolygonMemo, public IShared {
   TDocument* AlbumDocument() const;
   // The document is there and not loading: setters refresh and mark the page.
   bool LiveDocument() const;
+  // Remembers the paint's mode and scale for the foreground.
+  void NotePaint(const engine::TdtpPaintInfo& info);
   // The background as a 32-bit colour with the opacity as alpha.
   platform::TColor32 BackgroundColor32() const;
   // The parent page's resolution in dots per inch.

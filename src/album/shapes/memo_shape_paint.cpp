@@ -55,9 +55,13 @@ void TMemoShape::FillBackground(platform::TBitmap32& bitmap) const {
   bitmap.FillRectS(DeviceRect(), BackgroundColor32());
 }
 
-void TMemoShape::PaintDIB(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
+void TMemoShape::NotePaint(const engine::TdtpPaintInfo& info) {
   FLastPaintMode = info.Mode;
   FLastPaintScale = info.Scale;
+}
+
+void TMemoShape::PaintDIB(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
+  NotePaint(info);
   const bool output = info.Mode == engine::dtTransparent;
   if (output && !HasOwnText() && !FAlwaysPrint) return;
   if (!FOldStyle && output && Text().empty() && !FAlwaysPrint) return FillBackground(bitmap);
