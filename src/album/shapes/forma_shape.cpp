@@ -57,6 +57,12 @@ void TFormaShape::SetPenWidth(int width) {
 }
 
 void TFormaShape::SetFileName(const std::string& name) {
+  if (name.empty()) {
+    FFileName.clear();
+    MetafileResource().Clear();
+    Refresh();
+    return;
+  }
   FFileName = FileNamePart(name);
   const float width = DocWidth(), height = DocHeight();
   LoadMetafile((packages::TNVT::GetMetafilesDir() / FFileName).string());

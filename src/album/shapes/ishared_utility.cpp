@@ -1,5 +1,7 @@
 #include "album/shapes/ishared_utility.h"
 
+#include <typeinfo>
+
 #include "album/document/album_error.h"
 #include "album/document/switch_scope.h"
 #include "album/effects/effects_manager.h"
@@ -44,7 +46,10 @@ void TISharedUtility::ApplyFixedParams(engine::TdtpShape& shape, bool fixed) {
 
 bool TISharedUtility::AddShadowCopy(engine::TdtpEffectShape& source,
                                     engine::TdtpEffectShape& twin) {
-  auto* shadow = dynamic_cast<TShadow*>(TEffectsManager::FindEffect<TShadow>(&source));
+  TShadow* shadow = nullptr;
+  for (int i = 0; i < source.GetEffectCount() && !shadow; ++i)
+    if (typeid(*source.GetEffects(i)) == typeid(TShadow))
+      shadow = static_cast<TShadow*>(source.GetEffects(i));
   if (!shadow) return false;
   auto copy = std::make_unique<TShadow>();
   copy->SetData(*shadow->GetData());
