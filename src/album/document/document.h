@@ -22,6 +22,7 @@ namespace album {
 
 class IPropertyEditor;
 class IBalloonHint;
+class IFoldAlert;
 class IProgressGauge;
 class IPhotoFrame;
 
@@ -250,6 +251,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void SetCurrentEditor(IPropertyEditor* editor) { FCurrentEditor = editor; }
   IBalloonHint* BalloonHint() const { return FBalloonHint; }
   void SetBalloonHint(IBalloonHint* hint) { FBalloonHint = hint; }
+  // Not owned; nullptr: moves across the fold warn nobody.
+  IFoldAlert* FoldAlert() const { return FFoldAlert; }
+  void SetFoldAlert(IFoldAlert* alert) { FFoldAlert = alert; }
 
   TPageChangeEvent OnPageChange;
   TNotifyEvent OnPagesChanged;
@@ -309,6 +313,7 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   float FSavedZoom = 0;
   IPropertyEditor* FCurrentEditor = nullptr;
   IBalloonHint* FBalloonHint = nullptr;
+  IFoldAlert* FFoldAlert = nullptr;
 
   packages::TNVB FWorkPackage;
   TImageRegistry FImageRegistry;

@@ -8,9 +8,9 @@
 namespace album {
 
 bool TFixedParamsJournal::ParseValue(const std::string& value) {
-  if (platform::SameNameNoCase(value, "True")) return true;
-  if (platform::SameNameNoCase(value, "False")) return false;
-  return platform::ParseInt(value) != 0;
+  int32_t number = 0;
+  if (platform::TryParseInt(value, number)) return number != 0;
+  return platform::SameNameNoCase(value, "True");
 }
 
 bool TFixedParamsJournal::IsEntry(const std::string& name) {
@@ -27,7 +27,7 @@ void TFixedParamsJournal::Replay(engine::TdtpShape& shape, IShared& shared, bool
   Record(shape, shared);
   TSwitchScope scope([&bypass](bool v) { bypass = v; }, bypass, true);
   shared.SetFixedParams(fixed);
-  shape.Refresh();
+  shape.RefreshAll();
 }
 
 }  // namespace album

@@ -15,14 +15,13 @@ class TFixedParamsJournal {
   TFixedParamsJournal() = delete;
 
   static std::string Value(bool fixed) { return fixed ? "-1" : "0"; }
-  // "True", "False" (any case) or an integer, non-zero for locked; raises
-  // platform::EConvertError for anything else.
+  // An integer is locked unless 0; any other text only when it is "True" (any case).
   static bool ParseValue(const std::string& value);
   static bool IsEntry(const std::string& name);
   // Records the entry for the shape's current lock.
   static void Record(engine::TdtpShape& shape, const IShared& shared);
   // Undo of an entry: records the inverse one, then sets the lock with the shape's journal
-  // bypassed (bypass is its switch) and refreshes the shape.
+  // bypassed (bypass is its switch) and refreshes the shape and its children.
   static void Replay(engine::TdtpShape& shape, IShared& shared, bool& bypass,
                      const std::string& value);
 };

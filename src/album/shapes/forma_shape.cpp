@@ -10,6 +10,7 @@
 #include "album/shapes/fixed_params_journal.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/natural_size.h"
+#include "album/shapes/placement_guard.h"
 #include "engine/storage/xml_values.h"
 #include "packages/template_package.h"
 #include "platform/memory_stream.h"
@@ -102,6 +103,16 @@ void TFormaShape::MoveToFolder(const std::string& folder) {
 void TFormaShape::SetDocAngle(float angle) {
   TdtpExposedMetafile::SetDocAngle(angle);
   if (OnGeometryChanged) OnGeometryChanged(this);
+}
+
+void TFormaShape::SetDocBounds(float left, float top, float width, float height) {
+  const TPlacementGuard guard(*this, TPlacementGuard::kVectorShapeBounds);
+  const TPlacementGuard::TPlace place = [&](float x, float y) {
+    TdtpExposedMetafile::SetDocBounds(x, y, width, height);
+  };
+  const TPlacementOutcome outcome =
+      guard.Place({left, top, width, height, DocAngle()}, place, place);
+  if (TPlacementGuard::Settles(outcome) && OnGeometryChanged) OnGeometryChanged(this);
 }
 
 void TFormaShape::StoreUndo(uint8_t kind, const std::string& name, const std::string& value) {

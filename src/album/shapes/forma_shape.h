@@ -42,6 +42,8 @@ class TFormaShape : public engine::TdtpExposedMetafile, public IShared {
   void MoveToFolder(const std::string& folder);
 
   void SetDocAngle(float angle) override;
+  // The placement guard's vector-shape rules: kept off locked logical pages, never refused.
+  void SetDocBounds(float left, float top, float width, float height) override;
   void StoreUndo(uint8_t kind, const std::string& name, const std::string& value) override;
   void StoreEffectUndo(uint8_t kind, engine::TdtpEffect* effect, const std::string& name,
                        const std::string& value, int index) override;

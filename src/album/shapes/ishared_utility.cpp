@@ -7,6 +7,7 @@
 #include "album/effects/effects_manager.h"
 #include "album/effects/shadow.h"
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/memo_shape.h"
 #include "album/shapes/shape_clipboard.h"
 
 namespace album {
@@ -31,10 +32,13 @@ void TISharedUtility::CopyShared(const IShared& source, IShared& target) {
 foundation::ICCPItem* TISharedUtility::CloneForDocument(foundation::ICCPDocument& document,
                                                         engine::TdtpShape& shape) {
   foundation::ICCPItem* pasted = PasteShapeClone(shape, document);
-  auto* frame = dynamic_cast<TBitmapShape*>(pasted);
-  if (!frame) return pasted;
-  TSwitchScope bypass([frame](bool v) { frame->SetBypassUndo(v); }, frame->BypassUndo(), true);
-  frame->Assign(shape);
+  if (auto* frame = dynamic_cast<TBitmapShape*>(pasted)) {
+    TSwitchScope bypass([frame](bool v) { frame->SetBypassUndo(v); }, frame->BypassUndo(), true);
+    frame->Assign(shape);
+  } else if (auto* memo = dynamic_cast<TMemoShape*>(pasted)) {
+    TSwitchScope bypass([memo](bool v) { memo->SetBypassUndos(v); }, memo->BypassUndos(), true);
+    memo->Assign(shape);
+  }
   return pasted;
 }
 

@@ -2,18 +2,19 @@
 
 namespace album {
 
-std::string ToCrLf(std::string_view text) {
-  std::string result;
-  result.reserve(text.size());
+std::string WithCrLf(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] != '\r' && text[i] != '\n') {
-      result += text[i];
+    const char c = text[i];
+    if (c != '\r' && c != '\n') {
+      out += c;
       continue;
     }
-    result += "\r\n";
-    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    out += "\r\n";
+    if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
   }
-  return result;
+  return out;
 }
 
 }  // namespace album

@@ -1,12 +1,11 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 
 namespace album {
 
-// The text with every line break as CR LF, the form stored files hold: Qt's editors hand in LF,
-// older files may hold a lone CR.
-std::string ToCrLf(std::string_view text);
+// The text with every line break in the stored form, CR LF: the editors give LF, and a text
+// stored as it came would change its file's form.
+std::string WithCrLf(const std::string& text);
 
 }  // namespace album

@@ -8,10 +8,10 @@
 #include "album/effects/effects_manager.h"
 #include "album/effects/state_icon.h"
 #include "album/interaction/property_editor.h"
-#include "album/shapes/fixed_params_journal.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/line_breaks.h"
 #include "album/shapes/old_style_text.h"
+#include "album/shapes/placement_guard.h"
 #include "engine/storage/xml_values.h"
 
 namespace album {
@@ -21,7 +21,7 @@ bool gDesignMode = true;
 
 }  // namespace
 
-TMemoShape::TMemoShape() {
+TMemoShape::TMemoShape() : TTextSharedBase(static_cast<engine::TdtpShape&>(*this)) {
   SetAutoSize(false);
   SetWordWrap(true);
   SetAllowRotate(false);
@@ -61,7 +61,7 @@ void TMemoShape::SetOldStyle(bool value) {
   if (LiveDocument()) RefreshAll();
 }
 
-void TMemoShape::SetText(const std::string& value) { TdtpPolygonMemo::SetText(ToCrLf(value)); }
+void TMemoShape::SetText(const std::string& value) { TdtpPolygonMemo::SetText(WithCrLf(value)); }
 
 void TMemoShape::SetFontName(const std::string& value) {
   if (LiveDocument()) FOldStyle = false;
@@ -94,34 +94,42 @@ void TMemoShape::Assign(engine::TdtpShape& source) {
   TISharedUtility::CopyShared(TISharedUtility::GetShared(source), *this);
 }
 
+bool TMemoShape::RecordsUndo() const { return !FBypassUndos && !JournalBypassed(); }
+
 void TMemoShape::StoreUndo(uint8_t kind, const std::string& name, const std::string& value) {
-  if (!FBypassUndos) TdtpPolygonMemo::StoreUndo(kind, name, value);
+  if (RecordsUndo()) TdtpPolygonMemo::StoreUndo(kind, name, value);
 }
 
 void TMemoShape::StoreEffectUndo(uint8_t kind, engine::TdtpEffect* effect, const std::string& name,
                                  const std::string& value, int index) {
-  if (!FBypassUndos) TdtpPolygonMemo::StoreEffectUndo(kind, effect, name, value, index);
+  if (RecordsUndo()) TdtpPolygonMemo::StoreEffectUndo(kind, effect, name, value, index);
 }
 
 void TMemoShape::SetPropertyByName(const std::string& name, const std::string& value) {
   TdtpPolygonMemo::SetPropertyByName(name, value);
-  if (TFixedParamsJournal::IsEntry(name))
-    TFixedParamsJournal::Replay(*this, *this, FBypassUndos, value);
+  ReplaySharedEntry(name, value);
 }
 
-void TMemoShape::SetFixedContent(bool value) {
-  FFixedContent = value;
-  SetAllowEdit(false);
+void TMemoShape::SetDocBounds(float left, float top, float width, float height) {
+  const TPlacementGuard guard(*this, TPlacementGuard::kTextBoxBounds);
+  const TPlacementGuard::TPlace place = [&](float x, float y) {
+    TdtpPolygonMemo::SetDocBounds(x, y, width, height);
+  };
+  const TPlacementOutcome outcome =
+      guard.Place({left, top, width, height, DocAngle(), gDesignMode}, place, place);
+  if (TPlacementGuard::Settles(outcome) && OnGeometryChanged) OnGeometryChanged(this);
 }
 
-void TMemoShape::SetFixedParams(bool value) {
-  TFixedParamsJournal::Record(*this, *this);
-  FFixedParams = value;
-  TISharedUtility::ApplyFixedParams(*this, value);
+void TMemoShape::SetDocBoundsAngle(float left, float top, float width, float height, float angle) {
+  const TPlacementGuard guard(*this, TPlacementGuard::kTextBoxBoundsAngle);
+  guard.Place(
+      {left, top, width, height, angle, gDesignMode},
+      [&](float x, float y) { TdtpPolygonMemo::SetDocBoundsAngle(x, y, width, height, angle); },
+      [&](float x, float y) { TdtpPolygonMemo::SetDocBounds(x, y, width, height); });
 }
 
 bool TMemoShape::CanSwapContent(engine::TdtpShape* other) {
-  return !FFixedContent && dynamic_cast<TMemoShape*>(other);
+  return !GetFixedContent() && dynamic_cast<TMemoShape*>(other);
 }
 
 // The property editor shows what the box now holds.
@@ -134,10 +142,10 @@ void TMemoShape::ShapeChanged() {
 void TMemoShape::SaveToXml(pugi::xml_node node) {
   TdtpPolygonMemo::SaveToXml(node);
   engine::WriteString(node, "SrcContent", FSrcContent, {});
-  engine::WriteBool(node, "ShadowEnabled", FShadowEnabled, false);
-  engine::WriteBool(node, "FixedContent", FFixedContent, false);
-  engine::WriteBool(node, "FixedParams", FFixedParams, false);
-  engine::WriteBool(node, "AlwaysPrint", FAlwaysPrint, false);
+  engine::WriteBool(node, "ShadowEnabled", GetShadowEnabled(), false);
+  engine::WriteBool(node, "FixedContent", GetFixedContent(), false);
+  engine::WriteBool(node, "FixedParams", GetFixedParams(), false);
+  engine::WriteBool(node, "AlwaysPrint", GetAlwaysPrint(), false);
   engine::WriteBool(node, "OldStyle", FOldStyle, false);
   engine::WriteInteger(node, "BackColor", static_cast<int32_t>(FColorFons), 0);
   engine::WriteInteger(node, "TransparentBack", FFonsTransparent, 0);
@@ -148,10 +156,7 @@ void TMemoShape::SaveToXml(pugi::xml_node node) {
 void TMemoShape::LoadFromXml(pugi::xml_node node) {
   TdtpPolygonMemo::LoadFromXml(node);
   FSrcContent = engine::ReadString(node, "SrcContent", {});
-  FShadowEnabled = engine::ReadBool(node, "ShadowEnabled", false);
-  FFixedContent = engine::ReadBool(node, "FixedContent", false);
-  FFixedParams = engine::ReadBool(node, "FixedParams", false);
-  FAlwaysPrint = engine::ReadBool(node, "AlwaysPrint", false);
+  LoadSharedFlags(node);
   FOldStyle = engine::ReadBool(node, "OldStyle", false);
   FColorFons = static_cast<uint32_t>(engine::ReadInteger(node, "BackColor", 0));
   FFonsTransparent = engine::ReadInteger(node, "TransparentBack", 0);

@@ -4,8 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "album/shapes/shared.h"
-#include "album/shapes/state_templates.h"
+#include "album/shapes/text_shared_base.h"
 #include "engine/text/dtp_polygon_memo.h"
 #include "platform/color32.h"
 
@@ -18,7 +17,7 @@ class TOldStyleText;
 // old style (where a box made by code starts) renders them with the platform's text output at
 // the page's resolution and stretches that over the box. Line breaks are kept as CR LF, the
 // form stored files hold, whatever an editor hands in.
-class TMemoShape : public engine::TdtpPolygonMemo, public IShared {
+class TMemoShape : public engine::TdtpPolygonMemo, public TTextSharedBase {
  public:
   static constexpr const char* kClassName = "TMemoShape";
   static constexpr const char* kDefaultText = "Texto Multilínea";
@@ -49,6 +48,7 @@ class TMemoShape : public engine::TdtpPolygonMemo, public IShared {
   // The automatic filling writes its title into boxes that have this set.
   bool UseInAutoMatic() const { return FUseInAutoMatic; }
   void SetUseInAutoMatic(bool value) { FUseInAutoMatic = value; }
+  // While set, no undo commands are recorded (a paste assigns the box with it).
   bool BypassUndos() const { return FBypassUndos; }
   void SetBypassUndos(bool value) { FBypassUndos = value; }
   bool OldStyle() const { return FOldStyle; }
@@ -75,27 +75,12 @@ class TMemoShape : public engine::TdtpPolygonMemo, public IShared {
   void LoadFromXml(pugi::xml_node node) override;
   void SaveToXml(pugi::xml_node node) override;
 
-  // IShared
-  bool GetShadowEnabled() const override { return FShadowEnabled; }
-  void SetShadowEnabled(bool value) override { FShadowEnabled = value; }
-  bool GetStretchShape() const override { return true; }
-  void SetStretchShape(bool) override {}
-  bool GetAlwaysPrint() const override { return FAlwaysPrint; }
-  void SetAlwaysPrint(bool value) override { FAlwaysPrint = value; }
-  std::string GetFileName() const override { return {}; }
-  void SetFileName(const std::string&) override {}
-  bool GetEmpty() const override { return false; }
-  void SetEmpty(bool) override {}
-  void ClearContent() override {}
-  void ReleaseFile() override {}
-  bool GetFixedContent() const override { return FFixedContent; }
-  void SetFixedContent(bool value) override;
-  bool GetFixedParams() const override { return FFixedParams; }
-  void SetFixedParams(bool value) override;
-  std::unique_ptr<TStateTemplates> GetStateTemplates(bool) override { return nullptr; }
+  // The placement guard's text-box rules; a page number is placed as asked.
+  void SetDocBounds(float left, float top, float width, float height) override;
+  void SetDocBoundsAngle(float left, float top, float width, float height, float angle) override;
+
+  // IShared: as the other text kinds, swapping only with text boxes.
   bool CanSwapContent(engine::TdtpShape* other) override;
-  void SwapContent(engine::TdtpShape*) override {}
-  std::unique_ptr<engine::TdtpShape> CreateEmptyTwin() override { return nullptr; }
 
   TNotifyEvent OnGeometryChanged;
 
@@ -114,6 +99,7 @@ class TMemoShape : public engine::TdtpPolygonMemo, public IShared {
   // The text is one of the customer's, not the untouched placeholder.
   bool HasOwnText() const { return Text() != FSrcContent; }
   void FillBackground(platform::TBitmap32& bitmap) const;
+  void StopTextEditing() override { SetAllowEdit(false); }
   // The old-style rendering of the text in that font over the shape's pixels.
   void DrawOldStyle(platform::TBitmap32& target, const std::string& fontName,
                     engine::TFontStyles style);
@@ -121,14 +107,11 @@ class TMemoShape : public engine::TdtpPolygonMemo, public IShared {
   platform::TRect DeviceRect() const;
 
  private:
+  bool RecordsUndo() const;
   void RenderOldStyleText(platform::TBitmap32& target);
   void ShapeChanged();
 
   std::string FSrcContent = kPlaceholderText;
-  bool FShadowEnabled = false;
-  bool FFixedContent = false;
-  bool FFixedParams = false;
-  bool FAlwaysPrint = false;
   uint32_t FColorFons = 0xFFFFFF;
   int FFonsTransparent = 0;
   bool FVarDocwidth = false;

@@ -63,8 +63,8 @@ void TMemoShape::NotePaint(const engine::TdtpPaintInfo& info) {
 void TMemoShape::PaintDIB(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
   NotePaint(info);
   const bool output = info.Mode == engine::dtTransparent;
-  if (output && !HasOwnText() && !FAlwaysPrint) return;
-  if (!FOldStyle && output && Text().empty() && !FAlwaysPrint) return FillBackground(bitmap);
+  if (output && !HasOwnText() && !GetAlwaysPrint()) return;
+  if (!FOldStyle && output && Text().empty() && !GetAlwaysPrint()) return FillBackground(bitmap);
   TdtpPolygonMemo::PaintDIB(bitmap, info);
 }
 
@@ -74,8 +74,8 @@ void TMemoShape::PaintForeground(platform::TBitmap32& bitmap, const engine::Tdtp
 }
 
 void TMemoShape::RenderOldStyleText(platform::TBitmap32& target) {
-  const bool draws =
-      FLastPaintMode != engine::dtTransparent || (!Text().empty() && HasOwnText()) || FAlwaysPrint;
+  const bool draws = FLastPaintMode != engine::dtTransparent || (!Text().empty() && HasOwnText()) ||
+                     GetAlwaysPrint();
   if (!draws) return FillBackground(target);
   DrawOldStyle(target, GetFontName(), GetFontStyle());
 }

@@ -19,6 +19,7 @@
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/text_shape.h"
 #include "engine/raster/png_helpers.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "packages/project_photo_store.h"
 #include "packages/project_store_save.h"
 #include "support/files.h"
@@ -204,14 +205,14 @@ TEST_F(PhotoFrame, FixedContentAndOtherKindsRefuseASwap) {
 }
 
 TEST_F(PhotoFrame, SharedRoutinesNameAShapeWithoutTheInterface) {
-  TTextShape text;
+  engine::TdtpRectangleShape plain;
   try {
-    TISharedUtility::GetShared(text);
+    TISharedUtility::GetShared(plain);
     FAIL() << "no error";
   } catch (const EAlbumError& e) {
     EXPECT_EQ(std::string(e.what()),
               "Error en getIshadow=>ha fallado 'objt.getInterface(IShadow,shadow)'. \\nEsto puede "
-              "pasar si el objeto pasado no implementa la interficie Ishadow (TTextShape)");
+              "pasar si el objeto pasado no implementa la interficie Ishadow (TdtpRectangleShape)");
   }
   TBitmapShape& frame = Frame();
   frame.SetFixedParams(true);

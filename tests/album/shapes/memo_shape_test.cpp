@@ -220,7 +220,9 @@ TEST_F(TextBox, TheBackgroundTakesItsOpacityClampedAndSystemColoursFromTheFixedT
     const TColor32 corner = target.Pixel(target.Width() - 2, target.Height() - 2);
     // The page composes a translucent buffer by its alpha; an opaque one keeps its colour.
     EXPECT_EQ(Alpha(corner), Alpha(c.Corner)) << c.Name;
-    if (Alpha(c.Corner) == 255) EXPECT_EQ(corner, c.Corner) << c.Name;
+    if (Alpha(c.Corner) == 255) {
+      EXPECT_EQ(corner, c.Corner) << c.Name;
+    }
   }
 }
 
@@ -237,7 +239,7 @@ TEST_F(TextBox, OldStyleLinesLoseTheirBreaksAndWidenTheRendering) {
   const platform::TBitmap32 plain = text.Render({u"ab"}, 0);
   EXPECT_EQ(plain.Width(), 100) << "the box's width in dots";
   EXPECT_EQ(plain.Height(), 200);
-  for (const std::u16string& line : {u"ab\r", u"ab\n", u"ab\r\n"}) {
+  for (const std::u16string line : {u"ab\r", u"ab\n", u"ab\r\n"}) {
     const platform::TBitmap32 broken = text.Render({line}, 0);
     EXPECT_TRUE(std::equal(plain.Bits(), plain.Bits() + 100 * 200, broken.Bits()))
         << "the break draws nothing";

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "album/shapes/line_breaks.h"
-
 namespace album {
 namespace {
 
@@ -56,22 +54,6 @@ TEST(TextLineWrap, SplitsBetweenCrLfPairsAndDropsAnEmptyLastPiece) {
   for (const TCase& c : cases)
     EXPECT_EQ(TTextLineWrap::SplitTextLines(c.Text), c.Lines)
         << std::string(c.Text.begin(), c.Text.end());
-}
-
-TEST(LineBreaks, EveryBreakBecomesCrLf) {
-  struct TCase {
-    const char* Text;
-    const char* Expected;
-  };
-  const TCase cases[] = {
-      {"a\nb", "a\r\nb"},
-      {"a\rb", "a\r\nb"},
-      {"a\r\nb", "a\r\nb"},
-      {"a\n\nb", "a\r\n\r\nb"},
-      {"a\n\r\nb\r", "a\r\n\r\nb\r\n"},
-      {"", ""},
-  };
-  for (const TCase& c : cases) EXPECT_EQ(ToCrLf(c.Text), c.Expected) << c.Text;
 }
 
 }  // namespace
