@@ -168,5 +168,18 @@ TEST_F(VectorShape, ItsTwinIsEmptyWithAnEqualShadow) {
   EXPECT_EQ(copy->GetData()->DeltaX(), 7);
 }
 
+TEST_F(VectorShape, ABoxTooWideForTheMarginsIsStillPlacedAtTheLeftMargin) {
+  TPage& page = *Document().GetPage(0);
+  page.SetMarginLeft(10);
+  page.SetMarginRight(10);
+  TFormaShape& shape = Add(10, 10);
+  int told = 0;
+  shape.OnGeometryChanged = [&](engine::TdtpShape*) { ++told; };
+  shape.SetDocBounds(20, 20, 700, 20);
+  EXPECT_FLOAT_EQ(shape.DocLeft(), 10);
+  EXPECT_FLOAT_EQ(shape.DocWidth(), 700);
+  EXPECT_EQ(told, 1);
+}
+
 }  // namespace
 }  // namespace album

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
@@ -285,6 +286,45 @@ TEST_F(TextBox, APageNumberWithoutTextIsNotDrawnInOutput) {
   number.SetText("");
   number.SetFixedContent(true);
   EXPECT_EQ(MaxAlpha(Paint(number, engine::dtTransparent)), 0) << "whatever its flags";
+}
+
+TEST_F(TextBox, MovesGoThroughTheGuardExceptForPageNumbers) {
+  struct TCase {
+    const char* Name;
+    bool PageNumber;
+    bool WithAngle;
+    float Left, Width;
+    const char* Bounds;
+    int Told;
+  };
+  const TCase cases[] = {
+      {"pushed inside the margin", false, false, 5, 50, "10 20 50 20", 1},
+      {"too wide for the margins", false, false, 20, 700, "40 40 100 50", 0},
+      {"too wide, with an angle", false, true, 20, 700, "40 40 100 50", 0},
+      {"a page number as asked", true, false, 5, 700, "5 20 700 20", 0},
+  };
+  TPage& page = *Document().GetPage(0);
+  page.SetMarginLeft(10);
+  page.SetMarginTop(10);
+  page.SetMarginRight(10);
+  page.SetMarginBottom(10);
+  for (const TCase& c : cases) {
+    TMemoShape& memo = c.PageNumber ? Add<TMemoNumPagShape>("1") : Add("Hola");
+    Document().SetBulkUpdate(true);
+    memo.SetDocBounds(40, 40, 100, 50);
+    Document().SetBulkUpdate(false);
+    int told = 0;
+    memo.OnGeometryChanged = [&](engine::TdtpShape*) { ++told; };
+    if (c.WithAngle)
+      memo.SetDocBoundsAngle(c.Left, 20, c.Width, 20, 0);
+    else
+      memo.SetDocBounds(c.Left, 20, c.Width, 20);
+    char bounds[64];
+    std::snprintf(bounds, sizeof bounds, "%g %g %g %g", memo.DocLeft(), memo.DocTop(),
+                  memo.DocWidth(), memo.DocHeight());
+    EXPECT_STREQ(bounds, c.Bounds) << c.Name;
+    EXPECT_EQ(told, c.Told) << c.Name;
+  }
 }
 
 }  // namespace
