@@ -7,7 +7,6 @@
 #include "album/document/document.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/state_icon.h"
-#include "album/interaction/property_editor.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/line_breaks.h"
 #include "album/shapes/old_style_text.h"
@@ -26,7 +25,7 @@ TMemoShape::TMemoShape() : TTextSharedBase(static_cast<engine::TdtpShape&>(*this
   SetWordWrap(true);
   SetAllowRotate(false);
   SetAllowEdit(false);
-  OnChange = [this](engine::TdtpShape*) { ShapeChanged(); };
+  OnChange = [this](engine::TdtpShape*) { RefreshPropertyEditor(); };
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TStateIcon>());
 }
 
@@ -130,13 +129,6 @@ void TMemoShape::SetDocBoundsAngle(float left, float top, float width, float hei
 
 bool TMemoShape::CanSwapContent(engine::TdtpShape* other) {
   return !GetFixedContent() && dynamic_cast<TMemoShape*>(other);
-}
-
-// The property editor shows what the box now holds.
-void TMemoShape::ShapeChanged() {
-  TDocument* document = AlbumDocument();
-  IPropertyEditor* editor = document ? document->CurrentEditor() : nullptr;
-  if (editor && editor->GetShape() == this) editor->Refresh();
 }
 
 void TMemoShape::SaveToXml(pugi::xml_node node) {

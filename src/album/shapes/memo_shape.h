@@ -109,7 +109,6 @@ class TMemoShape : public engine::TdtpPolygonMemo, public TTextSharedBase {
  private:
   bool RecordsUndo() const;
   void RenderOldStyleText(platform::TBitmap32& target);
-  void ShapeChanged();
 
   std::string FSrcContent = kPlaceholderText;
   uint32_t FColorFons = 0xFFFFFF;

@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include "album/document/document.h"
+#include "album/interaction/property_editor.h"
 #include "album/shapes/fixed_params_journal.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
@@ -18,6 +20,12 @@ void TTextSharedBase::SetFixedParams(bool value) {
   TFixedParamsJournal::Record(FShape, *this);
   FFixedParams = value;
   TISharedUtility::ApplyFixedParams(FShape, value);
+}
+
+void TTextSharedBase::RefreshPropertyEditor() const {
+  auto* document = dynamic_cast<TDocument*>(FShape.Document());
+  IPropertyEditor* editor = document ? document->CurrentEditor() : nullptr;
+  if (editor && editor->GetShape() == &FShape) editor->Refresh();
 }
 
 void TTextSharedBase::Cut() { CutShape(FShape); }

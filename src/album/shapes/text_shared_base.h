@@ -51,6 +51,8 @@ class TTextSharedBase : public IShared, public foundation::ICCPItem {
  protected:
   explicit TTextSharedBase(engine::TdtpShape& shape) : FShape(shape) {}
 
+  // The property editor refreshes when it shows this shape.
+  void RefreshPropertyEditor() const;
   // Switches in-place editing of the text off.
   virtual void StopTextEditing() = 0;
   // Replays the geometry lock's journal entry: the inverse entry is recorded, the value set

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "../album_test_support.h"
+#include "album/interaction/property_editor.h"
 #include "album/shapes/memo_num_pag_shape.h"
 #include "album/shapes/old_style_text.h"
 #include "album/shapes/text_shape.h"
@@ -286,6 +287,31 @@ TEST_F(TextBox, APageNumberWithoutTextIsNotDrawnInOutput) {
   number.SetText("");
   number.SetFixedContent(true);
   EXPECT_EQ(MaxAlpha(Paint(number, engine::dtTransparent)), 0) << "whatever its flags";
+}
+
+// Counts the refreshes of the editor's frame.
+class CountingEditor : public IPropertyEditor {
+ public:
+  void SetShape(engine::TdtpShape* shape) override { Shown = shape; }
+  void SetActive(bool) override {}
+  engine::TdtpShape* GetShape() const override { return Shown; }
+  void Refresh() override { ++Refreshes; }
+  engine::TdtpShape* Shown = nullptr;
+  int Refreshes = 0;
+};
+
+TEST_F(TextBox, AChangeRefreshesTheEditorThatShowsIt) {
+  TMemoShape& memo = Add("Hola");
+  TMemoShape& other = Add("Adiós");
+  CountingEditor editor;
+  Document().SetCurrentEditor(&editor);
+  editor.SetShape(&other);
+  memo.SetText("Buenas");
+  EXPECT_EQ(editor.Refreshes, 0);
+  editor.SetShape(&memo);
+  memo.SetText("Buenas tardes");
+  EXPECT_GT(editor.Refreshes, 0);
+  Document().SetCurrentEditor(nullptr);
 }
 
 TEST_F(TextBox, MovesGoThroughTheGuardExceptForPageNumbers) {
