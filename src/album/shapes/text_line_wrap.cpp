@@ -22,21 +22,24 @@ TLineBounds FirstLine(std::u16string_view text) {
   return {at, at + (pair ? 2 : 1)};
 }
 
-// The line's length and how many units the break after it swallows.
+// Where a line of a paragraph ends and where the next one starts.
 struct TTake {
-  size_t Line;
-  size_t Consumed;
+  size_t LineEnd;
+  size_t Next;
 };
 
-TTake BreakLongLine(std::u16string_view content, const std::vector<int>& widths, int width) {
-  size_t fit = 0;
-  while (fit < content.size() && widths[fit + 1] <= width) ++fit;
+// The line from start of a paragraph too wide for the box; widths measure the whole paragraph,
+// whose advances add up, so that a piece's width is the difference of two prefix widths.
+TTake BreakLongLine(std::u16string_view content, const std::vector<int>& widths, size_t start,
+                    int width) {
+  size_t fit = start;
+  while (fit < content.size() && widths[fit + 1] - widths[start] <= width) ++fit;
   size_t blank = fit;
-  while (blank > 0 && !IsBlank(content[blank])) --blank;
-  while (blank > 0 && IsBlank(content[blank - 1])) --blank;
-  if (blank == 0) {
-    const size_t line = std::max<size_t>(fit, 1);
-    return {line, line};
+  while (blank > start && !IsBlank(content[blank])) --blank;
+  while (blank > start && IsBlank(content[blank - 1])) --blank;
+  if (blank == start) {
+    const size_t end = std::max(fit, start + 1);
+    return {end, end};
   }
   size_t next = blank;
   while (next < content.size() && IsBlank(content[next])) ++next;
@@ -65,14 +68,20 @@ std::vector<std::u16string> TTextLineWrap::WrapTextLines(const TPrefixWidths& me
     const TLineBounds bounds = FirstLine(text);
     const std::u16string_view content = text.substr(0, bounds.ContentEnd);
     measure(content, widths);
-    TTake take{bounds.Next, bounds.Next};
-    if (!content.empty() && widths.back() > width) {
-      take = BreakLongLine(content, widths, width);
+    size_t start = 0;
+    for (;;) {
+      // The rest of the paragraph fits: the last line, with the paragraph's line break.
+      if (start == content.size() || widths.back() - widths[start] <= width) {
+        lines.emplace_back(text.substr(start, bounds.Next - start));
+        break;
+      }
+      const TTake take = BreakLongLine(content, widths, start, width);
+      lines.emplace_back(text.substr(start, take.LineEnd - start));
       // Blanks that run up to the line break end this line with it.
-      if (take.Consumed == content.size()) take.Consumed = bounds.Next;
+      if (take.Next == content.size()) break;
+      start = take.Next;
     }
-    lines.emplace_back(text.substr(0, take.Line == content.size() ? bounds.Next : take.Line));
-    text.remove_prefix(take.Consumed);
+    text.remove_prefix(bounds.Next);
   }
   return lines;
 }

@@ -13,7 +13,8 @@ namespace album {
 // in UTF-16 units, the units the text output measures.
 class TTextLineWrap {
  public:
-  // widths[k]: the pixel width of the first k units of the text, k = 0..size.
+  // widths[k]: the pixel width of the first k units of the text, k = 0..size. The widths are
+  // advances that add up, so a paragraph is measured once, however many lines it makes.
   using TPrefixWidths = std::function<void(std::u16string_view text, std::vector<int>& widths)>;
 
   TTextLineWrap() = delete;

@@ -42,6 +42,17 @@ TEST(TextLineWrap, BreaksAfterBlanksThatFitInsideLongWordsAndAtLineBreaks) {
     EXPECT_EQ(TTextLineWrap::WrapTextLines(TenPixelsEach, c.Text, c.Width), c.Lines) << c.Name;
 }
 
+TEST(TextLineWrap, MeasuresEachParagraphOnce) {
+  int measured = 0;
+  auto counting = [&](std::u16string_view text, std::vector<int>& widths) {
+    ++measured;
+    TenPixelsEach(text, widths);
+  };
+  const TLines lines = TTextLineWrap::WrapTextLines(counting, u"aa bb cc dd ee ff\r\ngg hh ii", 20);
+  EXPECT_EQ(lines, (TLines{u"aa", u"bb", u"cc", u"dd", u"ee", u"ff\r\n", u"gg", u"hh", u"ii"}));
+  EXPECT_EQ(measured, 2);
+}
+
 TEST(TextLineWrap, SplitsBetweenCrLfPairsAndDropsAnEmptyLastPiece) {
   struct TCase {
     std::u16string Text;
