@@ -126,6 +126,23 @@ TEST_F(Clipart, StretchingAgainRestoresThePicturesProportions) {
   EXPECT_EQ(Size(empty), "100.00 x 40.00") << "no picture, no proportions";
 }
 
+TEST_F(Clipart, DrawsItsPictureOverItsBoxWithTheTransparencyKept) {
+  const fs::path file = Images() / "half.png";
+  platform::TBitmap32 picture(40, 20);
+  picture.Clear(platform::clTransparent32);
+  picture.FillRectS({0, 0, 20, 20}, platform::clRed32);
+  engine::SaveBitmap32ToPngFile(picture, file, true, 6);
+  TClipartShape& clip = Add(20, 10);
+  clip.SetFileName(file.string());
+  platform::TBitmap32 target(80, 40);
+  target.Clear(platform::clWhite32);
+  engine::TdtpPaintInfo info;
+  info.Scale = 4;
+  clip.PaintTo(target, {0, 0, 20, 10}, true, info);
+  EXPECT_EQ(target.Pixel(20, 20), platform::clRed32);
+  EXPECT_EQ(target.Pixel(60, 20), platform::clWhite32) << "the transparent half";
+}
+
 TEST_F(Clipart, APictureThatCannotBeDrawnLeavesItEmptyAndThePagePaints) {
   const fs::path file = Images() / "broken.png";
   testsupport::WriteFileBytes(file, "not a picture");
