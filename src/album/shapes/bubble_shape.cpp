@@ -126,13 +126,15 @@ void TBubbleShape::SetDocAngle(float angle) {
   GeometryChanged();
 }
 
+// The engine's SetDocBounds goes through the virtual SetDocBoundsAngle: the guarded overrides
+// reach the engine's placement through the base's SetDocBoundsAngle, so that the guard runs once.
 void TBubbleShape::SetDocBounds(float left, float top, float width, float height) {
+  const float angle = DocAngle();
   const TPlacementGuard guard(*this, TPlacementGuard::kBubbleBounds);
   const TPlacementGuard::TPlace place = [&](float x, float y) {
-    engine::TdtpSpeechBubble::SetDocBounds(x, y, width, height);
+    engine::TdtpSpeechBubble::SetDocBoundsAngle(x, y, width, height, angle);
   };
-  const TPlacementOutcome outcome =
-      guard.Place({left, top, width, height, DocAngle()}, place, place);
+  const TPlacementOutcome outcome = guard.Place({left, top, width, height, angle}, place, place);
   if (outcome == TPlacementOutcome::Dropped || outcome == TPlacementOutcome::Relocated) return;
   // The group layout scales the inner text with the bubble; a placement lays it over the whole
   // bubble again.
@@ -149,7 +151,9 @@ void TBubbleShape::SetDocBoundsAngle(float left, float top, float width, float h
       [&](float x, float y) {
         engine::TdtpSpeechBubble::SetDocBoundsAngle(x, y, width, height, angle);
       },
-      [&](float x, float y) { engine::TdtpSpeechBubble::SetDocBounds(x, y, width, height); });
+      [&](float x, float y) {
+        engine::TdtpSpeechBubble::SetDocBoundsAngle(x, y, width, height, DocAngle());
+      });
 }
 
 void TBubbleShape::GeometryChanged() {

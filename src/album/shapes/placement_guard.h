@@ -73,11 +73,12 @@ struct TPlacementRequest {
 // Keeps the text and vector shapes of an album page where the customer may put them: the
 // rotated box inside the current page's margins and off the logical pages that may not be
 // edited, with the fold warning of spreads. The guard decides and calls back the shape's own
-// engine operations, which the shape's overrides cannot reach themselves:
+// engine operations. The engine's SetDocBounds goes through the virtual SetDocBoundsAngle, so
+// the callbacks call the base's SetDocBoundsAngle, which does not come back to the guard:
 //
 //   TPlacementGuard guard(*this, TPlacementGuard::kBubbleBounds);
-//   auto place = [&](float x, float y) { TdtpSpeechBubble::SetDocBounds(x, y, w, h); };
-//   if (TPlacementGuard::Settles(guard.Place({l, t, w, h, DocAngle()}, place, place))) ...
+//   auto place = [&](float x, float y) { TdtpSpeechBubble::SetDocBoundsAngle(x, y, w, h, a); };
+//   if (TPlacementGuard::Settles(guard.Place({l, t, w, h, a}, place, place))) ...
 class TPlacementGuard {
  public:
   using TPlace = std::function<void(float left, float top)>;

@@ -253,12 +253,15 @@ void TTextShape::SetDocAngle(float angle) {
   GeometryChanged();
 }
 
+// The engine's SetDocBounds goes through the virtual SetDocBoundsAngle: the guarded overrides
+// reach the engine's placement through the base's SetDocBoundsAngle, so that the guard runs once.
 void TTextShape::SetDocBounds(float left, float top, float width, float height) {
+  const float angle = DocAngle();
   const TPlacementGuard guard(*this, TPlacementGuard::kTextLineBounds, &FFitAttempts);
   const TPlacementGuard::TPlace place = [&](float x, float y) {
-    engine::TdtpPolygonText::SetDocBounds(x, y, width, height);
+    engine::TdtpPolygonText::SetDocBoundsAngle(x, y, width, height, angle);
   };
-  if (TPlacementGuard::Settles(guard.Place({left, top, width, height, DocAngle()}, place, place)))
+  if (TPlacementGuard::Settles(guard.Place({left, top, width, height, angle}, place, place)))
     GeometryChanged();
 }
 
@@ -269,7 +272,9 @@ void TTextShape::SetDocBoundsAngle(float left, float top, float width, float hei
       [&](float x, float y) {
         engine::TdtpPolygonText::SetDocBoundsAngle(x, y, width, height, angle);
       },
-      [&](float x, float y) { engine::TdtpPolygonText::SetDocBounds(x, y, width, height); });
+      [&](float x, float y) {
+        engine::TdtpPolygonText::SetDocBoundsAngle(x, y, width, height, DocAngle());
+      });
 }
 
 void TTextShape::SetFontSizeFitted(float points) {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/interaction/property_editor.h"
 #include "album/shapes/fixed_params_journal.h"
@@ -26,6 +27,15 @@ void TTextSharedBase::RefreshPropertyEditor() const {
   auto* document = dynamic_cast<TDocument*>(FShape.Document());
   IPropertyEditor* editor = document ? document->CurrentEditor() : nullptr;
   if (editor && editor->GetShape() == &FShape) editor->Refresh();
+}
+
+platform::TFloatPoint TTextSharedBase::GetMousePosInParent() const {
+  auto* document = dynamic_cast<TDocument*>(FShape.Document());
+  if (!document) throw EAlbumError("Assertion failure");
+  const platform::TPoint mouse = document->MousePos();
+  const platform::TFloatPoint local =
+      FShape.DocumentToLocal(document->ClientToDoc({float(mouse.X), float(mouse.Y)}));
+  return FShape.LocalToParent(local);
 }
 
 void TTextSharedBase::Cut() { CutShape(FShape); }

@@ -6,6 +6,7 @@
 #include "album/shapes/shared.h"
 #include "album/shapes/state_templates.h"
 #include "foundation/util/ccp_item.h"
+#include "platform/geometry.h"
 
 namespace pugi {
 class xml_node;
@@ -44,6 +45,10 @@ class TTextSharedBase : public IShared, public foundation::ICCPItem {
   void Copy() override {}
   void Cut() override;
   ICCPItem* CloneFor(foundation::ICCPDocument& document) override;
+
+  // The pointer's last position in the shape's parent, where a new shape goes; raises
+  // EAlbumError "Assertion failure" outside an album document.
+  platform::TFloatPoint GetMousePosInParent() const;
 
   // While set, the shape records no undo commands.
   bool JournalBypassed() const { return FJournalBypass; }

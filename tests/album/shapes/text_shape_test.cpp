@@ -9,8 +9,13 @@
 #include <vector>
 
 #include "../album_test_support.h"
+#include "album/document/album_error.h"
+#include "album/interaction/property_editor.h"
 #include "album/shapes/bubble_shape.h"
 #include "album/shapes/line_breaks.h"
+#include "engine/shapes/dtp_handle.h"
+#include "engine/shapes/dtp_handle_painter.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "engine/text/dtp_polygon_memo.h"
 
 namespace album {
@@ -240,6 +245,41 @@ TEST(TextShape, ResizingInCornerModeScalesTheFigure) {
   EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).Y, 30);
 }
 
+TEST(TextShape, HandlesStandOnTheCornersWithTheRotationBesideThem) {
+  for (uint8_t mode : {TTextShape::tmStraight, TTextShape::tmCorners}) {
+    SCOPED_TRACE(int(mode));
+    TTextShape shape;
+    NoFontBox(shape);
+    shape.SetTextMode(mode);
+    shape.SetDocSize(50, 10);
+    if (mode == TTextShape::tmCorners) shape.SetCornerPoint(1, {50, -4});
+    shape.UpdateHandles();
+    const engine::TdtpHandlePainter& painter = *shape.HandlePainter();
+    ASSERT_EQ(painter.GetHandleCount(), 5);
+    EXPECT_EQ(painter.GetDragLineCount(), 0);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_EQ(painter.GetHandle(i)->Kind, engine::hkMovePoint);
+      EXPECT_FLOAT_EQ(painter.GetHandle(i)->Position.X, shape.GetCornerPoint(i).X);
+      EXPECT_FLOAT_EQ(painter.GetHandle(i)->Position.Y, shape.GetCornerPoint(i).Y);
+    }
+    const engine::TdtpHandle& rotate = *painter.GetHandle(4);
+    EXPECT_EQ(rotate.Kind, engine::hkRotate);
+    EXPECT_FLOAT_EQ(rotate.Position.X, (shape.GetCornerPoint(1).X + shape.GetCornerPoint(3).X) / 2 +
+                                           shape.DocWidth() * 0.03f);
+    EXPECT_FLOAT_EQ(rotate.Position.Y, (shape.GetCornerPoint(1).Y + shape.GetCornerPoint(3).Y) / 2);
+  }
+}
+
+TEST(TextShape, OutsideCornerModeTheCornersFollowTheBox) {
+  TTextShape shape;
+  NoFontBox(shape);
+  shape.UpdateHandles();
+  shape.SetDocSize(60, 12);
+  EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).X, 60);
+  EXPECT_FLOAT_EQ(shape.GetCornerPoint(3).Y, 12);
+  EXPECT_FLOAT_EQ(shape.HandlePainter()->GetHandle(3)->Position.X, 60);
+}
+
 TEST(TextShape, ModesSetTheOutlineSwitches) {
   struct TCase {
     uint8_t mode;
@@ -401,6 +441,149 @@ TEST_F(TextShapeJournal, PlacementsPassTheGuardAndTellTheListeners) {
   EXPECT_EQ(told, 2);
   line.SetDocBoundsAngle(100, 20, 100, 50, 90);
   EXPECT_EQ(told, 2) << "SetDocBoundsAngle tells nobody";
+}
+
+TEST_F(TextShapeJournal, EachRequestPassesTheGuardOnce) {
+  albumtest::AddPages(Document(), {"NE"});
+  TTextShape& line = Add<TTextShape>();
+  line.SetAutoSize(false);
+  Document().SetBulkUpdate(true);
+  line.SetDocBounds(40, 40, 80, 20);
+  Document().SetBulkUpdate(false);
+  Document().SetUseCopyPasteManager(false);
+  line.SetDocBounds(50, 20, 80, 20);
+  EXPECT_EQ(line.FitAttempts(), 1);
+  line.SetDocBoundsAngle(50, 20, 80, 20, 0);
+  EXPECT_EQ(line.FitAttempts(), 2);
+  EXPECT_FLOAT_EQ(line.DocLeft(), 40);
+}
+
+TEST_F(TextShapeJournal, TheMouseIsFoundInTheParent) {
+  TTextShape& line = Add<TTextShape>();
+  line.SetAutoSize(false);
+  line.SetDocBounds(40, 40, 80, 20);
+  Document().MouseMove(0, 120, 90);
+  const platform::TFloatPoint doc = Document().ClientToDoc({120, 90});
+  const platform::TFloatPoint expected = Document().GetCurrentPage()->DocumentToLocal(doc);
+  const platform::TFloatPoint found = line.GetMousePosInParent();
+  EXPECT_NEAR(found.X, expected.X, 1e-3);
+  EXPECT_NEAR(found.Y, expected.Y, 1e-3);
+
+  TTextShape loose;
+  try {
+    loose.GetMousePosInParent();
+    FAIL() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_STREQ(e.what(), "Assertion failure");
+  }
+}
+
+TEST_F(TextShapeJournal, AssignTakesTheSourcesSharedPropertiesOrRaises) {
+  TTextShape& line = Add<TTextShape>();
+  TTextShape source;
+  source.SetText("Otro");
+  source.SetShadowEnabled(true);
+  source.SetFixedParams(true);
+  line.Assign(source);
+  EXPECT_EQ(line.Text(), "Otro");
+  EXPECT_TRUE(line.GetShadowEnabled());
+  EXPECT_TRUE(line.GetFixedParams());
+  EXPECT_FALSE(line.AllowMove());
+  engine::TdtpRectangleShape plain;
+  EXPECT_THROW(line.Assign(plain), EAlbumError);
+}
+
+// Lines in "DejaVu Sans", which the document's font manager finds, so that they have outlines.
+class TextShapeWithFont : public TextShapeJournal {
+ protected:
+  TTextShape& Line(const std::string& text) {
+    TTextShape& line = Add<TTextShape>();
+    Document().SetBulkUpdate(true);
+    line.SetFontName("DejaVu Sans");
+    line.SetText(text);
+    line.SetDocBounds(40, 40, 1, 1);
+    Document().SetBulkUpdate(false);
+    line.Relayout();
+    return line;
+  }
+};
+
+int InkPixels(const platform::TBitmap32& bitmap) {
+  int count = 0;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) count += (bitmap.Pixel(x, y) >> 24) != 0;
+  return count;
+}
+
+TEST_F(TextShapeWithFont, OutputLeavesOutTheStillUntouchedPlaceholder) {
+  struct TCase {
+    const char* name;
+    const char* text;
+    engine::TDeviceType mode;
+    bool drawn;
+  };
+  const std::vector<TCase> cases = {
+      {"placeholder on screen", TTextShape::kPlaceholderText, engine::dtScreen, true},
+      {"placeholder in output", TTextShape::kPlaceholderText, engine::dtTransparent, false},
+      {"the user's text in output", "Hola", engine::dtTransparent, true}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    TTextShape& line = Line(c.text);
+    line.SetTransform({4, 0, 0, 4, 0, 0});
+    platform::TBitmap32 bitmap(400, 80);
+    bitmap.Clear(0);
+    engine::TdtpPaintInfo info;
+    info.Mode = c.mode;
+    line.PaintDIB(bitmap, info);
+    EXPECT_EQ(InkPixels(bitmap) > 0, c.drawn);
+  }
+}
+
+// An editor that writes the shape's position back at every refresh, as property fields do; each
+// write on a locked half is a relocation.
+class WritingBackEditor : public IPropertyEditor {
+ public:
+  explicit WritingBackEditor(TTextShape& line) : line_(line) {}
+  void SetShape(engine::TdtpShape*) override {}
+  void SetActive(bool) override {}
+  engine::TdtpShape* GetShape() const override { return &line_; }
+  void Refresh() override {
+    if (busy_) return;
+    busy_ = true;
+    for (int i = 0; i < writes; ++i)
+      line_.SetDocBounds(line_.DocLeft(), line_.DocTop(), line_.DocWidth(), line_.DocHeight());
+    busy_ = false;
+  }
+  int writes = 0;
+
+ private:
+  TTextShape& line_;
+  bool busy_ = false;
+};
+
+TEST_F(TextShapeWithFont, AFontSizeThatKeepsTheLineBouncingIsTakenBack) {
+  struct TCase {
+    const char* name;
+    int writes;
+    float expected;
+  };
+  // The refits of the new size relocate the line, each write of the editor once more.
+  const std::vector<TCase> cases = {{"refits alone", 0, 20}, {"refits and four writes", 4, 14}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    albumtest::AddPages(Document(), {"NE"});
+    TTextShape& line = Line("Hola");
+    line.SetFontSizeFitted(14);
+    Document().SetUseCopyPasteManager(false);
+    WritingBackEditor editor(line);
+    Document().SetCurrentEditor(&editor);
+    editor.writes = c.writes;
+    line.SetFontSizeFitted(20);
+    Document().SetCurrentEditor(nullptr);
+    EXPECT_NEAR(line.GetFontSizePt(), c.expected, 1e-3);
+  }
 }
 
 }  // namespace
