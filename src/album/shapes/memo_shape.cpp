@@ -109,13 +109,16 @@ void TMemoShape::SetPropertyByName(const std::string& name, const std::string& v
   ReplaySharedEntry(name, value);
 }
 
+// The engine's SetDocBounds goes through the virtual SetDocBoundsAngle: both overrides reach the
+// engine through the base's SetDocBoundsAngle, so that the guard runs once per request.
 void TMemoShape::SetDocBounds(float left, float top, float width, float height) {
+  const float angle = DocAngle();
   const TPlacementGuard guard(*this, TPlacementGuard::kTextBoxBounds);
   const TPlacementGuard::TPlace place = [&](float x, float y) {
-    TdtpPolygonMemo::SetDocBounds(x, y, width, height);
+    TdtpPolygonMemo::SetDocBoundsAngle(x, y, width, height, angle);
   };
   const TPlacementOutcome outcome =
-      guard.Place({left, top, width, height, DocAngle(), gDesignMode}, place, place);
+      guard.Place({left, top, width, height, angle, gDesignMode}, place, place);
   if (TPlacementGuard::Settles(outcome) && OnGeometryChanged) OnGeometryChanged(this);
 }
 
@@ -124,7 +127,9 @@ void TMemoShape::SetDocBoundsAngle(float left, float top, float width, float hei
   guard.Place(
       {left, top, width, height, angle, gDesignMode},
       [&](float x, float y) { TdtpPolygonMemo::SetDocBoundsAngle(x, y, width, height, angle); },
-      [&](float x, float y) { TdtpPolygonMemo::SetDocBounds(x, y, width, height); });
+      [&](float x, float y) {
+        TdtpPolygonMemo::SetDocBoundsAngle(x, y, width, height, DocAngle());
+      });
 }
 
 bool TMemoShape::CanSwapContent(engine::TdtpShape* other) {
