@@ -6,6 +6,7 @@
 #include <string>
 
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/ishared_utility.h"
 
 namespace album {
 
@@ -21,6 +22,10 @@ class TClipartShape : public TBitmapShape {
   const char* ClassName() const override { return kClassName; }
 
   bool PictureLoaded() const { return FPictureLoaded; }
+  // Where a new shape goes under the pointer; see TISharedUtility::MousePosInParent.
+  platform::TFloatPoint GetMousePosInParent() const {
+    return TISharedUtility::MousePosInParent(*this);
+  }
   // Keeps the box when it has both sides, else takes the picture's natural size; no journal
   // entry and no alert.
   void SetFileName(const std::string& name) override;

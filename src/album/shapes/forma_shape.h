@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "album/shapes/ishared_utility.h"
 #include "album/shapes/shared.h"
 #include "album/shapes/state_templates.h"
 #include "engine/metafile/dtp_exposed_metafile.h"
@@ -42,6 +43,10 @@ class TFormaShape : public engine::TdtpExposedMetafile, public IShared {
   void MoveToFolder(const std::string& folder);
 
   void SetDocAngle(float angle) override;
+  // Where a new shape goes under the pointer; see TISharedUtility::MousePosInParent.
+  platform::TFloatPoint GetMousePosInParent() const {
+    return TISharedUtility::MousePosInParent(*this);
+  }
   // The placement guard's vector-shape rules: kept off locked logical pages, never refused.
   void SetDocBounds(float left, float top, float width, float height) override;
   void StoreUndo(uint8_t kind, const std::string& name, const std::string& value) override;

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "album/document/album_error.h"
+#include "album/document/document.h"
 #include "album/document/switch_scope.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/shadow.h"
@@ -40,6 +41,15 @@ foundation::ICCPItem* TISharedUtility::CloneForDocument(foundation::ICCPDocument
     memo->Assign(shape);
   }
   return pasted;
+}
+
+platform::TFloatPoint TISharedUtility::MousePosInParent(const engine::TdtpShape& shape) {
+  auto* document = dynamic_cast<TDocument*>(shape.Document());
+  if (!document) throw EAlbumError("Assertion failure");
+  const platform::TPoint mouse = document->MousePos();
+  const platform::TFloatPoint local = shape.DocumentToLocal(
+      document->ClientToDoc({static_cast<float>(mouse.X), static_cast<float>(mouse.Y)}));
+  return shape.LocalToParent(local);
 }
 
 void TISharedUtility::ApplyFixedParams(engine::TdtpShape& shape, bool fixed) {

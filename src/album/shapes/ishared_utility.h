@@ -5,6 +5,7 @@
 #include "album/shapes/shared.h"
 #include "engine/shapes/dtp_effect_shape.h"
 #include "foundation/util/ccp_item.h"
+#include "platform/geometry.h"
 
 namespace album {
 
@@ -34,6 +35,9 @@ class TISharedUtility {
   static void CopyShadow(engine::TdtpEffectShape& source, Twin& twin) {
     if (AddShadowCopy(source, twin)) twin.SetShadowEnabled(true);
   }
+  // The pointer's last position in the shape's parent, where a new shape goes; raises
+  // EAlbumError "Assertion failure" outside an album document.
+  static platform::TFloatPoint MousePosInParent(const engine::TdtpShape& shape);
   // A locked shape may not be moved, resized or rotated.
   static void ApplyFixedParams(engine::TdtpShape& shape, bool fixed);
 

@@ -2,7 +2,6 @@
 
 #include <pugixml.hpp>
 
-#include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/interaction/property_editor.h"
 #include "album/shapes/fixed_params_journal.h"
@@ -30,12 +29,7 @@ void TTextSharedBase::RefreshPropertyEditor() const {
 }
 
 platform::TFloatPoint TTextSharedBase::GetMousePosInParent() const {
-  auto* document = dynamic_cast<TDocument*>(FShape.Document());
-  if (!document) throw EAlbumError("Assertion failure");
-  const platform::TPoint mouse = document->MousePos();
-  const platform::TFloatPoint local =
-      FShape.DocumentToLocal(document->ClientToDoc({float(mouse.X), float(mouse.Y)}));
-  return FShape.LocalToParent(local);
+  return TISharedUtility::MousePosInParent(FShape);
 }
 
 void TTextSharedBase::Cut() { CutShape(FShape); }

@@ -13,6 +13,7 @@
 #include "album/document/album_error.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/shadow.h"
+#include "album/shapes/clipart_shape.h"
 #include "packages/project_photo_store.h"
 #include "packages/project_store_save.h"
 #include "packages/template_package.h"
@@ -166,6 +167,28 @@ TEST_F(VectorShape, ItsTwinIsEmptyWithAnEqualShadow) {
   ASSERT_NE(copy, nullptr);
   EXPECT_TRUE(copy->Enabled());
   EXPECT_EQ(copy->GetData()->DeltaX(), 7);
+}
+
+TEST_F(VectorShape, TheMouseIsFoundInTheParentOfVectorShapesAndCliparts) {
+  TFormaShape& shape = Add(10, 10);
+  auto clip = std::make_unique<TClipartShape>();
+  TClipartShape& clipart = *clip;
+  Document().GetPage(0)->AddShape(std::move(clip));
+  Document().MouseMove(0, 120, 90);
+  const platform::TFloatPoint expected =
+      Document().GetCurrentPage()->DocumentToLocal(Document().ClientToDoc({120, 90}));
+  for (const platform::TFloatPoint found :
+       {shape.GetMousePosInParent(), clipart.GetMousePosInParent()}) {
+    EXPECT_NEAR(found.X, expected.X, 1e-3);
+    EXPECT_NEAR(found.Y, expected.Y, 1e-3);
+  }
+  TFormaShape loose;
+  try {
+    loose.GetMousePosInParent();
+    FAIL() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_STREQ(e.what(), "Assertion failure");
+  }
 }
 
 TEST_F(VectorShape, ABoxTooWideForTheMarginsIsStillPlacedAtTheLeftMargin) {
