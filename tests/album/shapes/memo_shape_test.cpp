@@ -253,6 +253,16 @@ TEST_F(TextBox, OldStyleLinesLoseTheirBreaksAndWidenTheRendering) {
             engine::TBitmapText::Shared().TextExtent({"DejaVu Sans", 50, 0}, longest).Width);
 }
 
+TEST(OldStyleText, SharpeningWeighsTheCentreSixteenAgainstItsEightNeighbours) {
+  platform::TBitmap32 bitmap(3, 3);
+  bitmap.Clear(platform::Color32(40, 40, 40, 80));
+  bitmap.SetPixel(1, 1, platform::Color32(60, 30, 100, 90));
+  TOldStyleText::SharpenBitmap(bitmap);
+  // (16 * centre - 8 * neighbour) div 8 on every channel, alpha too.
+  EXPECT_EQ(bitmap.Pixel(1, 1), platform::Color32(80, 20, 160, 100));
+  EXPECT_EQ(bitmap.Pixel(0, 0), platform::Color32(40, 40, 40, 80)) << "the border stays";
+}
+
 TEST_F(TextBox, OverflowIsToldOnlyForTheCustomersText) {
   struct TCase {
     const char* Name;
