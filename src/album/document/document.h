@@ -191,6 +191,11 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // The bytes of a picture: from the project store ("IMA_HIGHRES" and the file's name) when the
   // file is missing or empty and the album has a store, else from the file itself.
   std::unique_ptr<platform::TStream> OpenPictureStream(const std::filesystem::path& file) const;
+  bool HasPhotoStore() const { return FPhotoStore != nullptr; }
+  // An empty file of the working folder whose picture the project store holds.
+  bool IsStorePlaceholder(const std::filesystem::path& file) const;
+  // The store's "IMA_HIGHRES" copy of the file's name; only with a store.
+  std::vector<uint8_t> ReadFromStore(const std::filesystem::path& file) const;
   // Width and height from the picture's header; an empty placeholder's from the store.
   void GetPictureSize(const std::filesystem::path& file, int& width, int& height) const;
   // The 250-pixel thumbnail of a working picture, an empty placeholder's from the store.
@@ -267,8 +272,6 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
  private:
   void UndoChanged();
   void ReadSourceSize(const std::string& source, TImportedImage& image) const;
-  bool IsStorePlaceholder(const std::filesystem::path& file) const;
-  std::vector<uint8_t> ReadFromStore(const std::filesystem::path& file) const;
   bool GrowCover();
   void RebuildPageNumbers(int from, int to);
   void CheckMovable(int from, int to) const;

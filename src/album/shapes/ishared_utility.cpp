@@ -2,19 +2,21 @@
 
 #include <algorithm>
 #include <memory>
+#include <typeinfo>
 #include <vector>
 
+#include "album/document/album_error.h"
+#include "album/document/document.h"
+#include "album/document/switch_scope.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/shadow.h"
+#include "album/shapes/bitmap_shape.h"
+#include "album/shapes/memo_shape.h"
+#include "album/shapes/shape_clipboard.h"
 #include "engine/raster/bmp_codec.h"
 #include "platform/memory_stream.h"
 #include "platform/resamplers.h"
 #include "platform/safe_file.h"
-
-#include "album/document/album_error.h"
-#include "album/document/switch_scope.h"
-#include "album/shapes/bitmap_shape.h"
-#include "album/shapes/shape_clipboard.h"
 
 namespace album {
 
@@ -38,10 +40,13 @@ void TISharedUtility::CopyShared(const IShared& source, IShared& target) {
 foundation::ICCPItem* TISharedUtility::CloneForDocument(foundation::ICCPDocument& document,
                                                         engine::TdtpShape& shape) {
   foundation::ICCPItem* pasted = PasteShapeClone(shape, document);
-  auto* frame = dynamic_cast<TBitmapShape*>(pasted);
-  if (!frame) return pasted;
-  TSwitchScope bypass([frame](bool v) { frame->SetBypassUndo(v); }, frame->BypassUndo(), true);
-  frame->Assign(shape);
+  if (auto* frame = dynamic_cast<TBitmapShape*>(pasted)) {
+    TSwitchScope bypass([frame](bool v) { frame->SetBypassUndo(v); }, frame->BypassUndo(), true);
+    frame->Assign(shape);
+  } else if (auto* memo = dynamic_cast<TMemoShape*>(pasted)) {
+    TSwitchScope bypass([memo](bool v) { memo->SetBypassUndos(v); }, memo->BypassUndos(), true);
+    memo->Assign(shape);
+  }
   return pasted;
 }
 
@@ -79,10 +84,34 @@ void TISharedUtility::ExportBitmap(engine::TdtpShape& shape, const std::string& 
                          {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
 }
 
+platform::TFloatPoint TISharedUtility::MousePosInParent(const engine::TdtpShape& shape) {
+  auto* document = dynamic_cast<TDocument*>(shape.Document());
+  if (!document) throw EAlbumError("Assertion failure");
+  const platform::TPoint mouse = document->MousePos();
+  const platform::TFloatPoint local = shape.DocumentToLocal(
+      document->ClientToDoc({static_cast<float>(mouse.X), static_cast<float>(mouse.Y)}));
+  return shape.LocalToParent(local);
+}
+
 void TISharedUtility::ApplyFixedParams(engine::TdtpShape& shape, bool fixed) {
   shape.SetAllowResize(!fixed);
   shape.SetAllowMove(!fixed);
   shape.SetAllowRotate(!fixed);
+}
+
+bool TISharedUtility::AddShadowCopy(engine::TdtpEffectShape& source,
+                                    engine::TdtpEffectShape& twin) {
+  // Any shape kind: the effects manager's lookup knows only some.
+  TShadow* shadow = nullptr;
+  for (int i = 0; i < source.GetEffectCount() && !shadow; ++i)
+    if (typeid(*source.GetEffects(i)) == typeid(TShadow))
+      shadow = static_cast<TShadow*>(source.GetEffects(i));
+  if (!shadow) return false;
+  auto copy = std::make_unique<TShadow>();
+  copy->SetData(*shadow->GetData());
+  copy->SetEnabled(true);
+  TEffectsManager::AddEffectToShape(twin, std::move(copy));
+  return true;
 }
 
 }  // namespace album

@@ -6,6 +6,7 @@
 #include "album/shapes/shared.h"
 #include "engine/shapes/dtp_effect_shape.h"
 #include "foundation/util/ccp_item.h"
+#include "platform/geometry.h"
 
 namespace album {
 
@@ -40,8 +41,20 @@ class TISharedUtility {
   // The shape as it prints, at 2 dots per millimetre and its screen size, saved as a Windows
   // bitmap "<folder of fileName>/<its name without extension>.bmp" through a safe write.
   static void ExportBitmap(engine::TdtpShape& shape, const std::string& fileName);
+  // A twin's shadow: when source has a TShadow, an enabled copy of it on twin, whose shadow
+  // switch is set.
+  template <class Twin>
+  static void CopyShadow(engine::TdtpEffectShape& source, Twin& twin) {
+    if (AddShadowCopy(source, twin)) twin.SetShadowEnabled(true);
+  }
+  // The pointer's last position in the shape's parent, where a new shape goes; raises
+  // EAlbumError "Assertion failure" outside an album document.
+  static platform::TFloatPoint MousePosInParent(const engine::TdtpShape& shape);
   // A locked shape may not be moved, resized or rotated.
   static void ApplyFixedParams(engine::TdtpShape& shape, bool fixed);
+
+ private:
+  static bool AddShadowCopy(engine::TdtpEffectShape& source, engine::TdtpEffectShape& twin);
 };
 
 }  // namespace album

@@ -4,7 +4,6 @@
 #include <pugixml.hpp>
 
 #include "album/document/document.h"
-#include "album/interaction/property_editor.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/line_breaks.h"
 #include "album/shapes/placement_guard.h"
@@ -289,11 +288,7 @@ void TTextShape::GeometryChanged() {
   if (OnGeometryChanged) OnGeometryChanged(this);
 }
 
-void TTextShape::ShapeChanged() {
-  auto* document = dynamic_cast<TDocument*>(Document());
-  IPropertyEditor* editor = document ? document->CurrentEditor() : nullptr;
-  if (editor && editor->GetShape() == this) editor->Refresh();
-}
+void TTextShape::ShapeChanged() { RefreshPropertyEditor(); }
 
 // --- painting, text and undo ---
 

@@ -2,30 +2,14 @@
 
 #include <pugixml.hpp>
 
-#include "album/document/album_error.h"
 #include "album/document/document.h"
-#include "album/document/switch_scope.h"
+#include "album/interaction/property_editor.h"
+#include "album/shapes/fixed_params_journal.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
-#include "engine/shapes/dtp_command.h"
 #include "engine/storage/xml_values.h"
-#include "platform/name_case.h"
-#include "platform/number_text.h"
 
 namespace album {
-namespace {
-
-// The journal's form of a flag.
-const char* JournalFlag(bool value) { return value ? "-1" : "0"; }
-
-// The journal's flags read back: a number is true unless 0, otherwise only "true" is.
-bool JournalFlagValue(const std::string& value) {
-  int32_t number = 0;
-  if (platform::TryParseInt(value, number)) return number != 0;
-  return platform::SameNameNoCase(value, "true");
-}
-
-}  // namespace
 
 void TTextSharedBase::SetFixedContent(bool value) {
   FFixedContent = value;
@@ -33,18 +17,19 @@ void TTextSharedBase::SetFixedContent(bool value) {
 }
 
 void TTextSharedBase::SetFixedParams(bool value) {
-  FShape.StoreUndo(engine::ckProperty, kFixedParamsEntry, JournalFlag(FFixedParams));
+  TFixedParamsJournal::Record(FShape, *this);
   FFixedParams = value;
   TISharedUtility::ApplyFixedParams(FShape, value);
 }
 
-platform::TFloatPoint TTextSharedBase::GetMousePosInParent() const {
+void TTextSharedBase::RefreshPropertyEditor() const {
   auto* document = dynamic_cast<TDocument*>(FShape.Document());
-  if (!document) throw EAlbumError("Assertion failure");
-  const platform::TPoint mouse = document->MousePos();
-  const platform::TFloatPoint local =
-      FShape.DocumentToLocal(document->ClientToDoc({float(mouse.X), float(mouse.Y)}));
-  return FShape.LocalToParent(local);
+  IPropertyEditor* editor = document ? document->CurrentEditor() : nullptr;
+  if (editor && editor->GetShape() == &FShape) editor->Refresh();
+}
+
+platform::TFloatPoint TTextSharedBase::GetMousePosInParent() const {
+  return TISharedUtility::MousePosInParent(FShape);
 }
 
 void TTextSharedBase::Cut() { CutShape(FShape); }
@@ -54,13 +39,8 @@ foundation::ICCPItem* TTextSharedBase::CloneFor(foundation::ICCPDocument& docume
 }
 
 bool TTextSharedBase::ReplaySharedEntry(const std::string& name, const std::string& value) {
-  if (!platform::SameNameNoCase(name, kFixedParamsEntry)) return false;
-  FShape.StoreUndo(engine::ckProperty, kFixedParamsEntry, JournalFlag(FFixedParams));
-  {
-    TSwitchScope bypass([this](bool v) { FJournalBypass = v; }, FJournalBypass, true);
-    SetFixedParams(JournalFlagValue(value));
-  }
-  FShape.RefreshAll();
+  if (!TFixedParamsJournal::IsEntry(name)) return false;
+  TFixedParamsJournal::Replay(FShape, *this, FJournalBypass, value);
   return true;
 }
 

@@ -20,9 +20,6 @@ namespace album {
 // shape from recording undo commands while a journal entry is replayed.
 class TTextSharedBase : public IShared, public foundation::ICCPItem {
  public:
-  // The journal entry of the geometry lock; its value is the old flag.
-  static constexpr const char* kFixedParamsEntry = "FixedParams:f";
-
   bool GetShadowEnabled() const override { return FShadowEnabled; }
   void SetShadowEnabled(bool value) override { FShadowEnabled = value; }
   bool GetStretchShape() const override { return true; }
@@ -59,6 +56,8 @@ class TTextSharedBase : public IShared, public foundation::ICCPItem {
  protected:
   explicit TTextSharedBase(engine::TdtpShape& shape) : FShape(shape) {}
 
+  // The property editor refreshes when it shows this shape.
+  void RefreshPropertyEditor() const;
   // Switches in-place editing of the text off.
   virtual void StopTextEditing() = 0;
   // Replays the geometry lock's journal entry: the inverse entry is recorded, the value set

@@ -124,6 +124,16 @@ void TdtpExposedMetafile::DropCache() {
 // A metafile that does not decode leaves the size alone; painting reports it. The size comes
 // from the frame in millimetres, taken in whole pixels at 150 dpi: the reference device's own
 // resolution (a 1200 dpi printer, a 96 dpi screen) must not scale the picture.
+platform::TPoint TdtpExposedMetafile::PicturePixelSize() {
+  try {
+    TResourceAccess access(*FMetafileResource);
+    const TMetafilePlayer* player = PlayerOf(FMetafileResource->GetObject());
+    return player ? platform::TPoint{player->Width(), player->Height()} : platform::TPoint{};
+  } catch (const EMetafileError&) {
+    return {};
+  }
+}
+
 void TdtpExposedMetafile::FitToMetafile() {
   if (DocWidth() != 0 || DocHeight() != 0) return;
   double width = 0, height = 0;

@@ -39,6 +39,8 @@ class TdtpExposedMetafile : public TdtpEffectShape {
   const platform::TBitmap32* BrushBitmap() const { return FBrushBitmap.get(); }
   void SetBrushBitmap(std::unique_ptr<platform::TBitmap32> bitmap);
   TdtpResource& MetafileResource() { return *FMetafileResource; }
+  // The loaded metafile's picture in pixels; 0 x 0 without one or for a damaged one.
+  platform::TPoint PicturePixelSize();
 
   void GetResourceNames(std::vector<std::string>& names) const override;
   void PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo& info) override;
