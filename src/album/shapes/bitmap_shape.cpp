@@ -391,10 +391,9 @@ foundation::ICCPItem* TBitmapShape::CloneFor(foundation::ICCPDocument& document)
 // copy never loses the photo it shows.
 void TBitmapShape::LoadStoredFile(const std::string& fileName) {
   TDocument* document = AlbumDocument();
-  std::error_code error;
-  if (!fileName.empty() && document && fs::exists(UndoCopyPath(fileName), error)) {
-    SetFileName(
-        document->ImportImageFile(UndoCopyPath(fileName).string(), false, false).WorkingPath);
+  if (const std::string working = document ? RestoreUndoCopy(*document, fileName) : "";
+      !working.empty()) {
+    SetFileName(working);
     return;
   }
   FFileName = fileName;
