@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "album/effects/effect.h"
 
 namespace album {
@@ -12,6 +14,11 @@ class Tmascara : public TEffect {
   const char* ClassName() const override { return kClassName; }
   bool IsMask() const override { return true; }
   bool MustOperate(const engine::TdtpPaintInfo& /*info*/) const override { return Active(); }
+  void SetMaskFile(const std::string& name) override { FMaskFile = name; }
+  const std::string& MaskFile() const { return FMaskFile; }
+
+ private:
+  std::string FMaskFile;
 };
 
 }  // namespace album

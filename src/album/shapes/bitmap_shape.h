@@ -73,7 +73,6 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   float InitX() const { return FInitX; }
   float InitY() const { return FInitY; }
   float Zoom() const { return FZoom; }
-  void SetZoomPercent(float zoom);
   int AmpProp() const { return FAmpProp; }
   int AlcProp() const { return FAlcProp; }
   float SrcWidth() const { return FSrcWidth; }
@@ -162,12 +161,54 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   TMissingImageEvent OnMissingImage;
   TPictureErrorEvent OnPictureError;
 
+  // Crop, rotation and corrections (bitmap_shape_crop.cpp, bitmap_shape_effects.cpp); each
+  // change records its undo-journal entry first (bitmap_shape_journal.cpp).
+  void SetZoomPercent(float zoom);
+  void ZoomIn();
+  void ZoomOut();
+  void SetInitX(float value);
+  void SetInitY(float value);
+  // Moves the visible window by scaled pixels, kept inside the scaled picture.
+  void PanContent(int dx, int dy);
+  bool Panning() const { return FPanning; }
+  void StartPan(int x, int y);
+  void PanTo(int x, int y);
+  void EndPan();
+  void FitToPhoto(float width, float height, float left, float top, float zoom);
+  void SetAmpProp(int value) { FAmpProp = value; }
+  void SetAlcProp(int value) { FAlcProp = value; }
+  // Step 0 a quarter turn anticlockwise, 1 clockwise, 2 a flip, 3 a mirror; a step that undoes
+  // the last one takes it off the history instead.
+  void RotateStep(int step);
+  int RotateHistoricCount() const { return static_cast<int>(FRotateHistoric.size()); }
+  int GetRotateHistoricItem(int index) const;
+  void SetFlipped(bool value) override;
+  void SetMirrored(bool value) override;
+  int AddEffect(std::unique_ptr<engine::TdtpEffect> effect) override;
+  void DeleteEffect(int index) override;
+  engine::TdtpEffect* FindEffectByName(const std::string& className) const;
+  void AddMskMarc(const std::string& maskFile);
+  void AddMskForma(const std::string& maskFile);
+  void SetAlphaFrame(int active, const std::string& maskFile);
+  void SetAlphaMask(int active, const std::string& maskFile);
+  void SetAlphaDoubleMask(int active, const std::string& maskFile);
+  void SetMarc(int active, platform::TColor color, int width);
+  void SetSatContBrill(int sat, int cont, int brill);
+  // Resets the corrections and deletes the effects the document does not list (masks stay, and
+  // frames and borders unless removeFrames).
+  void RemoveAllEffects(bool removeFrames);
+  bool HasActiveEffects(const engine::TdtpPaintInfo& info) const;
+  bool HasFlips(const engine::TdtpPaintInfo& info) const override { return HasActiveEffects(info); }
+  // The undo journal's replay: records the inverse entry, then applies the value.
+  void SetPropertyByName(const std::string& name, const std::string& value) override;
+  void StoreEffectUndo(uint8_t kind, engine::TdtpEffect* effect, const std::string& name,
+                       const std::string& value, int index) override;
+
  private:
   TDocument* AlbumDocument() const;
   float RenderDpm() const;
   static bool IsPlaceholder(const std::string& name);
   void KeepUndoCopy() const;
-  void JournalContent();
   void LoadNewPicture(const std::string& name, bool newIdentity);
   void ShowPlaceholderFile(const std::string& name);
   void LoadStoredFile(const std::string& fileName);
@@ -210,6 +251,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   bool FKeepEffects = false;
   bool FPainting = false;
   bool FVirtualImage = false;
+  bool FPanning = false;
+  bool FSavedAllowMove = true;
 };
 
 }  // namespace album
