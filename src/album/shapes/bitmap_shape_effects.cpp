@@ -126,8 +126,8 @@ void TBitmapShape::SetSatContBrill(int sat, int cont, int brill) {
   Changed();
 }
 
-// Each round deletes one effect; a deletion that deletes nothing ends the loop, so that a shape
-// refusing a deletion cannot hold it forever.
+// Each round deletes one effect (with its journal entry); a deletion that deletes nothing ends the
+// loop, so that a shape refusing a deletion cannot hold it forever.
 void TBitmapShape::RemoveAllEffects(bool removeFrames) {
   const TDocument* document = AlbumDocument();
   auto removable = [&](const engine::TdtpEffect& effect) {
@@ -135,6 +135,11 @@ void TBitmapShape::RemoveAllEffects(bool removeFrames) {
     if (IsOneOf(effect, {TAlphaMask::kClassName, TAlphaDoubleMask::kClassName})) return false;
     return removeFrames || !IsOneOf(effect, {TMarc::kClassName, TAlphaFrame::kClassName});
   };
+  // The colour correction and the history have entries of their own: undo brings them back.
+  if (const TSatBrillCont* correction = Own<TSatBrillCont>(*this))
+    TBitmapShapeJournal::RecordSatContBrill(*this, correction->Data().Sat(),
+                                            correction->Data().Cont(), correction->Data().Brill());
+  if (!FRotateHistoric.empty()) TBitmapShapeJournal::RecordRotation(*this);
   for (;;) {
     TEffectsManager::ResetEffectData<TRGB>(*this);
     TEffectsManager::ResetEffectData<TSatBrillCont>(*this);
