@@ -92,7 +92,7 @@ TEST_F(PhotoFrameCrop, RotateByTypeTurnsInSteps) {
     frame.SetCropOrigin(0.5f, 0.5f);
     frame.RotateByType(code);
     EXPECT_EQ(frame.RotateHistoricText(), history) << code;
-    if (code != 0) EXPECT_EQ(frame.InitX(), 0) << "a quarter turn shows the top-left corner";
+    EXPECT_EQ(frame.InitX(), code == 0 ? 0.5f : 0) << "a quarter turn shows the top-left corner";
   }
 }
 
