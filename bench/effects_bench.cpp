@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "../tests/engine/render_test_shapes.h"
+#include "album/effects/box_blur.h"
 #include "engine/effects/dtp_gradient_effect.h"
 #include "engine/effects/dtp_shadow_effect.h"
 #include "engine/effects/dtp_texture_effect.h"
@@ -73,6 +74,17 @@ void BM_BoxBlurMask(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kPixels);
 }
 
+// One pass each way, as the blur pre-effect runs it: constant time per pixel, so radius 1000 (a
+// strength of 100 on a 3000-pixel photo) costs what radius 1 does. Goal: 6 copies of the buffer.
+void BM_BoxBlurOnePass(benchmark::State& state) {
+  TBitmap32 bitmap = Buffer();
+  for (auto _ : state) {
+    album::BoxBlur(bitmap, static_cast<int>(state.range(0)), 1);
+    benchmark::DoNotOptimize(bitmap.Bits());
+  }
+  state.SetItemsProcessed(state.iterations() * kPixels);
+}
+
 void BM_GradientPass(benchmark::State& state) {
   engine::TdtpGradientEffect gradient;
   gradient.SetDirection(static_cast<int>(state.range(0)));
@@ -105,10 +117,13 @@ void BM_TexturePass(benchmark::State& state) {
 BENCHMARK(BM_EffectsMemcpy8x)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ShadowEffect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoxBlurMask)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BoxBlurOnePass)->Arg(1)->Arg(1000)->Unit(benchmark::kMillisecond);
 // Horizontal, DiagonalUp, FromCenter.
 BENCHMARK(BM_GradientPass)->Arg(0)->Arg(2)->Arg(8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TexturePass)->Unit(benchmark::kMillisecond);
 
 PB_RATIO(shadow_vs_8_copies, "BM_ShadowEffect", "BM_EffectsMemcpy8x", 1.5);
+PB_RATIO(box_blur_r1_vs_8_copies, "BM_BoxBlurOnePass/1", "BM_EffectsMemcpy8x", 0.75);
+PB_RATIO(box_blur_r1000_vs_8_copies, "BM_BoxBlurOnePass/1000", "BM_EffectsMemcpy8x", 0.75);
 PB_RATIO(gradient_vs_8_copies, "BM_GradientPass/0", "BM_EffectsMemcpy8x", 1.0);
 PB_RATIO(texture_vs_8_copies, "BM_TexturePass", "BM_EffectsMemcpy8x", 1.0);

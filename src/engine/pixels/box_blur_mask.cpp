@@ -182,6 +182,14 @@ class TColumnPass {
         FRing(n * FRingRows),
         FSums(n) {}
 
+  // Starts over on the first `lanes` bytes of each row (at most those it was made for), keeping
+  // its buffers: the strips of one bitmap share them.
+  void Restart(size_t lanes) {
+    FLanes = lanes;
+    FTaken = 0;
+    FNext = 0;
+  }
+
   // Where the next input row goes; Take() then accepts it.
   uint8_t* Input() { return Slot(FTaken); }
   void Take() {
@@ -231,25 +239,75 @@ void Advance(std::vector<Pass>& chain, size_t p, std::vector<Pixel>& row,
   }
 }
 
-template <typename Pixel, typename Sum, typename Divide>
-void BlurColumns(const Pixel* values, int w, int h, int r, int passes, Divide divide,
-                 const TBlurRowSink<Pixel>& sink) {
+// Feeds the h rows of w pixels, `stride` pixels apart from `values` on, through the chain of
+// passes.
+template <typename Pass, typename Pixel>
+void RunColumns(std::vector<Pass>& chain, std::vector<Pixel>& row, const Pixel* values,
+                size_t stride, int w, int h, const TBlurRowSink<Pixel>& sink) {
   const size_t n = sizeof(Pixel) * static_cast<size_t>(w);
-  std::vector<TColumnPass<Sum, Divide>> chain(static_cast<size_t>(passes),
-                                              TColumnPass<Sum, Divide>(n, h, r, divide));
-  std::vector<Pixel> row(static_cast<size_t>(w));
+  for (Pass& pass : chain) pass.Restart(n);
   for (int y = 0; y < h; ++y) {
-    std::memcpy(chain.front().Input(), values + static_cast<size_t>(w) * y, n);
+    std::memcpy(chain.front().Input(), values + stride * y, n);
     Advance(chain, 0, row, sink);
   }
 }
 
-template <typename Pixel, typename Sum, typename Divide>
-void BlurBothWays(Pixel* values, int w, int h, int r, int passes, Divide divide,
-                  const TBlurRowSink<Pixel>& sink) {
-  BlurRows<Pixel, Sum>(values, w, h, r, passes, divide);
-  BlurColumns<Pixel, Sum>(values, w, h, r, passes, divide, sink);
+template <typename Sum, typename Divide>
+std::vector<TColumnPass<Sum, Divide>> ColumnChain(size_t n, int h, int r, int passes,
+                                                  Divide divide) {
+  return std::vector<TColumnPass<Sum, Divide>>(static_cast<size_t>(passes),
+                                               TColumnPass<Sum, Divide>(n, h, r, divide));
 }
+
+template <typename Pixel, typename Sum, typename Divide>
+void BlurColumns(const Pixel* values, int w, int h, int r, int passes, Divide divide,
+                 const TBlurRowSink<Pixel>& sink) {
+  auto chain = ColumnChain<Sum>(sizeof(Pixel) * static_cast<size_t>(w), h, r, passes, divide);
+  std::vector<Pixel> row(static_cast<size_t>(w));
+  RunColumns(chain, row, values, static_cast<size_t>(w), w, h, sink);
+}
+
+// The rings of the column passes hold 2r + 2 rows each: beyond this the columns go in strips
+// narrow enough for the rings to stay in the cache, or a wide radius would stream megabytes.
+constexpr size_t kRingBudgetBytes = 512 * 1024;
+
+// The columns of a bitmap in place, strip by strip: a finished row of a strip goes back over
+// input the passes have already taken.
+template <typename Pixel, typename Sum, typename Divide>
+void BlurColumnStrips(Pixel* values, int w, int h, int r, int passes, Divide divide) {
+  const size_t rowsInFlight =
+      static_cast<size_t>(std::min(2 * r + 2, h)) * static_cast<size_t>(passes);
+  const size_t laneBytes =
+      std::max(kRingBudgetBytes / rowsInFlight / kBlockBytes, size_t{1}) * kBlockBytes;
+  const int strip = static_cast<int>(std::min(static_cast<size_t>(w), laneBytes / sizeof(Pixel)));
+  const auto stride = static_cast<size_t>(w);
+  auto chain = ColumnChain<Sum>(sizeof(Pixel) * static_cast<size_t>(strip), h, r, passes, divide);
+  std::vector<Pixel> row(static_cast<size_t>(strip));
+  for (int left = 0; left < w; left += strip) {
+    const int width = std::min(strip, w - left);
+    const TBlurRowSink<Pixel> back = [&](int y, const Pixel* done) {
+      std::copy_n(done, width, values + stride * y + left);
+    };
+    RunColumns(chain, row, values + left, stride, width, h, back);
+  }
+}
+
+// Calls run<Sum>(divide) with the fastest exact division of the window sums by d: 16-bit sums
+// while they fit the fast reciprocal (twice the lanes per instruction), else 32-bit ones.
+template <typename Run>
+void WithDivider(uint32_t d, Run&& run) {
+  if (TWordDivider::Fits(d))
+    run.template operator()<uint16_t>(TWordDivider(d));
+  else if (d < kFloatDivisorLimit)
+    run.template operator()<uint32_t>(TRealDivider<float>(d));
+  else
+    run.template operator()<uint32_t>(TRealDivider<double>(d));
+}
+
+// Window sums of 255 x (2 radius + 1) stay within 32 bits.
+int LimitedRadius(int radius) { return std::min(radius, 1 << 22); }
+
+uint32_t WindowOf(int radius) { return 2 * static_cast<uint32_t>(radius) + 1; }
 
 template <typename Pixel>
 void BlurPlane(Pixel* values, int w, int h, int radius, int passes,
@@ -259,26 +317,24 @@ void BlurPlane(Pixel* values, int w, int h, int radius, int passes,
     for (int y = 0; y < h; ++y) sink(y, values + static_cast<size_t>(w) * y);
     return;
   }
-  // Window sums of 255 x (2 radius + 1) stay within 32 bits.
-  radius = std::min(radius, 1 << 22);
-  const uint32_t d = 2 * static_cast<uint32_t>(radius) + 1;
-  // 16-bit sums while they fit the fast reciprocal: twice the lanes per instruction.
-  if (TWordDivider::Fits(d))
-    BlurBothWays<Pixel, uint16_t>(values, w, h, radius, passes, TWordDivider(d), sink);
-  else if (d < kFloatDivisorLimit)
-    BlurBothWays<Pixel, uint32_t>(values, w, h, radius, passes, TRealDivider<float>(d), sink);
-  else
-    BlurBothWays<Pixel, uint32_t>(values, w, h, radius, passes, TRealDivider<double>(d), sink);
+  radius = LimitedRadius(radius);
+  WithDivider(WindowOf(radius), [&]<typename Sum>(auto divide) {
+    BlurRows<Pixel, Sum>(values, w, h, radius, passes, divide);
+    BlurColumns<Pixel, Sum>(values, w, h, radius, passes, divide, sink);
+  });
 }
 
 }  // namespace
 
 void BoxBlurMask(platform::TBitmap32& bitmap, int radius, int passes) {
-  if (radius <= 0 || passes <= 0) return;
-  BlurPlane<platform::TColor32>(bitmap.Bits(), bitmap.Width(), bitmap.Height(), radius, passes,
-                                [&](int y, const platform::TColor32* row) {
-                                  std::copy_n(row, bitmap.Width(), bitmap.ScanLine(y));
-                                });
+  const int w = bitmap.Width();
+  const int h = bitmap.Height();
+  if (radius <= 0 || passes <= 0 || w <= 0 || h <= 0) return;
+  radius = LimitedRadius(radius);
+  WithDivider(WindowOf(radius), [&]<typename Sum>(auto divide) {
+    BlurRows<platform::TColor32, Sum>(bitmap.Bits(), w, h, radius, passes, divide);
+    BlurColumnStrips<platform::TColor32, Sum>(bitmap.Bits(), w, h, radius, passes, divide);
+  });
 }
 
 void BoxBlurPlane(uint16_t* values, int width, int height, int radius, int passes,

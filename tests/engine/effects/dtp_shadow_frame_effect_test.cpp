@@ -78,6 +78,16 @@ TEST(BoxBlurMask, MatchesTheWindowAverageByteByByte) {
   EXPECT_EQ(same.Pixel(1, 1), 0x12345678u);
 }
 
+TEST(BoxBlurMask, WideWindowsGoDownTheColumnsInStripsAlike) {
+  // 4 passes of 140 rows in flight: the columns go in strips of 192 and 68 pixels.
+  std::mt19937 random(11);
+  TBitmap32 bitmap(260, 140);
+  for (int i = 0; i < 260 * 140; ++i) bitmap.Bits()[i] = random();
+  const TBitmap32 expected = ReferenceBlur(bitmap, 70, 4);
+  BoxBlurMask(bitmap, 70, 4);
+  for (int i = 0; i < 260 * 140; ++i) ASSERT_EQ(bitmap.Bits()[i], expected.Bits()[i]) << i;
+}
+
 TEST(BoxBlurMask, WordDividerIsExactForEverySumOfItsRange) {
   for (uint32_t d = 3; d <= TWordDivider::kMaxDivisor; d += 2) {
     ASSERT_TRUE(TWordDivider::Fits(d));
