@@ -121,6 +121,7 @@ void TBitmapShape::SetFileName(const std::string& name) {
 void TBitmapShape::ShowPlaceholderFile(const std::string& name) {
   ReleaseBitmap();
   RemoveAllEffects(true);
+  ClearPreEffects();
   AlbumDocument()->UnregisterImageUser(*this, true);
   FEmpty = true;
   FFileName = name;
@@ -136,7 +137,10 @@ void TBitmapShape::LoadNewPicture(const std::string& name, bool newIdentity) {
   if (!document.BulkUpdate() && !name.empty()) picture = DecodePhoto(name);
   TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);
   // Corrections belong to the picture they were made for; the editor's copy and paste keeps them.
-  if (newIdentity && !document.UseCopyPasteManager()) RemoveAllEffects(FKeepEffects);
+  if (newIdentity && !document.UseCopyPasteManager()) {
+    RemoveAllEffects(FKeepEffects);
+    ClearPreEffects();
+  }
   if (newIdentity) document.UnregisterImageUser(*this, !FKeepEffects);
   FPhoto = std::move(picture);
   FShowsFallback = false;

@@ -2,10 +2,13 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "album/effects/levels.h"
+#include "album/effects/pre_effect.h"
 #include "album/shapes/photo_frame.h"
 #include "album/shapes/shared.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
@@ -104,10 +107,15 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   platform::TRect GetPaintRect(float dpm) const;
   platform::TRect GetCropRect(const platform::TBitmap32& picture, float dpm);
   // The picture through the rotation history, scaled, cropped and sharpened into target.
+  // levels: applied after resampling, when a histogram stretch computed them (else nullptr).
   void PaintHistory(const platform::TBitmap32& picture, platform::TBitmap32& target,
-                    const engine::TdtpPaintInfo& info);
-  void PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target, float dpm,
+                    const TLevelsParams* levels, const engine::TdtpPaintInfo& info);
+  void PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                    const TLevelsParams* levels, float dpm,
                     const platform::TCustomResampler* resampler);
+  // The pre-effects on a copy of source; a histogram stretch computes the levels instead.
+  void ApplyPreEffects(const platform::TBitmap32& source, platform::TBitmap32& dest,
+                       std::optional<TLevelsParams>& levels) const;
   void PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) override;
   void SetDocSize(float width, float height) override;
   void StoreUndo(uint8_t kind, const std::string& name, const std::string& value) override;
@@ -203,6 +211,16 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void SetPropertyByName(const std::string& name, const std::string& value) override;
   void StoreEffectUndo(uint8_t kind, engine::TdtpEffect* effect, const std::string& name,
                        const std::string& value, int index) override;
+  // Pre-effects (bitmap_shape_pre_effects.cpp): corrections of the picture before the crop.
+  int AddPreEffect(std::unique_ptr<TPreEffect> effect);
+  // The first pre-effect of exactly that class.
+  void DeletePreEffect(const std::string& className);
+  TPreEffect* FindPreEffect(const std::string& className) const;
+  bool HasPreEffect(const std::string& className) const { return FindPreEffect(className); }
+  TPreEffect* GetPreEffect(int index) const;
+  int PreEffectCount() const { return static_cast<int>(FPreEffects.size()); }
+  void ClearPreEffects() { FPreEffects.clear(); }
+  void SetBlurValue(TPreEffect& effect, int value);
 
  private:
   TDocument* AlbumDocument() const;
@@ -251,6 +269,7 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   bool FKeepEffects = false;
   bool FPainting = false;
   bool FVirtualImage = false;
+  std::vector<std::unique_ptr<TPreEffect>> FPreEffects;
   bool FPanning = false;
   bool FSavedAllowMove = true;
 };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/switch_scope.h"
 #include "album/document/undo_copy.h"
@@ -11,6 +12,7 @@
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
 #include "album/effects/alpha_mask_data.h"
+#include "album/effects/blur_effect.h"
 #include "album/effects/effect.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/marc.h"
@@ -256,6 +258,39 @@ void ReplayCrop(TReplay& r) {
   r.F.Changed();
 }
 
+// Only the pre-effect that the replay deletes gets its inverse entry.
+void ReplayPreEffectAdd(TReplay& r) {
+  const std::string& className = r.V.Field(0);
+  if (!PreEffectClassByName(className)) return;
+  for (int i = 0; i < r.F.PreEffectCount(); ++i) {
+    if (className != r.F.GetPreEffect(i)->ClassName()) continue;
+    TBitmapShapeJournal::RecordPreEffectDeletion(r.F, i);
+    r.Apply([&] { r.F.DeletePreEffect(className); });
+    r.F.Changed();
+    return;
+  }
+}
+
+void ReplayPreEffectDel(TReplay& r) {
+  const TPreEffectClass* preEffectClass = PreEffectClassByName(r.V.Field(0));
+  if (!preEffectClass) throw EAlbumError("PreEffectClassByName:" + r.V.Field(0));
+  std::unique_ptr<TPreEffect> effect = preEffectClass->Create();
+  if (TInteger* parameter = effect->Parameter()) parameter->Setvalue(r.V.Int(1));
+  r.Inverse(TBitmapShapeJournal::kPreEffectAdd, TJournalValue().Add(effect->ClassName()));
+  r.Apply([&] { r.F.AddPreEffect(std::move(effect)); });
+}
+
+void ReplayBlurValue(TReplay& r) {
+  TPreEffect* blur = r.F.FindPreEffect(TBlurEffect::kClassName);
+  if (blur)
+    r.Inverse(TBitmapShapeJournal::kBlurValue, TJournalValue().AddInt(blur->Parameter()->value()));
+  const int value = r.V.Int(0);
+  r.Apply([&] {
+    if (!blur) blur = r.F.GetPreEffect(r.F.AddPreEffect(std::make_unique<TBlurEffect>()));
+    r.F.SetBlurValue(*blur, value);
+  });
+}
+
 void ReplaySatContBrill(TReplay& r) {
   if (!Own<TSatBrillCont>(r.F)) r.Apply([&] { OwnOrAdded<TSatBrillCont>(r.F); });
   const TSatBrillContData& data = Own<TSatBrillCont>(r.F)->Data();
@@ -331,6 +366,14 @@ void TBitmapShapeJournal::RecordDeletion(TBitmapShape& frame, int index) {
     Record(frame, kEffectDel, TJournalValue().Add(className));
 }
 
+void TBitmapShapeJournal::RecordPreEffectDeletion(TBitmapShape& frame, int index) {
+  const TPreEffect& effect = *frame.GetPreEffect(index);
+  Record(frame, kPreEffectDel,
+         TJournalValue()
+             .Add(effect.ClassName())
+             .AddInt(effect.Parameter() ? effect.Parameter()->value() : 0));
+}
+
 void TBitmapShapeJournal::RecordAlpha(TBitmapShape& frame, const std::string& name, int active,
                                       const std::string& mask) {
   Record(frame, name, TJournalValue().AddInt(active).Add(mask));
@@ -387,6 +430,9 @@ void TBitmapShapeJournal::Replay(TBitmapShape& frame, const std::string& name,
       {kRotate, ReplayRotation},
       {kCrop, ReplayCrop},
       {kSatContBrill, ReplaySatContBrill},
+      {kPreEffectAdd, ReplayPreEffectAdd},
+      {kPreEffectDel, ReplayPreEffectDel},
+      {kBlurValue, ReplayBlurValue},
   };
   for (const auto& [entry, run] : kReplays) {
     if (!platform::SameNameNoCase(name, entry)) continue;

@@ -22,6 +22,9 @@ class TBitmapShapeJournal {
   static constexpr const char* kRotate = "RotateHistoric:State";
   static constexpr const char* kMarc = "EffectMarc:active@color@width";
   static constexpr const char* kSatContBrill = "SetSatContBrill:sat@cont@brill";
+  static constexpr const char* kPreEffectAdd = "PreeffectAdd:Name";
+  static constexpr const char* kPreEffectDel = "PreeffectDel:Name@value";
+  static constexpr const char* kBlurValue = "SetBlurValue:value";
 
   static void Record(TBitmapShape& frame, const std::string& name, const TJournalValue& value);
   static void RecordCrop(TBitmapShape& frame);
@@ -35,6 +38,8 @@ class TBitmapShapeJournal {
                           const std::string& mask);
   static void RecordMarc(TBitmapShape& frame, int active, int color, int width);
   static void RecordSatContBrill(TBitmapShape& frame, int sat, int cont, int brill);
+  // The deletion entry of the pre-effect at index: its class and integer parameter.
+  static void RecordPreEffectDeletion(TBitmapShape& frame, int index);
   // Runs the replay of the entry of that name, when it is one of the frame's.
   static void Replay(TBitmapShape& frame, const std::string& name, const std::string& value);
 };
