@@ -285,6 +285,11 @@ void TBitmapShape::ClearContent() {
   ReleaseBitmap();
 }
 
+void TBitmapShape::MoveToFolder(const fs::path& folder) {
+  TISharedUtility::MoveEffectsToFolder(*this, folder);
+  if (!FFileName.empty()) FFileName = (folder / FileNamePart(FFileName)).string();
+}
+
 void TBitmapShape::ReleaseFile() {
   if (TDocument* document = AlbumDocument()) document->UnregisterImageUser(*this, true);
 }

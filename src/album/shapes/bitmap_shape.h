@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -65,7 +66,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void RebaseFileName(const std::string& name);
   const std::string& FileNameSrc() const { return FFileNameSrc; }
   void SetFileNameSrc(const std::string& name) { FFileNameSrc = name; }
-  bool IsVirtualImage() const { return FVirtualImage; }
+  // Marked as one, or carrying a virtual-image effect that is switched off in preview or print.
+  bool IsVirtualImage() const;
   void SetVirtualImage(bool value) { FVirtualImage = value; }
   bool ViewAlert() const { return FViewAlert; }
   void SetViewAlert(bool value);
@@ -136,6 +138,9 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void SetEmpty(bool value) override { FEmpty = value; }
   void ClearContent() override;
   void ReleaseFile() override;
+  // Points the frame at its picture in folder and tells its effects; raises EAlbumError for a
+  // missing folder, changing nothing.
+  void MoveToFolder(const std::filesystem::path& folder);
   bool GetFixedContent() const override { return FFixedContent; }
   void SetFixedContent(bool value) override { FFixedContent = value; }
   bool GetFixedParams() const override { return FFixedParams; }
@@ -197,6 +202,12 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   engine::TdtpEffect* FindEffectByName(const std::string& className) const;
   void AddMskMarc(const std::string& maskFile);
   void AddMskForma(const std::string& maskFile);
+  // The mask file of the frame's effect of that kind; empty without one.
+  std::string GetMskFormaName() const;
+  std::string GetMskMarcName() const;
+  std::string GetAlphaFrameName() const;
+  std::string GetAlphaMaskName() const;
+  std::string GetAlphaDoubleMaskName() const;
   void SetAlphaFrame(int active, const std::string& maskFile);
   void SetAlphaMask(int active, const std::string& maskFile);
   void SetAlphaDoubleMask(int active, const std::string& maskFile);

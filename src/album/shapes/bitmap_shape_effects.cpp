@@ -94,6 +94,39 @@ void TBitmapShape::AddMskForma(const std::string& maskFile) {
   if (!dynamic_cast<TBackGround*>(this)) AddMask<TMskForma>(*this, maskFile);
 }
 
+namespace {
+
+template <class T>
+std::string MaskFileOf(const TBitmapShape& frame) {
+  const T* mask = Own<T>(frame);
+  return mask ? mask->MaskFile() : std::string();
+}
+
+template <class T, class TData>
+std::string MaskNameOf(const TBitmapShape& frame) {
+  T* effect = Own<T>(frame);
+  return effect ? static_cast<const TData&>(*effect->GetData()).mascara() : std::string();
+}
+
+}  // namespace
+
+std::string TBitmapShape::GetMskFormaName() const { return MaskFileOf<TMskForma>(*this); }
+std::string TBitmapShape::GetMskMarcName() const { return MaskFileOf<TMskMarc>(*this); }
+std::string TBitmapShape::GetAlphaFrameName() const {
+  return MaskNameOf<TAlphaFrame, TAlphaFrameData>(*this);
+}
+std::string TBitmapShape::GetAlphaMaskName() const {
+  return MaskNameOf<TAlphaMask, TAlphaMaskData>(*this);
+}
+std::string TBitmapShape::GetAlphaDoubleMaskName() const {
+  return MaskNameOf<TAlphaDoubleMask, TAlphaMaskData>(*this);
+}
+
+bool TBitmapShape::IsVirtualImage() const {
+  const TVirtualImage* image = Own<TVirtualImage>(*this);
+  return FVirtualImage || (image && (image->DisabledPreview() || image->DisabledPrint()));
+}
+
 void TBitmapShape::SetAlphaFrame(int active, const std::string& maskFile) {
   SetAlpha<TAlphaFrame, TAlphaFrameData>(*this, "EffectAlphaFrame:effectname:active@mascara",
                                          active, maskFile);

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "album/shapes/shared.h"
+#include "engine/shapes/dtp_effect_shape.h"
 #include "foundation/util/ccp_item.h"
 
 namespace album {
@@ -29,6 +31,10 @@ class TISharedUtility {
                                                 engine::TdtpShape& shape);
   // A locked shape may not be moved, resized or rotated.
   static void ApplyFixedParams(engine::TdtpShape& shape, bool fixed);
+  // Tells every album effect of the shape that its files moved into folder; raises EAlbumError
+  // "No existe el directorio "<folder>"" for a missing folder, before anything changes.
+  static void MoveEffectsToFolder(engine::TdtpEffectShape& shape,
+                                  const std::filesystem::path& folder);
 };
 
 }  // namespace album

@@ -1,6 +1,7 @@
 // The photo frame's zoom, pan, fit, quarter turns, flips and effect removal.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,11 +12,14 @@
 #include "album/effects/marc.h"
 #include "album/effects/sat_brill_cont.h"
 #include "album/effects/sepia.h"
+#include "album/effects/virtual_image.h"
 #include "album/shapes/clipart_shape.h"
 #include "photo_frame_test_support.h"
 
 namespace album {
 namespace {
+
+namespace fs = std::filesystem;
 
 class PhotoFrameCrop : public albumtest::PhotoFrameTest {
  protected:
@@ -231,6 +235,48 @@ TEST_F(PhotoFrameCrop, ActiveEffectsMakeTheFrameRenderThroughItsBuffer) {
   frame.SetMarc(1, 0xFF, 3);
   EXPECT_TRUE(frame.HasActiveEffects(info));
   EXPECT_TRUE(frame.HasFlips(info));
+}
+
+TEST_F(PhotoFrameCrop, MasksNameTheirFiles) {
+  TBitmapShape& frame = Framed();
+  EXPECT_EQ(frame.GetAlphaFrameName(), "");
+  frame.SetAlphaFrame(1, "/masks/frame.png");
+  frame.SetAlphaMask(1, "/masks/mask.png");
+  frame.AddMskForma("/masks/heart.png");
+  frame.AddMskMarc("");
+  EXPECT_EQ(frame.GetAlphaFrameName(), "frame.png") << "the file-name part";
+  EXPECT_EQ(frame.GetAlphaMaskName(), "mask.png");
+  EXPECT_EQ(frame.GetAlphaDoubleMaskName(), "");
+  EXPECT_EQ(frame.GetMskFormaName(), "/masks/heart.png");
+  EXPECT_EQ(frame.GetMskMarcName(), "") << "no mask file, no mask";
+}
+
+TEST_F(PhotoFrameCrop, AVirtualImageSwitchedOffMakesAVirtualImage) {
+  TBitmapShape& frame = Framed();
+  auto image = std::make_unique<TVirtualImage>();
+  TVirtualImage& added = *image;
+  TEffectsManager::AddEffectToShape(frame, std::move(image));
+  EXPECT_FALSE(frame.IsVirtualImage());
+  added.SetDisabledPreview(true);
+  EXPECT_TRUE(frame.IsVirtualImage());
+  EXPECT_EQ(frame.CreateEmptyTwin(), nullptr);
+}
+
+TEST_F(PhotoFrameCrop, MovingToAFolderRepointsThePicture) {
+  TBitmapShape& frame = Framed();
+  const std::string before = frame.FileName();
+  const fs::path missing = dir_ / "nowhere";
+  try {
+    frame.MoveToFolder(missing);
+    ADD_FAILURE() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_EQ(std::string(e.what()), "No existe el directorio \"" + missing.string() + "\"");
+  }
+  EXPECT_EQ(frame.FileName(), before);
+  const fs::path moved = dir_ / "moved";
+  fs::create_directories(moved);
+  frame.MoveToFolder(moved);
+  EXPECT_EQ(frame.FileName(), (moved / "wide.png").string());
 }
 
 }  // namespace
