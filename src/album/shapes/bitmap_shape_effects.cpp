@@ -20,26 +20,15 @@
 #include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
 #include "album/shapes/bitmap_shape_journal.h"
+#include "album/shapes/own_effect.h"
 
 namespace album {
 namespace {
 
-template <class T>
-T* Own(const TBitmapShape& frame) {
-  return static_cast<T*>(TEffectsManager::FindEffect<T>(&frame));
-}
-
-template <class T>
-T& OwnOrAdded(TBitmapShape& frame) {
-  if (T* effect = Own<T>(frame)) return *effect;
-  TEffectsManager(&frame).AddEffectClass<T>();
-  return *Own<T>(frame);
-}
-
 // The alpha frame and the two alpha masks: the entry holds the former active value and mask.
 template <class T, class TData>
 void SetAlpha(TBitmapShape& frame, const char* entry, int active, const std::string& maskFile) {
-  auto& data = static_cast<TData&>(*OwnOrAdded<T>(frame).GetData());
+  auto& data = static_cast<TData&>(*OwnOrAddedEffect<T>(frame).GetData());
   TBitmapShapeJournal::RecordAlpha(frame, entry, data.active(), data.mascara());
   data.Setactive(active);
   data.Setmascara(maskFile.empty() ? maskFile : FileNamePart(maskFile));
@@ -58,6 +47,18 @@ bool IsOneOf(const engine::TdtpEffect& effect, std::initializer_list<const char*
   for (const char* name : names)
     if (std::string(effect.ClassName()) == name) return true;
   return false;
+}
+
+template <class T>
+std::string MaskFileOf(const TBitmapShape& frame) {
+  const T* mask = OwnEffect<T>(frame);
+  return mask ? mask->MaskFile() : std::string();
+}
+
+template <class T, class TData>
+std::string MaskNameOf(const TBitmapShape& frame) {
+  T* effect = OwnEffect<T>(frame);
+  return effect ? static_cast<const TData&>(*effect->GetData()).mascara() : std::string();
 }
 
 }  // namespace
@@ -94,22 +95,6 @@ void TBitmapShape::AddMskForma(const std::string& maskFile) {
   if (!dynamic_cast<TBackGround*>(this)) AddMask<TMskForma>(*this, maskFile);
 }
 
-namespace {
-
-template <class T>
-std::string MaskFileOf(const TBitmapShape& frame) {
-  const T* mask = Own<T>(frame);
-  return mask ? mask->MaskFile() : std::string();
-}
-
-template <class T, class TData>
-std::string MaskNameOf(const TBitmapShape& frame) {
-  T* effect = Own<T>(frame);
-  return effect ? static_cast<const TData&>(*effect->GetData()).mascara() : std::string();
-}
-
-}  // namespace
-
 std::string TBitmapShape::GetMskFormaName() const { return MaskFileOf<TMskForma>(*this); }
 std::string TBitmapShape::GetMskMarcName() const { return MaskFileOf<TMskMarc>(*this); }
 std::string TBitmapShape::GetAlphaFrameName() const {
@@ -123,7 +108,7 @@ std::string TBitmapShape::GetAlphaDoubleMaskName() const {
 }
 
 bool TBitmapShape::IsVirtualImage() const {
-  const TVirtualImage* image = Own<TVirtualImage>(*this);
+  const TVirtualImage* image = OwnEffect<TVirtualImage>(*this);
   return FVirtualImage || (image && (image->DisabledPreview() || image->DisabledPrint()));
 }
 
@@ -143,7 +128,7 @@ void TBitmapShape::SetAlphaDoubleMask(int active, const std::string& maskFile) {
 }
 
 void TBitmapShape::SetMarc(int active, platform::TColor color, int width) {
-  TMarcData& data = OwnOrAdded<TMarc>(*this).Data();
+  TMarcData& data = OwnOrAddedEffect<TMarc>(*this).Data();
   TBitmapShapeJournal::RecordMarc(*this, data.active(), static_cast<int>(data.color()),
                                   data.width());
   data.Setactive(active);
@@ -153,7 +138,7 @@ void TBitmapShape::SetMarc(int active, platform::TColor color, int width) {
 }
 
 void TBitmapShape::SetSatContBrill(int sat, int cont, int brill) {
-  const TSatBrillContData& data = OwnOrAdded<TSatBrillCont>(*this).Data();
+  const TSatBrillContData& data = OwnOrAddedEffect<TSatBrillCont>(*this).Data();
   TBitmapShapeJournal::RecordSatContBrill(*this, data.Sat(), data.Cont(), data.Brill());
   TEffectsManager(this).SetSatContBrill(sat, cont, brill);
   Changed();
@@ -169,7 +154,7 @@ void TBitmapShape::RemoveAllEffects(bool removeFrames) {
     return removeFrames || !IsOneOf(effect, {TMarc::kClassName, TAlphaFrame::kClassName});
   };
   // The colour correction and the history have entries of their own: undo brings them back.
-  if (const TSatBrillCont* correction = Own<TSatBrillCont>(*this))
+  if (const TSatBrillCont* correction = OwnEffect<TSatBrillCont>(*this))
     TBitmapShapeJournal::RecordSatContBrill(*this, correction->Data().Sat(),
                                             correction->Data().Cont(), correction->Data().Brill());
   if (!FRotateHistoric.empty()) TBitmapShapeJournal::RecordRotation(*this);

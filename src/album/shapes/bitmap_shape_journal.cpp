@@ -22,6 +22,7 @@
 #include "album/effects/shadow.h"
 #include "album/effects/virtual_image.h"
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/own_effect.h"
 #include "engine/effects/effect_class_registry.h"
 #include "engine/shapes/dtp_command.h"
 #include "platform/name_case.h"
@@ -40,19 +41,6 @@ constexpr const char* kVirtualImageDel = "EffectDel:VirtualImage:Disabledpreview
 constexpr const char* kAlphaFrame = "EffectAlphaFrame:effectname:active@mascara";
 constexpr const char* kAlphaMask = "EffectAlphaMask:effectname:active@mascara";
 constexpr const char* kAlphaDoubleMask = "EffectAlphaDoubleMask:effectname:active@mascara";
-
-template <class T>
-T* Own(const TBitmapShape& frame) {
-  return static_cast<T*>(TEffectsManager::FindEffect<T>(&frame));
-}
-
-// The frame's effect of the class, added through a manager when it has none.
-template <class T>
-T& OwnOrAdded(TBitmapShape& frame) {
-  if (T* effect = Own<T>(frame)) return *effect;
-  TEffectsManager(&frame).AddEffectClass<T>();
-  return *Own<T>(frame);
-}
 
 template <class TData>
 TData& DataOf(engine::TdtpEffect& effect) {
@@ -154,8 +142,8 @@ void ReplayEffectAdd(TReplay& r) {
 void ReplayMskFormaDel(TReplay& r) {
   r.InverseAdd(TMskForma::kClassName);
   r.Apply([&] {
-    if (!Own<TMskForma>(r.F)) r.F.AddMskForma(r.V.Field(0));
-    if (TMskForma* mask = Own<TMskForma>(r.F)) {
+    if (!OwnEffect<TMskForma>(r.F)) r.F.AddMskForma(r.V.Field(0));
+    if (TMskForma* mask = OwnEffect<TMskForma>(r.F)) {
       mask->SetMaskFile(r.V.Field(0));
       DataOf<TMskformaData>(*mask).SetNoPerm(r.V.Bool(1));
     }
@@ -165,7 +153,7 @@ void ReplayMskFormaDel(TReplay& r) {
 void ReplayShadowDel(TReplay& r) {
   r.InverseAdd(TShadow::kClassName);
   r.Apply([&] {
-    TShadowData& data = *OwnOrAdded<TShadow>(r.F).GetData();
+    TShadowData& data = *OwnOrAddedEffect<TShadow>(r.F).GetData();
     data.SetDeltaX(static_cast<float>(r.V.Float(0)));
     data.SetDeltaY(static_cast<float>(r.V.Float(1)));
     data.SetBlur(static_cast<float>(r.V.Float(2)));
@@ -178,7 +166,7 @@ void ReplayShadowDel(TReplay& r) {
 void ReplayMarcDel(TReplay& r) {
   r.InverseAdd(TMarc::kClassName);
   r.Apply([&] {
-    TMarcData& data = OwnOrAdded<TMarc>(r.F).Data();
+    TMarcData& data = OwnOrAddedEffect<TMarc>(r.F).Data();
     data.Setactive(r.V.Int(0));
     data.Setcolor(static_cast<platform::TColor>(r.V.Int(1)));
     data.Setwidth(r.V.Int(2));
@@ -189,7 +177,7 @@ template <class T, class TData>
 void ReplayAlphaDel(TReplay& r, void (TBitmapShape::*set)(int, const std::string&)) {
   r.InverseAdd(T::kClassName);
   r.Apply([&] {
-    if (T* effect = Own<T>(r.F))
+    if (T* effect = OwnEffect<T>(r.F))
       DataOf<TData>(*effect).Setmascara(r.V.Field(0));
     else
       (r.F.*set)(1, r.V.Field(0));
@@ -207,7 +195,7 @@ void ReplayEffectDel(TReplay& r) {
 void ReplayVirtualImageDel(TReplay& r) {
   r.InverseAdd(TVirtualImage::kClassName);
   r.Apply([&] {
-    TVirtualImage& image = OwnOrAdded<TVirtualImage>(r.F);
+    TVirtualImage& image = OwnOrAddedEffect<TVirtualImage>(r.F);
     image.SetDisabledPreview(r.V.Bool(0));
     image.SetDisabledPrint(r.V.Bool(1));
   });
@@ -216,10 +204,10 @@ void ReplayVirtualImageDel(TReplay& r) {
 // An active value of 1 sets the effect; any other deletes it.
 template <class T, class TData>
 void ReplayAlpha(TReplay& r, const char* name, void (TBitmapShape::*set)(int, const std::string&)) {
-  T* effect = Own<T>(r.F);
+  T* effect = OwnEffect<T>(r.F);
   if (!effect) {
-    r.Apply([&] { DataOf<TData>(OwnOrAdded<T>(r.F)).Setactive(0); });
-    effect = Own<T>(r.F);
+    r.Apply([&] { DataOf<TData>(OwnOrAddedEffect<T>(r.F)).Setactive(0); });
+    effect = OwnEffect<T>(r.F);
   }
   const TData& data = DataOf<TData>(*effect);
   r.Inverse(name, TJournalValue().AddInt(data.active()).Add(data.mascara()));
@@ -233,8 +221,8 @@ void ReplayAlpha(TReplay& r, const char* name, void (TBitmapShape::*set)(int, co
 }
 
 void ReplayMarc(TReplay& r) {
-  if (!Own<TMarc>(r.F)) r.Apply([&] { OwnOrAdded<TMarc>(r.F).Data().Setactive(0); });
-  r.Inverse(TBitmapShapeJournal::kMarc, MarcValue(Own<TMarc>(r.F)->Data()));
+  if (!OwnEffect<TMarc>(r.F)) r.Apply([&] { OwnOrAddedEffect<TMarc>(r.F).Data().Setactive(0); });
+  r.Inverse(TBitmapShapeJournal::kMarc, MarcValue(OwnEffect<TMarc>(r.F)->Data()));
   r.Apply([&] { r.F.SetMarc(r.V.Int(0), static_cast<platform::TColor>(r.V.Int(1)), r.V.Int(2)); });
   r.F.Changed();
 }
@@ -292,8 +280,8 @@ void ReplayBlurValue(TReplay& r) {
 }
 
 void ReplaySatContBrill(TReplay& r) {
-  if (!Own<TSatBrillCont>(r.F)) r.Apply([&] { OwnOrAdded<TSatBrillCont>(r.F); });
-  const TSatBrillContData& data = Own<TSatBrillCont>(r.F)->Data();
+  if (!OwnEffect<TSatBrillCont>(r.F)) r.Apply([&] { OwnOrAddedEffect<TSatBrillCont>(r.F); });
+  const TSatBrillContData& data = OwnEffect<TSatBrillCont>(r.F)->Data();
   TBitmapShapeJournal::RecordSatContBrill(r.F, data.Sat(), data.Cont(), data.Brill());
   r.Apply([&] { r.F.SetSatContBrill(r.V.Int(0), r.V.Int(1), r.V.Int(2)); });
 }

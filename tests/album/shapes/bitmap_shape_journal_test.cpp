@@ -19,6 +19,7 @@
 #include "album/effects/sepia.h"
 #include "album/effects/shadow.h"
 #include "album/effects/virtual_image.h"
+#include "album/shapes/own_effect.h"
 #include "photo_frame_test_support.h"
 #include "platform/number_text.h"
 
@@ -70,11 +71,6 @@ std::string Snapshot(TBitmapShape& frame) {
     out << "\n";
   }
   return out.str();
-}
-
-template <class T>
-T* Own(const TBitmapShape& frame) {
-  return static_cast<T*>(TEffectsManager::FindEffect<T>(&frame));
 }
 
 // Undo brings the state before the action back and redo the state after it, each replay
@@ -206,10 +202,10 @@ TEST_F(PhotoFrameJournal, ADeletedShadowComesBackWithItsParameters) {
   shadow->GetData()->SetIntensity(0.5f);
   TEffectsManager::AddEffectToShape(frame, std::move(shadow));
   Act([&] { TEffectsManager::RemoveEffect<TShadow>(&frame); });
-  ASSERT_EQ(Own<TShadow>(frame), nullptr);
+  ASSERT_EQ(OwnEffect<TShadow>(frame), nullptr);
   Document().Undo();
-  ASSERT_NE(Own<TShadow>(frame), nullptr);
-  const TShadowData& data = *Own<TShadow>(frame)->GetData();
+  ASSERT_NE(OwnEffect<TShadow>(frame), nullptr);
+  const TShadowData& data = *OwnEffect<TShadow>(frame)->GetData();
   EXPECT_FLOAT_EQ(data.DeltaX(), 1.5f);
   EXPECT_FLOAT_EQ(data.DeltaY(), -2);
   EXPECT_FLOAT_EQ(data.Blur(), 3.25f);
@@ -226,7 +222,7 @@ TEST_F(PhotoFrameJournal, ADeletedColourCorrectionComesBackWithItsDefaults) {
   EXPECT_EQ(Document().GetUndoCommand(0)->PropertyName, "EffectDel:effectname");
   EXPECT_EQ(Document().GetUndoCommand(0)->Value, "TSatBrillCont");
   Document().Undo();
-  const TSatBrillCont* correction = Own<TSatBrillCont>(frame);
+  const TSatBrillCont* correction = OwnEffect<TSatBrillCont>(frame);
   ASSERT_NE(correction, nullptr);
   EXPECT_TRUE(correction->Data().Equals(*correction->GetDefaultData()));
   EXPECT_NE(correction->Data().Sat(), 10);
