@@ -217,7 +217,10 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   // frames and borders unless removeFrames).
   void RemoveAllEffects(bool removeFrames);
   bool HasActiveEffects(const engine::TdtpPaintInfo& info) const;
-  bool HasFlips(const engine::TdtpPaintInfo& info) const override { return HasActiveEffects(info); }
+  // A clipart's own flips also need the buffer.
+  bool HasFlips(const engine::TdtpPaintInfo& info) const override {
+    return engine::TdtpShape::HasFlips(info) || HasActiveEffects(info);
+  }
   // The undo journal's replay: records the inverse entry, then applies the value.
   void SetPropertyByName(const std::string& name, const std::string& value) override;
   void StoreEffectUndo(uint8_t kind, engine::TdtpEffect* effect, const std::string& name,

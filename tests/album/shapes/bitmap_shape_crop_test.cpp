@@ -84,6 +84,7 @@ TEST_F(PhotoFrameCrop, AClipartFlipsAsAShape) {
   Document().ClearUndo();
   shape.SetFlipped(true);
   EXPECT_TRUE(shape.Flipped());
+  EXPECT_TRUE(shape.HasFlips({})) << "rendered through its buffer, which it flips";
   EXPECT_EQ(shape.RotateHistoricText(), "");
   EXPECT_EQ(LastEntry(), "Crop:angle@inix@iniy@zoom@flip@flop");
 }
