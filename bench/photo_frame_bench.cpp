@@ -57,7 +57,10 @@ void BM_FrameCropResample(benchmark::State& state) {
   auto owned = std::make_unique<album::TBitmapShape>();
   album::TBitmapShape& frame = *owned;
   document.GetPage(0)->AddShape(std::move(owned));
+  // Larger than the page: placed as a stored album has it, past the placement rules.
+  document.SetPagesRebuilding(true);
   frame.SetDocBounds(0, 0, kFrameWidth, kFrameHeight);
+  document.SetPagesRebuilding(false);
   album::TBitmapShape::SetSharpenDisabled(true);
   const platform::TRect rect = frame.GetPaintRect(1);
   platform::TBitmap32 target(rect.Right, rect.Bottom);

@@ -1,14 +1,10 @@
 #include "album/calendar/calendar_shape.h"
 
-#include <algorithm>
-#include <array>
-#include <cmath>
-
 #include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/logic_page.h"
 #include "album/document/page.h"
-#include "engine/pixels/round_int.h"
+#include "album/shapes/rotated_extent.h"
 
 namespace album {
 namespace {
@@ -16,39 +12,14 @@ namespace {
 // A box touching a page's edge is not inside it.
 constexpr float kTouch = 1e-3f;
 
-struct TExtent {
-  float MinX, MinY, MaxX, MaxY;
-};
-
-platform::TPoint RotatePoint(int x, int y, float degrees) {
-  const double a = degrees / 57.3;
-  return {engine::RoundInt(std::cos(a) * x - std::sin(a) * y),
-          engine::RoundInt(std::sin(a) * x + std::cos(a) * y)};
-}
-
-// The corners of the rotated box, measured from its origin.
-TExtent RotatedExtent(float width, float height, float angle) {
-  const int w = engine::RoundInt(width), h = engine::RoundInt(height);
-  const std::array<platform::TPoint, 4> corners = {
-      RotatePoint(w, 0, 360 - angle), RotatePoint(w, h, 360 - angle),
-      RotatePoint(0, h, 360 - angle), RotatePoint(0, 0, 360 - angle)};
-  TExtent e{1e9f, 1e9f, -1e9f, -1e9f};
-  for (const platform::TPoint& p : corners) {
-    e.MinX = std::min(e.MinX, float(p.X));
-    e.MinY = std::min(e.MinY, float(p.Y));
-    e.MaxX = std::max(e.MaxX, float(p.X));
-    e.MaxY = std::max(e.MaxY, float(p.Y));
-  }
-  return e;
-}
-
 bool Overlaps(const TLogicPage& logic, float left, float top, float right, float bottom) {
   return logic.Left() < right - kTouch && left < logic.Left() + logic.Width() - kTouch &&
          logic.Top() < bottom - kTouch && top < logic.Top() + logic.Height() - kTouch;
 }
 
 // The first logical page the customer may not edit that the box covers; nullptr when none.
-const TLogicPage* LockedPageUnder(const TPage& page, float left, float top, const TExtent& e) {
+const TLogicPage* LockedPageUnder(const TPage& page, float left, float top,
+                                  const TRotatedExtent& e) {
   for (int i = 0; i < page.GetLogicPagesCnt(); ++i) {
     const TLogicPage& logic = page.GetLogicPage(i);
     if (!logic.Editable() &&
@@ -77,7 +48,7 @@ bool TCalendarShape::PlaceInside(float& left, float& top, float width, float hei
   TDocument& document = *AlbumDocument();
   TPage* page = document.GetCurrentPage();
   if (!page) return true;
-  const TExtent e = RotatedExtent(width, height, DocAngle());
+  const TRotatedExtent e = TRotatedExtent::OfWholeMillimetres(width, height, DocAngle());
   const float pw = page->GetPageWidth(), ph = page->GetPageHeight();
   const float ml = page->GetMarginLeft(), mt = page->GetMarginTop();
   const float mr = page->GetMarginRight(), mb = page->GetMarginBottom();

@@ -22,6 +22,7 @@ namespace album {
 
 class IPropertyEditor;
 class IBalloonHint;
+class IAlertDialogs;
 class IProgressGauge;
 class IPhotoFrame;
 
@@ -245,6 +246,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void SetCurrentEditor(IPropertyEditor* editor) { FCurrentEditor = editor; }
   IBalloonHint* BalloonHint() const { return FBalloonHint; }
   void SetBalloonHint(IBalloonHint* hint) { FBalloonHint = hint; }
+  IAlertDialogs* AlertDialogs() const { return FAlertDialogs; }
+  void SetAlertDialogs(IAlertDialogs* dialogs) { FAlertDialogs = dialogs; }
 
   TPageChangeEvent OnPageChange;
   TNotifyEvent OnPagesChanged;
@@ -306,6 +309,7 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   float FSavedZoom = 0;
   IPropertyEditor* FCurrentEditor = nullptr;
   IBalloonHint* FBalloonHint = nullptr;
+  IAlertDialogs* FAlertDialogs = nullptr;
 
   packages::TNVB FWorkPackage;
   TImageRegistry FImageRegistry;

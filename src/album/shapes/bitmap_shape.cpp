@@ -49,6 +49,7 @@ int Rounded(double value) { return static_cast<int>(platform::DelphiRound(value)
 
 TBitmapShape::TBitmapShape() {
   FIsResource = gDesignMode;
+  HandleChanges();
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TRGB>());
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TSatBrillCont>());
   TEffectsManager::AddEffectToShape(*this, std::make_unique<TAlertEffect>());
@@ -108,10 +109,13 @@ void TBitmapShape::SetFileName(const std::string& name) {
     FSizeGuard = false;
     SetPreserveAspect(FStretchShape);
     RestoreSize(width, height);
-    if (document->BulkUpdate())
+    if (document->BulkUpdate()) {
       FAmpProp = FAlcProp = -1;
-    else
+    } else {
       ComputeScale(FPhoto.get(), RenderDpm());
+      ContentChanged(this);
+    }
+    AlertAfterLoad(placeholder);
   }
   Changed();
   document->NotifyPhotoChanged(this);

@@ -20,6 +20,7 @@
 namespace album {
 
 class TDocument;
+class TPage;
 
 // A picture that could not be loaded into a frame: "Error loading <name>, dim:0x0<why>".
 class TExceptionLoadIma : public std::runtime_error {
@@ -236,7 +237,38 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void ClearPreEffects() { FPreEffects.clear(); }
   void SetBlurValue(TPreEffect& effect, int value);
 
+  // --- rating, alerts and placement (bitmap_shape_alerts.cpp, bitmap_shape_placement.cpp) ---
+  static constexpr const char* kLowResolutionHint =
+      "Imagen con resolución en el límite aceptable para este tamaño";
+  static constexpr const char* kBadResolutionHint =
+      "imagen con resolución deficiente para este tamaño";
+  // The page the frame is on; nullptr for none.
+  TPage* GetPage() const;
+  // A TResolutionRating of the picture at the size its page prints it; ratio as that gives it.
+  // Raises EAlbumError "getdimpaper", "dimreal:..." or "getdimresizepaper" for sizes that
+  // cannot be computed.
+  int GetResolutionRating(float& ratio);
+  // The alert icon and the hint follow the rating.
+  void UpdateResolutionAlert();
+  // The frame's change handler; a copy of another shape's events keeps it.
+  void ContentChanged(engine::TdtpShape* shape);
+  void AssignEvents(const engine::TdtpShape& source) override;
+  // The hint becomes text, or stays empty while the frame is empty.
+  virtual void SetHintText(const std::string& text);
+  void MouseMove(const engine::TShapeMouse& mouse) override;
+  // Keep the frame inside the page's printable area and out of logical pages the user may not
+  // edit; SetDocBounds also warns of the fold and the margins at the new place.
+  void SetDocBounds(float left, float top, float width, float height) override;
+  void SetDocBoundsAngle(float left, float top, float width, float height, float angle) override;
+  // After a change of position, size or angle.
+  TNotifyEvent OnGeometryChanged;
+
  private:
+  void HandleChanges();
+  void AlertAfterLoad(bool placeholder);
+  void AlertAfterZoom();
+  bool LowResolutionShown() const;
+
   TDocument* AlbumDocument() const;
   float RenderDpm() const;
   static bool IsPlaceholder(const std::string& name);

@@ -35,10 +35,12 @@ void TBitmapShape::SetZoomPercent(float zoom) {
   TBitmapShapeJournal::RecordCrop(*this);
   if (zoom < 1) return;
   FZoom = zoom;
-  if (FLoading) return;
-  ComputeScale(nullptr, RenderDpm());
-  SetModified(true);
-  Changed();
+  if (!FLoading) {
+    ComputeScale(nullptr, RenderDpm());
+    SetModified(true);
+    Changed();
+  }
+  AlertAfterZoom();
 }
 
 // A background from the resource package keeps the zoom of the page's design.

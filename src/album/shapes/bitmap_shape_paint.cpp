@@ -80,7 +80,10 @@ const platform::TBitmap32* TBitmapShape::EnsurePhoto() {
 void TBitmapShape::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) {
   if (FPainting || SkipsOutput(info)) return;
   const platform::TBitmap32* picture = EnsurePhoto();
-  if (FAmpProp == -1 && FAlcProp == -1) ComputeScale(picture, RenderDpm());
+  if (FAmpProp == -1 && FAlcProp == -1) {
+    ComputeScale(picture, RenderDpm());
+    UpdateResolutionAlert();
+  }
   if (picture) {
     try {
       PaintPicture(*picture, target, info);

@@ -14,7 +14,6 @@
 
 #include "engine/document/control_input.h"
 #include "engine/document/dtp_page.h"
-#include "engine/shapes/page_document.h"
 #include "engine/document/popup_menu.h"
 #include "engine/document/rs_ruler.h"
 #include "engine/document/rs_ruler_corner.h"
@@ -23,6 +22,7 @@
 #include "engine/resources/dtp_bitmap_resource.h"
 #include "engine/resources/dtp_resource.h"
 #include "engine/shapes/dtp_command.h"
+#include "engine/shapes/page_document.h"
 #include "engine/shapes/shape_document.h"
 #include "engine/storage/zs_storage.h"
 #include "platform/timer.h"
@@ -465,6 +465,8 @@ class TdtpDocument : public TVirtScrollBox,
   virtual void MouseDown(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseUp(TMouseButton button, TShiftState shift, int x, int y);
   virtual void MouseMove(TShiftState shift, int x, int y);
+  // The client pixel of the last mouse event.
+  platform::TPoint MousePos() const { return FMousePos; }
   // Replaces the second button-down of a double click.
   virtual void DblClick(TShiftState shift, int x, int y);
   // A key handled here comes back as 0 (key down) or character 0 (key press).

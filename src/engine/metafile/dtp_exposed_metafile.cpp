@@ -167,11 +167,11 @@ const TMetafileDrawing& TdtpExposedMetafile::DrawingFor(const TMetafilePlayer& p
 }
 
 // Composing the ops into a transparent layer and the layer over the target gives what drawing
-// them onto the target does, up to rounding.
+// them onto the target does, up to rounding, unless an op works on the target's pixels.
 void TdtpExposedMetafile::RenderLayer() {
   FLayer.reset();
   const platform::TRect& bounds = FCache.Bounds();
-  if (bounds.IsEmpty() ||
+  if (bounds.IsEmpty() || FCache.NeedsDestination() ||
       static_cast<size_t>(bounds.Width()) * static_cast<size_t>(bounds.Height()) > kMaxLayerPixels)
     return;
   auto layer = std::make_unique<platform::TBitmap32>(bounds.Width(), bounds.Height());

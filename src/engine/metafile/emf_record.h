@@ -67,6 +67,7 @@ enum TEmfRecordType : uint32_t {
   emrExtSelectClipRgn = 75,
   emrBitBlt = 76,
   emrStretchBlt = 77,
+  emrMaskBlt = 78,
   emrStretchDIBits = 81,
   emrExtCreateFontIndirectW = 82,
   emrExtTextOutW = 84,
@@ -78,6 +79,8 @@ enum TEmfRecordType : uint32_t {
   emrPolyPolyline16 = 90,
   emrPolyPolygon16 = 91,
   emrExtCreatePen = 95,
+  emrAlphaBlend = 114,
+  emrTransparentBlt = 116,
 };
 
 enum TMapMode : uint32_t {
@@ -91,9 +94,11 @@ enum TMapMode : uint32_t {
   mmAnisotropic = 8
 };
 
-// Raster operations drawn: the source copied, the brush, black and white.
-constexpr uint32_t kSrcCopy = 0x00CC0020, kPatCopy = 0x00F00021, kBlackness = 0x00000042,
-                   kWhiteness = 0x00FF0062;
+// The truth table of a ternary raster operation (bits 16..23 of its code) that copies the
+// source.
+constexpr uint8_t kSrcCopyRop = 0xCC;
+// The blend function's operation (over) and its alpha format (the source has alpha).
+constexpr uint32_t kAcSrcOver = 0, kAcSrcAlpha = 1;
 // Text options and alignment bits.
 constexpr uint32_t kEtoOpaque = 0x2, kEtoClipped = 0x4, kEtoPdy = 0x2000;
 constexpr uint32_t kOpaqueBackground = 2;  // background mode

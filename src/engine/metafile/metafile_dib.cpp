@@ -66,7 +66,8 @@ uint32_t MetafileDibInfoSize(std::string_view dib) {
 }
 
 platform::TBitmap32 ReadMetafileDib(std::string_view record, uint32_t infoOffset, uint32_t infoSize,
-                                    uint32_t bitsOffset, uint32_t bitsSize, size_t maxPixels) {
+                                    uint32_t bitsOffset, uint32_t bitsSize, size_t maxPixels,
+                                    bool keepAlpha) {
   if (!Inside(record, infoOffset, infoSize) || !Inside(record, bitsOffset, bitsSize))
     Fail("bitmap outside the record");
   const std::string_view info = record.substr(infoOffset, infoSize);
@@ -88,10 +89,34 @@ platform::TBitmap32 ReadMetafileDib(std::string_view record, uint32_t infoOffset
   } catch (const std::runtime_error&) {
     Fail("bitmap data");
   }
+  if (keepAlpha) return bitmap;
   const size_t count = static_cast<size_t>(bitmap.Width()) * static_cast<size_t>(bitmap.Height());
   platform::TColor32* p = bitmap.Bits();
   for (size_t i = 0; i < count; ++i) p[i] |= 0xFF000000u;
   return bitmap;
+}
+
+TMetafileMask ReadMetafileMask(std::string_view record, uint32_t infoOffset, uint32_t infoSize,
+                               uint32_t bitsOffset, uint32_t bitsSize, size_t maxPixels) {
+  if (!Inside(record, infoOffset, infoSize) || !Inside(record, bitsOffset, bitsSize))
+    Fail("mask outside the record");
+  const std::string_view info = record.substr(infoOffset, infoSize);
+  CheckInfo(info, bitsSize, maxPixels);
+  if (U16(info, 14) != 1 || U32(info, 16) != 0) Fail("mask not monochrome");
+  TMetafileMask mask;
+  mask.Width = static_cast<int32_t>(U32(info, 4));
+  const int32_t height = static_cast<int32_t>(U32(info, 8));
+  mask.Height = height < 0 ? -height : height;
+  const size_t stride = (size_t(mask.Width) + 31) / 32 * 4;
+  const std::string_view bits = record.substr(bitsOffset, bitsSize);
+  mask.Set.resize(size_t(mask.Width) * size_t(mask.Height));
+  for (int y = 0; y < mask.Height; ++y) {
+    const size_t row = (height > 0 ? size_t(mask.Height - 1 - y) : size_t(y)) * stride;
+    for (int x = 0; x < mask.Width; ++x)
+      mask.Set[size_t(y) * size_t(mask.Width) + size_t(x)] =
+          (static_cast<uint8_t>(bits[row + size_t(x) / 8]) >> (7 - x % 8) & 1) != 0;
+  }
+  return mask;
 }
 
 }  // namespace engine

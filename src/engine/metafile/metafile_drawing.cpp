@@ -88,7 +88,7 @@ class TClipScope {
 
 void TMetafileDrawing::Add(TMetafileOp op) {
   platform::TRect bounds = op.ImageRect;
-  if (!op.Image) {
+  if (!op.Image && !op.Raster) {
     float l = INFINITY, t = INFINITY, r = -INFINITY, b = -INFINITY;
     for (const auto& contour : op.Contours) {
       FPointCount += contour.size();
@@ -105,6 +105,7 @@ void TMetafileDrawing::Add(TMetafileOp op) {
   }
   if (op.Clip) bounds = platform::IntersectRect(bounds, op.Clip->Bounds());
   FBounds = platform::UnionRect(FBounds, bounds);
+  FNeedsDestination = FNeedsDestination || op.Raster;
   FOps.push_back(std::move(op));
 }
 
@@ -194,6 +195,29 @@ void TMetafileDrawing::DrawImage(platform::TBitmap32& bitmap, const TMetafileOp&
                           platform::dmBlend);
 }
 
+// Each destination pixel takes the raster pixel nearest to it, as the device stretches for
+// raster operations.
+void TMetafileDrawing::DrawRaster(platform::TBitmap32& bitmap, const TMetafileOp& op, int dx,
+                                  int dy, const platform::TRect& area, const TClipMask* mask) {
+  const TMetafileRaster& raster = *op.Raster;
+  const platform::TRect dest = platform::OffsetRect(op.ImageRect, dx, dy);
+  const platform::TRect part = platform::IntersectRect(dest, area);
+  const auto source = [](int offset, int length, int size) {
+    return static_cast<int>((int64_t{2 * offset + 1} * size) / (2 * int64_t{length}));
+  };
+  for (int y = part.Top; y < part.Bottom; ++y) {
+    const int sy = source(y - dest.Top, dest.Height(), raster.Height());
+    platform::TColor32* row = bitmap.ScanLine(y);
+    for (int x = part.Left; x < part.Right; ++x) {
+      const uint32_t inside = mask ? *mask->Row(x, y) : 255;
+      if (inside == 0) continue;
+      const platform::TColor32 result =
+          raster.Over(source(x - dest.Left, dest.Width(), raster.Width()), sy, row[x]);
+      row[x] = inside == 255 ? result : platform::CombineReg(result, row[x], inside);
+    }
+  }
+}
+
 void TMetafileDrawing::Draw(platform::TBitmap32& bitmap, float left, float top) const {
   const platform::TRect visible = bitmap.ClipRect();
   // Clipping regions and pictures sit on whole pixels.
@@ -216,6 +240,10 @@ void TMetafileDrawing::Draw(platform::TBitmap32& bitmap, float left, float top) 
     }
     if (op.Image) {
       DrawImage(bitmap, op, dx, dy, area, masked ? &mask : nullptr);
+      continue;
+    }
+    if (op.Raster) {
+      DrawRaster(bitmap, op, dx, dy, area, masked ? &mask : nullptr);
       continue;
     }
     MoveContours(op, left, top, area, moved);

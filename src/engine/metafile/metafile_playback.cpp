@@ -19,6 +19,7 @@ TMetafileDrawing TMetafilePlayback::Run() {
     Play(r);
     offset += size;
   }
+  FlushRaster();
   return std::move(FDrawing);
 }
 
@@ -101,10 +102,13 @@ void TMetafilePlayback::Play(const TEmfRecord& r) {
       break;
     case emrBitBlt:
     case emrStretchBlt:
+    case emrMaskBlt:
+    case emrStretchDIBits:
       PlayBlt(r);
       break;
-    case emrStretchDIBits:
-      PlayStretchDIBits(r);
+    case emrAlphaBlend:
+    case emrTransparentBlt:
+      PlayBlend(r);
       break;
     case emrExtCreateFontIndirectW:
       CreateFont(r);

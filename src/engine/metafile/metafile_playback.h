@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "engine/metafile/metafile_clip.h"
 #include "engine/metafile/metafile_drawing.h"
 #include "engine/metafile/metafile_player.h"
+#include "engine/metafile/metafile_raster.h"
 #include "platform/color32.h"
 #include "platform/geometry.h"
 #include "platform/polygon_filler.h"
@@ -127,12 +129,25 @@ class TMetafilePlayback {
   void SelectClipRegion(const TEmfRecord& r);
   platform::TRect DestRect(double l, double t, double r, double b) const;
 
+  // A transfer record's destination (logical units), its operation word and its source.
+  struct TBlt {
+    double X, Y, Cx, Cy;
+    uint32_t Operation;
+    uint32_t InfoOffset, InfoSize, BitsOffset, BitsSize, Usage;
+    TSourceRect Part;
+  };
+  static TBlt ReadBlt(const TEmfRecord& r);
   void PlayBlt(const TEmfRecord& r);
-  void PlayStretchDIBits(const TEmfRecord& r);
+  void PlayBlend(const TEmfRecord& r);
+  void PlayWithoutSource(const TBlt& b, uint8_t rop, uint32_t pattern);
   void FillRect(double l, double t, double r, double b, platform::TColor32 color);
-  void DrawDib(const TEmfRecord& r, uint32_t infoOffset, uint32_t infoSize, uint32_t bitsOffset,
-               uint32_t bitsSize, const TSourceRect& source, double x, double y, double cx,
-               double cy);
+  platform::TBitmap32 SourcePart(const TEmfRecord& r, const TBlt& b, bool keepAlpha);
+  void AddPicture(const platform::TRect& dest, platform::TBitmap32 picture);
+  void ApplyRaster(const platform::TRect& dest, int width, int height,
+                   const std::function<uint8_t(int, int)>& ropAt, const platform::TBitmap32* source,
+                   uint32_t pattern);
+  void FlushRaster();
+  void AddOp(TMetafileOp op);
 
   // Glyph outlines in logical units, relative to the reference point on the baseline.
   struct TTextRun {
@@ -173,6 +188,14 @@ class TMetafilePlayback {
   std::vector<TDcState> FSaved;
   bool FInPath = false;
   std::vector<TFigure> FPath;
+  // Raster operations onto one rectangle, gathered until something else is drawn, so that a
+  // mask and its picture become one picture with alpha.
+  struct TPendingRaster {
+    platform::TRect Dest;
+    std::shared_ptr<const TMetafileClip> Clip;
+    std::shared_ptr<TMetafileRaster> Raster;
+  };
+  std::optional<TPendingRaster> FRaster;
   TMetafileDrawing FDrawing;
 };
 

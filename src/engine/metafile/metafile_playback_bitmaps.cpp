@@ -1,19 +1,95 @@
 // Playback of the bit block transfers and bitmaps.
 #include "engine/metafile/metafile_playback.h"
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "engine/metafile/metafile_dib.h"
+#include "platform/blend.h"
 #include "platform/stretch_transfer.h"
 
 namespace engine {
 
 namespace {
 
+using platform::TBitmap32;
 using platform::TColor32;
 
+constexpr uint32_t kRgb = 0xFFFFFF;
+
+uint8_t RopIndex(uint32_t code) { return static_cast<uint8_t>(code >> 16); }
+
+// Whether the truth table differs between the two values of the operand at bit weight w
+// (1 destination, 2 source, 4 pattern).
+bool Uses(uint8_t rop, int w) {
+  for (int i = 0; i < 8; ++i)
+    if (!(i & w) && (rop >> i & 1) != (rop >> (i | w) & 1)) return true;
+  return false;
+}
+
+bool Stretches(uint32_t type) {
+  return type == emrStretchBlt || type == emrAlphaBlend || type == emrTransparentBlt;
+}
+
+// Premultiplied source pixels (AC_SRC_ALPHA) or opaque ones, faded by the constant alpha, as
+// plain colours with alpha.
+void ApplyBlendFunction(TBitmap32& picture, uint32_t constantAlpha, bool sourceAlpha) {
+  for (int y = 0; y < picture.Height(); ++y) {
+    TColor32* row = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint32_t a = sourceAlpha ? platform::AlphaComponent(row[x]) : 255;
+      const auto plain = [&](int shift) -> uint32_t {
+        if (a == 0) return 0;
+        return std::min<uint32_t>(255, ((row[x] >> shift & 0xFF) * 255 + a / 2) / a) << shift;
+      };
+      row[x] = platform::Div255(a * constantAlpha) << 24 | plain(16) | plain(8) | plain(0);
+    }
+  }
+}
+
+void KeyOut(TBitmap32& picture, uint32_t colorRef) {
+  const TColor32 key =
+      platform::Color32(colorRef & 0xFF, colorRef >> 8 & 0xFF, colorRef >> 16 & 0xFF);
+  for (int y = 0; y < picture.Height(); ++y) {
+    TColor32* row = picture.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x)
+      if ((row[x] & kRgb) == (key & kRgb)) row[x] = 0;
+  }
+}
+
 }  // namespace
+
+// Every transfer record but StretchDIBits starts alike; the stretching ones add the source's
+// size.
+TMetafilePlayback::TBlt TMetafilePlayback::ReadBlt(const TEmfRecord& r) {
+  if (r.Type() == emrStretchDIBits)
+    return {double(r.I32(24)),
+            double(r.I32(28)),
+            double(r.I32(72)),
+            double(r.I32(76)),
+            r.U32(68),
+            r.U32(48),
+            r.U32(52),
+            r.U32(56),
+            r.U32(60),
+            r.U32(64),
+            {r.I32(32), r.I32(36), r.I32(40), r.I32(44), true}};
+  const int32_t cx = r.I32(32), cy = r.I32(36);
+  const bool stretch = Stretches(r.Type());
+  return {double(r.I32(24)),
+          double(r.I32(28)),
+          double(cx),
+          double(cy),
+          r.U32(40),
+          r.U32(84),
+          r.U32(88),
+          r.U32(92),
+          r.U32(96),
+          r.U32(80),
+          {r.I32(44), r.I32(48), stretch ? r.I32(100) : cx, stretch ? r.I32(104) : cy, false}};
+}
 
 void TMetafilePlayback::FillRect(double l, double t, double r, double b, TColor32 color) {
   TMetafileOp op;
@@ -22,57 +98,121 @@ void TMetafilePlayback::FillRect(double l, double t, double r, double b, TColor3
   Emit(std::move(op));
 }
 
-// Bit block transfers copy a bitmap, or without one paint the brush, black or white.
+// Raster operations of the source, the brush and the destination; a copy of the source draws
+// as a picture, a mask (MaskBlt) picks the foreground operation for its 1 bits and the
+// background one for its 0 bits.
 void TMetafilePlayback::PlayBlt(const TEmfRecord& r) {
-  const double x = r.I32(24), y = r.I32(28), cx = r.I32(32), cy = r.I32(36);
-  const uint32_t rop = r.U32(40), usage = r.U32(80), infoOffset = r.U32(84), infoSize = r.U32(88),
-                 bitsOffset = r.U32(92), bitsSize = r.U32(96);
-  if (infoSize == 0) {
-    if (rop == kPatCopy && !FDc.Brush.Null)
-      FillRect(x, y, x + cx, y + cy, FillColor(FDc.Brush.Color));
-    else if (rop == kBlackness)
-      FillRect(x, y, x + cx, y + cy, platform::clBlack32);
-    else if (rop == kWhiteness)
-      FillRect(x, y, x + cx, y + cy, platform::clWhite32);
+  const TBlt b = ReadBlt(r);
+  const uint8_t fore = RopIndex(b.Operation);
+  const bool masked = r.Type() == emrMaskBlt && r.U32(116) != 0;
+  const uint8_t back = masked ? static_cast<uint8_t>(b.Operation >> 24) : fore;
+  if ((Uses(fore, 4) || Uses(back, 4)) && FDc.Brush.Null) return;
+  const uint32_t pattern = FillColor(FDc.Brush.Color) & kRgb;
+  if (!masked && !Uses(fore, 2)) {
+    PlayWithoutSource(b, fore, pattern);
     return;
   }
-  if (rop != kSrcCopy || usage != 0) return;
-  const int32_t sx = r.I32(44), sy = r.I32(48);
-  const bool stretch = r.Type() == emrStretchBlt;
-  const int32_t scx = stretch ? r.I32(100) : static_cast<int32_t>(cx);
-  const int32_t scy = stretch ? r.I32(104) : static_cast<int32_t>(cy);
-  DrawDib(r, infoOffset, infoSize, bitsOffset, bitsSize, {sx, sy, scx, scy, false}, x, y, cx, cy);
-}
-
-// The source rectangle of a bottom-up bitmap counts its rows from the bottom.
-void TMetafilePlayback::PlayStretchDIBits(const TEmfRecord& r) {
-  const int32_t sx = r.I32(32), sy = r.I32(36), scx = r.I32(40), scy = r.I32(44);
-  const uint32_t infoOffset = r.U32(48), infoSize = r.U32(52), bitsOffset = r.U32(56),
-                 bitsSize = r.U32(60), usage = r.U32(64), rop = r.U32(68);
-  if (rop != kSrcCopy || usage != 0 || infoSize == 0) return;
-  DrawDib(r, infoOffset, infoSize, bitsOffset, bitsSize, {sx, sy, scx, scy, true}, r.I32(24),
-          r.I32(28), r.I32(72), r.I32(76));
-}
-
-void TMetafilePlayback::DrawDib(const TEmfRecord& r, uint32_t infoOffset, uint32_t infoSize,
-                                uint32_t bitsOffset, uint32_t bitsSize, const TSourceRect& part,
-                                double x, double y, double cx, double cy) {
-  platform::TBitmap32 dib = ReadMetafileDib(r.Bytes(), infoOffset, infoSize, bitsOffset, bitsSize,
-                                            TMetafilePlayer::kMaxImagePixels - FImagePixels);
-  FImagePixels += static_cast<size_t>(dib.Width()) * static_cast<size_t>(dib.Height());
-  const platform::TRect source = part.Within(dib.Width(), dib.Height(), r.I32(infoOffset + 8) > 0);
-  const platform::TRect dest = DestRect(x, y, x + cx, y + cy);
-  if (source.IsEmpty() || dest.IsEmpty()) return;
-  TMetafileOp op;
-  if (source == dib.BoundsRect()) {
-    op.Image = std::make_shared<const platform::TBitmap32>(std::move(dib));
-  } else {
-    auto part = std::make_shared<platform::TBitmap32>(source.Width(), source.Height());
-    platform::BlockTransfer(*part, 0, 0, part->BoundsRect(), dib, source, platform::dmOpaque);
-    op.Image = std::move(part);
+  if (b.InfoSize == 0 || b.Usage != 0) return;
+  const platform::TRect dest = DestRect(b.X, b.Y, b.X + b.Cx, b.Y + b.Cy);
+  TBitmap32 source = SourcePart(r, b, false);
+  if (source.Empty() || dest.IsEmpty()) return;
+  if (!masked && fore == kSrcCopyRop) {
+    AddPicture(dest, std::move(source));
+    return;
   }
+  if (!masked) {
+    ApplyRaster(
+        dest, source.Width(), source.Height(), [fore](int, int) { return fore; }, &source, pattern);
+    return;
+  }
+  const TMetafileMask mask =
+      ReadMetafileMask(r.Bytes(), r.U32(112), r.U32(116), r.U32(120), r.U32(124),
+                       TMetafilePlayer::kMaxImagePixels - FImagePixels);
+  FImagePixels += static_cast<size_t>(mask.Width) * static_cast<size_t>(mask.Height);
+  const int mx = r.I32(100), my = r.I32(104);
+  ApplyRaster(
+      dest, source.Width(), source.Height(),
+      [&](int x, int y) { return mask.At(mx + x, my + y) ? fore : back; }, &source, pattern);
+}
+
+// Without a source, what does not depend on the destination is a fill (which may turn with the
+// mapping); the rest works on the destination's pixels.
+void TMetafilePlayback::PlayWithoutSource(const TBlt& b, uint8_t rop, uint32_t pattern) {
+  if (!Uses(rop, 1)) {
+    FillRect(b.X, b.Y, b.X + b.Cx, b.Y + b.Cy, 0xFF000000u | TernaryRop(rop, 0, 0, pattern));
+    return;
+  }
+  const platform::TRect dest = DestRect(b.X, b.Y, b.X + b.Cx, b.Y + b.Cy);
+  if (dest.IsEmpty()) return;
+  ApplyRaster(
+      dest, 1, 1, [rop](int, int) { return rop; }, nullptr, pattern);
+}
+
+// AlphaBlend with its blend function, TransparentBlt leaving out the pixels of its colour.
+void TMetafilePlayback::PlayBlend(const TEmfRecord& r) {
+  const TBlt b = ReadBlt(r);
+  const bool blend = r.Type() == emrAlphaBlend;
+  if (b.InfoSize == 0 || b.Usage != 0 || (blend && (b.Operation & 0xFF) != kAcSrcOver)) return;
+  const platform::TRect dest = DestRect(b.X, b.Y, b.X + b.Cx, b.Y + b.Cy);
+  TBitmap32 picture = SourcePart(r, b, blend);
+  if (picture.Empty() || dest.IsEmpty()) return;
+  if (blend)
+    ApplyBlendFunction(picture, b.Operation >> 16 & 0xFF, (b.Operation >> 24) == kAcSrcAlpha);
+  else
+    KeyOut(picture, b.Operation);
+  AddPicture(dest, std::move(picture));
+}
+
+// The part of the record's bitmap the transfer takes; empty when it takes none.
+TBitmap32 TMetafilePlayback::SourcePart(const TEmfRecord& r, const TBlt& b, bool keepAlpha) {
+  TBitmap32 dib = ReadMetafileDib(r.Bytes(), b.InfoOffset, b.InfoSize, b.BitsOffset, b.BitsSize,
+                                  TMetafilePlayer::kMaxImagePixels - FImagePixels, keepAlpha);
+  FImagePixels += static_cast<size_t>(dib.Width()) * static_cast<size_t>(dib.Height());
+  const platform::TRect source =
+      b.Part.Within(dib.Width(), dib.Height(), r.I32(b.InfoOffset + 8) > 0);
+  if (source.IsEmpty()) return {};
+  if (source == dib.BoundsRect()) return dib;
+  TBitmap32 part(source.Width(), source.Height());
+  platform::BlockTransfer(part, 0, 0, part.BoundsRect(), dib, source, platform::dmOpaque);
+  return part;
+}
+
+void TMetafilePlayback::AddPicture(const platform::TRect& dest, TBitmap32 picture) {
+  TMetafileOp op;
+  op.Image = std::make_shared<const TBitmap32>(std::move(picture));
   op.ImageRect = dest;
   op.Clip = FDc.Clip;
+  AddOp(std::move(op));
+}
+
+// Operations onto the rectangle of the ones before, of a source of the same size and under the
+// same clip, join them.
+void TMetafilePlayback::ApplyRaster(const platform::TRect& dest, int width, int height,
+                                    const std::function<uint8_t(int, int)>& ropAt,
+                                    const TBitmap32* source, uint32_t pattern) {
+  if (!FRaster || FRaster->Dest != dest || FRaster->Clip != FDc.Clip ||
+      FRaster->Raster->Width() != width || FRaster->Raster->Height() != height) {
+    FlushRaster();
+    FRaster = TPendingRaster{dest, FDc.Clip, std::make_shared<TMetafileRaster>(width, height)};
+  }
+  FRaster->Raster->Apply(ropAt, source, pattern);
+}
+
+void TMetafilePlayback::FlushRaster() {
+  if (!FRaster) return;
+  TMetafileOp op;
+  op.ImageRect = FRaster->Dest;
+  op.Clip = FRaster->Clip;
+  if (std::optional<TBitmap32> picture = FRaster->Raster->Picture())
+    op.Image = std::make_shared<const TBitmap32>(std::move(*picture));
+  else
+    op.Raster = std::move(FRaster->Raster);
+  FRaster.reset();
+  FDrawing.Add(std::move(op));
+}
+
+void TMetafilePlayback::AddOp(TMetafileOp op) {
+  FlushRaster();
   FDrawing.Add(std::move(op));
 }
 

@@ -294,7 +294,7 @@ void TMetafilePlayback::Emit(TMetafileOp op) {
   if (points >
       TMetafilePlayer::kMaxPoints - std::min(FDrawing.PointCount(), TMetafilePlayer::kMaxPoints))
     InvalidMetafile("too many points");
-  FDrawing.Add(std::move(op));
+  AddOp(std::move(op));
 }
 
 void TMetafilePlayback::FillAndStroke(const TArrayOfArrayOfFloatPoint& contours, bool fill,

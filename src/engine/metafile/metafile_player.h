@@ -21,7 +21,9 @@ struct TMetafileRemap {
 // ones): checks the file once, then flattens its records (polygons, polylines, beziers, paths,
 // rectangles, ellipses, round rectangles, arcs, chords and pies with pens, brushes, stock
 // objects, fill mode, every mapping mode, world transforms, save and restore, clipping,
-// stretched bitmaps and text) into a drawing for a destination size. Records it does not draw
+// stretched bitmaps with their raster operations, masks, alpha blends and transparent colours,
+// and text) into a drawing for a destination size. A mask and its picture drawn by raster
+// operations onto one rectangle become one picture with alpha. Records it does not draw
 // are skipped after their size check.
 class TMetafilePlayer {
  public:

@@ -98,13 +98,22 @@ void CmykRowToBitmap32(const JSAMPLE* src, TColor32* dst, int width, bool invert
   }
 }
 
-void ReadCmykRows(TDecompressor& d, TBitmap32& bitmap) {
+// Each pixel's four bytes take the ink of C, M, Y and K in memory order (255 = full ink).
+void CmykRowToInk(const JSAMPLE* src, TColor32* dst, int width, bool inverted) {
+  auto* ink = reinterpret_cast<uint8_t*>(dst);
+  const uint8_t flip = inverted ? 0xFF : 0;
+  for (int i = 0; i < 4 * width; ++i) ink[i] = src[i] ^ flip;
+}
+
+using TCmykRowConverter = void (*)(const JSAMPLE*, TColor32*, int, bool);
+
+void ReadCmykRows(TDecompressor& d, TBitmap32& bitmap, TCmykRowConverter convert) {
   std::vector<JSAMPLE> row(size_t{d->output_width} * 4);
   JSAMPROW rows[1] = {row.data()};
   while (d->output_scanline < d->output_height) {
     const int y = static_cast<int>(d->output_scanline);
     jpeg_read_scanlines(d.Get(), rows, 1);
-    CmykRowToBitmap32(row.data(), bitmap.ScanLine(y), bitmap.Width(), d->saw_Adobe_marker);
+    convert(row.data(), bitmap.ScanLine(y), bitmap.Width(), d->saw_Adobe_marker);
   }
 }
 
@@ -174,7 +183,7 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   jpeg_start_decompress(d.Get());
   bool whole = true;
   if (fourChannel)
-    ReadCmykRows(d, bitmap);
+    ReadCmykRows(d, bitmap, CmykRowToBitmap32);
   else
     whole = ReadBgraRows(d, bitmap);
   if (whole)
@@ -182,6 +191,26 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   else
     jpeg_abort_decompress(d.Get());
   monitor.Finish();
+}
+
+bool LoadJpegStreamToInk(TStream& stream, TBitmap32& bitmap) {
+  const int64_t start = stream.Position();
+  {
+    TDecompressor d(stream);
+    jpeg_read_header(d.Get(), TRUE);
+    if (IsFourChannel(d->jpeg_color_space)) {
+      d->out_color_space = JCS_CMYK;
+      jpeg_calc_output_dimensions(d.Get());
+      SizeBitmap(bitmap, static_cast<int>(d->output_width), static_cast<int>(d->output_height));
+      jpeg_start_decompress(d.Get());
+      ReadCmykRows(d, bitmap, CmykRowToInk);
+      jpeg_finish_decompress(d.Get());
+      stream.SetPosition(start);
+      return true;
+    }
+  }
+  stream.SetPosition(start);
+  return false;
 }
 
 void LoadJpegFileToBitmap32(const std::filesystem::path& fileName, TBitmap32& bitmap,

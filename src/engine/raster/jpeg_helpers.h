@@ -49,6 +49,11 @@ TJpegColorSpace ReadJpegColorSpace(platform::TStream& stream);
 void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
                               TJpegImageSize& size, int scaleDenominator = 0,
                               const TJpegProgressEvent& progress = {});
+// Decodes a four-channel (CMYK or YCCK) JPEG at the stream's position as ink, whichever way the
+// file stores it (an Adobe marker means inverted): each pixel's four bytes hold C, M, Y and K in
+// memory order, 0 no ink to 255 full ink, for a colour profile to turn into colours. False, with
+// nothing decoded, for a JPEG of other colours. The stream's position is put back.
+bool LoadJpegStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap);
 // The same from a file; every failure comes back as std::runtime_error with ":" and the file
 // name after the message.
 void LoadJpegFileToBitmap32(const std::filesystem::path& fileName, platform::TBitmap32& bitmap,

@@ -88,6 +88,9 @@ class TdtpTextBaseShape : public TdtpEffectShape {
   std::u16string_view SubUnits(int32_t charPos, int32_t charCount) const;
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
+  // Set while the box is fitted to the text, so that the resize it makes is not taken for the
+  // user's.
+  bool AutoSizing() const { return FAutoSizing; }
   uint8_t Alignment() const { return FAlignment; }
   void SetAlignment(uint8_t value);
   uint8_t VertAlign() const { return FVertAlign; }
@@ -155,6 +158,8 @@ class TdtpTextBaseShape : public TdtpEffectShape {
 
  protected:
   void SetMultiLine(bool value) { FMultiLine = value; }
+  // For kinds that fit the box themselves.
+  void SetAutoSizing(bool value) { FAutoSizing = value; }
   // The span's CharCount + 1 caret positions, for UpdateCharPositions to write.
   std::span<platform::TFloatPoint> SpanCharPositions(const TdtpTextSpan& span);
   // The document edits this shape in place.

@@ -78,6 +78,7 @@ void DecodeFull(TStream& stream, TBitmap32& bitmap, bool colourManagement,
   }
   std::vector<uint8_t> profile;
   const bool hasProfile = colourManagement && ReadEmbeddedProfile(stream, profile);
+  if (hasProfile && DecodeCmykJpegToSrgb(stream, bitmap, profile)) return;
   TPictureSize decoded;
   TPictureDecoder::Decode(stream, bitmap, decoded);
   if (hasProfile) ConvertBitmapToSrgb(bitmap, profile);

@@ -24,7 +24,10 @@ class Spreads : public albumtest::AlbumTest {
     auto frame = std::make_unique<TBitmapShape>();
     TBitmapShape& added = *frame;
     page.AddShape(std::move(frame));
+    // Placed as a stored album has it, past the placement rules.
+    Document().SetPagesRebuilding(true);
     added.SetDocBounds(left, 10, width, 40);
+    Document().SetPagesRebuilding(false);
     return added;
   }
 };

@@ -15,6 +15,7 @@
 #include "album/effects/virtual_image.h"
 #include "album/shapes/clipart_shape.h"
 #include "photo_frame_test_support.h"
+#include "platform/number_text.h"
 
 namespace album {
 namespace {
@@ -151,15 +152,17 @@ TEST_F(PhotoFrameCrop, FitToPhotoMovesALockedFrameAndKeepsItLocked) {
   TBitmapShape& frame = Framed();
   frame.SetFixedParams(true);
   Document().ClearUndo();
-  frame.FitToPhoto(20, 10, 5, 6, 1.5f);
+  const std::string before = "-1@30@40@" + platform::FloatToText(frame.DocLeft()) + "@" +
+                             platform::FloatToText(frame.DocTop()) + "@1";
+  frame.FitToPhoto(20, 10, 50, 60, 1.5f);
   EXPECT_FLOAT_EQ(frame.DocWidth(), 20);
   EXPECT_FLOAT_EQ(frame.DocHeight(), 10);
-  EXPECT_FLOAT_EQ(frame.DocLeft(), 5);
-  EXPECT_FLOAT_EQ(frame.DocTop(), 6);
+  EXPECT_FLOAT_EQ(frame.DocLeft(), 50);
+  EXPECT_FLOAT_EQ(frame.DocTop(), 60);
   EXPECT_FLOAT_EQ(frame.Zoom(), 1.5f);
   EXPECT_TRUE(frame.GetFixedParams());
   ASSERT_EQ(Document().GetUndoCount(), 1) << "one step";
-  EXPECT_EQ(Document().GetUndoCommand(0)->Value, "-1@30@40@0@0@1");
+  EXPECT_EQ(Document().GetUndoCommand(0)->Value, before);
 }
 
 TEST_F(PhotoFrameCrop, RemovingAllEffectsKeepsMasksAndFramesUnlessAsked) {
@@ -227,7 +230,10 @@ TEST_F(PhotoFrameCrop, ClearingAFrameDeletesItsBorder) {
 }
 
 TEST_F(PhotoFrameCrop, ActiveEffectsMakeTheFrameRenderThroughItsBuffer) {
-  TBitmapShape& frame = Framed();
+  TBitmapShape& frame = Frame();
+  // Enough pixels for the print size: no resolution alert to show.
+  frame.SetSrcDimensions(800, 600);
+  frame.SetFileName(Png("sharp.png", 800, 600).string());
   const engine::TdtpPaintInfo info;
   EXPECT_FALSE(frame.HasActiveEffects(info));
   frame.RotateStep(1);

@@ -294,13 +294,15 @@ TEST_F(PhotoFrameJournal, ReplaysFollowTheFailureRules) {
 // record entries of their own.
 TEST_F(PhotoFrameJournal, AReplayRecordsOneInverseEntry) {
   TBitmapShape& frame = Framed();
-  frame.SetPropertyByName("AjustarAlafoto", "-1@12@24@3@4@2");
+  const std::string before = "0@30@40@" + platform::FloatToText(frame.DocLeft()) + "@" +
+                             platform::FloatToText(frame.DocTop()) + "@1";
+  frame.SetPropertyByName("AjustarAlafoto", "-1@12@24@30@40@2");
   EXPECT_FLOAT_EQ(frame.DocWidth(), 24);
   EXPECT_FLOAT_EQ(frame.Zoom(), 2);
   EXPECT_TRUE(frame.GetFixedParams());
   ASSERT_EQ(Document().GetUndoCount(), 1);
   EXPECT_EQ(Document().GetUndoCommand(0)->PropertyName, "AjustarAlafoto");
-  EXPECT_EQ(Document().GetUndoCommand(0)->Value, "0@30@40@0@0@1");
+  EXPECT_EQ(Document().GetUndoCommand(0)->Value, before);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/text_shape.h"
 #include "engine/raster/png_helpers.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "packages/project_photo_store.h"
 #include "packages/project_store_save.h"
 #include "photo_frame_test_support.h"
@@ -155,14 +156,14 @@ TEST_F(PhotoFrame, FixedContentAndOtherKindsRefuseASwap) {
 }
 
 TEST_F(PhotoFrame, SharedRoutinesNameAShapeWithoutTheInterface) {
-  TTextShape text;
+  engine::TdtpRectangleShape plain;
   try {
-    TISharedUtility::GetShared(text);
+    TISharedUtility::GetShared(plain);
     FAIL() << "no error";
   } catch (const EAlbumError& e) {
     EXPECT_EQ(std::string(e.what()),
               "Error en getIshadow=>ha fallado 'objt.getInterface(IShadow,shadow)'. \\nEsto puede "
-              "pasar si el objeto pasado no implementa la interficie Ishadow (TTextShape)");
+              "pasar si el objeto pasado no implementa la interficie Ishadow (TdtpRectangleShape)");
   }
   TBitmapShape& frame = Frame();
   frame.SetFixedParams(true);
@@ -376,7 +377,9 @@ TEST_F(PhotoFrame, AMissingPictureAsksForThePlaceholderOrRaises) {
 TEST_F(PhotoFrame, AHugeStoredBoxCostsNoMoreThanTheTarget) {
   TBitmapShape& frame = Frame();
   frame.SetFileName(Png("a.png", 80, 60).string());
+  Document().SetPagesRebuilding(true);
   frame.SetDocBounds(-50000, -50000, 100000, 100000);
+  Document().SetPagesRebuilding(false);
   const platform::TBitmap32 target = Paint(frame);
   EXPECT_NE(target.Pixel(100, 100), 0u);
 }

@@ -152,6 +152,23 @@ TEST(ExposedMetafile, CachedPaintsMatchTheDrawing) {
   }
 }
 
+// An operation on the destination (here DSTINVERT over the left half) works on what the shape
+// is painted over, on every paint.
+TEST(ExposedMetafile, OperationsOnTheDestinationWorkOnThePixelsBelow) {
+  TEmfBuilder emf(300, 150);
+  std::vector<int32_t> invert(23, 0);
+  invert[6] = 150, invert[7] = 150, invert[8] = 0x00550009;
+  emf.Add(76, invert);
+  TdtpExposedMetafile shape;
+  shape.SetDocBounds(0, 0, 60, 30);
+  Load(shape, emf.Bytes());
+  for (int paint = 0; paint < 2; ++paint) {
+    const TBitmap32 target = Paint(shape, 5, 300, 150);
+    EXPECT_EQ(target.Pixel(75, 75), platform::clBlack32) << paint;
+    EXPECT_EQ(target.Pixel(225, 75), platform::clWhite32) << paint;
+  }
+}
+
 TEST(ExposedMetafile, WithoutDataNothingIsPainted) {
   TdtpExposedMetafile shape;
   shape.SetDocBounds(0, 0, 20, 20);

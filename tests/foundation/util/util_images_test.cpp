@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 #include <lcms2.h>
 #include <png.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 
 #include "../picture_fixtures.h"
 #include "foundation/images/image_files.h"
@@ -265,6 +268,164 @@ TEST(UtilImages, SaveAsJpeg95TakesAWideGamutPictureIntoSrgb) {
   TBitmap32 back;
   LoadFileToBitmap32(dir / "wide.jpg", back, false);
   EXPECT_LE(MaxChannelDistance(back.Pixel(8, 8), expected), 4);
+}
+
+// --- CMYK photos with a profile ---
+
+// A printing model with strong dot gain (each ink covers ink^0.6 of the paper) and a cyan that
+// also takes some green: far from the naive C, M, Y, K to RGB product.
+cmsInt32Number SampleInkModel(const cmsUInt16Number in[], cmsUInt16Number out[], void* toLab) {
+  std::array<double, 4> ink{};
+  for (size_t i = 0; i < 4; ++i) ink[i] = std::pow(in[i] / 65535.0, 0.6);
+  const double paper = 1 - ink[3];
+  const double rgb[3] = {(1 - ink[0]) * paper, (1 - ink[1]) * (1 - 0.3 * ink[0]) * paper,
+                         (1 - ink[2]) * paper};
+  cmsDoTransform(toLab, rgb, out, 1);
+  return TRUE;
+}
+
+// A CMYK output profile whose A2B0 table holds the model above on a 9-point grid.
+std::vector<uint8_t> CmykProfile() {
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  cmsHTRANSFORM toLab =
+      cmsCreateTransform(srgb, TYPE_RGB_DBL, lab, TYPE_Lab_16, INTENT_RELATIVE_COLORIMETRIC, 0);
+  cmsStage* grid = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+  cmsStageSampleCLut16bit(grid, SampleInkModel, toLab, 0);
+  cmsPipeline* table = cmsPipelineAlloc(nullptr, 4, 3);
+  // The table form a profile stores needs curves on both sides of the grid.
+  cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+  cmsPipelineInsertStage(table, cmsAT_END, grid);
+  cmsPipelineInsertStage(table, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(profile, 4.3);
+  cmsSetDeviceClass(profile, cmsSigOutputClass);
+  cmsSetColorSpace(profile, cmsSigCmykData);
+  cmsSetPCS(profile, cmsSigLabData);
+  cmsWriteTag(profile, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsWriteTag(profile, cmsSigAToB0Tag, table);
+  cmsUInt32Number size = 0;
+  cmsSaveProfileToMem(profile, nullptr, &size);
+  std::vector<uint8_t> bytes(size);
+  cmsSaveProfileToMem(profile, bytes.data(), &size);
+  cmsCloseProfile(profile);
+  cmsPipelineFree(table);
+  cmsDeleteTransform(toLab);
+  cmsCloseProfile(lab);
+  cmsCloseProfile(srgb);
+  return bytes;
+}
+
+// The four inks (C, M, Y, K, 255 = full) of the quadrants of a 32 x 32 picture (whole blocks of the
+// re-encode's subsampled colour each).
+constexpr std::array<std::array<uint8_t, 4>, 4> kQuadrantInk{
+    {{102, 26, 153, 0}, {0, 204, 51, 26}, {230, 128, 0, 64}, {13, 13, 13, 191}}};
+
+constexpr int kSide = 32;
+
+int Quadrant(int x, int y) { return (y / 16) * 2 + x / 16; }
+
+// A CMYK JPEG of the quadrants with the profile; with Adobe's marker the bytes are stored
+// inverted (255 = no ink), as Adobe's programs write them.
+void WriteCmykJpeg(const fs::path& file, bool adobe, const std::vector<uint8_t>& profile) {
+  FILE* out = std::fopen(file.c_str(), "wb");
+  jpeg_compress_struct c{};
+  jpeg_error_mgr error{};
+  c.err = jpeg_std_error(&error);
+  jpeg_create_compress(&c);
+  jpeg_stdio_dest(&c, out);
+  c.image_width = kSide;
+  c.image_height = kSide;
+  c.input_components = 4;
+  c.in_color_space = JCS_CMYK;
+  jpeg_set_defaults(&c);
+  jpeg_set_quality(&c, 100, TRUE);
+  c.write_Adobe_marker = adobe;
+  jpeg_start_compress(&c, TRUE);
+  jpeg_write_icc_profile(&c, profile.data(), unsigned(profile.size()));
+  std::vector<uint8_t> row(kSide * 4);
+  for (int y = 0; y < kSide; ++y) {
+    for (int x = 0; x < kSide; ++x)
+      for (int i = 0; i < 4; ++i)
+        row[size_t(x * 4 + i)] = uint8_t(kQuadrantInk[Quadrant(x, y)][i] ^ (adobe ? 0xFF : 0));
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  jpeg_destroy_compress(&c);
+  std::fclose(out);
+}
+
+// The stored bytes of the JPEG as the codec decodes them, four a pixel.
+std::vector<uint8_t> DecodeCmykBytes(const fs::path& file) {
+  FILE* in = std::fopen(file.c_str(), "rb");
+  jpeg_decompress_struct d{};
+  jpeg_error_mgr error{};
+  d.err = jpeg_std_error(&error);
+  jpeg_create_decompress(&d);
+  jpeg_stdio_src(&d, in);
+  jpeg_read_header(&d, TRUE);
+  d.out_color_space = JCS_CMYK;
+  jpeg_start_decompress(&d);
+  std::vector<uint8_t> bytes(size_t(d.output_width) * d.output_height * 4);
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW rows[1] = {&bytes[size_t(d.output_scanline) * d.output_width * 4]};
+    jpeg_read_scanlines(&d, rows, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  std::fclose(in);
+  return bytes;
+}
+
+// Little CMS's own transform of the stored bytes into sRGB, as B, G, R, A words; inverted
+// bytes through its reversed CMYK format.
+std::vector<uint32_t> CmykInSrgb(const std::vector<uint8_t>& profile,
+                                 const std::vector<uint8_t>& stored, bool inverted) {
+  cmsHPROFILE input = cmsOpenProfileFromMem(profile.data(), cmsUInt32Number(profile.size()));
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHTRANSFORM transform = cmsCreateTransform(input, inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8,
+                                               srgb, TYPE_BGRA_8, INTENT_PERCEPTUAL, 0);
+  std::vector<uint32_t> out(stored.size() / 4, 0);
+  cmsDoTransform(transform, stored.data(), out.data(), cmsUInt32Number(out.size()));
+  cmsDeleteTransform(transform);
+  cmsCloseProfile(srgb);
+  cmsCloseProfile(input);
+  for (uint32_t& pixel : out) pixel |= 0xFF000000u;
+  return out;
+}
+
+TEST(UtilImages, CmykJpegsDecodeThroughTheirProfileIntoSrgb) {
+  TempDir dir;
+  const std::vector<uint8_t> profile = CmykProfile();
+  for (const bool adobe : {true, false}) {
+    SCOPED_TRACE(adobe ? "Adobe, inverted" : "plain ink");
+    const fs::path source = dir / (adobe ? "adobe.jpg" : "plain.jpg");
+    WriteCmykJpeg(source, adobe, profile);
+    const std::vector<uint32_t> expected = CmykInSrgb(profile, DecodeCmykBytes(source), adobe);
+
+    TBitmap32 managed, plain;
+    LoadFileToBitmap32(source, managed, true);
+    LoadFileToBitmap32(source, plain, false);
+    ASSERT_EQ(managed.Width(), kSide);
+    ASSERT_EQ(managed.Height(), kSide);
+    for (int y = 0; y < kSide; ++y)
+      for (int x = 0; x < kSide; ++x)
+        ASSERT_EQ(managed.Pixel(x, y), expected[size_t(y * kSide + x)]) << x << "," << y;
+    for (const TPoint centre : {TPoint{8, 8}, TPoint{24, 8}, TPoint{8, 24}, TPoint{24, 24}})
+      EXPECT_GT(MaxChannelDistance(plain.Pixel(centre.X, centre.Y),
+                                   expected[size_t(centre.Y * kSide + centre.X)]),
+                20)
+          << "the profile must matter at " << centre.X << "," << centre.Y;
+
+    TUtil::SaveAsJpeg95(source, dir / "rgb.jpg");
+    TBitmap32 back;
+    LoadFileToBitmap32(dir / "rgb.jpg", back, false);
+    for (const TPoint centre : {TPoint{8, 8}, TPoint{24, 8}, TPoint{8, 24}, TPoint{24, 24}})
+      EXPECT_LE(MaxChannelDistance(back.Pixel(centre.X, centre.Y),
+                                   expected[size_t(centre.Y * kSide + centre.X)]),
+                4);
+  }
 }
 
 }  // namespace
