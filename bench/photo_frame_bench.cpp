@@ -66,7 +66,7 @@ void BM_FrameCropResample(benchmark::State& state) {
   platform::TBitmap32 target(rect.Right, rect.Bottom);
   const std::unique_ptr<platform::TCustomResampler> filter = Filter(state.range(0));
   const platform::TBitmap32& picture = Picture24MP();
-  for (auto _ : state) frame.PaintCropped(picture, target, 1, filter.get());
+  for (auto _ : state) frame.PaintCropped(picture, target, nullptr, 1, filter.get());
   album::TBitmapShape::SetSharpenDisabled(false);
 }
 BENCHMARK(BM_FrameCropResample)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();

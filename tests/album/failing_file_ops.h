@@ -10,10 +10,13 @@ namespace albumtest {
 // Fails every call of one kind, so that a save can be failed at each of its writes in turn.
 class TFailingOps : public platform::TFileOps {
  public:
-  enum TStep { kOpen, kWrite, kSync, kRename };
+  enum TStep { kOpen, kWrite, kSync, kRename, kLink };
   static constexpr TStep kSteps[] = {kOpen, kWrite, kSync, kRename};
+  // The calls of a file put in place as a hard link.
+  static constexpr TStep kLinkSteps[] = {kLink, kOpen, kSync, kRename};
 
-  explicit TFailingOps(TStep step) : FStep(step) {}
+  // error: the errno value the failure carries.
+  explicit TFailingOps(TStep step, int error = ENOSPC) : FStep(step), FError(error) {}
   int Open(const std::filesystem::path& p, int flags, mode_t mode) override {
     Fail(kOpen);
     return TFileOps::Open(p, flags, mode);
@@ -30,12 +33,17 @@ class TFailingOps : public platform::TFileOps {
     Fail(kRename);
     TFileOps::Rename(from, to);
   }
+  void Link(const std::filesystem::path& from, const std::filesystem::path& to) override {
+    Fail(kLink);
+    TFileOps::Link(from, to);
+  }
 
  private:
   void Fail(TStep step) {
-    if (step == FStep) throw platform::EFileWriteError("injected failure", ENOSPC);
+    if (step == FStep) throw platform::EFileWriteError("injected failure", FError);
   }
   TStep FStep;
+  int FError;
 };
 
 }  // namespace albumtest

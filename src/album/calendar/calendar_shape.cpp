@@ -9,6 +9,7 @@
 #include "album/document/document.h"
 #include "album/document/page.h"
 #include "album/effects/effect.h"
+#include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
 #include "engine/pixels/round_int.h"
 #include "engine/storage/xml_values.h"
@@ -276,10 +277,7 @@ platform::TDateTime TCalendarShape::LastDateOfMonth(platform::TDateTime date) {
 }
 
 void TCalendarShape::MoveToFolder(const std::filesystem::path& folder) {
-  if (!std::filesystem::is_directory(folder))
-    throw EAlbumError("No existe el directorio \"" + folder.string() + "\"");
-  for (int i = 0; i < GetEffectCount(); ++i)
-    if (auto* effect = dynamic_cast<TEffect*>(GetEffects(i))) effect->ChangeFolder(folder);
+  TISharedUtility::MoveEffectsToFolder(*this, folder);
 }
 
 void TCalendarShape::AssignShared(const TCalendarShape& other) {

@@ -8,7 +8,6 @@
 #include "album/document/page.h"
 #include "album/document/switch_scope.h"
 #include "album/document/undo_copy.h"
-#include "album/document/undo_import.h"
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
 #include "album/effects/black_white.h"
@@ -303,7 +302,7 @@ void TPage::ReplaySwap(const std::string& value) {
       frame.ClearContent();
       return;
     }
-    const std::string working = ImportUndoCopy(*document, group[1]);
+    const std::string working = RestoreUndoCopy(*document, group[1]);
     frame.SetIsResource(isResource);
     frame.SetFileName(working);
     frame.SetEmpty(false);
@@ -328,7 +327,7 @@ void TPage::ReplayBackgrounds(const std::string& value) {
       background->SetBackColor(kPlainBackColor);
       background->SetEmpty(true);
     } else {
-      const std::string working = ImportUndoCopy(*document, group[0]);
+      const std::string working = RestoreUndoCopy(*document, group[0]);
       background->SetIsResource(isResource);
       background->SetFileName(working);
       if (working.empty()) background->SetBackColor(JournalColorValue(group[1]));

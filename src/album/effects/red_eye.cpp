@@ -1,5 +1,7 @@
 #include "album/effects/red_eye.h"
 
+#include <optional>
+
 #include "album/effects/red_eye_correction.h"
 #include "album/shapes/bitmap_shape.h"
 
@@ -13,9 +15,13 @@ const TFXData* TRedEye::GetDefaultData() const {
 void TRedEye::PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
   TBitmapShape* frame = Frame();
   if (!MustOperate(info) || !frame || frame->GetEmpty() || !frame->Photo()) return;
-  platform::TBitmap32 work(*frame->Photo());
+  // The regions are on the picture as the pre-effects leave it, before the crop.
+  platform::TBitmap32 work;
+  std::optional<TLevelsParams> levels;
+  frame->ApplyPreEffects(*frame->Photo(), work, levels);
+  if (frame->PreEffectCount() == 0) work = *frame->Photo();
   ApplyRedEyeList(work, work.Width(), Data().Regions(), work.Height());
-  frame->PaintHistory(work, bitmap, info);
+  frame->PaintHistory(work, bitmap, levels ? &*levels : nullptr, info);
 }
 
 }  // namespace album

@@ -11,7 +11,7 @@
 #include "album/document/journal_fields.h"
 #include "album/document/page.h"
 #include "album/document/switch_scope.h"
-#include "album/document/undo_import.h"
+#include "album/document/undo_copy.h"
 #include "album/effects/alpha_double_mask.h"
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
@@ -186,7 +186,7 @@ void TBackGround::SetPropertyByName(const std::string& name, const std::string& 
     RebaseFileName(fields[0]);
     SetBackColor(JournalColorValue(fields[1]));
   } else if (TDocument* document = AlbumDocument()) {
-    SetFileName(ImportUndoCopy(*document, fields[0]));
+    SetFileName(RestoreUndoCopy(*document, fields[0]));
   }
   SetEmpty(empty);
 }

@@ -11,15 +11,16 @@
 #include "album/document/file_name_part.h"
 #include "album/document/switch_scope.h"
 #include "album/document/undo_copy.h"
-#include "album/document/undo_import.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
 #include "album/effects/red_eye.h"
 #include "album/effects/rgb.h"
 #include "album/effects/sat_brill_cont.h"
 #include "album/effects/shadow.h"
 #include "album/effects/void_ima.h"
 #include "album/shapes/background.h"
+#include "album/shapes/bitmap_shape_journal.h"
 #include "album/shapes/clipart_shape.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/shape_clipboard.h"
@@ -38,8 +39,6 @@ std::string& PlaceholderPathValue() {
   static std::string path = TBitmapShape::kPlaceholderMark;
   return path;
 }
-
-const char* Flag(bool value) { return value ? "-1" : "0"; }
 
 // The file-name part of a path; empty for none.
 std::string NamePart(const std::string& path) { return path.empty() ? path : FileNamePart(path); }
@@ -86,17 +85,12 @@ void TBitmapShape::KeepUndoCopy() const {
   album::KeepUndoCopy(FFileName, document ? document->WorkFolder() : fs::path());
 }
 
-void TBitmapShape::JournalContent() {
-  StoreUndo(engine::ckProperty, "filename@isResource@empty",
-            FFileName + "@" + Flag(GetIsResource()) + "@" + Flag(FEmpty));
-}
-
 void TBitmapShape::SetFileName(const std::string& name) {
   TDocument* document = AlbumDocument();
   if (FLoading || !document) return;
   if (!document->BulkUpdate()) {
     KeepUndoCopy();
-    JournalContent();
+    TBitmapShapeJournal::RecordContent(*this);
   }
   if (gDesignMode) {
     if (DocWidth() == 0) SetDocWidth(1);
@@ -130,6 +124,8 @@ void TBitmapShape::SetFileName(const std::string& name) {
 
 void TBitmapShape::ShowPlaceholderFile(const std::string& name) {
   ReleaseBitmap();
+  RemoveAllEffects(true);
+  ClearPreEffects();
   AlbumDocument()->UnregisterImageUser(*this, true);
   FEmpty = true;
   FFileName = name;
@@ -144,6 +140,11 @@ void TBitmapShape::LoadNewPicture(const std::string& name, bool newIdentity) {
   std::unique_ptr<platform::TBitmap32> picture;
   if (!document.BulkUpdate() && !name.empty()) picture = DecodePhoto(name);
   TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);
+  // Corrections belong to the picture they were made for; the editor's copy and paste keeps them.
+  if (newIdentity && !document.UseCopyPasteManager()) {
+    RemoveAllEffects(FKeepEffects);
+    ClearPreEffects();
+  }
   if (newIdentity) document.UnregisterImageUser(*this, !FKeepEffects);
   FPhoto = std::move(picture);
   FShowsFallback = false;
@@ -225,7 +226,9 @@ bool TBitmapShape::GetIsResource() const {
 void TBitmapShape::SetIsResource(bool value) {
   TDocument* document = AlbumDocument();
   if (!document) return;
-  if (!document->BulkUpdate()) StoreUndo(engine::ckProperty, "isResource", Flag(GetIsResource()));
+  if (!document->BulkUpdate())
+    TBitmapShapeJournal::Record(*this, TBitmapShapeJournal::kIsResource,
+                                TJournalValue().AddBool(GetIsResource()));
   FIsResource = value;
 }
 
@@ -246,13 +249,6 @@ void TBitmapShape::SetStretchContent(bool value) {
   FStretchContent = value;
   ComputeScale(nullptr, RenderDpm());
   Changed();
-}
-
-void TBitmapShape::SetZoomPercent(float zoom) {
-  FZoom = std::max(zoom, 1.0f);
-  ComputeScale(nullptr, RenderDpm());
-  ContentChanged(this);
-  AlertAfterZoom();
 }
 
 void TBitmapShape::SetSrcDimensions(float width, float height) {
@@ -277,30 +273,25 @@ std::vector<std::string> TBitmapShape::SplitHistoric(const std::string& text) {
   return steps;
 }
 
-void TBitmapShape::RotateByType(int quarterTurns) {
-  static const char* const kSteps[] = {"", "1", "1@1", "0"};
-  if (quarterTurns < 1 || quarterTurns > 3) return;
-  for (char step : std::string(kSteps[quarterTurns]))
-    if (step != '@') FRotateHistoric.emplace_back(1, step);
-}
-
-void TBitmapShape::SetCropOrigin(float initx, float inity) {
-  FInitX = initx;
-  FInitY = inity;
-}
-
 void TBitmapShape::SetFixedParams(bool value) {
-  StoreUndo(engine::ckProperty, "FixedParams:f", Flag(FFixedParams));
+  TBitmapShapeJournal::Record(*this, TBitmapShapeJournal::kFixedParams,
+                              TJournalValue().AddBool(FFixedParams));
   FFixedParams = value;
   TISharedUtility::ApplyFixedParams(*this, value);
 }
 
 void TBitmapShape::ClearContent() {
+  TEffectsManager::RemoveEffect<TMarc>(this);
   if (TDocument* document = AlbumDocument(); document && !document->BulkUpdate()) KeepUndoCopy();
-  JournalContent();
+  TBitmapShapeJournal::RecordContent(*this);
   TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);
   SetFileName(PlaceholderPath());
   ReleaseBitmap();
+}
+
+void TBitmapShape::MoveToFolder(const fs::path& folder) {
+  TISharedUtility::MoveEffectsToFolder(*this, folder);
+  if (!FFileName.empty()) FFileName = (folder / FileNamePart(FFileName)).string();
 }
 
 void TBitmapShape::ReleaseFile() {
@@ -400,7 +391,7 @@ foundation::ICCPItem* TBitmapShape::CloneFor(foundation::ICCPDocument& document)
 // copy never loses the photo it shows.
 void TBitmapShape::LoadStoredFile(const std::string& fileName) {
   TDocument* document = AlbumDocument();
-  if (const std::string working = document ? ImportUndoCopy(*document, fileName) : std::string();
+  if (const std::string working = document ? RestoreUndoCopy(*document, fileName) : "";
       !working.empty()) {
     SetFileName(working);
     return;
@@ -437,7 +428,9 @@ void TBitmapShape::SaveToXml(pugi::xml_node node) {
   engine::WriteBool(node, "VirtualImage", FVirtualImage, false);
 }
 
+// Loading records nothing: the shape string is itself what undo restores.
 void TBitmapShape::LoadFromXml(pugi::xml_node node) {
+  TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);
   ClearShapes();
   engine::TdtpBitmapShape::LoadFromXml(node);
   FIsResource = engine::ReadBool(node, "isResource", false);

@@ -1,11 +1,15 @@
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "album/effects/levels.h"
+#include "album/effects/pre_effect.h"
 #include "album/shapes/photo_frame.h"
 #include "album/shapes/shared.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
@@ -63,7 +67,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void RebaseFileName(const std::string& name);
   const std::string& FileNameSrc() const { return FFileNameSrc; }
   void SetFileNameSrc(const std::string& name) { FFileNameSrc = name; }
-  bool IsVirtualImage() const { return FVirtualImage; }
+  // Marked as one, or carrying a virtual-image effect that is switched off in preview or print.
+  bool IsVirtualImage() const;
   void SetVirtualImage(bool value) { FVirtualImage = value; }
   bool ViewAlert() const { return FViewAlert; }
   void SetViewAlert(bool value);
@@ -74,7 +79,6 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   float InitX() const { return FInitX; }
   float InitY() const { return FInitY; }
   float Zoom() const { return FZoom; }
-  void SetZoomPercent(float zoom);
   int AmpProp() const { return FAmpProp; }
   int AlcProp() const { return FAlcProp; }
   float SrcWidth() const { return FSrcWidth; }
@@ -109,10 +113,15 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   platform::TRect GetPaintRect(float dpm) const;
   platform::TRect GetCropRect(const platform::TBitmap32& picture, float dpm);
   // The picture through the rotation history, scaled, cropped and sharpened into target.
+  // levels: applied after resampling, when a histogram stretch computed them (else nullptr).
   void PaintHistory(const platform::TBitmap32& picture, platform::TBitmap32& target,
-                    const engine::TdtpPaintInfo& info);
-  void PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target, float dpm,
+                    const TLevelsParams* levels, const engine::TdtpPaintInfo& info);
+  void PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                    const TLevelsParams* levels, float dpm,
                     const platform::TCustomResampler* resampler);
+  // The pre-effects on a copy of source; a histogram stretch computes the levels instead.
+  void ApplyPreEffects(const platform::TBitmap32& source, platform::TBitmap32& dest,
+                       std::optional<TLevelsParams>& levels) const;
   void PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) override;
   void SetDocSize(float width, float height) override;
   void StoreUndo(uint8_t kind, const std::string& name, const std::string& value) override;
@@ -133,6 +142,9 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void SetEmpty(bool value) override { FEmpty = value; }
   void ClearContent() override;
   void ReleaseFile() override;
+  // Points the frame at its picture in folder and tells its effects; raises EAlbumError for a
+  // missing folder, changing nothing.
+  void MoveToFolder(const std::filesystem::path& folder);
   bool GetFixedContent() const override { return FFixedContent; }
   void SetFixedContent(bool value) override { FFixedContent = value; }
   bool GetFixedParams() const override { return FFixedParams; }
@@ -165,6 +177,68 @@ class TBitmapShape : public engine::TdtpBitmapShape,
 
   TMissingImageEvent OnMissingImage;
   TPictureErrorEvent OnPictureError;
+
+  // Crop, rotation and corrections (bitmap_shape_crop.cpp, bitmap_shape_effects.cpp); each
+  // change records its undo-journal entry first (bitmap_shape_journal.cpp).
+  void SetZoomPercent(float zoom);
+  void ZoomIn();
+  void ZoomOut();
+  void SetInitX(float value);
+  void SetInitY(float value);
+  // Moves the visible window by scaled pixels, kept inside the scaled picture.
+  void PanContent(int dx, int dy);
+  bool Panning() const { return FPanning; }
+  void StartPan(int x, int y);
+  void PanTo(int x, int y);
+  void EndPan();
+  void FitToPhoto(float width, float height, float left, float top, float zoom);
+  void SetAmpProp(int value) { FAmpProp = value; }
+  void SetAlcProp(int value) { FAlcProp = value; }
+  // Step 0 a quarter turn anticlockwise, 1 clockwise, 2 a flip, 3 a mirror; a step that undoes
+  // the last one takes it off the history instead.
+  void RotateStep(int step);
+  int RotateHistoricCount() const { return static_cast<int>(FRotateHistoric.size()); }
+  int GetRotateHistoricItem(int index) const;
+  void SetFlipped(bool value) override;
+  void SetMirrored(bool value) override;
+  int AddEffect(std::unique_ptr<engine::TdtpEffect> effect) override;
+  void DeleteEffect(int index) override;
+  engine::TdtpEffect* FindEffectByName(const std::string& className) const;
+  void AddMskMarc(const std::string& maskFile);
+  void AddMskForma(const std::string& maskFile);
+  // The mask file of the frame's effect of that kind; empty without one.
+  std::string GetMskFormaName() const;
+  std::string GetMskMarcName() const;
+  std::string GetAlphaFrameName() const;
+  std::string GetAlphaMaskName() const;
+  std::string GetAlphaDoubleMaskName() const;
+  void SetAlphaFrame(int active, const std::string& maskFile);
+  void SetAlphaMask(int active, const std::string& maskFile);
+  void SetAlphaDoubleMask(int active, const std::string& maskFile);
+  void SetMarc(int active, platform::TColor color, int width);
+  void SetSatContBrill(int sat, int cont, int brill);
+  // Resets the corrections and deletes the effects the document does not list (masks stay, and
+  // frames and borders unless removeFrames).
+  void RemoveAllEffects(bool removeFrames);
+  bool HasActiveEffects(const engine::TdtpPaintInfo& info) const;
+  // A clipart's own flips also need the buffer.
+  bool HasFlips(const engine::TdtpPaintInfo& info) const override {
+    return engine::TdtpShape::HasFlips(info) || HasActiveEffects(info);
+  }
+  // The undo journal's replay: records the inverse entry, then applies the value.
+  void SetPropertyByName(const std::string& name, const std::string& value) override;
+  void StoreEffectUndo(uint8_t kind, engine::TdtpEffect* effect, const std::string& name,
+                       const std::string& value, int index) override;
+  // Pre-effects (bitmap_shape_pre_effects.cpp): corrections of the picture before the crop.
+  int AddPreEffect(std::unique_ptr<TPreEffect> effect);
+  // The first pre-effect of exactly that class.
+  void DeletePreEffect(const std::string& className);
+  TPreEffect* FindPreEffect(const std::string& className) const;
+  bool HasPreEffect(const std::string& className) const { return FindPreEffect(className); }
+  TPreEffect* GetPreEffect(int index) const;
+  int PreEffectCount() const { return static_cast<int>(FPreEffects.size()); }
+  void ClearPreEffects() { FPreEffects.clear(); }
+  void SetBlurValue(TPreEffect& effect, int value);
 
   // --- rating, alerts and placement (bitmap_shape_alerts.cpp, bitmap_shape_placement.cpp) ---
   static constexpr const char* kLowResolutionHint =
@@ -205,7 +279,6 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void AlertAfterZoom();
   bool LowResolutionShown() const;
   static bool IsPlaceholder(const std::string& name);
-  void JournalContent();
   void LoadNewPicture(const std::string& name, bool newIdentity);
   void ShowPlaceholderFile(const std::string& name);
   void LoadStoredFile(const std::string& fileName);
@@ -247,6 +320,9 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   bool FKeepEffects = false;
   bool FPainting = false;
   bool FVirtualImage = false;
+  std::vector<std::unique_ptr<TPreEffect>> FPreEffects;
+  bool FPanning = false;
+  bool FSavedAllowMove = true;
 };
 
 }  // namespace album

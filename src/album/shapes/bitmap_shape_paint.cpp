@@ -1,6 +1,7 @@
 // TBitmapShape: the paint step that turns the frame's picture into its rendering.
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <typeinfo>
 
 #include "album/document/album_error.h"
@@ -85,7 +86,7 @@ void TBitmapShape::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaint
   }
   if (picture) {
     try {
-      PaintHistory(*picture, target, info);
+      PaintPicture(*picture, target, info);
     } catch (const std::exception& e) {
       throw EAlbumError("BitmapShape.PaintDib exc:" + FFileName + e.what());
     }
@@ -115,17 +116,29 @@ void TBitmapShape::AskForMissingImage() {
   FEmpty = true;
 }
 
-void TBitmapShape::PaintHistory(const platform::TBitmap32& picture, platform::TBitmap32& target,
+// The pre-effects work on a copy: the decoded picture is shared by every paint.
+void TBitmapShape::PaintPicture(const platform::TBitmap32& picture, platform::TBitmap32& target,
                                 const engine::TdtpPaintInfo& info) {
-  if (FRotateHistoric.empty() || FEmpty)
-    return PaintCropped(picture, target, info.Scale, info.Resampler);
-  platform::TBitmap32 turned(picture);
-  for (const std::string& step : FRotateHistoric) ApplyStep(turned, step);
-  PaintCropped(turned, target, info.Scale, info.Resampler);
+  if (FPreEffects.empty()) return PaintHistory(picture, target, nullptr, info);
+  platform::TBitmap32 corrected;
+  std::optional<TLevelsParams> levels;
+  ApplyPreEffects(picture, corrected, levels);
+  PaintHistory(corrected, target, levels ? &*levels : nullptr, info);
 }
 
+void TBitmapShape::PaintHistory(const platform::TBitmap32& picture, platform::TBitmap32& target,
+                                const TLevelsParams* levels, const engine::TdtpPaintInfo& info) {
+  if (FRotateHistoric.empty() || FEmpty)
+    return PaintCropped(picture, target, levels, info.Scale, info.Resampler);
+  platform::TBitmap32 turned(picture);
+  for (const std::string& step : FRotateHistoric) ApplyStep(turned, step);
+  PaintCropped(turned, target, levels, info.Scale, info.Resampler);
+}
+
+// Levels are applied after resampling, to the pixels that the target shows.
 void TBitmapShape::PaintCropped(const platform::TBitmap32& picture, platform::TBitmap32& target,
-                                float dpm, const platform::TCustomResampler* resampler) {
+                                const TLevelsParams* levels, float dpm,
+                                const platform::TCustomResampler* resampler) {
   try {
     ComputeScale(&picture, dpm);
   } catch (const std::exception& e) {
@@ -135,13 +148,14 @@ void TBitmapShape::PaintCropped(const platform::TBitmap32& picture, platform::TB
     const std::unique_ptr<platform::TCustomResampler> filter = ResamplerLike(resampler);
     const platform::TRect dest = GetPaintRect(dpm);
     const platform::TRect crop = FStretchContent ? picture.BoundsRect() : GetCropRect(picture, dpm);
-    if (SharpenDisabled() || GetIsResource()) {
+    const bool sharpen = !SharpenDisabled() && !GetIsResource();
+    if (!sharpen && !levels) {
       platform::StretchTransfer(target, dest, target.ClipRect(), picture, crop, *filter,
                                 platform::dmBlend);
       return;
     }
-    // Only the part inside the target is scaled and sharpened, so that a stored scale of any
-    // size costs no more than the target.
+    // Only the part inside the target is scaled, levelled and sharpened, so that a stored scale
+    // of any size costs no more than the target.
     const platform::TRect visible = Intersection(dest, target.ClipRect());
     if (visible.Right <= visible.Left || visible.Bottom <= visible.Top) return;
     platform::TBitmap32 scaled(visible.Right - visible.Left, visible.Bottom - visible.Top);
@@ -149,7 +163,12 @@ void TBitmapShape::PaintCropped(const platform::TBitmap32& picture, platform::TB
                                   dest.Right - visible.Left, dest.Bottom - visible.Top};
     platform::StretchTransfer(scaled, shifted, scaled.BoundsRect(), picture, crop, *filter,
                               platform::dmOpaque);
-    if (!IsPlaceholder(FFileName)) Sharpen(scaled, target, visible.Top, visible.Left);
+    if (levels) ApplyLevelsInPlace(scaled, *levels);
+    if (!sharpen)
+      platform::StretchTransfer(target, visible, target.ClipRect(), scaled, scaled.BoundsRect(),
+                                *filter, platform::dmBlend);
+    else if (!IsPlaceholder(FFileName))
+      Sharpen(scaled, target, visible.Top, visible.Left);
   } catch (const std::exception& e) {
     throw EAlbumError(std::string("retalla:") + e.what());
   }

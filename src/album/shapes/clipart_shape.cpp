@@ -154,7 +154,8 @@ std::optional<fs::path> TClipartShape::WorkFolderTarget(const std::string& fileN
 // is ever written over.
 fs::path TClipartShape::RecoverFromUndoCopy(const std::string& fileName) const {
   if (fileName.empty()) return {};
-  const fs::path copy = UndoCopyPath(fileName);
+  const TDocument* document = AlbumDocument();
+  const fs::path copy = UndoCopyPath(fileName, document ? document->WorkFolder() : fs::path());
   std::error_code error;
   if (!fs::is_regular_file(copy, error)) return {};
   const std::optional<fs::path> target = WorkFolderTarget(fileName);

@@ -8,6 +8,7 @@
 #include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/switch_scope.h"
+#include "album/effects/effect.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/shadow.h"
 #include "album/shapes/bitmap_shape.h"
@@ -97,6 +98,14 @@ void TISharedUtility::ApplyFixedParams(engine::TdtpShape& shape, bool fixed) {
   shape.SetAllowResize(!fixed);
   shape.SetAllowMove(!fixed);
   shape.SetAllowRotate(!fixed);
+}
+
+void TISharedUtility::MoveEffectsToFolder(engine::TdtpEffectShape& shape,
+                                          const std::filesystem::path& folder) {
+  if (!std::filesystem::is_directory(folder))
+    throw EAlbumError("No existe el directorio \"" + folder.string() + "\"");
+  for (int i = 0; i < shape.GetEffectCount(); ++i)
+    if (auto* effect = dynamic_cast<TEffect*>(shape.GetEffects(i))) effect->ChangeFolder(folder);
 }
 
 bool TISharedUtility::AddShadowCopy(engine::TdtpEffectShape& source,

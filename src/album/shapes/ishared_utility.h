@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,10 @@ class TISharedUtility {
   static platform::TFloatPoint MousePosInParent(const engine::TdtpShape& shape);
   // A locked shape may not be moved, resized or rotated.
   static void ApplyFixedParams(engine::TdtpShape& shape, bool fixed);
+  // Tells every album effect of the shape that its files moved into folder; raises EAlbumError
+  // "No existe el directorio "<folder>"" for a missing folder, before anything changes.
+  static void MoveEffectsToFolder(engine::TdtpEffectShape& shape,
+                                  const std::filesystem::path& folder);
 
  private:
   static bool AddShadowCopy(engine::TdtpEffectShape& source, engine::TdtpEffectShape& twin);

@@ -85,7 +85,6 @@ class TPlacementGuard {
  public:
   using TPlace = std::function<void(float left, float top)>;
 
-
   static constexpr TPlacementVariant kTextLineBounds{
       true, true, true, TFoldRule::Cover, TLockedStart::ContinueUnderCopyPaste, false};
   static constexpr TPlacementVariant kTextLineBoundsAngle{

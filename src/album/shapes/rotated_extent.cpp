@@ -31,8 +31,8 @@ TRotatedExtent TRotatedExtent::Of(float width, float height, float angle) {
 }
 
 TRotatedExtent TRotatedExtent::OfWholeMillimetres(float width, float height, float angle) {
-  return Of(static_cast<float>(engine::RoundInt(width)), static_cast<float>(engine::RoundInt(height)),
-            angle);
+  return Of(static_cast<float>(engine::RoundInt(width)),
+            static_cast<float>(engine::RoundInt(height)), angle);
 }
 
 }  // namespace album

@@ -7,6 +7,7 @@
 
 #include "../album_test_support.h"
 #include "album/document/album_error.h"
+#include "album/document/undo_copy.h"
 #include "album/failing_file_ops.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
@@ -248,9 +249,9 @@ TEST_F(PageShapes, ADeletedFrameLeavesAnUndoCopyOfItsPicture) {
   Document().SetWorkFolder(dir_ / "album");
   fs::create_directories(dir_ / "album");
   testsupport::WriteFileBytes(dir_ / "album" / "a.jpg", "new picture");
-  const fs::path copy = packages::TPackage::GetTempDir() / "undofiles" / "UNDO_a.jpg";
+  const fs::path copy = UndoCopyPath("a.jpg", dir_ / "album");
   fs::create_directories(copy.parent_path());
-  for (auto step : TFailingOps::kSteps) {
+  for (auto step : TFailingOps::kLinkSteps) {
     SCOPED_TRACE(step);
     testsupport::WriteFileBytes(copy, "old picture");
     TBitmapShape& frame = Add<TBitmapShape>(10, "a.jpg");
@@ -272,9 +273,10 @@ TEST_F(PageShapes, AnUndoCopyIsNamedAfterTheFileNameOfAWindowsPath) {
   testsupport::WriteFileBytes(dir_ / "album" / "ima_src\\b.jpg", "picture");
   TBitmapShape& frame = Add<TBitmapShape>(10, "ima_src\\b.jpg");
   Page().DeleteShape(Page().IndexOfShape(&frame));
-  const fs::path undo = packages::TPackage::GetTempDir() / "undofiles";
-  EXPECT_EQ(testsupport::ReadFileBytes(undo / "UNDO_b.jpg"), "picture");
-  EXPECT_FALSE(fs::exists(undo / "UNDO_ima_src\\b.jpg"));
+  const fs::path copy = UndoCopyPath("ima_src\\b.jpg", dir_ / "album");
+  EXPECT_EQ(copy.filename(), "UNDO_b.jpg");
+  EXPECT_EQ(testsupport::ReadFileBytes(copy), "picture");
+  EXPECT_NE(copy, UndoCopyPath("b.jpg", dir_ / "album")) << "a file b.jpg beside it";
 }
 
 }  // namespace

@@ -70,8 +70,10 @@ TEST_F(AlertIcon, TheIconIsTurnedSoThatTheFramesFlipsShowItUprightTopRight) {
   for (const TCase& c : cases) {
     TBitmapShape& frame = Rated(true);
     Document().SetPagesRebuilding(true);
-    frame.SetMirrored(c.Mirrored);
-    frame.SetFlipped(c.Flipped);
+    // The engine's own flips, which a photo frame's setters leave off (its flips go into the
+    // rotation history) and a clipart's set.
+    frame.engine::TdtpShape::SetMirrored(c.Mirrored);
+    frame.engine::TdtpShape::SetFlipped(c.Flipped);
     Document().SetPagesRebuilding(false);
     const platform::TBitmap32 bitmap = Painted(frame);
     EXPECT_EQ(Rgb(bitmap, c.MarkX, c.MarkY), Rgb(kMark)) << c.Name;

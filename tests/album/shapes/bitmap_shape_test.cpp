@@ -11,6 +11,7 @@
 #include "../album_test_support.h"
 #include "album/document/album_error.h"
 #include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
 #include "album/effects/msk_forma.h"
 #include "album/effects/virtual_image.h"
 #include "album/effects/void_ima.h"
@@ -22,72 +23,22 @@
 #include "engine/shapes/dtp_rectangle_shape.h"
 #include "packages/project_photo_store.h"
 #include "packages/project_store_save.h"
+#include "photo_frame_test_support.h"
+#include "platform/kernels.h"
+#include "platform/resamplers.h"
 #include "support/files.h"
 
 namespace album {
 namespace {
 
 namespace fs = std::filesystem;
+using albumtest::kBlue;
+using albumtest::kGreen;
+using albumtest::kRed;
+using albumtest::kWhite;
+using albumtest::Quadrants;
 using platform::TColor32;
-
-constexpr TColor32 kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
-
-// A picture of four quadrants: red, green above blue, white.
-platform::TBitmap32 Quadrants(int width, int height) {
-  platform::TBitmap32 picture(width, height);
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x)
-      picture.SetPixel(
-          x, y,
-          y < height / 2 ? (x < width / 2 ? kRed : kGreen) : (x < width / 2 ? kBlue : kWhite));
-  return picture;
-}
-
-class PhotoFrame : public albumtest::AlbumTest {
- protected:
-  PhotoFrame() {
-    albumtest::AddPages(Document(), {"P"});
-    Document().OpenWorkDir(dir_ / "album");
-    fs::create_directories(Images());
-    TBitmapShape::SetDesignMode(false);
-    TBitmapShape::SetPlaceholderPath(Png("VOIDIMA.PNG", 8, 8).string());
-  }
-  ~PhotoFrame() override {
-    TBitmapShape::SetDesignMode(true);
-    TBitmapShape::SetSharpenDisabled(false);
-    TBitmapShape::SetPlaceholderPath(TBitmapShape::kPlaceholderMark);
-  }
-
-  fs::path Images() const { return document_->GetImaSrcDir(); }
-  fs::path Png(const std::string& name, int width, int height) {
-    const fs::path file = Images() / name;
-    engine::SaveBitmap32ToPngFile(Quadrants(width, height), file, false, 6);
-    return file;
-  }
-  fs::path Broken(const std::string& name) {
-    const fs::path file = Images() / name;
-    testsupport::WriteFileBytes(file, "not a picture");
-    return file;
-  }
-  // A frame of 40 x 30 mm on the page.
-  TBitmapShape& Frame() {
-    auto frame = std::make_unique<TBitmapShape>();
-    TBitmapShape& added = *frame;
-    Document().GetPage(0)->AddShape(std::move(frame));
-    added.SetDocBounds(0, 0, 40, 30);
-    return added;
-  }
-  size_t Users(const fs::path& file) const {
-    const auto* users = Document().ImageRegistry().UsersOf(file.filename().string());
-    return users ? users->size() : 0;
-  }
-  int LastUndoIs(const std::string& name) const {
-    const int count = Document().GetUndoCount();
-    return count > 0 && Document().GetUndoCommand(count - 1)->PropertyName == name ? count : -1;
-  }
-  const album::TDocument& Document() const { return *document_; }
-  using albumtest::AlbumTest::Document;
-};
+using PhotoFrame = albumtest::PhotoFrameTest;
 
 TEST_F(PhotoFrame, ANewFrameIsEmptyWithTheFourDefaultEffects) {
   TBitmapShape frame;
@@ -431,6 +382,52 @@ TEST_F(PhotoFrame, AHugeStoredBoxCostsNoMoreThanTheTarget) {
   Document().SetPagesRebuilding(false);
   const platform::TBitmap32 target = Paint(frame);
   EXPECT_NE(target.Pixel(100, 100), 0u);
+}
+
+// The effect lists must match after the copy: a source showing the placeholder with an effect the
+// document does not list loses that effect in the copy's own placeholder load.
+TEST_F(PhotoFrame, AssignRaisesWhenTheEffectListsDiffer) {
+  struct TCase {
+    const char* Name;
+    bool KeepsPlaceholderMark;
+    const char* Message;
+  };
+  const std::vector<TCase> cases = {
+      {"one effect fewer", true, "EffectCount<>cast.EffectCount"},
+      {"another class in its place", false, "TVoidIma<>TMarc"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmapShape& source = Frame();
+    source.ClearContent();
+    if (!c.KeepsPlaceholderMark) TEffectsManager::RemoveEffect<TVoidIma>(&source);
+    source.SetMarc(1, 0xFF, 2);
+    TBitmapShape& copy = Frame();
+    try {
+      copy.Assign(source);
+      ADD_FAILURE() << "no error";
+    } catch (const EAlbumError& e) {
+      EXPECT_STREQ(e.what(), c.Message);
+    }
+  }
+}
+
+TEST_F(PhotoFrame, AFailedCropIsReportedWithItsStages) {
+  TBitmapShape& frame = Frame();
+  const fs::path a = Png("a.png", 80, 60);
+  frame.SetFileName(a.string());
+  // A kernel the paint cannot copy for its own resampler.
+  const platform::TKernelResampler resampler(std::make_unique<platform::TBoxKernel>());
+  engine::TdtpPaintInfo info;
+  info.Resampler = &resampler;
+  platform::TBitmap32 target(200, 200);
+  try {
+    frame.PaintDIB(target, info);
+    FAIL() << "no error";
+  } catch (const EAlbumError& e) {
+    EXPECT_EQ(std::string(e.what()),
+              "BitmapShape.PaintDib exc:" + a.string() + "retalla:DuplicateFilter");
+  }
 }
 
 }  // namespace

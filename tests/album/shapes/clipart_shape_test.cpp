@@ -66,7 +66,7 @@ class Clipart : public albumtest::AlbumTest {
   }
   // Shape XML of a clipart naming the file, with an undo copy of a 30 x 10 picture for it.
   pugi::xml_node XmlWithUndoCopy(pugi::xml_document& xml, const fs::path& file) {
-    Png(UndoCopyPath(file.string()), 30, 10);
+    Png(UndoCopyPath(file.string(), Document().WorkFolder()), 30, 10);
     TClipartShape source;
     source.RebaseFileName(file.string());
     pugi::xml_node node = xml.append_child("Shape");
@@ -199,7 +199,7 @@ TEST_F(Clipart, RecreatedFromXmlItWritesOnlyIntoTheWorkingFolder) {
   TClipartShape& restored = Add(10, 10);
   restored.LoadFromXml(XmlWithUndoCopy(again, inside));
   EXPECT_EQ(testsupport::ReadFileBytes(inside),
-            testsupport::ReadFileBytes(UndoCopyPath(inside.string())));
+            testsupport::ReadFileBytes(UndoCopyPath(inside.string(), Document().WorkFolder())));
 }
 
 TEST_F(Clipart, AFailedWriteOfTheUndoCopyKeepsTheWorkingFile) {
