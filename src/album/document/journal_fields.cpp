@@ -5,29 +5,24 @@
 #include <charconv>
 
 #include "album/document/album_error.h"
+#include "album/document/journal_value.h"
 #include "album/effects/fx_value_text.h"
 #include "platform/number_text.h"
 
 namespace album {
 
 std::string JoinJournalFields(const std::vector<std::string>& fields) {
-  std::string value;
-  for (size_t i = 0; i < fields.size(); ++i) value += (i > 0 ? "@" : "") + fields[i];
-  return value;
+  TJournalValue value;
+  for (const std::string& field : fields) value.Add(field);
+  return value.Text();
 }
 
 std::vector<std::string> SplitJournalFields(const std::string& value, size_t count) {
-  std::vector<std::string> fields;
-  size_t start = 0;
-  for (size_t at = value.find('@'); at != std::string::npos; at = value.find('@', start)) {
-    fields.push_back(value.substr(start, at - start));
-    start = at + 1;
-  }
-  fields.push_back(value.substr(start));
-  if (fields.size() < count)
-    throw EAlbumError("Journal value with " + std::to_string(fields.size()) + " fields, " +
+  const TJournalValue fields(value);
+  if (fields.Count() < count)
+    throw EAlbumError("Journal value with " + std::to_string(fields.Count()) + " fields, " +
                       std::to_string(count) + " expected: " + value);
-  return fields;
+  return fields.Fields();
 }
 
 bool SameJournalKey(const std::string& name, const std::string& key) {

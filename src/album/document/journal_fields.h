@@ -6,8 +6,8 @@
 
 namespace album {
 
-// The fields of a page or background journal value, joined by "@". Every field goes through
-// these two, so that escaping a separator inside a field changes one place.
+// The fields of a page or background journal value, joined by "@" with the escaping of
+// TJournalValue, so that a file name holding "@" stays one field.
 std::string JoinJournalFields(const std::vector<std::string>& fields);
 // Raises EAlbumError when the value holds fewer than count fields.
 std::vector<std::string> SplitJournalFields(const std::string& value, size_t count);

@@ -27,6 +27,7 @@ class TJournalValue {
   std::string Text() const;
 
   size_t Count() const { return FFields.size(); }
+  const std::vector<std::string>& Fields() const { return FFields; }
   // The field at index; empty past the last one.
   const std::string& Field(size_t index) const;
   bool Bool(size_t index) const;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "album/document/journal_value.h"
 #include "album/shapes/shared.h"
 
 namespace album {
@@ -14,7 +15,7 @@ class TFixedParamsJournal {
 
   TFixedParamsJournal() = delete;
 
-  static std::string Value(bool fixed) { return fixed ? "-1" : "0"; }
+  static std::string Value(bool fixed) { return TJournalValue::BoolText(fixed); }
   // An integer is locked unless 0; any other text only when it is "True" (any case).
   static bool ParseValue(const std::string& value);
   static bool IsEntry(const std::string& name);

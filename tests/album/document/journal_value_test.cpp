@@ -1,5 +1,7 @@
 // Undo-journal values: fields, escapes and conversions.
 #include "album/document/journal_value.h"
+#include "album/document/album_error.h"
+#include "album/document/journal_fields.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,15 @@ TEST(JournalValue, AMissingFieldIsEmptyAndItsConversionRaises) {
   EXPECT_THROW(value.Float(1), platform::EConvertError);
   EXPECT_THROW(value.Bool(1), platform::EConvertError);
   EXPECT_THROW(TJournalValue("yes").Bool(0), platform::EConvertError);
+}
+
+TEST(JournalValue, PageAndBackgroundFieldsEscapeAlike) {
+  // A swap entry: the second photo's folder holds "@", and must not shift the later fields.
+  const std::vector<std::string> fields = {"0", "/a/x.jpg", "0", "0", "1", "/b@c/y.jpg", "0", "-1"};
+  const std::string value = JoinJournalFields(fields);
+  EXPECT_EQ(value, "0@/a/x.jpg@0@0@1@/b%40c/y.jpg@0@-1");
+  EXPECT_EQ(SplitJournalFields(value, 8), fields);
+  EXPECT_THROW(SplitJournalFields(value, 9), EAlbumError);
 }
 
 }  // namespace
