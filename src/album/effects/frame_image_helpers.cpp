@@ -89,9 +89,8 @@ void FitCover(const platform::TBitmap32& source, int x, int y, platform::TBitmap
 }
 
 void SharpenBitmap(platform::TBitmap32& bitmap) {
-  static const engine::TKernel3x3 kKernel = {-1, -1, -1, -1, 16, -1, -1, -1, -1};
   try {
-    engine::Convolve3x3(kKernel, 8, bitmap);
+    engine::Convolve3x3(engine::kSharpenKernel, engine::kSharpenDivisor, bitmap);
   } catch (const std::exception&) {
   }
 }

@@ -23,9 +23,9 @@ int Rounded(double value) { return static_cast<int>(platform::DelphiRound(value)
 
 // Each pixel becomes twice itself minus the mean of its eight neighbours.
 void Sharpen(const platform::TBitmap32& source, platform::TBitmap32& dest, int top, int left) {
-  static const engine::TKernel3x3 kKernel = {-1, -1, -1, -1, 16, -1, -1, -1, -1};
   try {
-    engine::Convolve3x3Offset(kKernel, 8, source, dest, left, top);
+    engine::Convolve3x3Offset(engine::kSharpenKernel, engine::kSharpenDivisor, source, dest, left,
+                              top);
   } catch (const std::exception&) {
   }
 }

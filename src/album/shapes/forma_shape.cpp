@@ -92,12 +92,8 @@ void TFormaShape::LoadMetafile(const std::string& path) {
 }
 
 void TFormaShape::MoveToFolder(const std::string& folder) {
-  std::error_code error;
-  if (!fs::is_directory(folder, error))
-    throw EAlbumError("No existe el directorio \"" + folder + "\"");
+  TISharedUtility::MoveEffectsToFolder(*this, folder);
   FFileName = folder + "\\" + FileNamePart(FFileName);
-  for (int i = 0; i < GetEffectCount(); ++i)
-    if (auto* effect = dynamic_cast<TEffect*>(GetEffects(i))) effect->ChangeFolder(folder);
 }
 
 void TFormaShape::SetDocAngle(float angle) {

@@ -95,7 +95,7 @@ void TOldStyleText::StretchOnto(const platform::TBitmap32& rendered, platform::T
 }
 
 void TOldStyleText::SharpenBitmap(platform::TBitmap32& bitmap) {
-  engine::Convolve3x3WithAlpha({-1, -1, -1, -1, 16, -1, -1, -1, -1}, 8, bitmap);
+  engine::Convolve3x3WithAlpha(engine::kSharpenKernel, engine::kSharpenDivisor, bitmap);
 }
 
 }  // namespace album

@@ -11,6 +11,11 @@ namespace engine {
 // bottom-right.
 using TKernel3x3 = std::array<int32_t, 9>;
 
+// The sharpening of photos, margins and old-style texts: each pixel twice itself minus the mean of
+// its eight neighbours, with kSharpenDivisor.
+inline constexpr TKernel3x3 kSharpenKernel = {-1, -1, -1, -1, 16, -1, -1, -1, -1};
+inline constexpr uint16_t kSharpenDivisor = 8;
+
 // 255 above 254, 0 at or below 0.
 int32_t ClampToByte(int32_t value);
 
