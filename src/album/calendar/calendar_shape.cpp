@@ -281,7 +281,7 @@ void TCalendarShape::MoveToFolder(const std::filesystem::path& folder) {
 }
 
 void TCalendarShape::AssignShared(const TCalendarShape& other) {
-  FShadow = other.FShadow;
+  FShadowEnabled = other.FShadowEnabled;
   FFixedContent = other.FFixedContent;
   SetFixedParams(other.FFixedParams);
   FAlwaysPrint = other.FAlwaysPrint;
@@ -361,7 +361,7 @@ void TCalendarShape::PaintDIB(platform::TBitmap32& bitmap, const engine::TdtpPai
 
 void TCalendarShape::LoadFromXml(pugi::xml_node node) {
   engine::TdtpEffectShape::LoadFromXml(node);
-  FShadow = engine::ReadBool(node, "shadow", false);
+  FShadowEnabled = engine::ReadBool(node, "shadow", false);
   FFixedContent = engine::ReadBool(node, "fixedcontent", false);
   FFixedParams = engine::ReadBool(node, "fixedparams", false);
   FAlwaysPrint = engine::ReadBool(node, "alwaysprint", false);
@@ -386,7 +386,7 @@ void TCalendarShape::LoadFromXml(pugi::xml_node node) {
 
 void TCalendarShape::SaveToXml(pugi::xml_node node) {
   engine::TdtpEffectShape::SaveToXml(node);
-  engine::WriteBool(node, "shadow", FShadow, false);
+  engine::WriteBool(node, "shadow", FShadowEnabled, false);
   engine::WriteBool(node, "fixedcontent", FFixedContent, false);
   engine::WriteBool(node, "fixedparams", FFixedParams, false);
   engine::WriteBool(node, "alwaysprint", FAlwaysPrint, false);

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "album/calendar/planner_calendar.h"
-#include "album/shapes/shared.h"
+#include "album/shapes/fileless_shared.h"
 #include "engine/shapes/dtp_effect_shape.h"
 #include "foundation/util/ccp_item.h"
 
@@ -19,7 +19,9 @@ class TPage;
 // it; the shape lays the component out at the page's print resolution and resamples the
 // picture into its box. It keeps itself inside the page margins and out of logical pages the
 // customer may not edit.
-class TCalendarShape : public engine::TdtpEffectShape, public IShared, public foundation::ICCPItem {
+class TCalendarShape : public engine::TdtpEffectShape,
+                       public TFilelessShared,
+                       public foundation::ICCPItem {
  public:
   static constexpr const char* kClassName = "TCalendarShape";
 
@@ -79,18 +81,8 @@ class TCalendarShape : public engine::TdtpEffectShape, public IShared, public fo
   void AssignShared(const TCalendarShape& other);
 
   // IShared: a calendar has no file, is never empty, never stretches and swaps nothing.
-  bool GetShadowEnabled() const override { return FShadow; }
-  void SetShadowEnabled(bool value) override { FShadow = value; }
   bool GetStretchShape() const override { return false; }
   void SetStretchShape(bool) override {}
-  bool GetAlwaysPrint() const override { return FAlwaysPrint; }
-  void SetAlwaysPrint(bool value) override { FAlwaysPrint = value; }
-  std::string GetFileName() const override { return {}; }
-  void SetFileName(const std::string&) override {}
-  bool GetEmpty() const override { return false; }
-  void SetEmpty(bool) override {}
-  void ClearContent() override {}
-  void ReleaseFile() override {}
   bool GetFixedContent() const override { return FFixedContent; }
   void SetFixedContent(bool value) override { FFixedContent = value; }
   bool GetFixedParams() const override { return FFixedParams; }
@@ -138,10 +130,8 @@ class TCalendarShape : public engine::TdtpEffectShape, public IShared, public fo
   void PlaceOnFirstEditableLogicPage(TPage& page, float width, float height);
 
   TPlannerCalendar FCalendar;
-  bool FShadow = false;
   bool FFixedContent = false;
   bool FFixedParams = false;
-  bool FAlwaysPrint = false;
   TPicture FPrint;
   TPicture FDevice;
 };

@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "album/shapes/shared.h"
+#include "album/shapes/fileless_shared.h"
 #include "album/shapes/state_templates.h"
 #include "foundation/util/ccp_item.h"
 #include "platform/geometry.h"
@@ -18,20 +18,10 @@ namespace album {
 // copy/paste manager: the shared flags as fields, no file, never empty, content that is always
 // stretched to the box, the geometry lock with its journal entry, and the switch that keeps the
 // shape from recording undo commands while a journal entry is replayed.
-class TTextSharedBase : public IShared, public foundation::ICCPItem {
+class TTextSharedBase : public TFilelessShared, public foundation::ICCPItem {
  public:
-  bool GetShadowEnabled() const override { return FShadowEnabled; }
-  void SetShadowEnabled(bool value) override { FShadowEnabled = value; }
   bool GetStretchShape() const override { return true; }
   void SetStretchShape(bool) override {}
-  bool GetAlwaysPrint() const override { return FAlwaysPrint; }
-  void SetAlwaysPrint(bool value) override { FAlwaysPrint = value; }
-  std::string GetFileName() const override { return {}; }
-  void SetFileName(const std::string&) override {}
-  bool GetEmpty() const override { return false; }
-  void SetEmpty(bool) override {}
-  void ClearContent() override {}
-  void ReleaseFile() override {}
   bool GetFixedContent() const override { return FFixedContent; }
   // Fixed or not, the text is no longer edited in place.
   void SetFixedContent(bool value) override;
@@ -69,10 +59,8 @@ class TTextSharedBase : public IShared, public foundation::ICCPItem {
 
  private:
   engine::TdtpShape& FShape;
-  bool FShadowEnabled = false;
   bool FFixedContent = false;
   bool FFixedParams = false;
-  bool FAlwaysPrint = false;
   bool FJournalBypass = false;
 };
 
