@@ -82,6 +82,10 @@ void TBackGround::SetFileName(const std::string& name) {
   if (document) document->NotifyPhotoChanged(this);
 }
 
+void TBackGround::SetHintText(const std::string& text) {
+  SetHint(GetEmpty() || GetIsResource() ? std::string() : text);
+}
+
 void TBackGround::ClearContent() {
   KeepUndoCopy();
   JournalBackground();

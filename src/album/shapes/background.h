@@ -29,6 +29,8 @@ class TBackGround : public TBitmapShape {
   // working file go.
   void SetFileName(const std::string& name) override;
   void ClearContent() override;
+  // No hint while the background is empty or comes from the resource package.
+  void SetHintText(const std::string& text) override;
   // A swap brings only the photo and its corrections: a background loses margins, frames and
   // masks.
   void DropFrameEffects();

@@ -72,6 +72,20 @@ TEST_F(Background, APlainColourIsATwentyPixelResourceJournaledWithTheFormerPictu
   EXPECT_EQ(Centre(Painted(engine::dtPrinter)), kRed);
 }
 
+TEST_F(Background, HintsOnlyOverAPhotoOfItsOwn) {
+  Back().SetFileName(Png("sea.png", kGreen).string());
+  Back().SetIsResource(false);
+  Back().SetHintText("poor");
+  EXPECT_EQ(Back().Hint(), "poor");
+  Back().SetBackColor(kRed);  // a plain colour is a resource
+  Back().SetHintText("poor");
+  EXPECT_EQ(Back().Hint(), "");
+  Back().ClearContent();
+  Back().SetIsResource(false);
+  Back().SetHintText("poor");
+  EXPECT_EQ(Back().Hint(), "");
+}
+
 TEST_F(Background, UndoOfAColourBringsThePictureBackFromItsUndoCopy) {
   Back().SetFileName(Png("sea.png", kGreen).string());
   ASSERT_EQ(Centre(Painted(engine::dtPrinter)), kGreen);
