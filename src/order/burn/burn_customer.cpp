@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "foundation/settings/app_folders.h"
+#include "platform/file_ops.h"
 #include "platform/ini_file.h"
 
 namespace order {
@@ -23,6 +25,10 @@ void ForEachField(Customer& customer, Visit visit) {
 
 }  // namespace
 
+std::filesystem::path TBurnCustomer::DefaultFile() {
+  return foundation::TAppFolders::GetUserAppDir() / "temp.burn";
+}
+
 TBurnCustomer TBurnCustomer::Load(const std::filesystem::path& file) {
   const platform::TIniFile ini(file);
   TBurnCustomer customer;
@@ -33,6 +39,7 @@ TBurnCustomer TBurnCustomer::Load(const std::filesystem::path& file) {
 }
 
 void TBurnCustomer::Save(const std::filesystem::path& file) const {
+  std::filesystem::create_directories(platform::FolderOf(file));
   platform::TIniFile ini(file, platform::TIniFile::TUpdateMode::Buffered);
   ForEachField(*this, [&](const char* key, const std::string& field) {
     ini.WriteString(kSection, key, field);

@@ -10,9 +10,12 @@ namespace order {
 struct TBurnCustomer {
   std::string Name, Surname, Address, City, Phone1, Phone2, Email;
 
+  // "temp.burn" in the user profile's folder named after the application.
+  static std::filesystem::path DefaultFile();
   // Missing file or keys give empty fields.
   static TBurnCustomer Load(const std::filesystem::path& file);
-  // Replaces the file whole or, on a failure, leaves the old one (EFileWriteError).
+  // Replaces the file whole or, on a failure, leaves the old one (EFileWriteError); its folder
+  // is made when missing.
   void Save(const std::filesystem::path& file) const;
   // Name, surname and telephone 1 are required.
   bool Complete() const;

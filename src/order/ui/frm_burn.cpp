@@ -115,6 +115,11 @@ void TFrmBurn::showEvent(QShowEvent* event) {
 
 void TFrmBurn::reject() { done(FProject.ModalResult()); }
 
+void TFrmBurn::done(int result) {
+  QDialog::done(result);
+  if (OnClosed) OnClosed();
+}
+
 void TFrmBurn::StartDiscBurn() { Start(TChannel::Disc); }
 void TFrmBurn::StartDriveCopy() { Start(TChannel::Drive); }
 void TFrmBurn::CancelBurn() { Cancel(TChannel::Disc); }

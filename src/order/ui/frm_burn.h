@@ -2,6 +2,7 @@
 
 #include <QDialog>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,9 @@ class TFrmBurn : public QDialog {
   // Shortens the threads' waits by this factor (tests).
   void SetTimeScale(double scale) { FTimeScale = scale; }
 
+  // When the window closes (the controller switches the document's page repaint on again).
+  std::function<void()> OnClosed;
+
   void StartDiscBurn();
   void StartDriveCopy();
   void CancelBurn();
@@ -52,6 +56,7 @@ class TFrmBurn : public QDialog {
  protected:
   void showEvent(QShowEvent* event) override;
   void reject() override;
+  void done(int result) override;
 
  private:
   void Start(TBurnProject::TChannel channel);

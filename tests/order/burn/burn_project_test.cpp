@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "failing_file_ops.h"
+#include "foundation/settings/app_folders.h"
 #include "platform/file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -34,11 +35,15 @@ TEST(BurnCustomer, AnEarlierOrderPrefillsAllSevenFields) {
 TEST(BurnCustomer, SavesAndReadsBack) {
   TempDir dir;
   TBurnCustomer c{"Ana", "Pérez", "", "", "974", "", ""};
-  c.Save(dir / "temp.burn");
-  const TBurnCustomer back = TBurnCustomer::Load(dir / "temp.burn");
+  c.Save(dir / "Photobook/temp.burn");  // the profile's folder may not exist yet
+  const TBurnCustomer back = TBurnCustomer::Load(dir / "Photobook/temp.burn");
   EXPECT_EQ(back.Surname, "Pérez");
   EXPECT_EQ(back.Phone1, "974");
   EXPECT_TRUE(back.Phone2.empty());
+}
+
+TEST(BurnCustomer, TheFileLivesInTheProfilesApplicationFolder) {
+  EXPECT_EQ(TBurnCustomer::DefaultFile(), foundation::TAppFolders::GetUserAppDir() / "temp.burn");
 }
 
 TEST(BurnCustomer, EachFailedWriteLeavesAWholeFile) {

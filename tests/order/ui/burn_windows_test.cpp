@@ -114,7 +114,10 @@ TEST_F(BurnWindowsTest, CopyToARemovableDriveWritesTheCustomerFileAndBothFiles) 
   });
   Dialogs.AnswerMessage(QMessageBox::Yes);
   Dialogs.AnswerMessage(QMessageBox::Ok);
+  int closed = 0;
+  Window.OnClosed = [&] { ++closed; };
   EXPECT_EQ(Window.ShowBurnDialog(Project, Customer, false), TBurnProject::kKeepEditor);
+  EXPECT_EQ(closed, 1);
   EXPECT_EQ(Messages(), (QStringList{QString::fromStdString(AskDriveQuestion(Stick.string())),
                                      QStringLiteral("El pedido se ha grabado correctamente")}));
   EXPECT_NE(ReadFileBytes(Customer).find("CITY=Zaragoza"), std::string::npos);
