@@ -90,10 +90,14 @@ std::vector<std::string> SystemDrives() {
   burn_drive_info* list = nullptr;
   unsigned count = 0;
   std::vector<std::string> addresses;
-  if (burn_drive_scan(&list, &count) != 1) return addresses;
+  int status;
+  while ((status = burn_drive_scan(&list, &count)) == 0)  // 0 while the scan goes on
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  if (status < 0) return addresses;
   for (unsigned i = 0; i < count; ++i) {
     char address[BURN_DRIVE_ADR_LEN];
     if (burn_drive_get_adr(&list[i], address) > 0) addresses.emplace_back(address);
+    burn_drive_info_forget(&list[i], 0);  // unlocks the drive for the grab by address
   }
   burn_drive_info_free(list);
   return addresses;
