@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace foundation {
 namespace fs = std::filesystem;
@@ -38,16 +39,24 @@ std::string UnescapeMountField(const std::string& field) {
   return out;
 }
 
-// The mount whose point is the longest prefix of the path, from /proc/self/mounts.
-bool FindMount(const fs::path& path, TMount& found) {
-  std::ifstream table("/proc/self/mounts");
+std::vector<TMount> ReadMountTable(const fs::path& mountTable) {
+  std::ifstream table(mountTable);
+  std::vector<TMount> mounts;
   std::string line;
-  size_t best = 0;
   while (std::getline(table, line)) {
     std::istringstream fields(line);
     TMount mount;
-    fields >> mount.device >> mount.point >> mount.type;
+    if (!(fields >> mount.device >> mount.point >> mount.type)) continue;
     mount.point = UnescapeMountField(mount.point);
+    mounts.push_back(mount);
+  }
+  return mounts;
+}
+
+// The mount whose point is the longest prefix of the path, from /proc/self/mounts.
+bool FindMount(const fs::path& path, TMount& found) {
+  size_t best = 0;
+  for (const TMount& mount : ReadMountTable("/proc/self/mounts")) {
     const fs::path point(mount.point);
     auto [p, q] = std::mismatch(point.begin(), point.end(), path.begin(), path.end());
     if (p != point.end() && !p->empty()) continue;
@@ -75,6 +84,14 @@ bool IsRemovableBlock(std::string_view device, const fs::path& sysBlock) {
 }
 
 }  // namespace
+
+std::vector<fs::path> ListDrivesOfKind(uint8_t kind, const fs::path& mountTable,
+                                       const fs::path& sysBlock) {
+  std::vector<fs::path> drives;
+  for (const TMount& mount : ReadMountTable(mountTable))
+    if (DriveKindOfMount(mount.type, mount.device, sysBlock) == kind) drives.push_back(mount.point);
+  return drives;
+}
 
 uint8_t DriveKindOfMount(std::string_view fsType, std::string_view device,
                          const fs::path& sysBlock) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 namespace foundation {
 
@@ -24,5 +25,11 @@ uint8_t GetDriveKind(const std::filesystem::path& path);
 // block devices ("/sys/block"), where the removable flag is read.
 uint8_t DriveKindOfMount(std::string_view fsType, std::string_view device,
                          const std::filesystem::path& sysBlock);
+
+// The mount points of the given kind in the order of the mount table (the removable drives, the
+// optical discs); mountTable and sysBlock are the system's unless a test gives others.
+std::vector<std::filesystem::path> ListDrivesOfKind(
+    uint8_t kind, const std::filesystem::path& mountTable = "/proc/self/mounts",
+    const std::filesystem::path& sysBlock = "/sys/block");
 
 }  // namespace foundation

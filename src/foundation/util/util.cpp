@@ -58,8 +58,9 @@ void TUtil::MoveFolderFiles(const fs::path& source, const fs::path& target) {
   }
 }
 
-void TUtil::CopyFileBytes(const fs::path& source, const fs::path& target) {
-  CopyChunks(source, target, {});
+void TUtil::CopyFileBytes(const fs::path& source, const fs::path& target,
+                          const TProgress& onProgress) {
+  CopyChunks(source, target, onProgress);
 }
 
 bool TUtil::CopyFileWithProgress(const fs::path& source, const fs::path& target,

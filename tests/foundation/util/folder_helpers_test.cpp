@@ -216,6 +216,20 @@ TEST(FolderHelpers, CopyFileWithProgressReportsAndReplaces) {
   EXPECT_THROW(TUtil::CopyFileWithProgress(dir / "none", dir / "dst", false, {}), EFileOperation);
 }
 
+TEST(FolderHelpers, CopyFileBytesStopsWhenProgressRaises) {
+  TempDir dir;
+  WriteFileBytes(dir / "src", std::string(3 * 1024 * 1024, 'q'));
+  WriteFileBytes(dir / "dst", "old");
+  int chunks = 0;
+  EXPECT_THROW(TUtil::CopyFileBytes(dir / "src", dir / "dst",
+                                    [&](int64_t, int64_t) {
+                                      if (++chunks == 2) throw std::runtime_error("stop");
+                                    }),
+               std::runtime_error);
+  EXPECT_EQ(chunks, 2);
+  EXPECT_EQ(ReadFileBytes(dir / "dst"), "old");
+}
+
 TEST(FolderHelpers, SafeFileExists) {
   TempDir dir;
   WriteFileBytes(dir / "f", "");
@@ -242,6 +256,25 @@ TEST(DriveKind, KindsOfMounts) {
   };
   for (const Case& c : cases)
     EXPECT_EQ(DriveKindOfMount(c.type, c.device, sys.path()), c.kind) << c.type;
+}
+
+TEST(DriveKind, ListsTheMountsOfOneKind) {
+  TempDir sys;
+  fs::create_directories(sys / "sdb");
+  fs::create_directories(sys / "sdc");
+  WriteFileBytes(sys / "sdb/removable", "1\n");
+  WriteFileBytes(sys / "sdc/removable", "1\n");
+  WriteFileBytes(sys / "mounts",
+                 "/dev/sda2 / ext4 rw 0 0\n"
+                 "/dev/sdb1 /media/USB\\040STICK vfat rw 0 0\n"
+                 "/dev/sr0 /media/cdrom iso9660 ro 0 0\n"
+                 "truncated\n"
+                 "/dev/sdc1 /media/card exfat rw 0 0\n");
+  EXPECT_EQ(ListDrivesOfKind(dkRemovable, sys / "mounts", sys.path()),
+            (std::vector<fs::path>{"/media/USB STICK", "/media/card"}));
+  EXPECT_EQ(ListDrivesOfKind(dkCDROM, sys / "mounts", sys.path()),
+            (std::vector<fs::path>{"/media/cdrom"}));
+  EXPECT_TRUE(ListDrivesOfKind(dkRemovable, sys / "none", sys.path()).empty());
 }
 
 TEST(DriveKind, NothingBehindAPathIsNoRootFolder) {
