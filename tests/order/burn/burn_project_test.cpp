@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "failing_file_ops.h"
+#include "support/failing_file_ops.h"
 #include "foundation/settings/app_folders.h"
 #include "platform/file_ops.h"
 #include "support/files.h"
@@ -53,7 +53,7 @@ TEST(BurnCustomer, EachFailedWriteLeavesAWholeFile) {
   changed.Save(fresh);
   for (int n = 0;; ++n) {
     WriteFileBytes(dir / "temp.burn", kEarlierOrder);
-    shell::TFailingNth ops(n);
+    testsupport::TFailingNth ops(n);
     bool raised = false;
     {
       platform::TScopedFileOps scoped(ops);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "failing_file_ops.h"
+#include "support/failing_file_ops.h"
 #include "foundation/soap/soap_funcs.h"
 #include "log_decoder.h"
 #include "shell/browser/browser.h"
@@ -219,7 +219,7 @@ TEST_F(BrowserCatalogueTest, AFailedPictureWriteKeepsTheOldPicture) {
       std::filesystem::path(PB_SOURCE_DIR) / "resources" / "labsim" / "pictures" / "alb2020.png");
   for (int n = 0;; ++n) {
     testsupport::WriteFileBytes(stored, "old picture");
-    TFailingNth ops(n);
+    testsupport::TFailingNth ops(n);
     bool failed = false;
     {
       platform::TScopedFileOps scope(ops);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "failing_file_ops.h"
+#include "support/failing_file_ops.h"
 #include "packages/zip_archive.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -92,7 +92,7 @@ TEST(PackageCatalog, AFailedPictureWriteKeepsTheOldPictureAndTheProduct) {
   const fs::path picture = cache / "imgs" / "cuadrado.png";
   for (int n = 0;; ++n) {
     testsupport::WriteFileBytes(picture, "old picture");
-    TFailingNth ops(n);
+    testsupport::TFailingNth ops(n);
     TAlbumList albums;
     {
       platform::TScopedFileOps scope(ops);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "failing_file_ops.h"
+#include "support/failing_file_ops.h"
 #include "log_decoder.h"
 #include "platform/file_ops.h"
 #include "platform/manual_timer.h"
@@ -172,7 +172,7 @@ TEST_F(TemplateDownloadTest, AFailedWriteLeavesNoPartialTemplate) {
   for (int n = 0;; ++n) {
     fs::remove_all(templates_.path());
     fs::create_directories(templates_.path());
-    TFailingNth ops(n);
+    testsupport::TFailingNth ops(n);
     Outcome outcome;
     {
       platform::TScopedFileOps scope(ops);
