@@ -66,15 +66,25 @@ std::vector<std::string> SwapFields(engine::TdtpShape& shape) {
           JournalFlag(shared.GetEmpty())};
 }
 
-// A swap always leaves both frames with a margin, an alpha mask and an alpha frame, so that the
-// swap's undo finds them.
+template <class T>
+T& OwnOrAdded(TBitmapShape& frame) {
+  if (auto* effect = dynamic_cast<T*>(TEffectsManager::FindEffect<T>(&frame))) return *effect;
+  TEffectsManager(&frame).AddEffectClass<T>();
+  return static_cast<T&>(*TEffectsManager::FindEffect<T>(&frame));
+}
+
+// A swap always leaves both frames with a margin, an alpha mask and an alpha frame, each set
+// again to its present values through the frame's journalling setters, so that the swap's undo
+// restores them.
 void EnsureSwapEffects(engine::TdtpShape& shape) {
   auto* frame = dynamic_cast<TBitmapShape*>(&shape);
   if (!frame) return;
-  TEffectsManager manager(frame);
-  if (!TEffectsManager::FindEffect<TMarc>(frame)) manager.AddEffectClass<TMarc>();
-  if (!TEffectsManager::FindEffect<TAlphaMask>(frame)) manager.AddEffectClass<TAlphaMask>();
-  if (!TEffectsManager::FindEffect<TAlphaFrame>(frame)) manager.AddEffectClass<TAlphaFrame>();
+  const TMarc& marc = OwnOrAdded<TMarc>(*frame);
+  frame->SetMarc(marc.GetActive(), marc.GetColor(), marc.GetWidth());
+  const TAlphaMask& mask = OwnOrAdded<TAlphaMask>(*frame);
+  frame->SetAlphaMask(mask.GetActive(), mask.GetMascara());
+  const TAlphaFrame& alphaFrame = OwnOrAdded<TAlphaFrame>(*frame);
+  frame->SetAlphaFrame(alphaFrame.GetActive(), alphaFrame.GetMascara());
 }
 
 }  // namespace

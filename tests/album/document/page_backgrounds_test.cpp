@@ -291,6 +291,24 @@ TEST_F(PageBackgrounds, ASwapGivesBothFramesTheirFrameEffectsAndUndoRestoresBoth
   EXPECT_EQ(dragged.Photo()->Pixel(0, 0), kGreen);
 }
 
+TEST_F(PageBackgrounds, ASwapsFrameEffectsAreJournaledSoItsUndoTakesTheNewOnesAway) {
+  TPage& page = Page(3);
+  TBitmapShape& target = Frame(page, 10, Png("sea.png", kGreen));
+  TBitmapShape& dragged = Frame(page, 100, Png("sun.png", kRed));
+  target.SetMarc(1, 255, 4);
+  ASSERT_EQ(TEffectsManager::FindEffect<TAlphaMask>(&dragged), nullptr);
+  page.SwapImages(target, dragged);
+  ASSERT_NE(TEffectsManager::FindEffect<TAlphaMask>(&dragged), nullptr);
+  Document().Undo();
+  EXPECT_EQ(TEffectsManager::FindEffect<TAlphaMask>(&dragged), nullptr);
+  EXPECT_EQ(TEffectsManager::FindEffect<TAlphaFrame>(&dragged), nullptr);
+  const auto* marc = dynamic_cast<TMarc*>(TEffectsManager::FindEffect<TMarc>(&target));
+  ASSERT_NE(marc, nullptr);
+  EXPECT_EQ(marc->GetActive(), 1);
+  EXPECT_EQ(marc->GetColor(), 255u);
+  EXPECT_EQ(marc->GetWidth(), 4);
+}
+
 TEST_F(PageBackgrounds, AFrameIsFoundByItsId) {
   TPage& page = Page(3);
   TBitmapShape& frame = Frame(page, 10, Png("sea.png", kGreen));
