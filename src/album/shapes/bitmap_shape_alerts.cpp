@@ -146,7 +146,9 @@ void TBitmapShape::AlertAfterLoad(bool placeholder) {
     dialogs->ShowFold();
 }
 
+// While panning a move pans the picture and shows no hint.
 void TBitmapShape::MouseMove(const engine::TShapeMouse& mouse) {
+  if (FPanning) return PanTo(mouse.X, mouse.Y);
   TDocument* document = AlbumDocument();
   IBalloonHint* balloon = document ? document->BalloonHint() : nullptr;
   if (DesignMode() || !balloon || !LowResolutionShown()) return;

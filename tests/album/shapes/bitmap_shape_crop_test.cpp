@@ -142,9 +142,11 @@ TEST_F(PhotoFrameCrop, AMousePanLocksTheFrameInPlace) {
   frame.StartPan(100, 100);
   EXPECT_TRUE(frame.Panning());
   EXPECT_FALSE(frame.AllowMove());
-  frame.PanTo(60, 100);
-  EXPECT_FLOAT_EQ(frame.InitX(), 40.0f / 472);
+  frame.MouseMove({true, false, false, false, 60, 100});
+  EXPECT_FLOAT_EQ(frame.InitX(), 40.0f / 472) << "a mouse move pans";
   frame.EndPan();
+  frame.MouseMove({false, false, false, false, 100, 100});
+  EXPECT_FLOAT_EQ(frame.InitX(), 40.0f / 472) << "and only while panning";
   EXPECT_FALSE(frame.Panning());
   EXPECT_TRUE(frame.AllowMove());
 }
