@@ -16,6 +16,8 @@
 
 namespace order {
 namespace {
+
+using foundation::Child;
 namespace fs = std::filesystem;
 using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
@@ -40,17 +42,7 @@ class BurnWindowsTest : public ::testing::Test {
                    "PHONE1=974000000\nPHONE2=\nEMAIL=ana@example.com\n");
     Window.SetTimeScale(0.001);
   }
-  template <class T>
-  static T* Child(QWidget& window, const char* name) {
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
-  QStringList Messages() const {
-    QStringList texts;
-    for (const auto& m : Dialogs.ShownMessages) texts << m.Text;
-    return texts;
-  }
+  QStringList Messages() const { return foundation::MessageTexts(Dialogs); }
   // Answers the progress window: runs the thread's calls until it has ended, after act.
   void WhileProgressShows(std::function<void(QDialog&)> act = {}) {
     Dialogs.AnswerDialog([this, act](QDialog& progress) {

@@ -14,6 +14,8 @@
 namespace shell {
 namespace {
 
+using foundation::Child;
+
 class LoginWindowsTest : public ::testing::Test {
  protected:
   LoginWindowsTest() { foundation::App(); }
@@ -29,17 +31,7 @@ class LoginWindowsTest : public ::testing::Test {
     return std::make_unique<TSplash>(
         TCustomerLogin(installation_.ConnectFile(), installation_.UserData()));
   }
-  template <class T>
-  static T* Child(QWidget& window, const char* name) {
-    T* child = window.findChild<T*>(QString::fromLatin1(name));
-    EXPECT_NE(child, nullptr) << name;
-    return child;
-  }
-  QStringList Messages() const {
-    QStringList texts;
-    for (const auto& m : dialogs_.ShownMessages) texts << m.Text;
-    return texts;
-  }
+  QStringList Messages() const { return foundation::MessageTexts(dialogs_); }
 
   LoginInstallation installation_;
   foundation::TScriptedDialogRunner dialogs_;
