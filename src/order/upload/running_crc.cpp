@@ -1,0 +1,13 @@
+#include "order/upload/running_crc.h"
+
+#include <zlib.h>
+
+namespace order {
+
+uint32_t UpdateCrcRegister(uint32_t crcRegister, const void* data, size_t size) {
+  // zlib takes and gives the inverted register.
+  return ~static_cast<uint32_t>(
+      crc32_z(~crcRegister & 0xFFFFFFFFu, static_cast<const Bytef*>(data), size));
+}
+
+}  // namespace order

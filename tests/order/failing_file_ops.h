@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+#include "platform/file_ops.h"
+
+namespace order {
+
+// Fails the n-th file operation (0-based) that goes through the seam, and only that one.
+class TFailingNth : public platform::TFileOps {
+ public:
+  explicit TFailingNth(int n) : FLeft(n) {}
+  // Whether the n-th operation came (and failed).
+  bool Failed() const { return FLeft < 0; }
+
+  int Open(const std::filesystem::path& path, int flags, mode_t mode) override;
+  void Write(int fd, const void* data, size_t size, const std::filesystem::path& path) override;
+  void Sync(int fd, const std::filesystem::path& path) override;
+  void Close(int fd, const std::filesystem::path& path) override;
+  void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;
+  void Link(const std::filesystem::path& from, const std::filesystem::path& to) override;
+
+ private:
+  void Step();
+  int FLeft;
+};
+
+}  // namespace order
