@@ -65,8 +65,11 @@ void TPackageWriter::AddFile(const std::filesystem::path& path, const std::strin
 }
 
 void TPackageWriter::EndPart() {
+  // The part's bytes are read once: the running register takes the part's CRC over.
+  const uint32_t crc = CrcOfRegister(FPartRegister);
+  FRegister = CombineCrcRegister(FRegister, crc, FPartBytes);
   FPartJoined = true;
-  FSink.EndPart(CrcOfRegister(FPartRegister));
+  FSink.EndPart(crc);
 }
 
 void TPackageWriter::WriteTrailer(const TPackageTexts& texts) {
@@ -74,7 +77,7 @@ void TPackageWriter::WriteTrailer(const TPackageTexts& texts) {
   const std::string bytes = FDirectory.Bytes(texts);
   Put(bytes.data(), bytes.size());
   // The register is stored as it stands over every byte before it, not inverted.
-  const uint32_t stored = FRegister;
+  const uint32_t stored = CombineCrcRegister(FRegister, CrcOfRegister(FPartRegister), FPartBytes);
   char crc[TPackageDirectory::kCrcBytes];
   for (size_t i = 0; i < sizeof crc; ++i) crc[i] = static_cast<char>((stored >> (8 * i)) & 0xFF);
   Put(crc, sizeof crc);
@@ -83,7 +86,6 @@ void TPackageWriter::WriteTrailer(const TPackageTexts& texts) {
 
 void TPackageWriter::Put(const char* data, size_t size) {
   FSink.Write(data, size);
-  FRegister = UpdateCrcRegister(FRegister, data, size);
   FPartRegister = UpdateCrcRegister(FPartRegister, data, size);
   FPartBytes += static_cast<int64_t>(size);
 }

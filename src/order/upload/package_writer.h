@@ -39,7 +39,7 @@ class TPackageWriter {
   // "op.size=0,<path>" for an empty one (nothing of it is written then).
   void AddFile(const std::filesystem::path& path, const std::string& folder,
                int32_t imageNumber = 0, int32_t imageCount = 0);
-  // Hands the part to the sink; the register then covers it.
+  // Takes the part into the register and hands it to the sink.
   void EndPart();
   // The directory, the trailer and the register as one last part.
   void WriteTrailer(const TPackageTexts& texts);
