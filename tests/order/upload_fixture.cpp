@@ -84,16 +84,16 @@ TUploadTimings UploadFixture::FastTimings() {
 }
 
 TUploadResult UploadFixture::Run(bool localMode, std::optional<TOrderFtpAccount> account,
-                                 const TPackageTexts& texts, const TUploadTimings& timings,
-                                 bool abort) {
+                                 const TPackageTexts& texts, TAbortAt abort) {
   platform::TQueuedDispatcher dispatcher;
   platform::TScopedDispatcher scoped(dispatcher);
   TUploadResult result;
   bool ended = false;
   auto queue = std::make_shared<TPacketQueue>();
-  TPack2Prod upload(localMode, Files(), texts, std::move(account), queue, timings);
+  TPack2Prod upload(localMode, Files(), texts, std::move(account), queue, FastTimings());
   upload.OnPost = [&](int message, int64_t first, int64_t second) {
     result.Posts.push_back({message, first, second});
+    if (message == kMsgImage && abort == TAbortAt::FirstImage) upload.Abort();
   };
   upload.OnError = [&](const std::string& text) { result.Errors.push_back(text); };
   upload.OnTerminate = [&] { ended = true; };
@@ -103,7 +103,7 @@ TUploadResult UploadFixture::Run(bool localMode, std::optional<TOrderFtpAccount>
     queue->Add(image);
     dispatcher.ProcessPending();
   }
-  upload.FinishUpload(abort);
+  upload.FinishUpload(abort == TAbortAt::Finish);
   EXPECT_TRUE(dispatcher.ProcessUntil([&] { return ended; }, std::chrono::seconds(120)))
       << "the upload does not end";
   upload.WaitFor();

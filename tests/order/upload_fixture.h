@@ -16,6 +16,10 @@
 
 namespace order {
 
+// When a test stops its upload: never, at the finishing call (the export failed), or as soon
+// as the first image is reported sent (the customer cancels during a transfer).
+enum class TAbortAt { Never, Finish, FirstImage };
+
 // What an upload told its window and left behind.
 struct TUploadResult {
   struct TPost {
@@ -55,10 +59,9 @@ class UploadFixture {
   std::vector<std::pair<std::filesystem::path, std::string>> PackageFiles() const;
 
   static TUploadTimings FastTimings();
-  // Runs an upload of the images to the end; abort: the producer failed.
+  // Runs an upload of the images to the end.
   TUploadResult Run(bool localMode, std::optional<TOrderFtpAccount> account,
-                    const TPackageTexts& texts, const TUploadTimings& timings = FastTimings(),
-                    bool abort = false);
+                    const TPackageTexts& texts, TAbortAt abort = TAbortAt::Never);
   TUploadResult Run(bool localMode, std::optional<TOrderFtpAccount> account = {}) {
     return Run(localMode, std::move(account), Texts());
   }

@@ -17,7 +17,8 @@ FtpServer::FtpServer(std::string host, std::vector<FtpAccount> accounts, FtpFaul
       accounts_(std::move(accounts)),
       faults_(faults),
       log_(std::move(log)) {
-  appe_drops_left_ = faults_.drop_appe_after > 0 ? faults_.drop_appe_count : 0;
+  counters_.appe_drops = faults_.drop_appe_after > 0 ? faults_.drop_appe_count : 0;
+  counters_.appe_false_failures = faults_.appe_false_failures;
 }
 
 FtpServer::~FtpServer() { Stop(); }
@@ -46,6 +47,10 @@ void FtpServer::SetFault(FtpFaults& faults, const std::string& name) {
     faults.list_style = name == "list-unix"  ? FtpFaults::ListStyle::Unix
                         : name == "list-dos" ? FtpFaults::ListStyle::Dos
                                              : FtpFaults::ListStyle::Link;
+  } else if (name.starts_with("appe-426:")) {
+    faults.appe_false_failures = std::stoi(name.substr(9));
+  } else if (name.starts_with("slow-appe:")) {
+    faults.slow_appe_ms = std::stoi(name.substr(10));
   } else if (name.starts_with("drop-appe:")) {
     // "drop-appe:BYTES" or "drop-appe:BYTES:COUNT"
     const std::string value = name.substr(10);
@@ -104,7 +109,7 @@ void FtpServer::AcceptLoop() {
 
 void FtpServer::Serve(int fd) {
   try {
-    FtpSession(fd, host_, accounts_, faults_, appe_drops_left_, log_).Run();
+    FtpSession(fd, host_, accounts_, faults_, counters_, log_).Run();
   } catch (const std::exception&) {
     // A broken session ends; the server goes on.
   }

@@ -29,6 +29,16 @@ struct FtpFaults {
   // bytes (0: never).
   size_t drop_appe_after = 0;
   int drop_appe_count = 1;
+  // The first appe_false_failures APPEs take all data and still answer 426, as a server whose
+  // reply was lost.
+  int appe_false_failures = 0;
+  int slow_appe_ms = 0;  // a pause before each read of APPE data
+};
+
+// How many more transfers a counted fault applies to; shared by the sessions.
+struct FtpFaultCounters {
+  std::atomic<int> appe_drops{0};
+  std::atomic<int> appe_false_failures{0};
 };
 
 // One login of the FTP side and the folder it sees as "/".
@@ -65,7 +75,7 @@ class FtpServer {
   std::string host_;
   std::vector<FtpAccount> accounts_;
   FtpFaults faults_;
-  std::atomic<int> appe_drops_left_{0};  // shared by the sessions
+  FtpFaultCounters counters_;
   FtpCommandLog log_;
   int listen_fd_ = -1;
   std::atomic<bool> stopping_{false};

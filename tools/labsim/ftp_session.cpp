@@ -8,10 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace labsim {
 namespace fs = std::filesystem;
@@ -67,13 +69,13 @@ bool IsLoopbackV4(const std::string& address) { return address.starts_with("127.
 }  // namespace
 
 FtpSession::FtpSession(int fd, std::string host, const std::vector<FtpAccount>& accounts,
-                       const FtpFaults& faults, std::atomic<int>& appe_drops_left,
+                       const FtpFaults& faults, FtpFaultCounters& counters,
                        const FtpCommandLog& log)
     : fd_(fd),
       host_(std::move(host)),
       accounts_(accounts),
       faults_(faults),
-      appe_drops_left_(appe_drops_left),
+      counters_(counters),
       log_(log) {}
 
 void FtpSession::Run() {
@@ -412,19 +414,22 @@ void FtpSession::Append(const std::string& argument) {
     return;
   }
   // A dropped transfer keeps what came before the drop, as a server whose line broke would.
-  const size_t limit = appe_drops_left_.fetch_sub(1) > 0 ? faults_.drop_appe_after : SIZE_MAX;
+  const size_t limit = counters_.appe_drops.fetch_sub(1) > 0 ? faults_.drop_appe_after : SIZE_MAX;
   std::ofstream out(OnDisk(*parts), std::ios::binary | std::ios::app);
   char buffer[65536];
   size_t received = 0;
   ssize_t n = 0;
-  while (received < limit &&
-         (n = recv(data, buffer, std::min(sizeof buffer, limit - received), 0)) > 0) {
+  while (received < limit) {
+    if (faults_.slow_appe_ms > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(faults_.slow_appe_ms));
+    n = recv(data, buffer, std::min(sizeof buffer, limit - received), 0);
+    if (n <= 0) break;
     out.write(buffer, n);
     received += static_cast<size_t>(n);
   }
   close(data);
   out.close();
-  if (n < 0 || !out || received >= limit) {
+  if (n < 0 || !out || received >= limit || counters_.appe_false_failures.fetch_sub(1) > 0) {
     Reply(426, "Transfer aborted");
   } else {
     Reply(226, "Transfer complete");

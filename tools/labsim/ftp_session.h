@@ -15,7 +15,7 @@ namespace labsim {
 class FtpSession {
  public:
   FtpSession(int fd, std::string host, const std::vector<FtpAccount>& accounts,
-             const FtpFaults& faults, std::atomic<int>& appe_drops_left, const FtpCommandLog& log);
+             const FtpFaults& faults, FtpFaultCounters& counters, const FtpCommandLog& log);
   // Serves commands until QUIT or the connection ends.
   void Run();
 
@@ -52,7 +52,7 @@ class FtpSession {
   std::string host_;
   const std::vector<FtpAccount>& accounts_;
   const FtpFaults& faults_;
-  std::atomic<int>& appe_drops_left_;
+  FtpFaultCounters& counters_;
   const FtpCommandLog& log_;
   std::string pending_;
   std::string user_;

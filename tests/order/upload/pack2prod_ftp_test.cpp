@@ -253,11 +253,46 @@ TEST(Pack2ProdFtp, AnAbortedOrderSendsNothing) {
   UploadFixture f;
   f.AddImages(3);
   const TUploadResult result =
-      f.Run(false, InboxAccount(lab.FtpPort()), f.Texts(), UploadFixture::FastTimings(), true);
+      f.Run(false, InboxAccount(lab.FtpPort()), f.Texts(), TAbortAt::Finish);
   EXPECT_FALSE(result.Success);
   EXPECT_TRUE(result.Sent.empty());
   EXPECT_TRUE(Commands(lab, "APPE").empty());
   EXPECT_EQ(result.Messages(), std::vector<int>{1003});
+}
+
+TEST(Pack2ProdFtp, AbortDuringATransferStopsItAndSendsNothingFurther) {
+  LabsimFtp lab(Lab(), {"slow-appe:20"});
+  UploadFixture f;
+  f.AddImages(40, 200000);
+  const TUploadResult result =
+      f.Run(false, InboxAccount(lab.FtpPort()), f.Texts(), TAbortAt::FirstImage);
+  EXPECT_FALSE(result.Success);
+  EXPECT_TRUE(result.Sent.empty());
+  EXPECT_TRUE(result.Logged("**********PUT STREAM ERROR:force end*******")) << result.Log;
+  EXPECT_EQ(Commands(lab, "APPE").size(), 1u);
+  EXPECT_TRUE(Commands(lab, "XCRC").empty()) << "an aborted transfer is not checked again";
+  EXPECT_LT(fs::file_size(lab.Inbox() / kFolder / "DIST7_4711_0.tmp"), 40u * 200000u);
+  const std::vector<int> messages = result.Messages();
+  EXPECT_EQ(messages.back(), 1003);
+  EXPECT_EQ(std::count(messages.begin(), messages.end(), 1005), 0) << "no fixed file follows";
+}
+
+TEST(Pack2ProdFtp, AFailedTransferWhoseCrcMatchesCountsAsSent) {
+  LabsimFtp lab(Lab(), {"appe-426:1"});
+  UploadFixture f;
+  f.AddImages(3);
+  const std::vector<std::string> images = ImageBytes(f);
+  const TUploadResult result = f.Run(false, InboxAccount(lab.FtpPort()));
+  ASSERT_TRUE(result.Success) << result.Log;
+  ASSERT_GE(result.Sent.size(), 2u);
+  EXPECT_EQ(result.Sent[0].Name, "DIST7_4711_0.tmp");
+  EXPECT_EQ(result.Sent[1].Name, "DIST7_4711_1.tmp") << "the next stream takes the next name";
+  EXPECT_EQ(Commands(lab, "USER").size(), 1u) << "no reconnection";
+  // The refused APPE is not sent again: its CRC, asked once more, matched.
+  const std::vector<std::string> appe = Commands(lab, "APPE");
+  EXPECT_EQ(std::count(appe.begin(), appe.end(), "APPE DIST7_4711_0.tmp"), 1);
+  EXPECT_EQ(Commands(lab, "XCRC").front(), "XCRC \"DIST7_4711_0.tmp\"");
+  ExpectWholePackage(Received(lab.Inbox() / kFolder, result.Sent), images);
 }
 
 TEST(Pack2ProdFtp, RefusesIdsThatWouldBreakTheCommands) {
