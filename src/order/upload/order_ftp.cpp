@@ -14,6 +14,9 @@
 namespace order {
 namespace {
 
+constexpr const char* kOutOfService =
+    "Servidor de envío de ficheros temporalmente fuera de servicio.";
+
 std::string Upper(std::string_view text) {
   std::string out(text);
   for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -42,7 +45,14 @@ TOrderFtp::~TOrderFtp() { Close(); }
 
 bool TOrderFtp::Open(bool forceActive) {
   Close();
-  const foundation::TFtpHost host = foundation::TFtpHost::Parse(FAccount.Host);
+  foundation::TFtpHost host;
+  try {
+    host = foundation::TFtpHost::Parse(FAccount.Host);
+  } catch (const std::exception& e) {
+    FLog.Add(std::string("Connect: ") + e.what());
+    Fail(kOutOfService);
+    return false;
+  }
   FClient = std::make_unique<foundation::TTcpFtpClient>(foundation::TFtpSettings{
       .Host = host.Host,
       .Port = host.Port,
@@ -76,7 +86,7 @@ bool TOrderFtp::Connect() {
     FLog.Add(std::string("Connect: ") + e.what());
   }
   if (!FClient->Connected()) {
-    Fail("Servidor de envío de ficheros temporalmente fuera de servicio.");
+    Fail(kOutOfService);
     return false;
   }
   FVerifiesCrc = HasFeature("XCRC");

@@ -86,6 +86,7 @@ void TPack2Prod::Start() {
 }
 
 void TPack2Prod::FinishUpload(bool abort) {
+  if (!FThread.joinable()) return;
   {
     std::unique_lock lock(FStartMutex);
     FStartedChanged.wait(lock, [this] { return FStarted; });
@@ -136,6 +137,7 @@ void TPack2Prod::Run() {
     } catch (const std::exception& e) {
       FLog.Add(std::string("**********CreateStream:") + e.what() + "*******");
       Report(e.what());
+      Post(kMsgFinishing, 0, 0);
       return;
     }
   } else {

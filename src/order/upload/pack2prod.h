@@ -79,7 +79,7 @@ class TPack2Prod {
   // Starts the thread; set the events first.
   void Start();
   // The producer is done (or failed: abort): the thread drains the queue, sends the fixed
-  // files and ends. Waits until the thread has started.
+  // files and ends. Waits until the thread has started; nothing before Start.
   void FinishUpload(bool abort);
   // Stops at once: the running transfer is aborted and nothing further is sent.
   void Abort() { FAbort = true; }
