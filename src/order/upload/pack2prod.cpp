@@ -112,7 +112,10 @@ void TPack2Prod::Execute() {
     FLog.Add(std::string("Execute: ") + e.what());
     FSuccess = false;
   }
-  if (FFtp) FFtp->Close();
+  if (FFtp) {
+    FFtp->OnProgress = nullptr;  // it followed the writer of Run
+    FFtp->Close();
+  }
   if (OnTerminate) {
     try {
       platform::Queue(OnTerminate);
@@ -131,9 +134,11 @@ void TPack2Prod::Run() {
   while (!FGo) std::this_thread::sleep_for(FTimings.GoPoll);
   FLog.Add("Execute");
   bool failed = false;
+  // A local package not committed goes with its sink at the end of the run.
+  std::unique_ptr<IPackageSink> sink;
   if (FLocalMode) {
     try {
-      FSink = std::make_unique<TLocalPackageSink>(FFiles.Joined);
+      sink = std::make_unique<TLocalPackageSink>(FFiles.Joined);
     } catch (const std::exception& e) {
       FLog.Add(std::string("**********CreateStream:") + e.what() + "*******");
       Report(e.what());
@@ -141,17 +146,17 @@ void TPack2Prod::Run() {
       return;
     }
   } else {
-    auto sink = std::make_unique<TFtpPackageSink>(*FFtp, FFiles.Joined.parent_path());
-    sink->OnSent = [this](const TPacket& packet) {
+    auto ftpSink = std::make_unique<TFtpPackageSink>(*FFtp, FFiles.Joined.parent_path());
+    ftpSink->OnSent = [this](const TPacket& packet) {
       std::lock_guard lock(FSentMutex);
       FSent.push_back(packet);
     };
-    FSink = std::move(sink);
+    sink = std::move(ftpSink);
     FFtp->OnError = [this](const std::string& text) { TellError(text); };
     failed = !FFtp->Open(false);
     FVerifiesCrc = FFtp->VerifiesCrc();
   }
-  TPackageWriter writer(*FSink);
+  TPackageWriter writer(*sink);
   if (FFtp) FFtp->OnProgress = [this, &writer](int64_t written) { Progress(writer, written); };
 
   if (!failed) failed = !SendBatches(writer);
@@ -168,7 +173,7 @@ void TPack2Prod::Run() {
     failed = !SendFixedFile(writer, FFiles.Fonts, "FONTS_FILE", "fontsfile");
   }
   Post(kMsgFinishing, 0, 0);
-  if (!failed) failed = !SendTrailer(writer);
+  if (!failed) failed = !SendTrailer(writer, *sink);
   FCrcRegister = writer.CrcRegister();
   FSuccess = !failed;
 }
@@ -258,10 +263,10 @@ bool TPack2Prod::SendFixedFile(TPackageWriter& writer, const fs::path& file,
   return true;
 }
 
-bool TPack2Prod::SendTrailer(TPackageWriter& writer) {
+bool TPack2Prod::SendTrailer(TPackageWriter& writer, IPackageSink& sink) {
   try {
     writer.WriteTrailer(FTexts);
-    FSink->Commit();
+    sink.Commit();
   } catch (const std::exception& e) {
     StepFailed(writer, "PUT HEADER", e.what());
     return false;

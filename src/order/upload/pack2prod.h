@@ -102,7 +102,7 @@ class TPack2Prod {
   bool SendDefinition(TPackageWriter& writer);
   bool SendFixedFile(TPackageWriter& writer, const std::filesystem::path& file,
                      const std::string& step, const std::string& missing);
-  bool SendTrailer(TPackageWriter& writer);
+  bool SendTrailer(TPackageWriter& writer, IPackageSink& sink);
   void StepFailed(TPackageWriter& writer, const std::string& step, const std::string& error);
   // The error mail and the error event: "Error de envio: " + order number + "," + what.
   void Report(const std::string& what);
@@ -125,7 +125,6 @@ class TPack2Prod {
   std::condition_variable FStartedChanged;
   bool FStarted = false;
   std::unique_ptr<TOrderFtp> FFtp;
-  std::unique_ptr<IPackageSink> FSink;
   std::thread FThread;
 
   // Thread state.

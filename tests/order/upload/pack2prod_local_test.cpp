@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "failing_file_ops.h"
 #include "foundation/settings/settings.h"
 #include "packages/tail_directory_archive.h"
 #include "packages/zip_archive.h"
+#include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "upload_fixture.h"
@@ -138,7 +138,7 @@ TEST(Pack2ProdLocal, EachFailedWriteLeavesTheOldPackageAndLosesNoFile) {
     UploadFixture f;
     f.AddImages(3);
     testsupport::WriteFileBytes(f.Joined(), old);
-    TFailingNth ops(n);
+    testsupport::TFailingNth ops(n);
     TUploadResult result;
     {
       platform::TScopedFileOps scoped(ops);

@@ -4,7 +4,7 @@
 
 #include "platform/file_ops.h"
 
-namespace order {
+namespace testsupport {
 
 // Fails the n-th file operation (0-based) that goes through the seam, and only that one.
 class TFailingNth : public platform::TFileOps {
@@ -25,4 +25,4 @@ class TFailingNth : public platform::TFileOps {
   int FLeft;
 };
 
-}  // namespace order
+}  // namespace testsupport

@@ -1,6 +1,6 @@
-#include "failing_file_ops.h"
+#include "support/failing_file_ops.h"
 
-namespace order {
+namespace testsupport {
 
 void TFailingNth::Step() {
   if (FLeft-- == 0) throw platform::EFileWriteError("refused by the test", 5);
@@ -36,4 +36,4 @@ void TFailingNth::Link(const std::filesystem::path& from, const std::filesystem:
   TFileOps::Link(from, to);
 }
 
-}  // namespace order
+}  // namespace testsupport
