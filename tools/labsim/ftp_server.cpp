@@ -16,7 +16,10 @@ FtpServer::FtpServer(std::string host, std::vector<FtpAccount> accounts, FtpFaul
     : host_(std::move(host)),
       accounts_(std::move(accounts)),
       faults_(faults),
-      log_(std::move(log)) {}
+      log_(std::move(log)) {
+  counters_.appe_drops = faults_.drop_appe_after > 0 ? faults_.drop_appe_count : 0;
+  counters_.appe_false_failures = faults_.appe_false_failures;
+}
 
 FtpServer::~FtpServer() { Stop(); }
 
@@ -35,6 +38,27 @@ void FtpServer::SetFault(FtpFaults& faults, const std::string& name) {
     faults.truncated_retr = true;
   } else if (name == "refuse-login") {
     faults.refuse_login = true;
+  } else if (name == "refuse-mkd") {
+    faults.refuse_mkd = true;
+  } else if (name == "refuse-cwd") {
+    faults.refuse_cwd = true;
+  } else if (name == "list-unix" || name == "list-dos" || name == "list-link") {
+    faults.classic_list_only = true;
+    faults.list_style = name == "list-unix"  ? FtpFaults::ListStyle::Unix
+                        : name == "list-dos" ? FtpFaults::ListStyle::Dos
+                                             : FtpFaults::ListStyle::Link;
+  } else if (name.starts_with("appe-426:")) {
+    faults.appe_false_failures = std::stoi(name.substr(9));
+  } else if (name.starts_with("slow-appe:")) {
+    faults.slow_appe_ms = std::stoi(name.substr(10));
+  } else if (name.starts_with("drop-appe:")) {
+    // "drop-appe:BYTES" or "drop-appe:BYTES:COUNT"
+    const std::string value = name.substr(10);
+    const size_t colon = value.find(':');
+    faults.drop_appe_after = std::stoul(value.substr(0, colon));
+    faults.drop_appe_count = colon == std::string::npos ? 1 : std::stoi(value.substr(colon + 1));
+    if (faults.drop_appe_after == 0 || faults.drop_appe_count < 1)
+      throw std::runtime_error("drop-appe needs BYTES > 0 and COUNT > 0: " + name);
   } else {
     throw std::runtime_error("Unknown FTP fault " + name);
   }
@@ -85,7 +109,7 @@ void FtpServer::AcceptLoop() {
 
 void FtpServer::Serve(int fd) {
   try {
-    FtpSession(fd, host_, accounts_, faults_, log_).Run();
+    FtpSession(fd, host_, accounts_, faults_, counters_, log_).Run();
   } catch (const std::exception&) {
     // A broken session ends; the server goes on.
   }

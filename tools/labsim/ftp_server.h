@@ -20,6 +20,25 @@ struct FtpFaults {
   bool short_retr = false;      // RETR closes the data connection after half the file
   bool truncated_retr = false;  // RETR sends half the file and says it is complete
   bool refuse_login = false;    // every PASS is refused
+  bool refuse_mkd = false;      // every MKD is refused
+  bool refuse_cwd = false;      // every CWD is refused
+  // LIST in one of the classic styles, and FEAT without MLSD so that clients use it.
+  enum class ListStyle { Unix, Dos, Link } list_style = ListStyle::Unix;
+  bool classic_list_only = false;
+  // The data connection of the first drop_appe_count APPEs is closed after drop_appe_after
+  // bytes (0: never).
+  size_t drop_appe_after = 0;
+  int drop_appe_count = 1;
+  // The first appe_false_failures APPEs take all data and still answer 426, as a server whose
+  // reply was lost.
+  int appe_false_failures = 0;
+  int slow_appe_ms = 0;  // a pause before each read of APPE data
+};
+
+// How many more transfers a counted fault applies to; shared by the sessions.
+struct FtpFaultCounters {
+  std::atomic<int> appe_drops{0};
+  std::atomic<int> appe_false_failures{0};
 };
 
 // One login of the FTP side and the folder it sees as "/".
@@ -56,6 +75,7 @@ class FtpServer {
   std::string host_;
   std::vector<FtpAccount> accounts_;
   FtpFaults faults_;
+  FtpFaultCounters counters_;
   FtpCommandLog log_;
   int listen_fd_ = -1;
   std::atomic<bool> stopping_{false};

@@ -8,9 +8,12 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 namespace labsim {
 namespace fs = std::filesystem;
@@ -66,8 +69,14 @@ bool IsLoopbackV4(const std::string& address) { return address.starts_with("127.
 }  // namespace
 
 FtpSession::FtpSession(int fd, std::string host, const std::vector<FtpAccount>& accounts,
-                       const FtpFaults& faults, const FtpCommandLog& log)
-    : fd_(fd), host_(std::move(host)), accounts_(accounts), faults_(faults), log_(log) {}
+                       const FtpFaults& faults, FtpFaultCounters& counters,
+                       const FtpCommandLog& log)
+    : fd_(fd),
+      host_(std::move(host)),
+      accounts_(accounts),
+      faults_(faults),
+      counters_(counters),
+      log_(log) {}
 
 void FtpSession::Run() {
   Reply(220, "labsim FTP ready");
@@ -142,7 +151,8 @@ void FtpSession::Handle(const std::string& verb, const std::string& argument) {
     quit_ = true;
     Reply(221, "Goodbye.");
   } else if (verb == "FEAT") {
-    std::vector<std::string> lines = {"Features:", " EPSV", " EPRT", " MDTM", " MLSD", " SIZE"};
+    std::vector<std::string> lines = {"Features:", " EPSV", " EPRT", " MDTM", " SIZE"};
+    if (!faults_.classic_list_only) lines.push_back(" MLSD");
     if (!faults_.no_xcrc) lines.push_back(" XCRC \"filename\"");
     lines.push_back("End");
     Lines(211, lines);
@@ -221,6 +231,10 @@ std::optional<fs::path> FtpSession::ExistingFile(const std::string& argument) {
 void FtpSession::ChangeDir(const std::string& argument) {
   const auto parts = Resolve(argument);
   std::error_code error;
+  if (faults_.refuse_cwd) {
+    Reply(550, argument + ": Permission denied");
+    return;
+  }
   if (!parts || !fs::is_directory(OnDisk(*parts), error)) {
     Reply(550, argument + ": No such file or directory");
     return;
@@ -232,7 +246,7 @@ void FtpSession::ChangeDir(const std::string& argument) {
 void FtpSession::MakeDir(const std::string& argument) {
   const auto parts = Resolve(argument);
   std::error_code error;
-  if (!account_->writable || !parts || parts->empty() ||
+  if (faults_.refuse_mkd || !account_->writable || !parts || parts->empty() ||
       !fs::create_directory(OnDisk(*parts), error)) {
     Reply(550, argument + ": Permission denied");
     return;
@@ -346,21 +360,26 @@ void FtpSession::SendData(const std::string& bytes, size_t limit) {
 
 void FtpSession::List(bool machine) {
   std::error_code error;
-  const fs::path folder = OnDisk(cwd_);
   std::string text;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
-    const bool dir = entry.is_directory(error);
-    const uintmax_t size = dir ? 0 : entry.file_size(error);
-    const std::string name = entry.path().filename().string();
-    if (machine) {
-      text += std::string(dir ? "type=dir;" : "type=file;size=" + std::to_string(size) + ";") +
-              "modify=20240101000000; " + name + "\r\n";
-    } else {
-      text += std::string(dir ? "drwxr-xr-x" : "-rw-r--r--") + "   1 lab      lab      " +
-              std::to_string(size) + " Jan  1 00:00 " + name + "\r\n";
-    }
-  }
+  for (const fs::directory_entry& entry : fs::directory_iterator(OnDisk(cwd_), error))
+    text += ListLine(entry, machine) + "\r\n";
   SendData(text, text.size());
+}
+
+std::string FtpSession::ListLine(const fs::directory_entry& entry, bool machine) const {
+  std::error_code error;
+  const bool dir = entry.is_directory(error);
+  const std::string size = std::to_string(dir ? 0 : entry.file_size(error));
+  const std::string name = entry.path().filename().string();
+  if (machine)
+    return std::string(dir ? "type=dir;" : "type=file;size=" + size + ";") +
+           "modify=20240101000000; " + name;
+  if (faults_.list_style == FtpFaults::ListStyle::Dos)
+    return "01-01-24  12:00AM       " + std::string(dir ? "<DIR>         " : size) + " " + name;
+  if (dir && faults_.list_style == FtpFaults::ListStyle::Link)
+    return "lrwxrwxrwx   1 lab      lab      9 Jan  1 00:00 " + name + " -> ../store/" + name;
+  return std::string(dir ? "drwxr-xr-x" : "-rw-r--r--") + "   1 lab      lab      " + size +
+         " Jan  1 00:00 " + name;
 }
 
 void FtpSession::Size(const std::string& argument) {
@@ -394,13 +413,23 @@ void FtpSession::Append(const std::string& argument) {
     Reply(425, "Unable to build data connection");
     return;
   }
+  // A dropped transfer keeps what came before the drop, as a server whose line broke would.
+  const size_t limit = counters_.appe_drops.fetch_sub(1) > 0 ? faults_.drop_appe_after : SIZE_MAX;
   std::ofstream out(OnDisk(*parts), std::ios::binary | std::ios::app);
   char buffer[65536];
+  size_t received = 0;
   ssize_t n = 0;
-  while ((n = recv(data, buffer, sizeof buffer, 0)) > 0) out.write(buffer, n);
+  while (received < limit) {
+    if (faults_.slow_appe_ms > 0)
+      std::this_thread::sleep_for(std::chrono::milliseconds(faults_.slow_appe_ms));
+    n = recv(data, buffer, std::min(sizeof buffer, limit - received), 0);
+    if (n <= 0) break;
+    out.write(buffer, n);
+    received += static_cast<size_t>(n);
+  }
   close(data);
   out.close();
-  if (n < 0 || !out) {
+  if (n < 0 || !out || received >= limit || counters_.appe_false_failures.fetch_sub(1) > 0) {
     Reply(426, "Transfer aborted");
   } else {
     Reply(226, "Transfer complete");

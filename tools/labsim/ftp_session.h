@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@ namespace labsim {
 class FtpSession {
  public:
   FtpSession(int fd, std::string host, const std::vector<FtpAccount>& accounts,
-             const FtpFaults& faults, const FtpCommandLog& log);
+             const FtpFaults& faults, FtpFaultCounters& counters, const FtpCommandLog& log);
   // Serves commands until QUIT or the connection ends.
   void Run();
 
@@ -41,6 +42,7 @@ class FtpSession {
   void ChangeDir(const std::string& argument);
   void MakeDir(const std::string& argument);
   void List(bool machine);
+  std::string ListLine(const std::filesystem::directory_entry& entry, bool machine) const;
   void Size(const std::string& argument);
   void Retrieve(const std::string& argument);
   void Append(const std::string& argument);
@@ -50,6 +52,7 @@ class FtpSession {
   std::string host_;
   const std::vector<FtpAccount>& accounts_;
   const FtpFaults& faults_;
+  FtpFaultCounters& counters_;
   const FtpCommandLog& log_;
   std::string pending_;
   std::string user_;
