@@ -12,7 +12,9 @@
 #include "foundation/mail/easy_mailer.h"
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/settings.h"
+#include "foundation/ui/desktop_web_browser.h"
 #include "foundation/ui/skin_data_loader.h"
+#include "foundation/util/util.h"
 #include "platform/program_info.h"
 #include "platform/timer.h"
 #include "platform/ui/qt_dispatcher.h"
@@ -51,6 +53,9 @@ int main(int argc, char* argv[]) {
   platform::SetTimerFactory(&timers);
   engine::TQtTextClipboard clipboard;
   engine::SetTextClipboard(&clipboard);
+  // Web links (registration page, distributor pages, a failed installer's address).
+  foundation::TDesktopWebBrowser browser;
+  foundation::TUtil::SetWebBrowser(&browser);
 
   int status = 0;
   try {
@@ -67,6 +72,7 @@ int main(int argc, char* argv[]) {
   }
   foundation::TEasyMailer::Shutdown();
   engine::StopResourceCacheThread();
+  foundation::TUtil::SetWebBrowser(nullptr);
   engine::SetTextClipboard(nullptr);
   platform::SetTimerFactory(nullptr);
   return status;

@@ -73,9 +73,10 @@ void TInstallerDownload::Run() {
     if (!SignatureValid(file.TempPath(), signature, publicKey))
       throw EInstallerError("La firma del instalador no es válida");
     file.Commit();
-  } catch (const EInstallerError&) {
-    throw;
   } catch (const std::exception& failure) {
+    // Also a commit that failed after its rename: a download that reports failure leaves none.
+    fs::remove(FTarget, error);
+    if (dynamic_cast<const EInstallerError*>(&failure)) throw;
     throw EInstallerError(failure.what());
   }
 }
