@@ -263,6 +263,12 @@ TEST_F(LabsimTest, ScalarByteAndRenamedResults) {
          {{"idDistribuidor", "2051"}, {"version", "0.0.9"}, {"signature", Sign("20510.0.9")}});
   ASSERT_TRUE(doc.load_string(version.body.c_str()));
   EXPECT_STREQ(Result(doc, "checkNewVersion").child_value("new_version"), "true");
+  const Reply current =
+      Db("checkNewVersion",
+         {{"idDistribuidor", "2051"}, {"version", "v.0.1.0"}, {"signature", Sign("2051v.0.1.0")}});
+  ASSERT_TRUE(doc.load_string(current.body.c_str()));
+  EXPECT_STREQ(Result(doc, "checkNewVersion").child_value("new_version"), "false")
+      << "the program's \"v.\" before its version is no part of it";
 
   const Reply address = Call("/addressmanager.asmx", kProductNs, "getResourcesFolianto",
                              {{"id_productor", "2051"}, {"signature", Sign("2051")}});

@@ -9,7 +9,7 @@
 namespace labsim {
 namespace {
 
-constexpr std::uintmax_t kMaxPictureBytes = 16 * 1024 * 1024;
+constexpr std::uintmax_t kMaxFileBytes = 16 * 1024 * 1024;
 
 void Load(pugi::xml_document& doc, const std::filesystem::path& file) {
   const pugi::xml_parse_result parsed = doc.load_file(file.c_str());
@@ -88,15 +88,24 @@ const FieldAliases& LabData::CustomerAsCliente() {
 }
 
 std::optional<std::string> LabData::Picture(std::string_view name) const {
+  return FileOf("pictures", name);
+}
+
+std::optional<std::string> LabData::Download(std::string_view name) const {
+  return FileOf("descargas", name);
+}
+
+std::optional<std::string> LabData::FileOf(std::string_view subfolder,
+                                           std::string_view name) const {
   if (name.empty() || name == "." || name == ".." ||
       name.find_first_of(std::string_view("/\\\0:", 4)) != std::string_view::npos) {
     return std::nullopt;
   }
-  const std::filesystem::path folder = folder_ / "pictures";
+  const std::filesystem::path folder = folder_ / subfolder;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (!EqualsNoCase(entry.path().filename().string(), name)) continue;
-    if (!entry.is_regular_file() || entry.file_size() > kMaxPictureBytes) return std::nullopt;
+    if (!entry.is_regular_file() || entry.file_size() > kMaxFileBytes) return std::nullopt;
     std::ifstream in(entry.path(), std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
   }

@@ -41,8 +41,11 @@ class LabData {
   // Bytes of a file of pictures/, its name matched without regard to case; nullopt when there is
   // none or the name is not a plain file name.
   std::optional<std::string> Picture(std::string_view name) const;
+  // The same of descargas/, the installers the version answers point at.
+  std::optional<std::string> Download(std::string_view name) const;
 
  private:
+  std::optional<std::string> FileOf(std::string_view subfolder, std::string_view name) const;
   void Validate() const;
 
   std::filesystem::path folder_;

@@ -24,6 +24,9 @@
 namespace labsim {
 namespace {
 
+// The installers of the version answers, as files of the data folder's descargas/.
+constexpr std::string_view kDownloads = "/pay/descargas/";
+
 constexpr std::size_t kMaxRequestBytes = 8u << 20;
 constexpr std::size_t kOversizeChunk = 64u << 10;
 constexpr int kWorkerThreads = 32;
@@ -288,6 +291,11 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
   } else if (service != LabServices().end()) {
     entry["service"] = service->name;
     answer.body = HtmlPage(service->name);
+  } else if (path.starts_with(kDownloads)) {
+    const std::optional<std::string> file = data_.Download(req.path.substr(kDownloads.size()));
+    answer.status = file ? 200 : 404;
+    answer.content_type = "application/octet-stream";
+    answer.body = file.value_or("");
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
     answer.body = HtmlPage("Area de cliente");
   } else {

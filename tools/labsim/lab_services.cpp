@@ -136,9 +136,11 @@ void CopyCustomerForm(const SoapCall& call, pugi::xml_node c) {
   if (!call.Text("clave").empty()) SetField(c, "clave", call.Text("clave"));
 }
 
-// "1.10.2" against "1.9": numeric parts compared in order, a missing part counting as 0.
+// "1.10.2" against "1.9": numeric parts compared in order, a missing part counting as 0. The
+// program sends its version as "v." + the file version; text before the first digit is no part.
 bool IsOlderVersion(std::string_view sent, std::string_view latest) {
   auto parts = [](std::string_view text) {
+    text.remove_prefix(std::min(text.find_first_of("0123456789"), text.size()));
     std::vector<long> out;
     size_t pos = 0;
     while (pos <= text.size()) {

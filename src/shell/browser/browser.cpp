@@ -10,6 +10,7 @@
 #include "shell/catalogue/package_catalog.h"
 #include "shell/catalogue/product_image.h"
 #include "shell/server/server_probe.h"
+#include "shell/server/service_call.h"
 
 namespace shell {
 namespace fs = std::filesystem;
@@ -28,17 +29,8 @@ template <class TRequest>
 typename TRequest::Result Call(foundation::TSoapServiceHolder& service, const std::string& url,
                                int connectTimeout, const TRequest& request,
                                foundation::TSoapCacheHook readHook) {
-  foundation::THTTPRIOEx* proxy = service.Get(url, connectTimeout, TFBrowser::kReceiveTimeoutMs,
-                                              std::move(readHook), foundation::TSoapC::WriteCache);
-  if (proxy == nullptr) throw foundation::ESoapError("The web service cannot be set up for " + url);
-  try {
-    typename TRequest::Result result = proxy->Call<typename TRequest::Result>(request);
-    service.Release();
-    return result;
-  } catch (...) {
-    service.Release();
-    throw;
-  }
+  return CallService(service, url, connectTimeout, TFBrowser::kReceiveTimeoutMs, request,
+                     std::move(readHook), foundation::TSoapC::WriteCache);
 }
 
 }  // namespace

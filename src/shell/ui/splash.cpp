@@ -178,6 +178,11 @@ void TSplash::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
 }
 
+void TSplash::closeEvent(QCloseEvent* event) {
+  QWidget::closeEvent(event);
+  QCoreApplication::quit();
+}
+
 void TSplash::ShowLoginPanel() {
   const int width = std::max(FPicture->width(), 616);
   setFixedSize(width, FPicture->height() + kPanelHeight);

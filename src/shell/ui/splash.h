@@ -50,6 +50,8 @@ class TSplash : public QWidget {
 
  protected:
   void showEvent(QShowEvent* event) override;
+  // The main window: closing it ends the program, also while it was never shown.
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void FormCreate();

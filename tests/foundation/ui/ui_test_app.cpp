@@ -52,4 +52,8 @@ QApplication& App() {
 }  // namespace foundation
 
 // Fontconfig keeps caches that Qt's font database never frees.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
+// fontconfig keeps its configuration for the process; the X11 platform's D-Bus connection
+// keeps its buffers.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+}

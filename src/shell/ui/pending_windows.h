@@ -1,0 +1,82 @@
+#pragma once
+
+#include <string>
+
+#include "shell/wizard/burn_window.h"
+#include "shell/wizard/channel_chooser.h"
+#include "shell/wizard/editor_window.h"
+#include "shell/wizard/manual_service.h"
+#include "shell/wizard/open_project_window.h"
+#include "shell/wizard/product_selection_window.h"
+#include "shell/wizard/send_window.h"
+
+namespace shell {
+
+// The windows of the wizard that are not part of the program yet: each one says so and leads
+// back to the start page, so the program's way stays whole while they are missing.
+class TPendingWindows : public IOpenProjectWindow,
+                        public IProductSelectionWindow,
+                        public IEditorWindow,
+                        public IChannelChooser,
+                        public ISendWindow,
+                        public IBurnWindow,
+                        public IManualService {
+ public:
+  static constexpr const char* kNotAvailable = "Esta ventana todavía no está disponible: ";
+
+  // Open project and product selection: told, then "back" once the current event is over.
+  void ShowAndRaise() override;
+  void Hide() override {}
+  void SetEnabled(bool) override {}
+  void SelectFile(const std::filesystem::path&) override {}
+  TSelectedProject Selected() const override { return {}; }
+  void ShowCatalog(const std::string& category, const TCategoryList&) override;
+  bool DownloadTemplateFor(const std::string&, const std::string&, const std::string&) override {
+    return false;
+  }
+  std::filesystem::path TemplateFile() const override { return {}; }
+  std::string ChosenProductId() const override { return {}; }
+  std::string ChosenProductCode() const override { return {}; }
+
+  // Editor: never opened while the two windows above lead back.
+  void SetResourceUrls(const TResourceUrls&) override {}
+  void SetResourceTabs(const TDistributorSwitches&) override {}
+  void SetProduct(const TAlbum&, const TSubAlbum&) override {}
+  void SetProject(const std::filesystem::path&, const std::string&, const std::string&,
+                  TEditorOpenMode mode) override {
+    FMode = mode;
+  }
+  TEditorOpenMode OpenMode() const override { return FMode; }
+  void OpenProject(bool, const std::filesystem::path&) override;
+  bool ProjectFileExists(const std::filesystem::path&, const std::filesystem::path&,
+                         bool) override {
+    return true;
+  }
+  void BringToFront() override {}
+  void CloseDocument() override {}
+  std::filesystem::path CurrentProjectFile() const override { return {}; }
+  bool CopiedFirst() const override { return false; }
+
+  int ChooseSendMode(bool, bool, bool, int&) override { return kCancelled; }
+  void InitializeSend(bool, const TAlbumList&) override {}
+  bool Prepared() const override { return false; }
+  std::optional<foundation::dbinterface::distribuidorData> Distributor() const override {
+    return std::nullopt;
+  }
+  void SetOrder(const std::string&, const std::string&, const std::string&,
+                std::function<bool()>) override {}
+  int ShowSendDialog(bool, bool, bool, bool) override { return 0; }
+  int ShowBurnDialog(const std::filesystem::path&, const std::filesystem::path&, bool) override {
+    return 0;
+  }
+  void SetManualService(const std::vector<std::string>&, const std::string&,
+                        const std::string&) override {}
+  bool OpenManual(bool) override { return false; }
+
+ private:
+  static void Tell(const std::string& window);
+
+  TEditorOpenMode FMode = TEditorOpenMode::NewAlbum;
+};
+
+}  // namespace shell

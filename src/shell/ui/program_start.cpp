@@ -1,0 +1,138 @@
+#include "shell/ui/program_start.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/connect_settings.h"
+#include "foundation/settings/settings.h"
+#include "foundation/soap/soap_cache.h"
+#include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/frm_exception_dlg.h"
+#include "foundation/ui/local_instance_channel.h"
+#include "foundation/ui/skin_data_loader.h"
+#include "foundation/util/instance_lock.h"
+#include "foundation/util/util.h"
+#include "packages/package.h"
+#include "packages/project_package.h"
+#include "shell/browser/catalogue_session.h"
+#include "shell/ui/form_msg_new_version.h"
+#include "shell/ui/pending_windows.h"
+#include "shell/ui/qt_shell_host.h"
+#include "shell/ui/qt_shell_notices.h"
+#include "shell/ui/splash.h"
+#include "shell/ui/start_page_stand_in.h"
+#include "shell/wizard/wizard_controller.h"
+
+namespace shell {
+
+namespace {
+
+// Brings the program's shown windows to the front at another copy's request.
+void RaiseShownWindows() {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || window->size().isEmpty()) continue;
+    window->showNormal();
+    window->raise();
+    window->activateWindow();
+  }
+}
+
+}  // namespace
+
+TProgramStart::TProgramStart(std::vector<std::string> arguments)
+    : FArguments(std::move(arguments)),
+      FChannel(std::make_unique<foundation::TLocalInstanceChannel>(
+          QString::fromStdString(foundation::TInstanceLock::DefaultChannelName().string()))) {}
+
+TProgramStart::~TProgramStart() = default;
+
+void TProgramStart::Run() {
+  foundation::TSoapC::SetCacheFolder(foundation::TAppFolders::ExecutableDir() / "XMLSOAP");
+  uint32_t otherProcess = 0;
+  FSecondCopy = foundation::TUtil::FindOtherInstance(otherProcess);
+  CheckScreen();
+  FSplash.reset(TSplash::ForInstallation());
+  if (FSecondCopy) {
+    RaiseFirstCopy();
+    return;
+  }
+  ListenForOtherCopies();
+  foundation::TFrmExceptionDlg::GetInstance();
+  const foundation::TConnectSettings codes = foundation::TConnectSettings::Read();
+  foundation::TSkinDataLoader::ApplySkin(*FSplash);
+  QCoreApplication::processEvents();
+  const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
+  try {
+    EnterTheWayIn(plan);
+  } catch (const std::exception& error) {
+    if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);
+    throw std::runtime_error(std::string(":") + error.what());
+  }
+  if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);
+}
+
+void TProgramStart::CheckScreen() {
+  const QSize screen = QGuiApplication::primaryScreen()->size();
+  if (const auto text = TStartUpPlan::ScreenCheckText(screen.width(), screen.height()))
+    foundation::DialogRunner().MessageDlg(QString::fromStdString(*text),
+                                          foundation::TMsgDlgType::mtError, QMessageBox::Yes);
+}
+
+void TProgramStart::RaiseFirstCopy() {
+  FChannel->RequestRaise();
+  FSplash->HideSplash(true);
+}
+
+void TProgramStart::ListenForOtherCopies() { FChannel->Listen(RaiseShownWindows); }
+
+void TProgramStart::BuildController() {
+  FHost = std::make_unique<TQtShellHost>(*FSplash);
+  FNotices = std::make_unique<TQtShellNotices>(foundation::TAppFolders::GetApplicationName());
+  FStartPage = std::make_unique<TStartPageStandIn>();
+  FPending = std::make_unique<TPendingWindows>();
+  TWizardWindows windows{FHost.get(),      FNotices.get(),
+                         FStartPage.get(), FPending.get(),
+                         FPending.get(),   FPending.get(),
+                         FPending.get(),   FPending.get(),
+                         FPending.get(),   &TFormMsgNewVersion::GetInstance(),
+                         FPending.get()};
+  TWizardEnvironment environment;
+  environment.ConnectFile = foundation::TConnectSettings::DefaultFile();
+  environment.ExecutableDir = foundation::TAppFolders::ExecutableDir();
+  environment.DocumentsDir = foundation::TAppFolders::GetSpecialFolderPath(foundation::sfDocuments);
+  environment.UserAppDir = packages::TPackage::GetUserAppDir();
+  environment.ProfileDir = foundation::TAppFolders::GetSpecialFolderPath(foundation::sfProfile);
+  environment.TempDir = packages::TPackage::GetTempDir();
+  environment.ApplicationName = foundation::TAppFolders::GetApplicationName();
+  environment.VersionText = "v." + foundation::GetAppFileVersion();
+  environment.Arguments = FArguments;
+  environment.ProjectExtension = packages::TNVC::GetProjectExt();
+  FController = std::make_unique<TWizardController>(windows, *FCatalogue, environment);
+}
+
+void TProgramStart::EnterTheWayIn(const TStartUpPlan& plan) {
+  FCatalogue = std::make_unique<TCatalogueSession>(foundation::TConnectSettings::DefaultFile());
+  if (plan.ProbesFirst()) FCatalogue->LoadCatalogue();
+  BuildController();
+  switch (plan.WayIn(FCatalogue->ServerOnline())) {
+    case TStartUpPlan::TWayIn::LoginPanel:
+      FSplash->OnCustomerLoggedIn = [this](const std::string& customerId) {
+        FController->SetCustomerLoggedIn(true);
+        FController->Start(customerId);
+      };
+      FSplash->ShowLoginPanel();
+      FSplash->show();
+      return;
+    case TStartUpPlan::TWayIn::Direct:
+      FSplash->show();
+      QCoreApplication::processEvents();
+      FController->Start("");
+      return;
+    case TStartUpPlan::TWayIn::DirectWithoutSplash:
+      FController->Start("");
+      return;
+  }
+}
+
+}  // namespace shell

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/startup/start_up_plan.h"
+
+class QWidget;
+
+namespace foundation {
+class TLocalInstanceChannel;
+}
+
+namespace shell {
+
+class TCatalogueSession;
+class TPendingWindows;
+class TQtShellHost;
+class TQtShellNotices;
+class TSplash;
+class TStartPageStandIn;
+class TWizardController;
+
+// The program's start: one copy per user (a second one asks the first to come to the front and
+// ends), the screen check, the windows made at start, the way in by edition and distributor.
+// The caller then runs the event loop; this object lives as long as it runs.
+class TProgramStart {
+ public:
+  explicit TProgramStart(std::vector<std::string> arguments);
+  ~TProgramStart();
+  TProgramStart(const TProgramStart&) = delete;
+  TProgramStart& operator=(const TProgramStart&) = delete;
+
+  // Raises with ":" + the message when the way in fails.
+  void Run();
+  bool SecondCopy() const { return FSecondCopy; }
+  TSplash& Splash() { return *FSplash; }
+
+ private:
+  void CheckScreen();
+  void RaiseFirstCopy();
+  void ListenForOtherCopies();
+  void BuildController();
+  void EnterTheWayIn(const TStartUpPlan& plan);
+
+  std::vector<std::string> FArguments;
+  bool FSecondCopy = false;
+  std::unique_ptr<foundation::TLocalInstanceChannel> FChannel;
+  std::unique_ptr<TSplash> FSplash;
+  std::unique_ptr<TCatalogueSession> FCatalogue;
+  std::unique_ptr<TQtShellHost> FHost;
+  std::unique_ptr<TQtShellNotices> FNotices;
+  std::unique_ptr<TStartPageStandIn> FStartPage;
+  std::unique_ptr<TPendingWindows> FPending;
+  std::unique_ptr<TWizardController> FController;
+};
+
+}  // namespace shell
