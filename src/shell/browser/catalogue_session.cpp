@@ -1,6 +1,7 @@
 #include "shell/browser/catalogue_session.h"
 
 #include "foundation/soap/soap_settings.h"
+#include "shell/login/prof_login.h"
 #include "platform/ini_file.h"
 
 namespace shell {
@@ -27,6 +28,8 @@ void TCatalogueSession::LoadCatalogue() {
 void TCatalogueSession::LoadCatalog(bool sortByName) {
   if (FLoaded) return;
   FLoaded = true;
+  // The professional distributor's catalogue is the one of the run's professional login.
+  FBrowser.SetProfCode(TProfLogin::GetProfCode());
   FBrowser.LoadCatalog(FSettings.DistributorId, FSettings.BatchInput, sortByName, FServedFromCache,
                        FSettings.BatchMode);
 }
