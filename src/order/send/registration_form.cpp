@@ -12,7 +12,7 @@ bool MailCharacters(std::string_view text) {
   });
 }
 
-TSendNotice Warning(int ids) { return {TNoticeKind::Warning, ids, 0, {}}; }
+TSendNotice Warning(int ids) { return {TNoticeKind::Warning, ids, 0}; }
 
 }  // namespace
 

@@ -18,10 +18,10 @@ constexpr int kServiceError = 38;
 
 TSendNotice Error(int ids, const std::map<int, int>& reasons = {}, int code = 0) {
   const auto reason = reasons.find(code);
-  return {TNoticeKind::Error, ids, reason == reasons.end() ? 0 : reason->second, {}};
+  return {TNoticeKind::Error, ids, reason == reasons.end() ? 0 : reason->second};
 }
 
-TSendNotice Notice(int ids, int reason = 0) { return {TNoticeKind::Notice, ids, reason, {}}; }
+TSendNotice Notice(int ids, int reason = 0) { return {TNoticeKind::Notice, ids, reason}; }
 
 // The service's answer text as a number; a text that is not one is a service failure.
 int32_t AnswerNumber(const std::string& text) {
@@ -287,7 +287,7 @@ void TSendAlbum::RemindPassword() {
     FDialogs.Show(Notice(43));
   } else {
     const int reason = code == -2 ? 194 : code == -1 ? 71 : 204;
-    FDialogs.Show({TNoticeKind::Error, 191, reason, {}});
+    FDialogs.Show({TNoticeKind::Error, 191, reason});
   }
 }
 

@@ -10,9 +10,12 @@ enum class TNoticeKind { Notice, Warning, Error };
 // A message of the send window: its text key (IDS_n of the window's translation), an optional
 // second key on the next line (the reason) and a text of the service or the system after it.
 struct TSendNotice {
-  TNoticeKind Kind = TNoticeKind::Notice;
-  int Ids = 0;
-  int ReasonIds = 0;  // 0: none
+  TSendNotice(TNoticeKind kind, int ids, int reasonIds = 0, std::string detail = {})
+      : Kind(kind), Ids(ids), ReasonIds(reasonIds), Detail(std::move(detail)) {}
+
+  TNoticeKind Kind;
+  int Ids;
+  int ReasonIds;  // 0: none
   std::string Detail;
   bool operator==(const TSendNotice&) const = default;
 };
