@@ -3,12 +3,16 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "../../../foundation/installation_fixture.h"
 #include "../../../foundation/ui/ui_test_app.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "order/ui/send/frm_amigo.h"
 #include "order/ui/send/frm_burn_ftp.h"
 #include "order/ui/send/frm_confirma_compra.h"
+#include "order/ui/send/frm_error_virtual.h"
+#include "order/ui/send/frm_reg_confitions.h"
 #include "packages/package.h"
+#include "support/files.h"
 
 namespace order {
 namespace {
@@ -111,6 +115,31 @@ TEST_F(OrderDialogsTest, InvitationNoticeNamesTheDistributor) {
   Click("BAceptar");
   notice.ShowNotice();
   EXPECT_EQ(dialogs_.ShownDialogs, std::vector<QString>{QStringLiteral("FrmAmigo")});
+}
+
+TEST_F(OrderDialogsTest, ConditionsComeFromTheInstallationsFile) {
+  foundation::TestInstallation installation;
+  Tfrmregconfitions& window = GetFrmRegConfitions();
+  const std::filesystem::path file = Tfrmregconfitions::ConditionsFile();
+  ASSERT_FALSE(std::filesystem::exists(file));
+  Click("BAceptar");
+  window.ShowConditions();
+  const QString builtIn = window.Conditions();
+  EXPECT_FALSE(builtIn.isEmpty());
+  std::filesystem::create_directories(file.parent_path());
+  testsupport::WriteFileBytes(file, "Condiciones de la tienda: env\xEDo en 48 horas");  // 8-bit
+  Click("BAceptar");
+  window.ShowConditions();
+  EXPECT_EQ(window.Conditions(), QStringLiteral("Condiciones de la tienda: envío en 48 horas"));
+}
+
+TEST_F(OrderDialogsTest, InvalidShopCodeNoticeLinksWithTheLanguage) {
+  TFrmErrorVirtual& notice = GetFrmErrorVirtual();
+  Click("BAceptar");
+  notice.ShowNotice("http://127.0.0.1/distribuidores?x=1");
+  EXPECT_TRUE(notice.Address().starts_with("http://127.0.0.1/distribuidores?x=1&idm="));
+  EXPECT_EQ(notice.Address().size(),
+            std::string("http://127.0.0.1/distribuidores?x=1&idm=").size() + 2);
 }
 
 }  // namespace
