@@ -69,6 +69,8 @@ class TSendAlbum {
   bool ChannelNext(const TSendContext& context);
   // The registration choice's "Siguiente": true for "Deseo registrarme como usuario".
   void RegistrationChoiceNext(bool newCustomer);
+  // The registration choice's "Anterior".
+  void ChoicePrevious() { FPage = TSendPage::Channel; }
   void LoginPrevious();
   void RegistrationFormPrevious();
 

@@ -150,6 +150,8 @@ TEST_F(SendAlbumTest, ChannelLeadsToTheChoiceOrTheLogin) {
   EXPECT_EQ(window->Page(), TSendPage::Login);
   window->LoginPrevious();
   EXPECT_EQ(window->Page(), TSendPage::RegistrationChoice);
+  window->ChoicePrevious();
+  EXPECT_EQ(window->Page(), TSendPage::Channel);
   window->ShowSendDialog(true, false);
   EXPECT_FALSE(window->ChannelNext({false, ""}));
   EXPECT_EQ(window->Page(), TSendPage::Login) << "no self-registration";
