@@ -4,6 +4,7 @@
 
 #include <deque>
 
+#include "../shell/failing_file_ops.h"
 #include "foundation/settings/customer_session.h"
 #include "platform/queued_dispatcher.h"
 #include "send_fixture.h"
@@ -262,6 +263,71 @@ TEST_F(SendAlbumTest, ShopCodeIsAskedOncePerRunAndKept) {
   dialogs_.Codes = {};
   next->AskShopCode();
   EXPECT_EQ(dialogs_.ShopCodeDefaults.back(), "TIENDA7") << "the last code is offered";
+}
+
+// Each file write of a save failed in turn (the key file, "user.data", the response cache):
+// the login and the shop code still count, and "user.data" is either the old file, with the
+// customer told, or the whole new one; no temporary is left.
+TEST_F(SendAlbumTest, FailedUserDataWritesLeaveTheOldFile) {
+  const std::string before = "[VIRTUAL]\r\nID=VIEJO\r\n[DATA]\r\nSAVE=0\r\n";
+  const struct {
+    const char* name;
+    const char* distributor;
+    std::function<bool(TSendAlbum&)> save;
+    std::function<bool(const foundation::TUserData&)> whole;
+  } saves[] = {
+      {"shop code", "VRT3001",
+       [this](TSendAlbum& w) {
+         dialogs_.Codes = {"TIENDA7"};
+         return w.AskShopCode();
+       },
+       [](const foundation::TUserData& d) { return d.ShopCode() == "TIENDA7"; }},
+      {"remembered login", "2051",
+       [](TSendAlbum& w) {
+         w.LoginMail = kMail;
+         w.LoginPassword = kPassword;
+         w.LoginRemember = true;
+         return w.Login();
+       },
+       [](const foundation::TUserData& d) {
+         return d.Mail() == kMail && d.Password() == kPassword && d.Remember() &&
+                d.ShopCode() == "VIEJO";
+       }},
+  };
+  for (const auto& save : saves) {
+    installation_.WriteConnect(save.distributor);
+    int keptOld = 0;
+    for (int n = 0;; ++n) {
+      testsupport::WriteFileBytes(installation_.UserDataFile(), before);
+      // Prepared first: the preparation's own cache writes stay out of the seam.
+      auto window = Prepared();
+      shell::TFailingNth failing(n);
+      bool saved = false;
+      {
+        const platform::TScopedFileOps seam(failing);
+        saved = save.save(*window);
+      }
+      EXPECT_TRUE(saved) << save.name << " " << n;
+      const bool old = testsupport::ReadFileBytes(installation_.UserDataFile()) == before;
+      EXPECT_TRUE(old || save.whole(installation_.UserData())) << save.name << " " << n;
+      // A failure syncing the folder after the rename still tells, over the whole new file.
+      const std::vector<TSendNotice> told = dialogs_.Take();
+      const std::vector<TSendNotice> failure{{K::Error, 3}};
+      if (old) {
+        EXPECT_EQ(told, failure) << save.name << " " << n;
+      }
+      EXPECT_LE(told.size(), 1u) << save.name << " " << n;
+      for (const auto& entry : std::filesystem::directory_iterator(installation_.Bin()))
+        EXPECT_FALSE(entry.path().filename().string().starts_with("user.data."))
+            << save.name << " " << n << ": " << entry.path() << " left behind";
+      keptOld += old;
+      if (!failing.Failed()) {
+        EXPECT_FALSE(old) << save.name << ": without a failure the save goes through";
+        break;
+      }
+    }
+    EXPECT_GE(keptOld, 2) << save.name << ": the write steps before the rename were tried";
+  }
 }
 
 // The window goes while its preparation still waits for a server: it stops the thread at once
