@@ -157,9 +157,15 @@ void TSendAlbum::ShowSendDialog(bool directAllowed, bool selfRegistration) {
   if (FPage != TSendPage::Error) FPage = TSendPage::Channel;
 }
 
+void TSendAlbum::ChannelNextWeb() {
+  FPanel = TSendPanel::Web;
+  FPage = TSendPage::Send;
+}
+
 bool TSendAlbum::ChannelNext(const TSendContext& context) {
   if (!AskShopCode()) return false;
   FPage = TSendPage::None;
+  FPanel = TSendPanel::Direct;
   if (!FBatchMode && !CheckProduct(FProductId, FProductCode)) return false;
   if (FDistributorId == "MAZEK") {
     std::optional<foundation::folianto_services::clientData> client;
@@ -197,6 +203,7 @@ void TSendAlbum::ShowRegistrationChoice() {
 
 void TSendAlbum::RegistrationChoiceNext(bool newCustomer) {
   if (newCustomer) Form.Marketing.reset();
+  FNewCustomerForm = newCustomer;
   FPage = newCustomer ? TSendPage::RegistrationForm : TSendPage::Login;
 }
 

@@ -18,6 +18,8 @@ enum class TPreparation { Customer = 0, NotRegistered = 1, Failed = 2, Preparing
 
 // The pages of the send window, each shown alone.
 enum class TSendPage { None, Channel, RegistrationChoice, Login, RegistrationForm, Send, Error };
+// The send page's panel: the direct sending or the web page's instructions.
+enum class TSendPanel { Direct, Web };
 
 struct TSubprod {
   std::string Code;
@@ -67,6 +69,8 @@ class TSendAlbum {
   void ShowSendDialog(bool directAllowed, bool selfRegistration);
   // The channel page's "Siguiente" for the direct channel. True when the send action runs next.
   bool ChannelNext(const TSendContext& context);
+  // The channel page's "Siguiente" for the web page: its instructions.
+  void ChannelNextWeb();
   // The registration choice's "Siguiente": true for "Deseo registrarme como usuario".
   void RegistrationChoiceNext(bool newCustomer);
   // The registration choice's "Anterior".
@@ -89,6 +93,9 @@ class TSendAlbum {
   TPreparation Preparation() const { return FPreparation; }
   bool Prepared() const { return FPrepared; }
   TSendPage Page() const { return FPage; }
+  TSendPanel Panel() const { return FPanel; }
+  // The registration form is for a new customer (terms shown, e-mail editable).
+  bool NewCustomerForm() const { return FNewCustomerForm; }
   const TDistributorFlags& Distributor() const { return FDistributor; }
   const std::vector<Tprod>& Products() const { return FProducts; }
   int32_t ClientId() const { return FClientId; }
@@ -120,6 +127,8 @@ class TSendAlbum {
   bool FDirectAllowed = true;
   TPreparation FPreparation = TPreparation::Preparing;
   TSendPage FPage = TSendPage::None;
+  TSendPanel FPanel = TSendPanel::Direct;
+  bool FNewCustomerForm = false;
   std::string FDistributorId;
   std::string FProductId, FProductCode;
   std::string FShopCode;

@@ -149,6 +149,7 @@ TEST_F(SendAlbumTest, ChannelLeadsToTheChoiceOrTheLogin) {
   EXPECT_FALSE(window->ChoiceRegistered);
   window->RegistrationChoiceNext(false);
   EXPECT_EQ(window->Page(), TSendPage::Login);
+  EXPECT_FALSE(window->NewCustomerForm());
   window->LoginPrevious();
   EXPECT_EQ(window->Page(), TSendPage::RegistrationChoice);
   window->ChoicePrevious();
@@ -159,6 +160,9 @@ TEST_F(SendAlbumTest, ChannelLeadsToTheChoiceOrTheLogin) {
   EXPECT_EQ(window->ChoiceRegistered, true);
   window->LoginPrevious();
   EXPECT_EQ(window->Page(), TSendPage::Channel);
+  window->ChannelNextWeb();
+  EXPECT_EQ(window->Page(), TSendPage::Send);
+  EXPECT_EQ(window->Panel(), TSendPanel::Web);
 }
 
 TEST_F(SendAlbumTest, LoginAnswers) {
@@ -217,6 +221,7 @@ TEST_F(SendAlbumTest, RegistrationSendsTheFormOnceValid) {
   auto window = Prepared();
   window->RegistrationChoiceNext(true);
   EXPECT_EQ(window->Page(), TSendPage::RegistrationForm);
+  EXPECT_TRUE(window->NewCustomerForm());
   TRegistrationForm& form = window->Form;
   form.Nombre = "Ana";
   form.Apellidos = "López";

@@ -252,7 +252,8 @@ QWidget* TfrmSendAlbum::RegistrationPage() {
   FTerms = NamedControl(new QCheckBox(QStringLiteral("He leido y acepto las condiciones de uso")),
                         "CHKCondiciones");
   body->addWidget(FTerms);
-  QPushButton* terms = Button("BVerCondiciones", QStringLiteral("Ver condiciones de uso"));
+  QPushButton* terms = FTermsButton =
+      Button("BVerCondiciones", QStringLiteral("Ver condiciones de uso"));
   QPushButton* prior = Button("BPriorReg", QStringLiteral("Anterior"));
   QPushButton* next = Button("BNextReg", QStringLiteral("Siguiente"));
   for (QPushButton* button : {terms, prior, next}) body->addWidget(button);
@@ -274,11 +275,17 @@ QWidget* TfrmSendAlbum::RegistrationPage() {
 QWidget* TfrmSendAlbum::SendPage() {
   QLayout* body = nullptr;
   QWidget* page = Page("pnenviar", QStringLiteral("Envio del pedido"), body);
-  auto* direct = NamedControl(new QWidget, "PClientObtingut");
-  (new QVBoxLayout(direct))
+  FDirectPanel = NamedControl(new QWidget, "PClientObtingut");
+  (new QVBoxLayout(FDirectPanel))
       ->addWidget(new QLabel(QStringLiteral("Su pedido está siendo enviado...")));
-  body->addWidget(direct);
-  body->addWidget(NamedControl(new QWidget, "PEnvioWeb"));
+  FWebPanel = NamedControl(new QWidget, "PEnvioWeb");
+  auto* web = new QLabel(QStringLiteral(
+      "2- Al finalizar la grabación, aparecerá una página web donde deberás de validarte como "
+      "usuario o registrarte,  si no lo estás"));
+  web->setWordWrap(true);
+  (new QVBoxLayout(FWebPanel))->addWidget(web);
+  body->addWidget(FDirectPanel);
+  body->addWidget(FWebPanel);
   return page;
 }
 
@@ -289,6 +296,14 @@ QWidget* TfrmSendAlbum::ErrorPage() {
       QStringLiteral("Error en el fichero de configuración o en los datos del distribuidor")));
   body->addWidget(new QLabel(QStringLiteral("Debe reinstalar la aplicación")));
   return page;
+}
+
+void TfrmSendAlbum::showEvent(QShowEvent* event) {
+  platform::RunGuarded("TfrmSendAlbum.FormShow", [&] {
+    FTexts->FollowUserLanguage();
+    FEnvioFTP->setText(FTexts->Text("IDS_50") + Q(packages::TPackage::GetApplicationName()));
+  });
+  QDialog::showEvent(event);
 }
 
 void TfrmSendAlbum::InitializeSend(
@@ -326,6 +341,13 @@ void TfrmSendAlbum::Refresh() {
   FNou->setChecked(FModel.ChoiceRegistered == false);
   for (QRadioButton* radio : {FRegistrat, FNou}) radio->setAutoExclusive(true);
   FChoiceNext->setEnabled(chosen);
+  FDirectPanel->setVisible(FModel.Panel() == TSendPanel::Direct);
+  FWebPanel->setVisible(FModel.Panel() == TSendPanel::Web);
+  const bool newCustomer = FModel.NewCustomerForm();
+  for (QWidget* control : std::initializer_list<QWidget*>{FTermsButton, FTerms})
+    control->setVisible(newCustomer);
+  FEmail->setEnabled(newCustomer);
+  FEmail2->setEnabled(newCustomer);
   const QSignalBlocker block(FPais);
   FPais->clear();
   for (const Tpais& country : FModel.Form.Countries.Countries()) FPais->addItem(Q(country.Name));
@@ -350,15 +372,17 @@ void TfrmSendAlbum::Continue(bool sendActionNext) {
 }
 
 void TfrmSendAlbum::ChannelNext() {
-  if (FEnvioWeb->isChecked()) return;  // the web channel's page belongs to the send action
+  if (FEnvioWeb->isChecked()) {
+    FModel.ChannelNextWeb();
+    Refresh();
+    return;
+  }
   Continue(FModel.ChannelNext(FContext));
 }
 
 void TfrmSendAlbum::ChoiceNext() {
   FModel.ChoiceRegistered = FRegistrat->isChecked();
   FModel.RegistrationChoiceNext(FNou->isChecked());
-  FEmail->setEnabled(FNou->isChecked());
-  FEmail2->setEnabled(FNou->isChecked());
   Refresh();
 }
 

@@ -44,6 +44,9 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs {
   static constexpr int kInviteDelayMs = 500;
   static constexpr int kHeight = 579;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   void Show(const TSendNotice& notice) override;
   bool Ask(int ids) override;
@@ -72,7 +75,8 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs {
   std::map<TSendPage, QWidget*> FPageWidgets;
   QRadioButton *FEnvioFTP, *FEnvioWeb, *FRegistrat, *FNou, *FSi, *FNo;
   QSpinBox* FCopias;
-  QPushButton *FChoiceNext, *FForgot;
+  QPushButton *FChoiceNext, *FForgot, *FTermsButton;
+  QWidget *FDirectPanel, *FWebPanel;
   QLineEdit *FMail, *FPassword;
   QCheckBox *FRemember, *FTerms;
   QLineEdit *FNombre, *FApellidos, *FDireccion, *FLocalidad, *FCPostal, *FTelFijo, *FTelMovil,

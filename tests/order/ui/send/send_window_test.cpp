@@ -58,6 +58,7 @@ TEST_F(SendWindowTest, RegisteredCustomerLogsInThroughThePages) {
     Child<QRadioButton>(dialog, "chkRegistrat")->click();
     Child<QPushButton>(dialog, "BNextTria")->click();
     EXPECT_EQ(CurrentPage(dialog), "pnrecupera");
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "EEmail")->isEnabled()) << "the form's e-mail is kept";
     Child<QLineEdit>(dialog, "EMail")->setText("lucia.martin@example.com");
     Child<QLineEdit>(dialog, "EPassword")->setText("Pilar2024");
     Child<QPushButton>(dialog, "BNextLogin")->click();
@@ -78,6 +79,7 @@ TEST_F(SendWindowTest, RegistrationFormTellsTheFirstMissingAnswer) {
     Child<QRadioButton>(dialog, "chkNou")->click();
     Child<QPushButton>(dialog, "BNextTria")->click();
     EXPECT_EQ(CurrentPage(dialog), "pnregistra");
+    EXPECT_TRUE(Child<QPushButton>(dialog, "BVerCondiciones")->isVisibleTo(&dialog));
     Child<QLineEdit>(dialog, "EEmail")->setText("ana@foto.es");
     Child<QLineEdit>(dialog, "EEmail2")->setText("ana@foto.es");
     Child<QCheckBox>(dialog, "CHKCondiciones")->setChecked(true);
@@ -90,6 +92,20 @@ TEST_F(SendWindowTest, RegistrationFormTellsTheFirstMissingAnswer) {
   ASSERT_EQ(dialogs_.ShownMessages.size(), 1u);
   EXPECT_EQ(dialogs_.ShownMessages[0].Text,
             QStringLiteral("Debe marcar si desea recibir información de nuestras novedades"));
+  EXPECT_EQ(sendActions_, 0);
+}
+
+TEST_F(SendWindowTest, WebChannelShowsItsInstructions) {
+  dialogs_.AnswerDialog([](QDialog& dialog) {
+    Child<QRadioButton>(dialog, "CBEnvioWeb")->click();
+    Child<QPushButton>(dialog, "BNext")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnenviar");
+    EXPECT_TRUE(Child<QWidget>(dialog, "PEnvioWeb")->isVisibleTo(&dialog));
+    EXPECT_FALSE(Child<QWidget>(dialog, "PClientObtingut")->isVisibleTo(&dialog));
+    dialog.reject();
+    return dialog.result();
+  });
+  window_->ShowSendDialog(true, true, true, false, {});
   EXPECT_EQ(sendActions_, 0);
 }
 
