@@ -125,10 +125,14 @@ TEST_F(InitSoapTest, CatalogueReadTimeOutIsRepeatedWithMoreReceiveTime) {
   EXPECT_FALSE(result.Catalogue.empty()) << "the third attempt is answered";
   const std::vector<long long> times = Arrivals("getCatalog");
   ASSERT_EQ(times.size(), 3u);
-  // No pause between attempts: each follows the receive time-out of the one before,
-  // 8000 ms, then 8000 + 3000 ms.
-  EXPECT_NEAR(times[1] - times[0], 8000, 700);
-  EXPECT_NEAR(times[2] - times[1], 11000, 700);
+  // No pause between attempts: each follows the receive time-out of the one before, 8000 ms,
+  // then 8000 + 3000 ms. A loaded machine only adds to both.
+  const long long first = times[1] - times[0], second = times[2] - times[1];
+  EXPECT_GE(first, 7700);
+  EXPECT_LT(first, 10000);
+  EXPECT_GE(second, 10700);
+  EXPECT_LT(second, 13000);
+  EXPECT_GE(second - first, 2000) << "the second attempt waits longer";
 }
 
 TEST_F(InitSoapTest, OtherCatalogueFailureEndsTheAttempts) {
