@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "foundation/soap/transfer_cancel.h"
+
 namespace foundation {
 
 void EnsureCurlInitialised() {
@@ -34,6 +36,15 @@ void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates) {
   if (!trustedCertificates.empty())
     curl_easy_setopt(curl, CURLOPT_CAINFO, trustedCertificates.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
+int CancelProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return TransferCancelled() ? 1 : 0;
+}
+
+void SetCancelCheck(CURL* curl) {
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelProgress);
 }
 
 }  // namespace foundation

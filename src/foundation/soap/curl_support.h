@@ -30,4 +30,8 @@ std::string NoProxyHosts();
 // PEM file trustedCertificates when it is not empty.
 void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates);
 
+// Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once the thread's cancel flag is set
+// (transfer_cancel.h); for transfers without a progress function of their own.
+void SetCancelCheck(CURL* curl);
+
 }  // namespace foundation

@@ -38,6 +38,7 @@ std::string HttpGet(const std::string& url, int connectTimeoutMs, int receiveTim
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  SetCancelCheck(curl);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
   // The read time-out bounds the whole transfer: these pages are a few hundred bytes.
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,

@@ -5,6 +5,7 @@
 
 #include "foundation/soap/curl_support.h"
 #include "foundation/soap/soap_errors.h"
+#include "foundation/soap/transfer_cancel.h"
 
 namespace foundation {
 namespace {
@@ -18,6 +19,7 @@ struct TTransfer {
   bool Oversized = false;
   int ReceiveTimeout = 0;
   bool TimedOut = false;
+  bool Cancelled = false;
   curl_off_t LastDown = -1;
   curl_off_t LastUp = -1;
   Clock::time_point LastActivity = Clock::now();
@@ -37,6 +39,10 @@ size_t WriteBody(char* data, size_t size, size_t count, void* user) {
 // The receive time-out: the clock runs from the connection and restarts with every byte moved.
 int Progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up) {
   auto* transfer = static_cast<TTransfer*>(user);
+  if (TransferCancelled()) {
+    transfer->Cancelled = true;
+    return 1;
+  }
   const Clock::time_point now = Clock::now();
   curl_off_t connected = 0;
   curl_easy_getinfo(transfer->Handle, CURLINFO_CONNECT_TIME_T, &connected);
@@ -94,9 +100,10 @@ THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction,
   if (transfer.Oversized || code == CURLE_FILESIZE_EXCEEDED)
     throw ESOAPHTTPException("The answer from " + FURL + " exceeds " +
                              std::to_string(FMaxResponseBytes) + " bytes.");
+  if (transfer.Cancelled) throw ESOAPHTTPException("The request to " + FURL + " was cancelled.");
   if (transfer.TimedOut)
-    throw ESOAPHTTPException("No answer from " + FURL + " within " +
-                             std::to_string(FReceiveTimeout) + " ms.");
+    throw ESOAPReadTimeout("No answer from " + FURL + " within " + std::to_string(FReceiveTimeout) +
+                           " ms.");
   if (code != CURLE_OK) {
     const std::string detail = error[0] != '\0' ? error : curl_easy_strerror(code);
     throw ESOAPHTTPException("The request to " + FURL + " failed: " + detail);

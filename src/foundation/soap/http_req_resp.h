@@ -36,8 +36,8 @@ class THTTPReqResp {
   };
 
   // POSTs the request as "text/xml; charset=utf-8" with the SOAPAction header. Raises
-  // ESOAPHTTPException for no connection, a time-out, a broken transfer, a status other than
-  // 200 and 500, or an answer past the size cap.
+  // ESOAPHTTPException for no connection, a time-out (ESOAPReadTimeout once connected), a cancel, a
+  // broken transfer, a status other than 200 and 500, or an answer past the size cap.
   TAnswer Execute(std::string_view soapAction, std::string_view request) const;
 
  private:

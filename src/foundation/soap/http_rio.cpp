@@ -20,6 +20,7 @@ std::unique_ptr<TSoapEnvelope> THTTPRIO::Exchange(std::string_view operation,
   std::string response;
   long status = 200;
   std::string transportFailure;
+  bool readTimeout = false;
   try {
     THTTPReqResp::TAnswer received = FWebNode.Execute(FNamespace + std::string(operation), request);
     status = received.Status;
@@ -27,12 +28,16 @@ std::unique_ptr<TSoapEnvelope> THTTPRIO::Exchange(std::string_view operation,
   } catch (const ESOAPHTTPException& transport) {
     if (!OnLocalRequest) throw;
     transportFailure = transport.what();
+    readTimeout = dynamic_cast<const ESOAPReadTimeout*>(&transport) != nullptr;
     // A partial answer is dropped: the local answer replaces it whole.
     response.clear();
     try {
       OnLocalRequest(request, response);
     } catch (const std::exception& local) {
-      throw ESOAPHTTPException(transportFailure + ":" + local.what());
+      // The caller tells a read time-out apart (it may wait longer next time).
+      const std::string message = transportFailure + ":" + local.what();
+      if (readTimeout) throw ESOAPReadTimeout(message);
+      throw ESOAPHTTPException(message);
     }
   }
   std::unique_ptr<TSoapEnvelope> envelope;

@@ -19,6 +19,12 @@ class ESOAPHTTPException : public ESoapError {
   using ESoapError::ESoapError;
 };
 
+// No bytes of the answer arrived within the receive time-out.
+class ESOAPReadTimeout : public ESOAPHTTPException {
+ public:
+  using ESOAPHTTPException::ESOAPHTTPException;
+};
+
 // The answer is not a SOAP 1.1 response of the operation, or a value in it is not of its type.
 class ESoapParseError : public ESoapError {
  public:

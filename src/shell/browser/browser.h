@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "foundation/soap/address_manager_soap.h"
+#include "foundation/soap/connect_log.h"
 #include "foundation/soap/db_interface_soap.h"
 #include "platform/timer.h"
 #include "shell/catalogue/catalog_builder.h"
 #include "shell/catalogue/distributor_switches.h"
-#include "shell/logs/connect_log.h"
 #include "shell/server/server_rotation.h"
 
 namespace shell {
@@ -126,7 +126,7 @@ class TFBrowser {
   TDistributorSwitches FSwitches;
   std::optional<foundation::dbinterface::distribuidorData> FKeptDistributor;
   TAlbumList FAlbums;
-  TConnectLog FConnectLog, FDownloadLog;
+  foundation::TConnectLog FConnectLog, FDownloadLog;
   std::unique_ptr<platform::TTimer> FDownloadTimer;
   TAlbum* FDownloadAlbum = nullptr;
   TAlbum* FDownloading = nullptr;

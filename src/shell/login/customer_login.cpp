@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "foundation/settings/connect_settings.h"
+#include "foundation/settings/customer_session.h"
 #include "foundation/settings/settings.h"
 #include "foundation/soap/http_get.h"
 #include "foundation/soap/soap_funcs.h"
@@ -92,9 +93,10 @@ std::vector<TSplashMessage> TCustomerLogin::Login(const std::string& mail,
   }
   if (!customer.EmailConfirmed) {
     messages.push_back(TSplashMessage::NotConfirmed);
-  } else if (OnLoggedIn) {
-    OnLoggedIn(customer.CustomerId);
+    return messages;
   }
+  foundation::TCustomerSession::Set({mail, password});
+  if (OnLoggedIn) OnLoggedIn(customer.CustomerId);
   return messages;
 }
 

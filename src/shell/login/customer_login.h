@@ -65,7 +65,7 @@ class TCustomerLogin {
 
   // "Aceptar": the messages to show, in order. A customer of another distributor moves the
   // installation to it (a failure to write connect.cfg raises and the login goes no further);
-  // a confirmed customer is handed to OnLoggedIn.
+  // a confirmed customer is handed to OnLoggedIn and kept for this run in TCustomerSession.
   std::vector<TSplashMessage> Login(const std::string& mail, const std::string& password,
                                     bool remember);
   // "He olvidado la contraseña".

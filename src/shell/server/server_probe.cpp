@@ -1,7 +1,7 @@
 #include "shell/server/server_probe.h"
 
 #include "foundation/soap/curl_support.h"
-#include "shell/server/server_url.h"
+#include "foundation/soap/server_url.h"
 
 namespace shell {
 namespace {
@@ -32,7 +32,7 @@ TServerProbe::TServerProbe(int connectTimeoutMs, TLog log)
 bool TServerProbe::IsServerOnline(std::string_view url) const {
   foundation::EnsureCurlInitialised();
   const foundation::TCurlHandle curl(curl_easy_init());
-  const std::string root = TServerUrl::Parse(url).Root();
+  const std::string root = foundation::TServerUrl::Parse(url).Root();
   std::string body, statusText;
   curl_easy_setopt(curl.get(), CURLOPT_URL, root.c_str());
   curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FConnectTimeout));

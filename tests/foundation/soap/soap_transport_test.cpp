@@ -16,11 +16,13 @@
 #include "../soap_fixture.h"
 #include "foundation/settings/settings.h"
 #include "foundation/soap/curl_support.h"
+#include "foundation/soap/http_get.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_errors.h"
 #include "foundation/soap/soap_service_holder.h"
 #include "foundation/soap/soap_settings.h"
+#include "foundation/soap/transfer_cancel.h"
 #include "support/files.h"
 #include "support/labsim_server.h"
 #include "support/scoped_env.h"
@@ -307,6 +309,69 @@ TEST_F(SoapTransportTest, FaultModesGiveClearErrors) {
   ASSERT_EQ(covers.size(), 2u);
   EXPECT_EQ(covers[0].id, 11);
   EXPECT_EQ(covers[1].nombre, "Tapa con foto");
+}
+
+TEST_F(SoapTransportTest, ReadTimeOutIsTellableApartAlsoBehindTheLocalAnswer) {
+  testsupport::LabsimOptions options = Options();
+  options.args = {"--hang-ms", "20000"};
+  testsupport::LabsimServer server(options);
+  server.SetFault("hang", "GetListaTapas", 0);
+  // No read hook: the local answer fails too, and the call still raises a read time-out.
+  THTTPRIOEx* proxy = service_.Get(Url(server), 2000, 700, {}, {});
+  EXPECT_THROW(proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"}), ESOAPReadTimeout);
+  service_.Release();
+  server.ClearFaults();
+  server.SetFault("reset", "GetListaTapas", 1);
+  proxy = service_.Get(Url(server), 2000, 700, {}, {});
+  try {
+    proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"});
+    ADD_FAILURE();
+  } catch (const ESOAPReadTimeout& error) {
+    ADD_FAILURE() << "a reset is no read time-out: " << error.what();
+  } catch (const ESOAPHTTPException&) {
+  }
+  service_.Release();
+}
+
+// A worker whose owner stops it gets out of a hanging call and a hanging page at once.
+TEST_F(SoapTransportTest, CancelledTransfersEndSoonAfterTheFlag) {
+  testsupport::LabsimOptions options = Options();
+  options.args = {"--hang-ms", "20000"};
+  testsupport::LabsimServer server(options);
+  server.SetFault("hang", "", 0);
+  const std::function<void()> calls[] = {
+      [&] {
+        THTTPRIOEx* proxy = service_.Get(Url(server), 8000, 8000, {}, {});
+        try {
+          proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"});
+        } catch (...) {
+          service_.Release();
+          throw;
+        }
+      },
+      [&] { HttpGet(server.BaseUrl() + "/", 8000, 8000); },
+  };
+  for (const auto& call : calls) {
+    std::atomic<bool> stop{false};
+    bool failed = false;
+    std::thread worker([&] {
+      const TTransferCancelScope cancel(stop);
+      try {
+        call();
+      } catch (const std::exception&) {
+        failed = true;
+      }
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const auto start = Clock::now();
+    stop = true;
+    worker.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(1500));
+    EXPECT_TRUE(failed);
+  }
+  std::atomic<bool> idle{false};
+  const TTransferCancelScope unset(idle);
+  EXPECT_FALSE(TransferCancelled());
 }
 
 TEST(SoapServiceHolder, CallsOfOneServiceRunOneAtATimeOthersOverlap) {

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "foundation/settings/connect_settings.h"
+#include "foundation/settings/customer_session.h"
 #include "login_fixture.h"
 #include "platform/cp1252.h"
 #include "platform/ini_file.h"
@@ -56,6 +57,21 @@ TEST_F(CustomerLoginTest, LoginAnswersInThePanelsOrder) {
   EXPECT_EQ(installation_.Lab().Journal().back()["args"]["email"], kMail);
 }
 
+TEST_F(CustomerLoginTest, ConfirmedLoginIsKeptInMemoryForTheRunOnly) {
+  foundation::TCustomerSession::Clear();
+  TCustomerLogin login = Prepared();
+  login.Login("inigo.ibanez@example.com", "Añoranza7", false);
+  EXPECT_FALSE(foundation::TCustomerSession::Get()) << "an unconfirmed customer is not logged in";
+  EXPECT_TRUE(login.Login(kMail, kPassword, false).empty());
+  const auto session = foundation::TCustomerSession::Get();
+  ASSERT_TRUE(session);
+  EXPECT_EQ(session->Mail, kMail);
+  EXPECT_EQ(session->Password, kPassword);
+  EXPECT_FALSE(std::filesystem::exists(installation_.UserDataFile()));
+  foundation::TCustomerSession::Clear();
+  EXPECT_FALSE(foundation::TCustomerSession::Get());
+}
+
 TEST_F(CustomerLoginTest, UnreachableServiceIsACheckFailureAfterTwoAttempts) {
   TCustomerLogin login = Prepared();
   installation_.Lab().SetFault("http500", "getCliente", 2);
@@ -97,9 +113,9 @@ TEST_F(CustomerLoginTest, LegacyRememberedLoginIsShownAndComesBackProtected) {
     for (char& c : bytes) c = static_cast<char>(static_cast<unsigned char>(c) + 13);
     return bytes;
   };
-  testsupport::WriteFileBytes(installation_.UserDataFile(), "[DATA]\r\nMAIL=" + legacy(kMail) +
-                                                                "\r\nPWD=" + legacy(kPassword) +
-                                                                "\r\nSAVE=1\r\n");
+  testsupport::WriteFileBytes(
+      installation_.UserDataFile(),
+      "[DATA]\r\nMAIL=" + legacy(kMail) + "\r\nPWD=" + legacy(kPassword) + "\r\nSAVE=1\r\n");
   TCustomerLogin login = Prepared();
   const TRememberedLogin remembered = login.LoadLogin();
   EXPECT_EQ(remembered.Mail, kMail);

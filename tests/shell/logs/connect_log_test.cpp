@@ -1,4 +1,4 @@
-#include "shell/logs/connect_log.h"
+#include "foundation/soap/connect_log.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@ TEST(ConnectLog, WritesOneEncipheredLinePerEntry) {
   ShellInstallation installation;
   const auto file = installation.Bin() / "connect.log";
   testsupport::WriteFileBytes(file, "old run\r\n");
-  TConnectLog log(file);
+  foundation::TConnectLog log(file);
   log.Log("before opening");
   EXPECT_EQ(testsupport::ReadFileBytes(file), "old run\r\n") << "a closed log writes nothing";
   log.Open();

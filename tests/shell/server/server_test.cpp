@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "foundation/soap/server_url.h"
 #include "shell/server/server_probe.h"
 #include "shell/server/server_rotation.h"
-#include "shell/server/server_url.h"
 #include "shell_fixture.h"
 
 namespace shell {
@@ -23,7 +23,7 @@ TEST(ServerUrl, TakesHostAndPortWithoutPath) {
                         {"lab.invalid/a:b", "lab.invalid", 80},
                         {"http://127.0.0.1:8089", "127.0.0.1", 8089}};
   for (const Case& c : cases) {
-    const TServerUrl url = TServerUrl::Parse(c.url);
+    const foundation::TServerUrl url = foundation::TServerUrl::Parse(c.url);
     EXPECT_EQ(url.Host, c.host) << c.url;
     EXPECT_EQ(url.Port, c.port) << c.url;
     EXPECT_EQ(url.Root(), "http://" + c.host + ":" + std::to_string(c.port)) << c.url;

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace foundation {
 
 // The host and port of a server URL: the host is the text after "://" (or from the start) up
 // to the first ":" or else the first "/"; the port is the number after that ":", 80 without one.
@@ -16,4 +16,4 @@ struct TServerUrl {
   std::string Root() const;
 };
 
-}  // namespace shell
+}  // namespace foundation

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace shell {
+namespace foundation {
 
 // An enciphered connection log ("connect.log", "connect2.log", "connect5.log"): each entry one
 // line, the Base64 of the entry's Windows-1252 bytes enciphered with RC4 under the SHA-1 digest
@@ -34,4 +34,4 @@ class TConnectLog {
   std::FILE* FFile = nullptr;
 };
 
-}  // namespace shell
+}  // namespace foundation

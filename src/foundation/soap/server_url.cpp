@@ -1,8 +1,8 @@
-#include "shell/server/server_url.h"
+#include "foundation/soap/server_url.h"
 
 #include <charconv>
 
-namespace shell {
+namespace foundation {
 
 TServerUrl TServerUrl::Parse(std::string_view url) {
   const size_t scheme = url.find("://");
@@ -24,4 +24,4 @@ TServerUrl TServerUrl::Parse(std::string_view url) {
 
 std::string TServerUrl::Root() const { return "http://" + Host + ":" + std::to_string(Port); }
 
-}  // namespace shell
+}  // namespace foundation

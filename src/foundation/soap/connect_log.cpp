@@ -1,10 +1,10 @@
-#include "shell/logs/connect_log.h"
+#include "foundation/soap/connect_log.h"
 
 #include "foundation/settings/secrets.h"
 #include "foundation/soap/soap_cache_codec.h"
 #include "platform/cp1252.h"
 
-namespace shell {
+namespace foundation {
 namespace {
 
 // Characters outside the code page become "?", as the system's ANSI conversion does.
@@ -27,7 +27,7 @@ TConnectLog::TConnectLog(std::filesystem::path fileName) : FFileName(std::move(f
 TConnectLog::~TConnectLog() { Close(); }
 
 std::string TConnectLog::EncodeLine(std::string_view text, std::string_view passString) {
-  std::string line = foundation::TSoapCacheCodec::EncodeLegacy(AnsiText(text), passString);
+  std::string line = TSoapCacheCodec::EncodeLegacy(AnsiText(text), passString);
   while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.pop_back();
   return line;
 }
@@ -35,7 +35,7 @@ std::string TConnectLog::EncodeLine(std::string_view text, std::string_view pass
 void TConnectLog::Open() {
   if (FFile != nullptr) return;
   try {
-    FPass = foundation::TSecrets::Read("SOAP", "CachePass");
+    FPass = TSecrets::Read("SOAP", "CachePass");
   } catch (const std::exception&) {
     return;  // without its key the log stays closed
   }
@@ -56,4 +56,4 @@ void TConnectLog::Close() {
   FFile = nullptr;
 }
 
-}  // namespace shell
+}  // namespace foundation

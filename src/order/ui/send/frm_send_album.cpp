@@ -1,0 +1,463 @@
+#include "order/ui/send/frm_send_album.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
+#include "foundation/ui/named_control.h"
+#include "foundation/ui/skin_data_loader.h"
+#include "order/ui/send/frm_amigo.h"
+#include "order/ui/send/frm_error_virtual.h"
+#include "order/ui/send/frm_reg_confitions.h"
+#include "packages/package.h"
+#include "platform/unhandled.h"
+
+namespace order {
+namespace {
+
+using foundation::NamedControl;
+
+QString Q(const std::string& text) { return QString::fromStdString(text); }
+std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
+
+QWidget* Page(const char* name, const QString& caption, QLayout*& body) {
+  auto* page = NamedControl(new QWidget, name);
+  auto* layout = new QVBoxLayout(page);
+  auto* title = new QLabel(caption);
+  title->setStyleSheet(QStringLiteral("font-weight: bold"));
+  layout->addWidget(title);
+  body = layout;
+  return page;
+}
+
+QPushButton* Button(const char* name, const QString& text) {
+  return NamedControl(new QPushButton(text), name);
+}
+
+}  // namespace
+
+TfrmSendAlbum::TfrmSendAlbum(std::filesystem::path connectFile, foundation::TUserData userData)
+    : FModel(*this, std::move(connectFile), std::move(userData)),
+      FTexts(new foundation::TLinkedTranslator(
+          *this, "TfrmSendAlbum",
+          {
+              {"IDS_3", "Error al guardar datos. Los datos no se han modificado"},
+              {"IDS_37", "Enviar por internet"},
+              {"IDS_38", "Ha ocurrido un error de conexión con los servicios web"},
+              {"IDS_39",
+               "Ha ocurrido un error de inicialización de los servicos web. El envio "
+               "queda deshabilitado"},
+              {"IDS_40", "No se ha finalizado la comprobación de datos. Inténtelo más tarde"},
+              {"IDS_43", "Se ha enviado un E-mail con su contraseña"},
+              {"IDS_50", "Enviar ahora, directamente desde la aplicación "},
+              {"IDS_51", "En estos momentos no se puede conectar con el servidor."},
+              {"IDS_52",
+               "Ejecute de nuevo la aplicación en unos minutos para volver a "
+               "intentarlo"},
+              {"IDS_55", "El producto no se encuentra en el catálogo"},
+              {"IDS_57", "Los dos campos de Email no coinciden."},
+              {"IDS_58", "Debe aceptar las condiciones de uso"},
+              {"IDS_59", "Debe marcar si desea recibir información de nuestras novedades"},
+              {"IDS_60",
+               "Los campos correspondientes al E-mail y la contraseña no pueden estar "
+               "vacíos"},
+              {"IDS_61", "El texto \"Nombre\" no puede estar vacío"},
+              {"IDS_62", "El texto \"Apellidos\" no puede estar vacío"},
+              {"IDS_63", "El texto \"Dirección\" no puede estar vacío"},
+              {"IDS_64", "El texto \"C.Postal\" no puede estar vacío"},
+              {"IDS_65", "El texto \"Localidad\" no puede estar vacío"},
+              {"IDS_66", "Debe seleccionar una provincia"},
+              {"IDS_67", "La dirección de E-mail no es válida"},
+              {"IDS_68", "El código postal no es válido"},
+              {"IDS_69", "Los datos han sido registrados"},
+              {"IDS_70", "No se han podido enviar los datos de registro."},
+              {"IDS_71", "Error de conexión con el servidor."},
+              {"IDS_72", "El servidor se encuentra inoperativo."},
+              {"IDS_73", "Ya existe un cliente registrado con esta dirección de E-mail."},
+              {"IDS_74", "Debe introducir un dirección de E-mail."},
+              {"IDS_75", "El código de tienda es incorrecto. Reinstale la aplicación."},
+              {"IDS_118", "Debes introducir el teléfono fijo o el móvil"},
+              {"IDS_188",
+               "Llene los campos E-Mail y Contraseña para que nuestro servidor pueda "
+               "recuperar sus datos de cliente."},
+              {"IDS_189",
+               "Si no recuerda su contraseña déjela en blanco y le será enviada por "
+               "E-mail."},
+              {"IDS_190", "¿Desea que su contraseña sea enviada a la dirección de E-mail?"},
+              {"IDS_191", "No se ha enviado el E-mail con su contraseña."},
+              {"IDS_194", "Su dirección de E-mail no está registrada como cliente."},
+              {"IDS_195", "No se han recuperado sus datos."},
+              {"IDS_198", "Su dirección de E-mail o password son incorrectos."},
+              {"IDS_200",
+               "Introduzca su dirección de E-mail para que podamos enviarle su "
+               "contraseña."},
+              {"IDS_204", "Error desconocido"},
+              {"IDS_206", "Identificación de comercio"},
+              {"IDS_207", "Introduzca su código de comercio:"},
+              {"IDS_208", "Debe introducir un código"},
+              {"IDS_209", "No se pudo validar el código Error:"},
+          })),
+      FPages(NamedControl(new QStackedWidget(this), "Pager")) {
+  setObjectName(QStringLiteral("frmSendAlbum"));
+  setWindowTitle(FTexts->Text("IDS_37"));
+  FPageWidgets = {
+      {TSendPage::Channel, ChannelPage()}, {TSendPage::RegistrationChoice, ChoicePage()},
+      {TSendPage::Login, LoginPage()},     {TSendPage::RegistrationForm, RegistrationPage()},
+      {TSendPage::Send, SendPage()},       {TSendPage::Error, ErrorPage()}};
+  FPages->addWidget(new QWidget);  // no page shown
+  for (const auto& [page, widget] : FPageWidgets) FPages->addWidget(widget);
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FPages);
+  foundation::TSkinDataLoader::ApplySkin(*this);
+}
+
+TfrmSendAlbum::~TfrmSendAlbum() = default;
+
+QWidget* TfrmSendAlbum::ChannelPage() {
+  QLayout* body = nullptr;
+  QWidget* page = Page("pnftpweb", QStringLiteral("Selección del método de envio"), body);
+  body->addWidget(new QLabel(QStringLiteral("Seleccione el método de envio por Internet:")));
+  FEnvioFTP = NamedControl(
+      new QRadioButton(FTexts->Text("IDS_50") + Q(packages::TPackage::GetApplicationName())),
+      "CBEnvioFTP");
+  FEnvioFTP->setChecked(true);
+  body->addWidget(FEnvioFTP);
+  body->addWidget(NamedControl(new QLabel(QStringLiteral("(Utiliza este método siempre que sea "
+                                                         "posible, ya que es más cómodo y "
+                                                         "rápido)")),
+                               "LNotaFTP"));
+  FEnvioWeb = NamedControl(
+      new QRadioButton(QStringLiteral("Enviar mediante una página web, desde Internet Explorer")),
+      "CBEnvioWeb");
+  body->addWidget(FEnvioWeb);
+  body->addWidget(
+      new QLabel(QStringLiteral("(Utiliza este método cuando no funcione el primero, "
+                                "debido a que lo impide un antivirus o cortafuegos)")));
+  FCopias = NamedControl(new QSpinBox, "SECopias");
+  FCopias->setRange(1, 1000);
+  auto* copies = new QHBoxLayout;
+  copies->addWidget(new QLabel(QStringLiteral("Y el número de copias:")));
+  copies->addWidget(FCopias);
+  copies->addWidget(new QLabel(QStringLiteral("unidades")));
+  static_cast<QVBoxLayout*>(body)->addLayout(copies);
+  QPushButton* next = Button("BNext", QStringLiteral("Siguiente"));
+  body->addWidget(next);
+  connect(next, &QPushButton::clicked, this,
+          [this] { platform::RunGuarded("TfrmSendAlbum.BNextClick", [&] { ChannelNext(); }); });
+  return page;
+}
+
+QWidget* TfrmSendAlbum::ChoicePage() {
+  QLayout* body = nullptr;
+  QWidget* page = Page("pntria", QStringLiteral("Registro"), body);
+  FRegistrat = NamedControl(new QRadioButton(QStringLiteral("Ya estoy registrado como usuario")),
+                            "chkRegistrat");
+  FNou = NamedControl(new QRadioButton(QStringLiteral("Deseo registrarme como usuario")), "chkNou");
+  body->addWidget(FRegistrat);
+  body->addWidget(FNou);
+  FChoiceNext = Button("BNextTria", QStringLiteral("Siguiente"));
+  QPushButton* prior = Button("BPriorTria", QStringLiteral("Anterior"));
+  body->addWidget(FChoiceNext);
+  body->addWidget(prior);
+  for (QRadioButton* radio : {FRegistrat, FNou})
+    connect(radio, &QRadioButton::toggled, this, [this] { FChoiceNext->setEnabled(true); });
+  connect(FChoiceNext, &QPushButton::clicked, this,
+          [this] { platform::RunGuarded("TfrmSendAlbum.ChoiceNext", [&] { ChoiceNext(); }); });
+  connect(prior, &QPushButton::clicked, this, [this] {
+    FModel.ChoicePrevious();
+    Refresh();
+  });
+  return page;
+}
+
+QWidget* TfrmSendAlbum::LoginPage() {
+  QLayout* body = nullptr;
+  QWidget* page = Page("pnrecupera", QStringLiteral("Validar usuario"), body);
+  auto* intro = new QLabel(QStringLiteral(
+      "Introduzca su dirección de E-mail, contraseña y pulse Continuar para poder recuperar sus "
+      "datos de registro. Si no recuerda su contraseña podemos enviársela por E-mail "
+      "electrónico."));
+  intro->setWordWrap(true);
+  body->addWidget(intro);
+  auto* form = new QFormLayout;
+  FMail = NamedControl(new QLineEdit, "EMail");
+  FPassword = NamedControl(new QLineEdit, "EPassword");
+  FPassword->setEchoMode(QLineEdit::Password);
+  form->addRow(QStringLiteral("E-mail:"), FMail);
+  form->addRow(QStringLiteral("Contraseña:"), FPassword);
+  static_cast<QVBoxLayout*>(body)->addLayout(form);
+  FRemember = NamedControl(new QCheckBox(QStringLiteral("Recordar datos para la próxima sesión")),
+                           "CBRecordar");
+  body->addWidget(FRemember);
+  QPushButton* next = Button("BNextLogin", QStringLiteral("Siguiente"));
+  QPushButton* prior = Button("BPriorLogin", QStringLiteral("Anterior"));
+  FForgot = Button("BForgot", QStringLiteral("He olvidado mi contraseña"));
+  for (QPushButton* button : {next, prior, FForgot}) body->addWidget(button);
+  const auto login = [this] { platform::RunGuarded("TfrmSendAlbum.Login", [&] { LoginNext(); }); };
+  connect(next, &QPushButton::clicked, this, login);
+  connect(FMail, &QLineEdit::returnPressed, this, login);
+  connect(FPassword, &QLineEdit::returnPressed, this, login);
+  connect(prior, &QPushButton::clicked, this, [this] {
+    FModel.LoginPrevious();
+    Refresh();
+  });
+  connect(FForgot, &QPushButton::clicked, this, [this] {
+    FModel.LoginMail = S(FMail);
+    platform::RunGuarded("TfrmSendAlbum.RemindPassword", [&] { FModel.RemindPassword(); });
+  });
+  return page;
+}
+
+QWidget* TfrmSendAlbum::RegistrationPage() {
+  QLayout* body = nullptr;
+  QWidget* page = Page("pnregistra", QStringLiteral("Registro de usuario"), body);
+  auto* form = new QFormLayout;
+  const auto edit = [&](QLineEdit*& field, const char* name, const QString& label) {
+    field = NamedControl(new QLineEdit, name);
+    form->addRow(label, field);
+  };
+  edit(FNombre, "ENombre", QStringLiteral("Nombre:"));
+  edit(FApellidos, "EApellidos", QStringLiteral("Apellidos:"));
+  edit(FDireccion, "EDireccion", QStringLiteral("Dirección:"));
+  edit(FLocalidad, "ELocalidad", QStringLiteral("Localidad:"));
+  edit(FCPostal, "ECPostal", QStringLiteral("C. postal:"));
+  FPais = NamedControl(new QComboBox, "CBPais");
+  FProvincia = NamedControl(new QComboBox, "CBProvincia");
+  form->addRow(QStringLiteral("País:"), FPais);
+  form->addRow(QStringLiteral("Provincia:"), FProvincia);
+  edit(FTelFijo, "ETelFijo", QStringLiteral("Tel. fijo:"));
+  edit(FTelMovil, "ETelMovil", QStringLiteral("Tel. móvil:"));
+  edit(FEmail, "EEmail", QStringLiteral("E-Mail:"));
+  edit(FEmail2, "EEmail2", QStringLiteral("Confirmación E-mail:"));
+  edit(FClave, "EClave", QStringLiteral("Contraseña:"));
+  FClave->setEchoMode(QLineEdit::Password);
+  static_cast<QVBoxLayout*>(body)->addLayout(form);
+  FSi = NamedControl(new QRadioButton(QStringLiteral("Si")), "RBSi");
+  FNo = NamedControl(new QRadioButton(QStringLiteral("No")), "RBNo");
+  body->addWidget(FSi);
+  body->addWidget(FNo);
+  FTerms = NamedControl(new QCheckBox(QStringLiteral("He leido y acepto las condiciones de uso")),
+                        "CHKCondiciones");
+  body->addWidget(FTerms);
+  QPushButton* terms = FTermsButton =
+      Button("BVerCondiciones", QStringLiteral("Ver condiciones de uso"));
+  QPushButton* prior = Button("BPriorReg", QStringLiteral("Anterior"));
+  QPushButton* next = Button("BNextReg", QStringLiteral("Siguiente"));
+  for (QPushButton* button : {terms, prior, next}) body->addWidget(button);
+  connect(FPais, &QComboBox::currentIndexChanged, this, [this](int index) {
+    FModel.Form.Countries.SelectCountry(index < 0 ? std::nullopt
+                                                  : std::optional<size_t>(size_t(index)));
+    FillProvinces();
+  });
+  connect(terms, &QPushButton::clicked, this, [] { GetFrmRegConfitions().ShowConditions(); });
+  connect(prior, &QPushButton::clicked, this, [this] {
+    FModel.RegistrationFormPrevious();
+    Refresh();
+  });
+  connect(next, &QPushButton::clicked, this,
+          [this] { platform::RunGuarded("TfrmSendAlbum.Register", [&] { RegisterNext(); }); });
+  return page;
+}
+
+QWidget* TfrmSendAlbum::SendPage() {
+  QLayout* body = nullptr;
+  QWidget* page = Page("pnenviar", QStringLiteral("Envio del pedido"), body);
+  FDirectPanel = NamedControl(new QWidget, "PClientObtingut");
+  (new QVBoxLayout(FDirectPanel))
+      ->addWidget(new QLabel(QStringLiteral("Su pedido está siendo enviado...")));
+  FWebPanel = NamedControl(new QWidget, "PEnvioWeb");
+  auto* web = new QLabel(QStringLiteral(
+      "2- Al finalizar la grabación, aparecerá una página web donde deberás de validarte como "
+      "usuario o registrarte,  si no lo estás"));
+  web->setWordWrap(true);
+  (new QVBoxLayout(FWebPanel))->addWidget(web);
+  body->addWidget(FDirectPanel);
+  body->addWidget(FWebPanel);
+  return page;
+}
+
+QWidget* TfrmSendAlbum::ErrorPage() {
+  QLayout* body = nullptr;
+  QWidget* page = Page("pnerror", QStringLiteral("Error"), body);
+  body->addWidget(new QLabel(
+      QStringLiteral("Error en el fichero de configuración o en los datos del distribuidor")));
+  body->addWidget(new QLabel(QStringLiteral("Debe reinstalar la aplicación")));
+  return page;
+}
+
+void TfrmSendAlbum::showEvent(QShowEvent* event) {
+  platform::RunGuarded("TfrmSendAlbum.FormShow", [&] {
+    FTexts->FollowUserLanguage();
+    FEnvioFTP->setText(FTexts->Text("IDS_50") + Q(packages::TPackage::GetApplicationName()));
+  });
+  QDialog::showEvent(event);
+}
+
+void TfrmSendAlbum::InitializeSend(
+    bool servedFromCache, const std::vector<foundation::dbinterface::albumData>& catalogue) {
+  FModel.InitializeSend(servedFromCache, catalogue);
+  Refresh();
+}
+
+int TfrmSendAlbum::ShowSendDialog(bool directAllowed, bool selfRegistration, bool passwordReminder,
+                                  bool showInvite, const TSendContext& context) {
+  FContext = context;
+  FForgot->setVisible(passwordReminder);
+  if (showInvite) QTimer::singleShot(kInviteDelayMs, this, [] { GetFrmAmigo().ShowNotice(); });
+  FEnvioFTP->setEnabled(directAllowed);
+  if (!directAllowed) FEnvioWeb->setChecked(true);
+  FModel.ShowSendDialog(directAllowed, selfRegistration);
+  FCopias->setValue(1);
+  setFixedHeight(kHeight);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(x(), screen->availableGeometry().center().y() - kHeight / 2);
+  Refresh();
+  foundation::DialogRunner().ExecModal(*this);
+  return 2;
+}
+
+void TfrmSendAlbum::Refresh() {
+  const auto page = FPageWidgets.find(FModel.Page());
+  FPages->setCurrentIndex(page == FPageWidgets.end() ? 0 : FPages->indexOf(page->second));
+  FMail->setText(Q(FModel.LoginMail));
+  FPassword->setText(Q(FModel.LoginPassword));
+  FRemember->setChecked(FModel.LoginRemember);
+  const bool chosen = FModel.ChoiceRegistered.has_value();
+  for (QRadioButton* radio : {FRegistrat, FNou}) radio->setAutoExclusive(false);
+  FRegistrat->setChecked(FModel.ChoiceRegistered == true);
+  FNou->setChecked(FModel.ChoiceRegistered == false);
+  for (QRadioButton* radio : {FRegistrat, FNou}) radio->setAutoExclusive(true);
+  FChoiceNext->setEnabled(chosen);
+  FDirectPanel->setVisible(FModel.Panel() == TSendPanel::Direct);
+  FWebPanel->setVisible(FModel.Panel() == TSendPanel::Web);
+  const bool newCustomer = FModel.NewCustomerForm();
+  for (QWidget* control : std::initializer_list<QWidget*>{FTermsButton, FTerms})
+    control->setVisible(newCustomer);
+  FEmail->setEnabled(newCustomer);
+  FEmail2->setEnabled(newCustomer);
+  const QSignalBlocker block(FPais);
+  FPais->clear();
+  for (const Tpais& country : FModel.Form.Countries.Countries()) FPais->addItem(Q(country.Name));
+  const auto selected = FModel.Form.Countries.SelectedCountry();
+  FPais->setCurrentIndex(selected ? int(*selected) : -1);
+  FillProvinces();
+}
+
+void TfrmSendAlbum::FillProvinces() {
+  const QSignalBlocker block(FProvincia);
+  FProvincia->clear();
+  const auto selected = FModel.Form.Countries.SelectedCountry();
+  if (!selected) return;
+  const Tpais& country = FModel.Form.Countries.Countries()[*selected];
+  for (const Tprov& province : country.Provinces) FProvincia->addItem(Q(province.Name));
+  FProvincia->setCurrentIndex(country.Selected ? int(*country.Selected) : -1);
+}
+
+void TfrmSendAlbum::Continue(bool sendActionNext) {
+  Refresh();
+  if (sendActionNext && OnSendAction) OnSendAction();
+}
+
+void TfrmSendAlbum::ChannelNext() {
+  if (FEnvioWeb->isChecked()) {
+    FModel.ChannelNextWeb();
+    Refresh();
+    return;
+  }
+  Continue(FModel.ChannelNext(FContext));
+}
+
+void TfrmSendAlbum::ChoiceNext() {
+  FModel.ChoiceRegistered = FRegistrat->isChecked();
+  FModel.RegistrationChoiceNext(FNou->isChecked());
+  Refresh();
+}
+
+void TfrmSendAlbum::LoginNext() {
+  FModel.LoginMail = S(FMail);
+  FModel.LoginPassword = S(FPassword);
+  FModel.LoginRemember = FRemember->isChecked();
+  Continue(FModel.Login());
+}
+
+void TfrmSendAlbum::ReadForm() {
+  TRegistrationForm& form = FModel.Form;
+  form.Nombre = S(FNombre);
+  form.Apellidos = S(FApellidos);
+  form.Direccion = S(FDireccion);
+  form.Localidad = S(FLocalidad);
+  form.CPostal = S(FCPostal);
+  form.TelFijo = S(FTelFijo);
+  form.TelMovil = S(FTelMovil);
+  form.Email = S(FEmail);
+  form.EmailConfirmation = S(FEmail2);
+  form.Password = S(FClave);
+  form.Marketing = FSi->isChecked()   ? std::optional(true)
+                   : FNo->isChecked() ? std::optional(false)
+                                      : std::nullopt;
+  form.TermsAccepted = FTerms->isChecked();
+  if (FProvincia->currentIndex() >= 0) form.Countries.SelectProvince(FProvincia->currentIndex());
+}
+
+void TfrmSendAlbum::RegisterNext() {
+  ReadForm();
+  Continue(FModel.Register());
+}
+
+QString TfrmSendAlbum::NoticeText(const TSendNotice& notice) const {
+  QString text = notice.Ids != 0 ? FTexts->Text("IDS_" + std::to_string(notice.Ids)) : QString();
+  if (notice.ReasonIds != 0)
+    text += QStringLiteral("\r\n") + FTexts->Text("IDS_" + std::to_string(notice.ReasonIds));
+  return text + Q(notice.Detail);
+}
+
+void TfrmSendAlbum::Show(const TSendNotice& notice) {
+  const foundation::TMsgDlgType type =
+      notice.Kind == TNoticeKind::Error     ? foundation::TMsgDlgType::mtError
+      : notice.Kind == TNoticeKind::Warning ? foundation::TMsgDlgType::mtWarning
+                                            : foundation::TMsgDlgType::mtInformation;
+  foundation::DialogRunner().MessageDlg(NoticeText(notice), type, QMessageBox::Ok, this);
+}
+
+bool TfrmSendAlbum::Ask(int ids) {
+  return foundation::DialogRunner().MessageDlg(
+             FTexts->Text("IDS_" + std::to_string(ids)), foundation::TMsgDlgType::mtConfirmation,
+             QMessageBox::Yes | QMessageBox::No, this) == QMessageBox::Yes;
+}
+
+std::optional<std::string> TfrmSendAlbum::AskShopCode(const std::string& defaultCode) {
+  QDialog box(this);
+  box.setObjectName(QStringLiteral("ShopCodeBox"));
+  box.setWindowTitle(FTexts->Text("IDS_206"));
+  auto* code = NamedControl(new QLineEdit(Q(defaultCode)), "ECode");
+  auto* ok = Button("BAceptar", QStringLiteral("Aceptar"));
+  auto* cancel = Button("BCancelar", QStringLiteral("Cancelar"));
+  connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, &box, &QDialog::reject);
+  auto* layout = new QVBoxLayout(&box);
+  layout->addWidget(new QLabel(FTexts->Text("IDS_207")));
+  layout->addWidget(code);
+  layout->addWidget(ok);
+  layout->addWidget(cancel);
+  if (foundation::DialogRunner().ExecModal(box) != QDialog::Accepted) return std::nullopt;
+  return S(code);
+}
+
+void TfrmSendAlbum::ShowInvalidShopCode(const std::string& link) {
+  GetFrmErrorVirtual().ShowNotice(link);
+}
+
+}  // namespace order

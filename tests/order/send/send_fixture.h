@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/settings/user_data.h"
+#include "soap_fixture.h"
+#include "support/files.h"
+#include "support/labsim_server.h"
+#include "support/temp_dir.h"
+
+namespace order {
+
+// A test installation whose connect.cfg points at a lab stand-in of the test (a journal of its
+// own, a short hang), with its own "user.data" under a key of the test.
+class SendInstallation : public foundation::SoapInstallation {
+ public:
+  explicit SendInstallation(std::vector<std::string> labArgs = {"--hang-ms", "20000"})
+      : lab_(Options(std::move(labArgs))) {
+    WriteConnect("2051");
+  }
+
+  testsupport::LabsimOptions Options(std::vector<std::string> args) const {
+    testsupport::LabsimOptions options;
+    options.executable = PB_LABSIM_EXECUTABLE;
+    options.secrets = Secrets();
+    options.journal = journal_.path() / "lab.jsonl";
+    options.args = std::move(args);
+    return options;
+  }
+
+  void WriteConnect(const std::string& distributor, const std::string& more = "") const {
+    testsupport::WriteFileBytes(ConnectFile(),
+                                "[IDS]\r\nidProd=QUIRN\r\nidDiST=" + distributor +
+                                    "\r\nIP=" + lab_.HostPort() +
+                                    "\r\nIP2=\r\nDBINTERFACE=/dbinterface.asmx\r\nCLIENTSERVICES=/"
+                                    "foliantoservices.asmx\r\nPAYSERVICES=" +
+                                    lab_.HostPort() + "/pay/\r\n" + more);
+  }
+
+  std::filesystem::path ConnectFile() const { return Bin() / "connect.cfg"; }
+  std::filesystem::path UserDataFile() const { return Bin() / "user.data"; }
+  std::filesystem::path LogFile() const { return Bin() / "connect5.log"; }
+  foundation::TUserData UserData() const {
+    return foundation::TUserData(UserDataFile(),
+                                 foundation::TUserProtection(key_.path() / "user.key", Secrets()));
+  }
+  testsupport::LabsimServer& Lab() { return lab_; }
+  // The web-service operations the stand-in was asked for, in order (without page requests).
+  std::vector<std::string> Operations() const {
+    std::vector<std::string> operations;
+    for (const nlohmann::json& entry : lab_.Journal()) {
+      const std::string operation = entry["operation"].get<std::string>();
+      if (!operation.starts_with("GET ")) operations.push_back(operation);
+    }
+    return operations;
+  }
+
+ private:
+  testsupport::TempDir key_;
+  testsupport::TempDir journal_;
+  testsupport::LabsimServer lab_;
+};
+
+}  // namespace order

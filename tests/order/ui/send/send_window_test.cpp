@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+
+#include "../../../foundation/ui/ui_test_app.h"
+#include "foundation/ui/scripted_dialog_runner.h"
+#include "order/ui/send/frm_send_album.h"
+#include "platform/queued_dispatcher.h"
+#include "send/send_fixture.h"
+
+namespace order {
+namespace {
+
+using std::chrono::milliseconds;
+
+class SendWindowTest : public ::testing::Test {
+ protected:
+  SendWindowTest() {
+    foundation::App();
+    window_ =
+        std::make_unique<TfrmSendAlbum>(installation_.ConnectFile(), installation_.UserData());
+    window_->OnSendAction = [this] { ++sendActions_; };
+    window_->InitializeSend(true, {});
+    EXPECT_TRUE(
+        dispatcher_.ProcessUntil([&] { return window_->Model().Prepared(); }, milliseconds(20000)));
+    window_->Model().SetOrder("ALB2020", "ALB2020-24");
+  }
+
+  template <class T>
+  static T* Child(QWidget& window, const char* name) {
+    T* child = window.findChild<T*>(QString::fromLatin1(name));
+    EXPECT_NE(child, nullptr) << name;
+    return child;
+  }
+  static QString CurrentPage(QWidget& window) {
+    return Child<QStackedWidget>(window, "Pager")->currentWidget()->objectName();
+  }
+
+  platform::TQueuedDispatcher dispatcher_;
+  platform::TScopedDispatcher scope_{dispatcher_};
+  SendInstallation installation_;
+  foundation::TScriptedDialogRunner dialogs_;
+  std::unique_ptr<TfrmSendAlbum> window_;
+  int sendActions_ = 0;
+};
+
+TEST_F(SendWindowTest, RegisteredCustomerLogsInThroughThePages) {
+  dialogs_.AnswerDialog([](QDialog& dialog) {
+    EXPECT_EQ(CurrentPage(dialog), "pnftpweb");
+    EXPECT_EQ(dialog.height(), TfrmSendAlbum::kHeight);
+    Child<QPushButton>(dialog, "BNext")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pntria");
+    EXPECT_FALSE(Child<QPushButton>(dialog, "BNextTria")->isEnabled()) << "no radio chosen";
+    Child<QRadioButton>(dialog, "chkRegistrat")->click();
+    Child<QPushButton>(dialog, "BNextTria")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnrecupera");
+    EXPECT_FALSE(Child<QLineEdit>(dialog, "EEmail")->isEnabled()) << "the form's e-mail is kept";
+    Child<QLineEdit>(dialog, "EMail")->setText("lucia.martin@example.com");
+    Child<QLineEdit>(dialog, "EPassword")->setText("Pilar2024");
+    Child<QPushButton>(dialog, "BNextLogin")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnenviar");
+    dialog.reject();
+    return dialog.result();
+  });
+  EXPECT_EQ(window_->ShowSendDialog(true, true, true, false, {}), 2);
+  EXPECT_EQ(sendActions_, 1);
+  EXPECT_EQ(window_->Model().ClientId(), 101);
+  EXPECT_TRUE(dialogs_.ShownMessages.empty());
+}
+
+TEST_F(SendWindowTest, RegistrationFormTellsTheFirstMissingAnswer) {
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  dialogs_.AnswerDialog([](QDialog& dialog) {
+    Child<QPushButton>(dialog, "BNext")->click();
+    Child<QRadioButton>(dialog, "chkNou")->click();
+    Child<QPushButton>(dialog, "BNextTria")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnregistra");
+    EXPECT_TRUE(Child<QPushButton>(dialog, "BVerCondiciones")->isVisibleTo(&dialog));
+    Child<QLineEdit>(dialog, "EEmail")->setText("ana@foto.es");
+    Child<QLineEdit>(dialog, "EEmail2")->setText("ana@foto.es");
+    Child<QCheckBox>(dialog, "CHKCondiciones")->setChecked(true);
+    Child<QPushButton>(dialog, "BNextReg")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnregistra");
+    dialog.reject();
+    return dialog.result();
+  });
+  window_->ShowSendDialog(true, true, true, false, {});
+  ASSERT_EQ(dialogs_.ShownMessages.size(), 1u);
+  EXPECT_EQ(dialogs_.ShownMessages[0].Text,
+            QStringLiteral("Debe marcar si desea recibir información de nuestras novedades"));
+  EXPECT_EQ(sendActions_, 0);
+}
+
+TEST_F(SendWindowTest, WebChannelShowsItsInstructions) {
+  dialogs_.AnswerDialog([](QDialog& dialog) {
+    Child<QRadioButton>(dialog, "CBEnvioWeb")->click();
+    Child<QPushButton>(dialog, "BNext")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnenviar");
+    EXPECT_TRUE(Child<QWidget>(dialog, "PEnvioWeb")->isVisibleTo(&dialog));
+    EXPECT_FALSE(Child<QWidget>(dialog, "PClientObtingut")->isVisibleTo(&dialog));
+    dialog.reject();
+    return dialog.result();
+  });
+  window_->ShowSendDialog(true, true, true, false, {});
+  EXPECT_EQ(sendActions_, 0);
+}
+
+TEST_F(SendWindowTest, ServiceReasonFollowsOnTheNextLine) {
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  dialogs_.AnswerDialog([](QDialog& dialog) {
+    Child<QPushButton>(dialog, "BNext")->click();
+    Child<QRadioButton>(dialog, "chkRegistrat")->click();
+    Child<QPushButton>(dialog, "BNextTria")->click();
+    Child<QLineEdit>(dialog, "EMail")->setText("lucia.martin@example.com");
+    Child<QLineEdit>(dialog, "EPassword")->setText("otra");
+    Child<QLineEdit>(dialog, "EPassword")->returnPressed();
+    dialog.reject();
+    return dialog.result();
+  });
+  window_->ShowSendDialog(true, true, true, false, {});
+  ASSERT_EQ(dialogs_.ShownMessages.size(), 1u);
+  EXPECT_EQ(dialogs_.ShownMessages[0].Text,
+            QStringLiteral("No se han recuperado sus datos.\r\nSu dirección de E-mail o password "
+                           "son incorrectos."));
+}
+
+}  // namespace
+}  // namespace order
