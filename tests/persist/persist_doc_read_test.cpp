@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "album/album_test_support.h"
+#include "album/shapes/background.h"
+#include "album/shapes/memo_shape.h"
+#include "engine/raster/jpeg_helpers.h"
+#include "persist/persist_doc.h"
+#include "persist/persist_error.h"
+#include "persist/persist_xml.h"
+
+namespace persist {
+namespace {
+
+using albumtest::AddPages;
+
+class PersistDocRead : public albumtest::AlbumTest {
+ protected:
+  album::TBitmapShape& AddFrame(album::TPage& page) {
+    auto frame = std::make_unique<album::TBitmapShape>();
+    album::TBitmapShape& added = *frame;
+    page.AddShape(std::move(frame));
+    added.SetDocBounds(20, 20, 40, 30);
+    return added;
+  }
+
+  // The album saved as a definition, thumbnails into thumbs/.
+  pugi::xml_document Save() {
+    TPersistDoc source(&Document());
+    source.ThumbsDir = Thumbs().string();
+    source.UsedFiles = &Used;
+    source.Kind = TPersists::kSave;
+    const std::string file = (dir_ / "album.def").string();
+    TPersistXML target(file);
+    source.Transfer(target, source);
+    pugi::xml_document tree;
+    EXPECT_TRUE(tree.load_file(file.c_str()));
+    return tree;
+  }
+
+  std::filesystem::path Thumbs() const { return dir_ / "thumbs"; }
+
+  std::vector<std::string> Used;
+};
+
+TEST_F(PersistDocRead, ThumbnailLabelsFollowThePageNumbers) {
+  struct TCase {
+    const char* Name;
+    std::vector<std::string> Pages;
+    std::vector<std::string> Labels;
+  };
+  const TCase cases[] = {
+      {"cover, spreads and a single page",
+       {"DC", "EE", "NN", "EN", "P"},
+       {"TAPA.jpg", "Página 1-2.jpg", "No editable.jpg", "Página 3.jpg", "Página 4.jpg"}},
+      {"a cover that is not the first page", {"P", "SC"}, {"Página 1.jpg", "Página 1.jpg"}},
+      {"a spread after a non-editable half",
+       {"DC", "NE", "EE"},
+       {"TAPA.jpg", "Página 1.jpg", "Página 2-3.jpg"}},
+  };
+  for (const TCase& c : cases) {
+    NewDocument();
+    AddPages(Document(), c.Pages);
+    for (size_t index = 0; index < c.Labels.size(); ++index)
+      EXPECT_EQ(TPersistDoc::ThumbnailLabel(Document(), static_cast<int>(index)), c.Labels[index])
+          << c.Name << ", page " << index;
+  }
+}
+
+TEST_F(PersistDocRead, SavingStoresEachPageThumbnailAsJpegAndListsIt) {
+  AddPages(Document(), {"DC", "EE", "NN"});
+  Save();
+  for (const char* name : {"#000@TAPA.jpg", "#001@Página 1-2.jpg", "#002@No editable.jpg"}) {
+    SCOPED_TRACE(name);
+    platform::TBitmap32 picture;
+    engine::TJpegImageSize size;
+    engine::LoadJpegFileToBitmap32(Thumbs() / name, picture, size);
+    EXPECT_FALSE(picture.Empty());
+    EXPECT_EQ(picture.Width(), Document().GetPage(0)->GetThumbnail()->Width());
+  }
+  EXPECT_EQ(Used, (std::vector<std::string>{"#000@TAPA", "#001@Página 1-2", "#002@No editable"}));
+}
+
+TEST_F(PersistDocRead, NoThumbnailFolderStoresNone) {
+  AddPages(Document(), {"EE"});
+  TPersistDoc source(&Document());
+  TPersistXML target((dir_ / "album.def").string());
+  source.Transfer(target, source);
+  EXPECT_FALSE(std::filesystem::exists(Thumbs()));
+}
+
+TEST_F(PersistDocRead, AThumbnailFolderThatCannotBeMadeIsAClearError) {
+  AddPages(Document(), {"EE"});
+  TPersistDoc source(&Document());
+  source.ThumbsDir = (dir_ / "missing" / "thumbs").string();
+  TPersistXML target((dir_ / "album.def").string());
+  try {
+    source.Transfer(target, source);
+    FAIL() << "no error";
+  } catch (const std::runtime_error& failure) {
+    EXPECT_EQ(std::string(failure.what())
+                  .rfind("Imposible crear la carpeta " + source.ThumbsDir + ": ", 0),
+              0u)
+        << failure.what();
+  }
+}
+
+TEST_F(PersistDocRead, ValuesTravelInTheirDefinitionForms) {
+  AddPages(Document(), {"EE"});
+  album::TPage& page = *Document().GetPage(0);
+  album::TBitmapShape& frame = AddFrame(page);
+  frame.SetFixedContent(true);
+  for (int step : {1, 1, 3}) frame.RotateStep(step);
+  auto memo = std::make_unique<album::TMemoShape>();
+  memo->SetDefaultText("");
+  page.AddShape(std::move(memo));
+  Document().SetPhotoFrameCount(7);
+
+  TPersistDoc reader(&Document());
+  ASSERT_TRUE(reader.Begin());
+  ASSERT_TRUE(reader.FirstPage());
+  EXPECT_EQ(reader.GetIsTemplate(), "False");
+  Document().SetIsTemplate(true);
+  EXPECT_EQ(reader.GetIsTemplate(), "True");
+  const std::string counted = std::to_string(Document().CountPhotoFrames());
+  EXPECT_EQ(reader.GetMaxImages(), counted) << "the frames present, not the stored count";
+  AddFrame(page);
+  EXPECT_EQ(reader.GetMaxImages(), std::to_string(std::stoi(counted) + 1));
+  char today[16];
+  const std::time_t now = std::time(nullptr);
+  std::strftime(today, sizeof today, "%d/%m/%Y", std::localtime(&now));
+  EXPECT_EQ(reader.GetDate(), today);
+  Document().SetDateText("01/02/2003");
+  EXPECT_EQ(reader.GetDate(), "01/02/2003");
+  EXPECT_EQ(reader.GetPageClass(), "TDoublePage");
+
+  std::vector<std::string> seen;
+  for (bool more = reader.FirstShape(); more; more = reader.NextShape()) {
+    const std::string kind = reader.GetShapeClass();
+    if (kind == album::TBitmapShape::kClassName)
+      seen.push_back(kind + " " + reader.GetFixedContent() + " " + reader.GetRotateHistoric() +
+                     " " + reader.GetFixedParams());
+    if (kind == album::TBackGround::kClassName)
+      seen.push_back(kind + " " + reader.GetRotateHistoric() + "|" + reader.GetEmpty());
+    if (kind == album::TMemoShape::kClassName)
+      seen.push_back(kind + " " + reader.GetSourceContent());
+  }
+  EXPECT_EQ(seen, (std::vector<std::string>{"TBackGround |-1", "TBackGround |-1",
+                                            "TBitmapShape -1 1@1@3@ 0", "TMemoShape --",
+                                            "TBitmapShape 0  0"}));
+}
+
+TEST_F(PersistDocRead, ShapeGettersOfAnotherClassAreAnInvalidCast) {
+  AddPages(Document(), {"P"});
+  TPersistDoc reader(&Document());
+  reader.Begin();
+  reader.FirstPage();
+  ASSERT_TRUE(reader.FirstShape());
+  EXPECT_THROW(reader.GetTextFont(), EPersistError);
+  EXPECT_THROW(reader.GetEditablePageCount(), EPersistError);
+}
+
+}  // namespace
+}  // namespace persist
