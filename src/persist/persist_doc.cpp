@@ -29,7 +29,6 @@ namespace {
 
 using namespace definition_text;
 
-constexpr const char* kInvalidCast = "Invalid class typecast";
 constexpr const char* kAssertion = "Assertion failure";
 constexpr const char* kEmptySourceContent = "--";
 
@@ -64,13 +63,6 @@ TPersistDoc::TPersistDoc(album::TDocument* document)
 void TPersistDoc::SetTargetShape(engine::TdtpShape* shape) {
   FCurrentShape = shape;
   FShapeIndex = shape && shape->Parent() ? shape->Parent()->IndexOfShape(shape) : 0;
-}
-
-template <typename TShape>
-TShape& TPersistDoc::CurrentAs() const {
-  auto* shape = dynamic_cast<TShape*>(FCurrentShape);
-  if (!shape) throw EPersistError(kInvalidCast);
-  return *shape;
 }
 
 album::TBitmapShape& TPersistDoc::CurrentFrame() const { return CurrentAs<album::TBitmapShape>(); }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/shapes/dtp_shape.h"
+#include "persist/persist_error.h"
 #include "persist/persists.h"
 
 namespace album {
@@ -15,7 +19,6 @@ class TPreEffect;
 }  // namespace album
 
 namespace engine {
-class TdtpShape;
 class TdtpEffect;
 }  // namespace engine
 
@@ -36,6 +39,7 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   static constexpr const char* kNotEditableLabel = "No editable";
 
   explicit TPersistDoc(album::TDocument* document);
+  ~TPersistDoc() override;
 
   album::TDocument* Document() const { return FDocument; }
   void SetDocument(album::TDocument* document) { FDocument = document; }
@@ -251,16 +255,198 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   std::string GetSourceFile() override;
   void Open() override;
 
+  // --- IPersistWriter (persist_doc_write.cpp) ---
+  void SetDefaultFont(const TDefaultFont& font) override;
+  void SetFixedBitmapShapes(bool value) override;
+  void SetSemitranspMargins(bool value) override;
+  void SetLowResolution(float value) override;
+  void SetBadResolution(float value) override;
+  void SetAlertMargins(bool value) override;
+  void SetAlertMiddle(bool value) override;
+  void SetFreeTypo(bool value) override;
+  void SetPageNumberPosition(uint8_t value) override;
+  void SetPageBarcode(const TPageBarcode& box) override;
+  void SetName(const std::string& value) override;
+  void SetDescription(const std::string& value) override;
+  void SetDate(const std::string& value) override;
+  void SetTime(const std::string& value) override;
+  void SetIsTemplate(const std::string& value) override;
+  void SetMaxImages(const std::string& value) override;
+  void SetDocumentExtraText(const std::string& value) override;
+  void SetWidth(const std::string& value) override;
+  void SetHeight(const std::string& value) override;
+  void SetDpi(const std::string& value) override;
+  void SetMarginLeft(const std::string& value) override;
+  void SetMarginRight(const std::string& value) override;
+  void SetMarginTop(const std::string& value) override;
+  void SetMarginBottom(const std::string& value) override;
+
+  void SetPageExtraText(const std::string& value) override;
+  void SetPageName(const std::string& value) override;
+  void SetPageWidth(const std::string& value) override;
+  void SetPageHeight(const std::string& value) override;
+  void SetPageDpi(const std::string& value) override;
+  void SetAutomaticActive(bool value) override;
+  void SetTemplateShiftActive(bool value) override;
+  void SetDoubleBackground(bool value) override;
+  void SetPageMarginBottom(const std::string& value) override;
+  void SetPageMarginTop(const std::string& value) override;
+  void SetPageMarginLeft(const std::string& value) override;
+  void SetPageMarginRight(const std::string& value) override;
+  void SetBackgroundFile(const std::string& name) override;
+  void SetLogicPageEditable(bool value) override;
+  void SetLogicPageVirtualCover(bool value) override;
+
+  void SetShapeWidth(const std::string& value) override;
+  void SetShapeHeight(const std::string& value) override;
+  void SetShapeX(const std::string& value) override;
+  void SetShapeY(const std::string& value) override;
+  void SetShapeAngle(const std::string& value) override;
+  void SetShapeAlpha(const std::string& value) override;
+  void SetFixedParams(const std::string& value) override;
+  void SetFixedContent(const std::string& value) override;
+  void SetAlwaysPrint(const std::string& value) override;
+  void SetFlipped(const std::string& value) override;
+  void SetMirrored(const std::string& value) override;
+  void SetRotateHistoric(const std::string& value) override;
+
+  void SetVarDocWidth(const std::string& value) override;
+  void SetStretch(const std::string& value) override;
+  void SetWidthProp(const std::string& value) override;
+  void SetHeightProp(const std::string& value) override;
+  void SetInitX(const std::string& value) override;
+  void SetInitY(const std::string& value) override;
+  void SetImageFile(const std::string& name) override;
+  void SetMaskFile(const std::string& name) override;
+  void SetFrameFile(const std::string& name) override;
+  void SetZoom(const std::string& value) override;
+  void SetWidthSrc(const std::string& value) override;
+  void SetHeightSrc(const std::string& value) override;
+  void SetStretchContent(const std::string& value) override;
+  void SetPreserveAspect(const std::string& value) override;
+  void SetRotate(const std::string& value) override;
+  void SetIsResource(const std::string& value) override;
+  void SetBackColor(const std::string& value) override;
+  void SetEmpty(const std::string& value) override;
+
+  void SetYear(int32_t value) override;
+  void SetMonth(int32_t value) override;
+  void SetShowWeeks(bool value) override;
+  void SetShowYear(bool value) override;
+  void SetShowMonth(bool value) override;
+  void SetDaysNames(const std::string& value) override;
+  void SetDaysMonth(const std::string& value) override;
+  void SetEventDayList(const std::string& value) override;
+  void SetDayPos(int32_t value) override;
+  void SetShowFrame(bool value) override;
+  void SetHeaderColor(int32_t value) override;
+  void SetHeaderFontColor(int32_t value) override;
+
+  void SetClipartFile(const std::string& name) override;
+  void SetClipartWidthSrc(const std::string& value) override;
+  void SetClipartHeightSrc(const std::string& value) override;
+
+  void SetFormaRotate(const std::string& value) override;
+  void SetFormaFile(const std::string& name) override;
+  void SetOverrideBrush(bool value) override;
+  void SetOverridePen(bool value) override;
+  void SetBrushColor(int32_t value) override;
+  void SetPenColor(int32_t value) override;
+  void SetPenWidth(int32_t value) override;
+
+  void SetTextFont(const std::string& value) override;
+  void SetTextColor(const TVariantText& value) override;
+  void SetTextBold(bool value) override;
+  void SetTextItalic(bool value) override;
+  void SetTextUnderline(bool value) override;
+  void SetTextStrikeOut(bool value) override;
+  void SetTextAutoSize(bool value) override;
+  void SetSourceContent(const std::string& value) override;
+  void SetTextContent(const std::string& value) override;
+  void SetTextStyle(int32_t value) override;
+  void SetCurve(float value) override;
+  void SetWaveX(float value) override;
+  void SetWaveY(float value) override;
+  void SetPoints(const std::string& value) override;
+
+  void SetMemoFont(const std::string& value) override;
+  void SetMemoColor(const TVariantText& value) override;
+  void SetMemoSize(float value) override;
+  void SetJustify(int32_t value) override;
+  void SetMemoBold(bool value) override;
+  void SetMemoItalic(bool value) override;
+  void SetMemoUnderline(bool value) override;
+  void SetMemoStrikeOut(bool value) override;
+  void SetOldStyle(bool value) override;
+  void SetAutoWrap(bool value) override;
+  void SetVAlign(uint8_t value) override;
+  void SetMemoContent(const std::string& value) override;
+  void SetColorBack(int32_t value) override;
+  void SetTransparentBack(int32_t value) override;
+  void SetMemoVarDocWidth(const std::string& value) override;
+  void SetUseInAutomatic(bool value) override;
+
+  void SetBubbleBackColor(int32_t value) override;
+  void SetOutlineColor(int32_t value) override;
+  void SetAnchorX(float value) override;
+  void SetAnchorY(float value) override;
+  void SetBubbleFont(const std::string& value) override;
+  void SetBubbleColor(const TVariantText& value) override;
+  void SetBubbleSize(float value) override;
+  void SetBubbleBold(bool value) override;
+  void SetBubbleItalic(bool value) override;
+  void SetBubbleUnderline(bool value) override;
+  void SetBubbleStrikeOut(bool value) override;
+  void SetBubbleContent(const std::string& value) override;
+
+  void AddEffectParam(const std::string& name, const TVariantText& value) override;
+  void SetShadowEnabled(const std::string& value) override;
+  void AddPreEffectParam(const std::string& name, const TVariantText& value) override;
+
+  void BeginDocument() override;
+  void BeginPage(const TPageClass* pageClass, bool& abort) override;
+  void BeginLogicPages() override;
+  void BeginLogicPage() override;
+  void BeginShape(const TShapeClass* shapeClass) override;
+  bool BeginEffect(const TEffectClass& effectClass) override;
+  void BeginEffectParam() override;
+  void BeginPreEffect(const TEffectClass* preEffectClass) override;
+  void BeginPreEffectParam() override;
+  void BeginShapes() override;
+
+  // The next background BeginShape fills; the manager resets it before a template.
+  void ResetBackgroundIndex() { FBackgroundIndex = 0; }
+
+  // Set before a page template is applied: the width (side 0) or height (side 1) a shape
+  // reaching past its logical page loses; side 2 fits nothing.
+  float TemplateShiftAmount = 0;
+  uint8_t TemplateShiftSide = 2;
+  // While set, every shape BeginShape makes is listed in CreatedShapes.
+  bool CollectShapes = false;
+  std::vector<engine::TdtpShape*> CreatedShapes;
+
  private:
+  void FitToTemplate(int side);
+  void SetTextStyleBit(int bit, bool value);
+  engine::TdtpShape* NewShape(const TShapeClass& shapeClass);
+  // A new shape's picture errors and missing pictures go to its page's handlers.
+  void ConnectPictureEvents(engine::TdtpShape& shape);
   album::TBitmapShape& CurrentFrame() const;
+  // The current shape as a shape of that family; another raises the invalid-cast error.
   template <typename TShape>
-  TShape& CurrentAs() const;
+  TShape& CurrentAs() const {
+    auto* shape = dynamic_cast<TShape*>(FCurrentShape);
+    if (!shape) throw EPersistError("Invalid class typecast");
+    return *shape;
+  }
   bool NextEffectAt(int index);
   bool NextPreEffectAt(int index);
   bool NextParamAt(album::TFXData* data, int& cursor, int index);
   static std::string ParamName(const album::TFXData* data, int index);
 
   album::TDocument* FDocument = nullptr;
+  std::unique_ptr<album::TDocument> FOwnDocument;
+  int FBackgroundIndex = 0;
   int FPageIndex = 0;
   int FLogicPageIndex = 0;
   int FShapeIndex = 0;
