@@ -8,12 +8,15 @@
 #include <vector>
 
 #include "album/album_test_support.h"
+#include "album/failing_file_ops.h"
 #include "album/shapes/background.h"
 #include "album/shapes/memo_shape.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "persist/persist_doc.h"
 #include "persist/persist_error.h"
 #include "persist/persist_xml.h"
+#include "platform/file_ops.h"
+#include "support/files.h"
 
 namespace persist {
 namespace {
@@ -85,6 +88,22 @@ TEST_F(PersistDocRead, SavingStoresEachPageThumbnailAsJpegAndListsIt) {
     EXPECT_EQ(picture.Width(), Document().GetPage(0)->GetThumbnail()->Width());
   }
   EXPECT_EQ(Used, (std::vector<std::string>{"#000@TAPA", "#001@Página 1-2", "#002@No editable"}));
+}
+
+TEST_F(PersistDocRead, AFailedSaveLeavesTheOldThumbnailAndDefinition) {
+  AddPages(Document(), {"DC", "EE"});
+  std::filesystem::create_directories(Thumbs());
+  const std::string thumbnail = (Thumbs() / "#000@TAPA.jpg").string();
+  const std::string definition = (dir_ / "album.def").string();
+  for (albumtest::TFailingOps::TStep step : albumtest::TFailingOps::kSteps) {
+    testsupport::WriteFileBytes(thumbnail, "old thumbnail");
+    testsupport::WriteFileBytes(definition, "old definition");
+    albumtest::TFailingOps failing(step);
+    platform::TScopedFileOps scope(failing);
+    EXPECT_THROW(Save(), std::runtime_error) << "step " << step;
+    EXPECT_EQ(testsupport::ReadFileBytes(thumbnail), "old thumbnail") << "step " << step;
+    EXPECT_EQ(testsupport::ReadFileBytes(definition), "old definition") << "step " << step;
+  }
 }
 
 TEST_F(PersistDocRead, NoThumbnailFolderStoresNone) {
