@@ -153,5 +153,5 @@ BENCHMARK(BM_LoadReference)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-PB_RATIO(save_album_vs_turbojpeg, "BM_SaveAlbumWithThumbnails", "BM_SaveReference", 50.0);
-PB_RATIO(load_album_vs_pugixml, "BM_LoadAlbum", "BM_LoadReference", 500.0);
+PB_RATIO(save_album_vs_turbojpeg, "BM_SaveAlbumWithThumbnails", "BM_SaveReference", 3.0);
+PB_RATIO(load_album_vs_pugixml, "BM_LoadAlbum", "BM_LoadReference", 60.0);
