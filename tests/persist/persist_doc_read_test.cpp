@@ -7,10 +7,15 @@
 #include <string>
 #include <vector>
 
+#include <functional>
 #include "album/album_test_support.h"
+#include "album/effects/shadow.h"
 #include "album/failing_file_ops.h"
 #include "album/shapes/background.h"
+#include "album/shapes/bubble_shape.h"
+#include "album/shapes/ishared_utility.h"
 #include "album/shapes/memo_shape.h"
+#include "album/shapes/text_shape.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "persist/persist_doc.h"
 #include "persist/persist_error.h"
@@ -173,6 +178,98 @@ TEST_F(PersistDocRead, ValuesTravelInTheirDefinitionForms) {
   EXPECT_EQ(seen, (std::vector<std::string>{"TBackGround |-1", "TBackGround |-1",
                                             "TBitmapShape -1 1@1@3@ 0", "TMemoShape --",
                                             "TBitmapShape 0  0"}));
+}
+
+TEST_F(PersistDocRead, EveryFamilyGivesItsValuesInTheirForms) {
+  AddPages(Document(), {"SC", "P"});
+  album::TPage& page = *Document().GetPage(1);
+  page.GetResolution().SetValue(300);
+  page.GetBackground(0)->SetEmpty(false);
+  page.GetBackground(0)->SetBackColor(0xFFFFFFFF);
+  album::TBitmapShape& frame = AddFrame(page);
+  frame.SetMasterAlpha(128);
+  frame.SetRotateAngle(2);
+  frame.SetAmpProp(-1);
+  album::TISharedUtility::AddShadow(frame);
+  frame.SetShadowEnabled(true);
+  auto line = std::make_unique<album::TTextShape>();
+  line->SetFontColor(0x0000FF);
+  line->SetSrcContent("Título");
+  page.AddShape(std::move(line));
+  auto bubble = album::TBubbleShape::CreateWithMemo("¡Hola!");
+  bubble->SetFontColor(0xFF0000);
+  bubble->SetFontStyle(4);
+  page.AddShape(std::move(bubble));
+
+  TPersistDoc reader(&Document());
+  reader.Begin();
+  reader.FirstPage();
+  reader.NextPage();
+  // Positions the reader on the first shape of the class.
+  const auto at = [&](const std::string& className) {
+    for (bool more = reader.FirstShape(); more; more = reader.NextShape())
+      if (reader.GetShapeClass() == className) return;
+    ADD_FAILURE() << "no " << className;
+  };
+  struct TCase {
+    const char* Name;
+    const char* Shape;  // empty: a page value
+    std::function<std::string()> Get;
+    std::string Expected;
+  };
+  const TCase cases[] = {
+      {"page dpi as stored", "", [&] { return reader.GetPageDpi(); }, "300"},
+      {"document dpi in dots per inch", "", [&] { return reader.GetDpi(); }, "150"},
+      {"no split background off spreads", "",
+       [&] { return std::to_string(reader.GetDoubleBackground()); }, "0"},
+      {"page class", "", [&] { return reader.GetPageClass(); }, "TPage"},
+      {"covers", "", [&] { return std::to_string(reader.GetCoverPageCount()); }, "1"},
+      {"back colour by name", "TBackGround", [&] { return reader.GetBackColor(); }, "clWhite"},
+      {"background not empty", "TBackGround", [&] { return reader.GetEmpty(); }, "0"},
+      {"alpha as integer text", "TBitmapShape", [&] { return reader.GetShapeAlpha(); }, "128"},
+      {"quarter turns", "TBitmapShape", [&] { return reader.GetRotate(); }, "2"},
+      {"proportions not yet known", "TBitmapShape", [&] { return reader.GetWidthProp(); }, "-1"},
+      {"shadow switch", "TBitmapShape", [&] { return reader.GetShadowEnabled(); }, "-1"},
+      {"text colour as integer", "TTextShape", [&] { return reader.GetTextColor(); }, "255"},
+      {"text line source", "TTextShape", [&] { return reader.GetSourceContent(); }, "Título"},
+      {"sixteen path numbers", "TTextShape",
+       [&] {
+         const std::string points = reader.GetPoints();
+         return std::to_string(std::count(points.begin(), points.end(), '@'));
+       },
+       "16"},
+      {"bubble colour unsigned", "TBubbleShape", [&] { return reader.GetBubbleColor(); },
+       "16711680"},
+      {"bubble underline bit", "TBubbleShape",
+       [&] { return std::to_string(reader.GetBubbleUnderline()); }, "1"},
+      {"bubble source always empty", "TBubbleShape",
+       [&] { return reader.GetBubbleSourceContent(); }, ""},
+  };
+  for (const TCase& c : cases) {
+    if (*c.Shape) at(c.Shape);
+    EXPECT_EQ(c.Get(), c.Expected) << c.Name;
+  }
+}
+
+TEST_F(PersistDocRead, EffectParametersAreReadByTheirNames) {
+  AddPages(Document(), {"P"});
+  album::TBitmapShape& frame = AddFrame(*Document().GetPage(0));
+  album::TISharedUtility::AddShadow(frame).GetData()->SetProperty("deltaX", "7");
+  TPersistDoc reader(&Document());
+  reader.Begin();
+  reader.FirstPage();
+  reader.FirstShape();
+  ASSERT_TRUE(reader.NextShape());
+  std::string shadow;
+  for (bool more = reader.FirstEffect(); more; more = reader.NextEffect()) {
+    if (!reader.IsShadowEffect()) continue;
+    for (bool param = reader.FirstEffectParam(); param; param = reader.NextEffectParam()) {
+      const std::string name = reader.GetEffectParamName();
+      shadow += name + "=" + reader.GetEffectParamValue(name) + ";";
+    }
+    EXPECT_THROW(reader.GetEffectParamName(), EPersistError) << "past the list";
+  }
+  EXPECT_NE(shadow.find("deltaX=7;"), std::string::npos) << shadow;
 }
 
 TEST_F(PersistDocRead, ShapeGettersOfAnotherClassAreAnInvalidCast) {
