@@ -20,6 +20,7 @@
 #include "album/shapes/memo_shape.h"
 #include "album/shapes/text_shape.h"
 #include "engine/raster/jpeg_helpers.h"
+#include "foundation/util/util.h"
 #include "persist/definition_text.h"
 #include "persist/persist_error.h"
 #include "platform/color.h"
@@ -47,6 +48,13 @@ std::string OrNow(const std::string& stored, const char* format) {
 }
 
 std::string IntegerText(int value) { return std::to_string(value); }
+
+// "0" to "3"; empty for another code.
+std::string QuarterTurnText(int code) {
+  std::string text;
+  foundation::TUtil::RateAngleToStr(code, text);
+  return text;
+}
 
 bool StyleBit(engine::TFontStyles style, int bit) { return (style >> bit) & 1; }
 
@@ -175,7 +183,7 @@ std::string TPersistDoc::GetWidthSrc() { return SingleText(CurrentFrame().SrcWid
 std::string TPersistDoc::GetHeightSrc() { return SingleText(CurrentFrame().SrcHeight()); }
 std::string TPersistDoc::GetStretchContent() { return FlagText(CurrentFrame().StretchContent()); }
 std::string TPersistDoc::GetPreserveAspect() { return FlagText(CurrentFrame().PreserveAspect()); }
-std::string TPersistDoc::GetRotate() { return IntegerText(CurrentFrame().RotateAngle() & 3); }
+std::string TPersistDoc::GetRotate() { return QuarterTurnText(CurrentFrame().RotateAngle()); }
 std::string TPersistDoc::GetZoom() { return SingleText(CurrentFrame().Zoom()); }
 std::string TPersistDoc::GetImageReserved() { return {}; }
 std::string TPersistDoc::GetIsResource() { return FlagText(CurrentFrame().GetIsResource()); }
@@ -201,7 +209,7 @@ std::string TPersistDoc::GetClipartHeightSrc() {
 
 std::string TPersistDoc::GetFormaFile() { return CurrentAs<album::TFormaShape>().GetFileName(); }
 std::string TPersistDoc::GetFormaRotate() {
-  return IntegerText(CurrentAs<album::TFormaShape>().RotateCode() & 3);
+  return QuarterTurnText(CurrentAs<album::TFormaShape>().RotateCode());
 }
 bool TPersistDoc::GetOverrideBrush() { return CurrentAs<album::TFormaShape>().OverrideBrush(); }
 bool TPersistDoc::GetOverridePen() { return CurrentAs<album::TFormaShape>().OverridePen(); }
