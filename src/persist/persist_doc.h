@@ -24,9 +24,12 @@ class TdtpEffect;
 
 namespace persist {
 
-// The in-memory album as a source of the pump: it hands out the document, its pages, logical
-// pages, shapes, effects and pre-effects as the texts, flags and numbers of the definition, and
-// stores each page's thumbnail in ThumbsDir on the way.
+// The in-memory album on either side of the pump. As a reader it hands out the document, its
+// pages, logical pages, shapes, effects and pre-effects as the texts, flags and numbers of the
+// definition, storing each page's thumbnail in ThumbsDir on the way; as a writer it appends the
+// stored pages to the album (or fills the page given with SetTarget), fills the pages' own
+// backgrounds and logical pages in order and fills effects a shape already has rather than
+// doubling them.
 //
 //   TPersistDoc source(&document);
 //   TPersistXML target("album.def");
