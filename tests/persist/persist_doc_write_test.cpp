@@ -147,8 +147,12 @@ TEST_F(PersistDocWrite, EffectsAreFilledOrAddedButNeverDoubled) {
   for (int i = 0; i < frame.GetEffectCount(); ++i) {
     auto* data = album::getIeffectsData(frame.GetEffects(i)).GetData();
     const std::string name = frame.GetEffects(i)->ClassName();
-    if (name == "TRGB") EXPECT_EQ(data->GetProperty("r"), "5");
-    if (name == "TShadow") EXPECT_EQ(data->GetProperty("deltaX"), "4");
+    if (name == "TRGB") {
+      EXPECT_EQ(data->GetProperty("r"), "5");
+    }
+    if (name == "TShadow") {
+      EXPECT_EQ(data->GetProperty("deltaX"), "4");
+    }
   }
 }
 
