@@ -1,8 +1,12 @@
-// Album definitions: check one, print its tree, pump one into another file.
+// Album definitions: check one, print its tree, pump one into another file, open one into an
+// album and save that again.
 #include <cstdio>
 #include <string>
 
+#include "album/album_init.h"
+#include "album/document/document.h"
 #include "commands.h"
+#include "persist/persist_doc.h"
 #include "persist/persist_xml.h"
 
 namespace pbtool {
@@ -60,12 +64,30 @@ void Pump(const TInvocation& call) {
   std::printf("%s: pumped from %s\n", call.Operand(1).c_str(), call.Operand(0).c_str());
 }
 
+// Opens IN into an album, its pictures found in --images, and saves the album as OUT with its
+// page thumbnails in --thumbs.
+void Reopen(const TInvocation& call) {
+  album::InitAlbum();
+  album::TDocument document;
+  persist::TPersistXML source(call.Operand(0));
+  source.Kind = persist::TPersists::kOpenProject;
+  source.ImaSrcDir = call.Value("--images").value_or("");
+  persist::TPersistDoc adapter(&document);
+  source.Transfer(adapter, source);
+  adapter.Kind = persist::TPersists::kSave;
+  adapter.ThumbsDir = call.Value("--thumbs").value_or("");
+  persist::TPersistXML target(call.Operand(1));
+  adapter.Transfer(target, adapter);
+  std::printf("%s: reopened from %s, %d pages\n", call.Operand(1).c_str(), call.Operand(0).c_str(),
+              document.GetPageCount());
+}
+
 }  // namespace
 
 const TCommandGroup& DefGroup() {
   static const TCommandGroup group{
       "def",
-      "album definitions: check, print the tree, pump into another file",
+      "album definitions: check, print the tree, pump into another file, reopen as an album",
       false,
       {{"check", "FILE", "read the whole definition and count its pages and shapes", {}, Check},
        {"tree", "FILE", "print the pages, shapes and effects as they travel", {}, Tree},
@@ -73,7 +95,13 @@ const TCommandGroup& DefGroup() {
         "IN OUT",
         "pump IN into the definition file OUT",
         {{"--kind", "N", "what the transfer is for, 0 to 8 (3, a save, by default)"}},
-        Pump}}};
+        Pump},
+       {"reopen",
+        "IN OUT",
+        "open IN into an album and save the album as OUT",
+        {{"--images", "DIR", "the folder of the album's pictures"},
+         {"--thumbs", "DIR", "the folder the page thumbnails are stored in (none by default)"}},
+        Reopen}}};
   return group;
 }
 

@@ -222,6 +222,16 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void SetDefName(const std::string& value) { FDefName = value; }
   const TDefaultTextStyle& DefaultTextStyle() const { return FDefaultTextStyle; }
   void SetDefaultTextStyle(const TDefaultTextStyle& style) { FDefaultTextStyle = style; }
+  // What the definition stores beside the album's pages: its description, the date and time
+  // texts it was saved with and a free extra text.
+  const std::string& Description() const { return FDescription; }
+  void SetDescription(const std::string& value) { FDescription = value; }
+  const std::string& DateText() const { return FDateText; }
+  void SetDateText(const std::string& value) { FDateText = value; }
+  const std::string& TimeText() const { return FTimeText; }
+  void SetTimeText(const std::string& value) { FTimeText = value; }
+  const std::string& ExtraText() const { return FExtraText; }
+  void SetExtraText(const std::string& value) { FExtraText = value; }
   bool IsTemplate() const { return FIsTemplate; }
   void SetIsTemplate(bool value) { FIsTemplate = value; }
   int TemplateVersion() const { return FTemplateVersion; }
@@ -296,6 +306,10 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   bool FFreeTypo = false;
 
   std::string FDefName;
+  std::string FDescription;
+  std::string FDateText;
+  std::string FTimeText;
+  std::string FExtraText;
   TDefaultTextStyle FDefaultTextStyle;
   uint8_t FPageNumberPosition = 0;
   TBarcodeRecord FPageBarcode;

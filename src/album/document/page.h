@@ -100,6 +100,11 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void SetApplyingTemplate(bool value) { FApplyingTemplate = value; }
   const std::string& ExtraText() const { return FExtraText; }
   void SetExtraText(const std::string& value) { FExtraText = value; }
+  // Stored with the page for the automatic filling and the template shift.
+  bool AutomaticActive() const { return FAutomaticActive; }
+  void SetAutomaticActive(bool value) { FAutomaticActive = value; }
+  bool TemplateShiftActive() const { return FTemplateShiftActive; }
+  void SetTemplateShiftActive(bool value) { FTemplateShiftActive = value; }
 
   // --- template ---
   // Clears the page for the template and has the album's template reader pump it in.
@@ -234,6 +239,8 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   std::vector<std::unique_ptr<TLogicPage>> FLogicPages;
   foundation::TResolution FResolution{foundation::TResolution::ruPerInch, -1};
   std::string FExtraText;
+  bool FAutomaticActive = false;
+  bool FTemplateShiftActive = false;
   std::vector<TBackGround*> FBackgrounds;
   std::vector<std::unique_ptr<platform::TBitmap32>> FPreviews;
   std::string FPreviewSource;

@@ -44,6 +44,7 @@ class TTextShape : public engine::TdtpPolygonText, public TTextSharedBase {
   // Nothing outside 0..3.
   void SetCornerPoint(int index, platform::TFloatPoint point);
   const TCorners& SavedCorners() const { return FSavedCorners; }
+  void SetSavedCorners(const TCorners& corners) { FSavedCorners = corners; }
   const std::string& SrcContent() const { return FSrcContent; }
   void SetSrcContent(const std::string& text) { FSrcContent = text; }
   // Relocations by the placement guard since the last accepted placement.

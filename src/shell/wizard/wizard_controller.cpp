@@ -7,6 +7,7 @@
 #include "foundation/settings/settings.h"
 #include "foundation/soap/address_manager_soap.h"
 #include "foundation/soap/db_interface_soap.h"
+#include "foundation/soap/server_url.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/util/folder_helpers.h"
 #include "packages/album_info.h"
@@ -14,7 +15,6 @@
 #include "packages/project_package.h"
 #include "packages/resource_package.h"
 #include "packages/template_package.h"
-#include "shell/server/server_url.h"
 #include "shell/server/service_call.h"
 #include "shell/update/version_check.h"
 
@@ -84,7 +84,7 @@ TWizardController::~TWizardController() {
 }
 
 std::string TWizardController::ExtractHost(const std::string& url) {
-  return TServerUrl::Parse(url).Host;
+  return foundation::TServerUrl::Parse(url).Host;
 }
 
 fs::path TWizardController::BurnCustomerFile() const {

@@ -4,10 +4,10 @@
 
 #include <deque>
 
-#include "../shell/failing_file_ops.h"
 #include "foundation/settings/customer_session.h"
 #include "platform/queued_dispatcher.h"
 #include "send_fixture.h"
+#include "support/failing_file_ops.h"
 
 namespace order {
 
@@ -306,7 +306,7 @@ TEST_F(SendAlbumTest, FailedUserDataWritesLeaveTheOldFile) {
       testsupport::WriteFileBytes(installation_.UserDataFile(), before);
       // Prepared first: the preparation's own cache writes stay out of the seam.
       auto window = Prepared();
-      shell::TFailingNth failing(n);
+      testsupport::TFailingNth failing(n);
       bool saved = false;
       {
         const platform::TScopedFileOps seam(failing);
