@@ -28,6 +28,7 @@ class IProgressGauge;
 class IPhotoFrame;
 class IDragSource;
 class TMemoShape;
+struct TAutoFillOptions;
 
 // The album: the engine's document control with pages of the album kinds, page numbering and
 // the cover that widens with the page count, the album's resolution reference, its alert
@@ -138,6 +139,10 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // Whether the first item of a list drag object may land on the frame.
   bool CanDropOnFrame(engine::TdtpShape& frame, const IDragSource& source) const;
   static bool IsFrameTarget(const engine::TdtpShape& shape);
+
+  // --- automatic filling (document_auto_fill.cpp) ---
+  // Builds the album from the wizard's page plans; see TAutoFill.
+  void AutoFillPages(const TAutoFillOptions& options);
 
   // --- the working folder (document_work_folder.cpp) ---
   const std::filesystem::path& WorkFolder() const { return FWorkPackage.WorkFolder; }
