@@ -140,6 +140,13 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   bool CanDropOnFrame(engine::TdtpShape& frame, const IDragSource& source) const;
   static bool IsFrameTarget(const engine::TdtpShape& shape);
 
+  // --- page images (document_render.cpp) ---
+  static constexpr float kMaxRenderDpi = 2400;
+  // The page (or its part inside the margins) at dpi on opaque white; the page's sizes are
+  // millimetres. A resolution outside (0, kMaxRenderDpi] or a picture past the pixel cap is
+  // refused before the bitmap changes.
+  void RenderPageShape(TPage& page, platform::TBitmap32& bitmap, bool insideMargins, float dpi);
+
   // --- automatic filling (document_auto_fill.cpp) ---
   // Builds the album from the wizard's page plans; see TAutoFill.
   void AutoFillPages(const TAutoFillOptions& options);
