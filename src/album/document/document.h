@@ -140,6 +140,12 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   bool CanDropOnFrame(engine::TdtpShape& frame, const IDragSource& source) const;
   static bool IsFrameTarget(const engine::TdtpShape& shape);
 
+  // --- zoom steps (document_interaction.cpp); each records the zoom mode RefreshView re-applies
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void ZoomFit();
+  void ZoomActualSize();
+
   // --- page images (document_render.cpp) ---
   static constexpr float kMaxRenderDpi = 2400;
   // The page (or its part inside the margins) at dpi on opaque white; the page's sizes are

@@ -1,5 +1,5 @@
 // TDocument: the shape under the mouse, the selection handed to the property editor, and the
-// acceptance of drags from the program's browsers.
+// acceptance of drags from the program's browsers, and the zoom steps.
 #include <typeinfo>
 
 #include "album/calendar/calendar_shape.h"
@@ -167,6 +167,26 @@ bool TDocument::AcceptsWithoutShape(const IDragSource& source) const {
   if (source.Kind() != IDragSource::TKind::List) return true;
   const IDragItem* item = FirstItem(source);
   return item && item->AcceptsKinds(FAcceptedDropKinds, *GetCurrentPage());
+}
+
+void TDocument::ZoomIn() {
+  engine::TdtpDocument::ZoomIn();
+  FZoomMode = 2;
+}
+
+void TDocument::ZoomOut() {
+  engine::TdtpDocument::ZoomOut();
+  FZoomMode = 2;
+}
+
+void TDocument::ZoomFit() {
+  ZoomToPage();
+  FZoomMode = 0;
+}
+
+void TDocument::ZoomActualSize() {
+  ZoomActual();
+  FZoomMode = 1;
 }
 
 }  // namespace album

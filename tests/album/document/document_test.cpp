@@ -334,6 +334,33 @@ TEST_F(AlbumDocument, TheShapeEditorGetsTheKindsItEdits) {
   Document().SetShapeEditor(nullptr);
 }
 
+// Each zoom step records its mode, which a page switch re-applies.
+TEST_F(AlbumDocument, TheZoomStepsAreReappliedByARefresh) {
+  AddPages(Document(), {"P", "P"});
+  Document().SetSize(800, 600, 800, 600);
+  Document().ZoomIn();
+  EXPECT_EQ(Document().ZoomMode(), 2);
+  const float zoomed = Document().ZoomPercent();
+  EXPECT_FLOAT_EQ(zoomed, Document().SavedZoom() * 1.1f);
+  Document().GoToNextPage();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), zoomed);
+  Document().ZoomOut();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), Document().SavedZoom());
+
+  Document().ZoomFit();
+  EXPECT_EQ(Document().ZoomMode(), 0);
+  const float fit = Document().ZoomPercent();
+  Document().SetZoomPercent(fit * 3);
+  Document().GoToFirstPage();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), fit);
+
+  Document().ZoomActualSize();
+  EXPECT_EQ(Document().ZoomMode(), 1);
+  Document().SetZoomPercent(42);
+  Document().GoToNextPage();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), 100);
+}
+
 TEST_F(AlbumDocument, PagesReportToTheDocumentThroughTheirHandlers) {
   std::vector<std::string> heard;
   Document().OnPageMessage = [&](TDocument*, const std::string& text) { heard.push_back(text); };
