@@ -26,6 +26,9 @@ class IBalloonHint;
 class IAlertDialogs;
 class IProgressGauge;
 class IPhotoFrame;
+class IDragSource;
+class TMemoShape;
+struct TAutoFillOptions;
 
 // The album: the engine's document control with pages of the album kinds, page numbering and
 // the cover that widens with the page count, the album's resolution reference, its alert
@@ -96,6 +99,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void SetPhotoFrameCount(int value) { FPhotoFrameCount = value; }
   int CountEmptyPhotoFrames() const;
   void CollectPagesWithEmptyFrames(std::vector<TPage*>& list) const;
+  // Text boxes whose text the customer changed and that no longer fit; true when any was added.
+  bool CollectChangedMemos(std::vector<TMemoShape*>& list) const;
   void ClearAllPhotoFrames();
   void NotifyPhotoChanged(engine::TdtpShape* frame);
 
@@ -113,6 +118,44 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void KeyDown(uint16_t& key, engine::TShiftState shift) override;
   std::string GetUndoCaption() const;
   std::string GetRedoCaption() const;
+
+  // --- selection and drops (document_interaction.cpp) ---
+  // The topmost shape of the current page under the client point, -1 when none.
+  int ShapeIndexAt(int x, int y) const;
+  // ShapeIndexAt when that shape is a photo frame, else -1.
+  int PhotoFrameAt(int x, int y) const;
+  // The file of the non-empty photo frame under the point, empty otherwise.
+  std::string GetImageNameAt(int x, int y) const;
+  void SelectShape(int index, bool notify);
+  void DeselectAll();
+  // Hands the shape to the shape editor when the editor edits its kind; nullptr hides it.
+  void ShowInEditor(engine::TdtpShape* shape, bool active);
+  bool PropertyEditorActive() const { return FPropertyEditorActive; }
+  void SetPropertyEditorActive(bool value);
+  bool InDragOver() const { return FInDragOver; }
+  // Whether a drag over the client point may drop there; may move the selection to the target.
+  // nullptr (a drag from another program) and shapes without IShared are refused.
+  bool DragOver(const IDragSource* source, int x, int y);
+  // Whether the first item of a list drag object may land on the frame.
+  bool CanDropOnFrame(engine::TdtpShape& frame, const IDragSource& source) const;
+  static bool IsFrameTarget(const engine::TdtpShape& shape);
+
+  // --- zoom steps (document_interaction.cpp); each records the zoom mode RefreshView re-applies
+  void ZoomIn() override;
+  void ZoomOut() override;
+  void ZoomFit();
+  void ZoomActualSize();
+
+  // --- page images (document_render.cpp) ---
+  static constexpr float kMaxRenderDpi = 2400;
+  // The page (or its part inside the margins) at dpi on opaque white; the page's sizes are
+  // millimetres. A resolution outside (0, kMaxRenderDpi] or a picture past the pixel cap is
+  // refused before the bitmap changes.
+  void RenderPageShape(TPage& page, platform::TBitmap32& bitmap, bool insideMargins, float dpi);
+
+  // --- automatic filling (document_auto_fill.cpp) ---
+  // Builds the album from the wizard's page plans; see TAutoFill.
+  void AutoFillPages(const TAutoFillOptions& options);
 
   // --- the working folder (document_work_folder.cpp) ---
   const std::filesystem::path& WorkFolder() const { return FWorkPackage.WorkFolder; }
@@ -262,7 +305,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
 
   // --- the editor's pieces ---
   IPropertyEditor* CurrentEditor() const { return FCurrentEditor; }
-  void SetCurrentEditor(IPropertyEditor* editor) { FCurrentEditor = editor; }
+  // The editor of the shape kinds the property frame knows; it becomes the current one.
+  void SetShapeEditor(IPropertyEditor* editor) { FShapeEditor = FCurrentEditor = editor; }
   IBalloonHint* BalloonHint() const { return FBalloonHint; }
   void SetBalloonHint(IBalloonHint* hint) { FBalloonHint = hint; }
   IAlertDialogs* AlertDialogs() const { return FAlertDialogs; }
@@ -286,8 +330,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void RebuildPageNumbers(int from, int to);
   void CheckMovable(int from, int to) const;
   void ExchangeVirtualCovers(int from, int to);
-  void ShowInEditor(engine::TdtpShape* shape);
   void SelectionToEditor();
+  bool DragOverShape(const IDragSource& source, int index);
+  bool AcceptsWithoutShape(const IDragSource& source) const;
   template <typename Visit>
   void ForEachShape(Visit visit) const;
 
@@ -331,6 +376,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   uint8_t FZoomMode = 2;
   float FSavedZoom = 0;
   IPropertyEditor* FCurrentEditor = nullptr;
+  IPropertyEditor* FShapeEditor = nullptr;
+  bool FPropertyEditorActive = false;
+  bool FInDragOver = false;
   IBalloonHint* FBalloonHint = nullptr;
   IAlertDialogs* FAlertDialogs = nullptr;
 

@@ -122,7 +122,9 @@ void TDocument::LoadPhotoIntoFrame(IPhotoFrame& frame, const std::string& file, 
     if (!image.ErrorText.empty()) throw EAlbumError("copyfile:" + image.ErrorText);
     frame.SetSourceFileName(image.WorkingPath);
     frame.LoadPhotoFile(image.WorkingPath);
-    if (frame.PictureWidth() == 0) throw EAlbumError("dim=0");
+    // A bulk update decodes pictures at their first paint: the header's size stands in.
+    const float width = FBulkUpdate ? image.SourceWidth : static_cast<float>(frame.PictureWidth());
+    if (width <= 0) throw EAlbumError("dim=0");
   } catch (const std::exception&) {
     frame.ShowPlaceholder();
   }

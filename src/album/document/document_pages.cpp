@@ -10,6 +10,7 @@
 #include "album/document/switch_scope.h"
 #include "album/interaction/property_editor.h"
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/memo_shape.h"
 
 namespace album {
 
@@ -158,7 +159,7 @@ void TDocument::GoToNextPage() {
 
 void TDocument::RefreshView() {
   ClearSelection();
-  ShowInEditor(nullptr);
+  ShowInEditor(nullptr, false);
   switch (FZoomMode) {
     case 0:
       ZoomToPage();
@@ -262,6 +263,16 @@ void TDocument::CollectPagesWithEmptyFrames(std::vector<TPage*>& list) const {
     if (GetPage(i)->CountEmptyPhotoFrames() > 0) list.push_back(GetPage(i));
 }
 
+bool TDocument::CollectChangedMemos(std::vector<TMemoShape*>& list) const {
+  const size_t before = list.size();
+  ForEachShape([&](engine::TdtpShape& shape) {
+    if (typeid(shape) != typeid(TMemoShape)) return;
+    auto& memo = static_cast<TMemoShape&>(shape);
+    if (memo.Text() != memo.SrcContent() && memo.TextOverflows()) list.push_back(&memo);
+  });
+  return list.size() > before;
+}
+
 void TDocument::ClearAllPhotoFrames() {
   for (int i = GetPageCount() - 1; i >= 0; --i) {
     TPage& page = *GetPage(i);
@@ -274,16 +285,6 @@ void TDocument::ClearAllPhotoFrames() {
 
 void TDocument::NotifyPhotoChanged(engine::TdtpShape* /*frame*/) {
   if (OnPhotoChanged) OnPhotoChanged(this);
-}
-
-void TDocument::ShowInEditor(engine::TdtpShape* shape) {
-  if (FCurrentEditor) FCurrentEditor->SetShape(shape);
-}
-
-void TDocument::SelectionToEditor() {
-  const int selected = GetSelectedCount();
-  if (selected == 0) ShowInEditor(nullptr);
-  if (selected == 1) ShowInEditor(GetSelectedShape(0));
 }
 
 }  // namespace album

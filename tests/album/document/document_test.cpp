@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "album/interaction/property_editor.h"
 #include "album/shapes/background.h"
 #include "album/shapes/memo_num_pag_shape.h"
+#include "engine/shapes/dtp_rectangle_shape.h"
 #include "foundation/util/ccp_manager.h"
 #include "support/files.h"
 
@@ -138,7 +140,7 @@ TEST_F(AlbumDocument, MovingRenumbersAndRebuildsTheNumberTexts) {
 TEST_F(AlbumDocument, GoingPastTheLastPageStillRefreshesTheView) {
   AddPages(Document(), {"P", "P"});
   TRecordingEditor editor;
-  Document().SetCurrentEditor(&editor);
+  Document().SetShapeEditor(&editor);
   std::vector<std::pair<int, int>> switches;
   Document().OnPageChange = [&](TDocument*, int from, int to) { switches.push_back({from, to}); };
   Document().GoToLastPage();
@@ -150,13 +152,13 @@ TEST_F(AlbumDocument, GoingPastTheLastPageStillRefreshesTheView) {
   EXPECT_FALSE(frame.Selected());
   EXPECT_EQ(editor.Shapes.back(), nullptr);
   EXPECT_EQ(switches, (std::vector<std::pair<int, int>>{{0, 1}}));
-  Document().SetCurrentEditor(nullptr);
+  Document().SetShapeEditor(nullptr);
 }
 
 TEST_F(AlbumDocument, TheEditorShowsASingleSelectedShape) {
   AddPages(Document(), {"P"});
   TRecordingEditor editor;
-  Document().SetCurrentEditor(&editor);
+  Document().SetShapeEditor(&editor);
   TBitmapShape& first = AddFrame(*Document().GetPage(0));
   TBitmapShape& second = AddFrame(*Document().GetPage(0));
   first.SetSelected(true);
@@ -265,6 +267,98 @@ TEST_F(AlbumDocument, ThePhotoFrameCountsAndTheAlertSwitch) {
   EXPECT_FALSE(Document().GetPage(0)->GetBackground(0)->ViewAlert());
   Document().ClearAllPhotoFrames();
   EXPECT_TRUE(full.GetEmpty());
+}
+
+TEST_F(AlbumDocument, TheOrderCheckFindsChangedTextsThatNoLongerFit) {
+  AddPages(Document(), {"P", "P"});
+  const auto add = [&](std::unique_ptr<TMemoShape> memo, int page, const std::string& text) {
+    TMemoShape& added = *memo;
+    Document().GetPage(page)->AddShape(std::move(memo));
+    added.SetDocBounds(10, 10, 20, 5);
+    added.SetFontName("DejaVu Sans");
+    added.SetOldStyle(true);
+    added.SetFontHeight(4);
+    added.SetText(text);
+    return &added;
+  };
+  TMemoShape* untouched = add(std::make_unique<TMemoShape>(), 0, "a\r\nb\r\nc");
+  untouched->SetDefaultText("a\r\nb\r\nc");
+  add(std::make_unique<TMemoShape>(), 0, "fits");
+  TMemoShape* first = add(std::make_unique<TMemoShape>(), 0, "a\r\nb\r\nc");
+  add(std::make_unique<TMemoNumPagShape>(), 1, "a\r\nb\r\nc");
+  TMemoShape* second = add(std::make_unique<TMemoShape>(), 1, "d\r\ne\r\nf");
+  std::vector<TMemoShape*> memos;
+  EXPECT_TRUE(Document().CollectChangedMemos(memos));
+  EXPECT_EQ(memos, (std::vector<TMemoShape*>{first, second}))
+      << "neither the text it started with nor a page number";
+  second->SetText("g");
+  std::vector<TMemoShape*> none;
+  second->SetDocHeight(40);
+  first->SetText(first->SrcContent());
+  EXPECT_FALSE(Document().CollectChangedMemos(none));
+  EXPECT_TRUE(none.empty());
+}
+
+// The shape editor edits photo frames, the text kinds, vector shapes and calendars; other
+// shapes hide it, and a drag over the page never reaches it.
+TEST_F(AlbumDocument, TheShapeEditorGetsTheKindsItEdits) {
+  AddPages(Document(), {"P"});
+  TPage& page = *Document().GetPage(0);
+  TRecordingEditor editor;
+  Document().SetShapeEditor(&editor);
+  TBitmapShape& frame = AddFrame(page);
+  auto rectangle = std::make_unique<engine::TdtpRectangleShape>();
+  engine::TdtpShape& plain = *rectangle;
+  page.AddShape(std::move(rectangle));
+  editor.Shapes.clear();
+  Document().SelectShape(page.IndexOfShape(&frame), true);
+  EXPECT_EQ(editor.Shapes.back(), &frame);
+  EXPECT_EQ(editor.Active.back(), false) << "the editor is not switched on yet";
+  Document().SetPropertyEditorActive(true);
+  EXPECT_EQ(editor.Active.back(), true);
+  Document().SelectShape(page.IndexOfShape(&frame), true);
+  EXPECT_EQ(editor.Active.back(), true);
+  EXPECT_EQ(Document().CurrentEditor(), &editor);
+
+  editor.Shapes.clear();
+  Document().SelectShape(page.IndexOfShape(&plain), false);
+  EXPECT_EQ(std::ranges::count(editor.Shapes, &plain), 0);
+  EXPECT_EQ(Document().CurrentEditor(), nullptr) << "an engine shape has no editor";
+  EXPECT_FALSE(frame.Selected());
+  EXPECT_TRUE(plain.Selected());
+
+  editor.Shapes.clear();
+  Document().RefreshView();
+  EXPECT_EQ(editor.Shapes.back(), nullptr);
+  EXPECT_EQ(Document().CurrentEditor(), nullptr);
+  Document().SetShapeEditor(nullptr);
+}
+
+// Each zoom step records its mode, which a page switch re-applies.
+TEST_F(AlbumDocument, TheZoomStepsAreReappliedByARefresh) {
+  AddPages(Document(), {"P", "P"});
+  Document().SetSize(800, 600, 800, 600);
+  Document().ZoomIn();
+  EXPECT_EQ(Document().ZoomMode(), 2);
+  const float zoomed = Document().ZoomPercent();
+  EXPECT_FLOAT_EQ(zoomed, Document().SavedZoom() * 1.1f);
+  Document().GoToNextPage();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), zoomed);
+  Document().ZoomOut();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), Document().SavedZoom());
+
+  Document().ZoomFit();
+  EXPECT_EQ(Document().ZoomMode(), 0);
+  const float fit = Document().ZoomPercent();
+  Document().SetZoomPercent(fit * 3);
+  Document().GoToFirstPage();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), fit);
+
+  Document().ZoomActualSize();
+  EXPECT_EQ(Document().ZoomMode(), 1);
+  Document().SetZoomPercent(42);
+  Document().GoToNextPage();
+  EXPECT_FLOAT_EQ(Document().ZoomPercent(), 100);
 }
 
 TEST_F(AlbumDocument, PagesReportToTheDocumentThroughTheirHandlers) {

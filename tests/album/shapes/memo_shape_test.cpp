@@ -314,14 +314,14 @@ TEST_F(TextBox, AChangeRefreshesTheEditorThatShowsIt) {
   TMemoShape& memo = Add("Hola");
   TMemoShape& other = Add("Adiós");
   CountingEditor editor;
-  Document().SetCurrentEditor(&editor);
+  Document().SetShapeEditor(&editor);
   editor.SetShape(&other);
   memo.SetText("Buenas");
   EXPECT_EQ(editor.Refreshes, 0);
   editor.SetShape(&memo);
   memo.SetText("Buenas tardes");
   EXPECT_GT(editor.Refreshes, 0);
-  Document().SetCurrentEditor(nullptr);
+  Document().SetShapeEditor(nullptr);
 }
 
 TEST_F(TextBox, MovesGoThroughTheGuardExceptForPageNumbers) {

@@ -578,10 +578,10 @@ TEST_F(TextShapeWithFont, AFontSizeThatKeepsTheLineBouncingIsTakenBack) {
     line.SetFontSizeFitted(14);
     Document().SetUseCopyPasteManager(false);
     WritingBackEditor editor(line);
-    Document().SetCurrentEditor(&editor);
+    Document().SetShapeEditor(&editor);
     editor.writes = c.writes;
     line.SetFontSizeFitted(20);
-    Document().SetCurrentEditor(nullptr);
+    Document().SetShapeEditor(nullptr);
     EXPECT_NEAR(line.GetFontSizePt(), c.expected, 1e-3);
   }
 }

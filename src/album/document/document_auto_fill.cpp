@@ -1,0 +1,9 @@
+// TDocument: the automatic filling of the album from the wizard's page plans.
+#include "album/document/document.h"
+#include "album/filling/auto_fill.h"
+
+namespace album {
+
+void TDocument::AutoFillPages(const TAutoFillOptions& options) { TAutoFill(*this, options).Run(); }
+
+}  // namespace album
