@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "album/effects/alert_overlays.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/settings.h"
@@ -64,6 +65,7 @@ void TProgramStart::Run() {
   QCoreApplication::processEvents();
   const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
   try {
+    album::LoadAlertOverlays();
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {
     if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);

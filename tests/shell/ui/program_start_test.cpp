@@ -1,4 +1,5 @@
 #include "shell/ui/program_start.h"
+#include "album/effects/alert_overlays.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The sample installation pointed at the lab, with a splash picture.
+// The sample installation pointed at the lab, with its splash picture and alert icons.
 void PrepareInstallation(const ShellInstallation& installation,
                          const testsupport::LabsimServer& lab, const std::string& extra = "") {
   testsupport::WriteFileBytes(installation.Bin() / "connect.cfg",
@@ -32,9 +33,12 @@ void PrepareInstallation(const ShellInstallation& installation,
                                   "\r\nIP2=\r\nDBINTERFACE=/dbinterface.asmx\r\n"
                                   "ADRESSMANAGER=/addressmanager.asmx\r\n[LITE]\r\n" +
                                   extra);
+  const fs::path recursos = installation.Bin() / ".." / "recursos";
   fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / "intro.jpg",
-                installation.Bin() / ".." / "recursos" / "intro.jpg",
-                fs::copy_options::overwrite_existing);
+                recursos / "intro.jpg", fs::copy_options::overwrite_existing);
+  // The alert icons and the placeholder the start-up loads.
+  fs::copy(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / "udocument", recursos / "udocument",
+           fs::copy_options::overwrite_existing | fs::copy_options::recursive);
 }
 
 QWidget* ShownWindow(const char* name) {
@@ -69,6 +73,7 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
     EXPECT_EQ(dialogs.ShownMessages.front().Type, foundation::TMsgDlgType::mtError);
   }
   EXPECT_FALSE(start.SecondCopy());
+  EXPECT_NE(album::TAlertOverlays::Placeholder(), nullptr) << "the album's overlays are loaded";
   EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows the box";
   EXPECT_EQ(start.Splash().size(), QSize(0, 0));
   bool categories = false;
