@@ -11,6 +11,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "bench_files.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/settings.h"
 #include "packages/package.h"
@@ -27,19 +28,6 @@ constexpr int kPackageFiles = 50;
 constexpr size_t kPackageFileSize = 2 << 20;
 constexpr int kProjectPhotos = 300;
 constexpr size_t kPhotoSize = 32 << 10;
-
-void WriteRandomFile(const fs::path& file, size_t size, uint64_t seed) {
-  std::string bytes(size, '\0');
-  uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    byte = static_cast<char>(state);
-  }
-  fs::create_directories(file.parent_path());
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
-}
 
 // "photo12" and the like.
 std::string Numbered(const char* prefix, int number) {
@@ -65,7 +53,8 @@ struct TPackageData {
     foundation::TAppFolders::SetExecutableDir(Root / "bin");
     foundation::InitSettings();
     for (int i = 0; i < kPackageFiles; ++i)
-      WriteRandomFile(Source / Numbered("folder", i % 5) / Numbered("f", i), kPackageFileSize, i);
+      bench::WriteRandomFile(Source / Numbered("folder", i % 5) / Numbered("f", i),
+                             kPackageFileSize, i);
     Shell("cd '" + Source.native() + "' && zip -q -r -0 -P " + kPassword + " '" + Package.native() +
           "' .");
   }
@@ -140,8 +129,8 @@ fs::path ProjectFolder(int photos, size_t photoSize) {
   const fs::path work = Data().Root / Numbered("project", photos);
   if (!fs::exists(work)) {
     for (int i = 0; i < photos; ++i)
-      WriteRandomFile(work / "IMA_SRC" / (Numbered("photo", i) + ".jpg"), photoSize, i);
-    WriteRandomFile(work / "THUMBS" / "page1.jpg", kPhotoSize, 1);
+      bench::WriteRandomFile(work / "IMA_SRC" / (Numbered("photo", i) + ".jpg"), photoSize, i);
+    bench::WriteRandomFile(work / "THUMBS" / "page1.jpg", kPhotoSize, 1);
     std::ofstream(work / "album.def") << "<album/>";
   }
   return work;
@@ -176,8 +165,8 @@ void BM_ProjectSaveIncremental(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     for (int i = 0; i < 5; ++i, ++added)
-      WriteRandomFile(work / "IMA_SRC" / (Numbered("new", added) + ".jpg"), kPhotoSize,
-                      1000 + added);
+      bench::WriteRandomFile(work / "IMA_SRC" / (Numbered("new", added) + ".jpg"), kPhotoSize,
+                             1000 + added);
     state.ResumeTiming();
     packages::SaveProjectToStore(package, store, work, Values(), nullptr);
   }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_files.h"
 #include "order/upload/local_package_sink.h"
 #include "order/upload/order_ftp.h"
 #include "order/upload/package_writer.h"
@@ -36,18 +37,6 @@ constexpr size_t kImageSize = 2 << 20;
 constexpr size_t kStreamSize = 64 << 20;
 constexpr size_t kBlock = 64 * 1024;
 
-void WriteRandomFile(const fs::path& file, size_t size, uint64_t seed) {
-  std::string bytes(size, '\0');
-  uint64_t state = seed * 0x9E3779B97F4A7C15ull + 1;
-  for (char& byte : bytes) {
-    state ^= state << 13;
-    state ^= state >> 7;
-    state ^= state << 17;
-    byte = static_cast<char>(state);
-  }
-  std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
-}
-
 // Production images of 2 MB in a folder of their own; removed at exit.
 struct TImages {
   testsupport::TempDir Dir;
@@ -55,7 +44,7 @@ struct TImages {
   TImages() {
     for (int i = 0; i < kImages; ++i) {
       Files.push_back(Dir / ("page_" + std::to_string(i) + ".jpg"));
-      WriteRandomFile(Files.back(), kImageSize, static_cast<uint64_t>(i) + 1);
+      bench::WriteRandomFile(Files.back(), kImageSize, static_cast<uint64_t>(i) + 1);
     }
   }
 };
@@ -125,7 +114,7 @@ struct TFtpPeer {
       return;
     }
     Server = std::make_unique<testsupport::ProftpdServer>(Home.path());
-    WriteRandomFile(Stream, kStreamSize, 99);
+    bench::WriteRandomFile(Stream, kStreamSize, 99);
     std::ofstream(Netrc) << "machine 127.0.0.1 login " << testsupport::ProftpdServer::kUser
                          << " password " << testsupport::ProftpdServer::kPassword << "\n";
     fs::permissions(Netrc, fs::perms::owner_read | fs::perms::owner_write);
