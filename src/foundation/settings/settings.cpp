@@ -112,6 +112,20 @@ std::string PackagePassword() {
   return TSecrets::Read("SIGNATURE", "DEFAULT");
 }
 
+std::string PictureSignatureMarker() {
+  std::string hex;
+  CryptoPP::SHA256 sha;
+  CryptoPP::StringSource(
+      "picture signature:" + platform::Utf8ToCp1252(PackagePassword()), true,
+      new CryptoPP::HashFilter(sha, new CryptoPP::HexEncoder(new CryptoPP::StringSink(hex), true)));
+  return "PBSIG1:" + hex;
+}
+
+bool FileHasPictureSignature(const std::filesystem::path& fileName) {
+  return FileEndsWithSignature(fileName, PictureSignatureMarker()) ||
+         FileEndsWithSignature(fileName, PackagePassword());
+}
+
 std::string ProjectPackageExtension() { return StartUpValues().ProjectExtension; }
 
 std::string CompiledPackageExtension() { return StartUpValues().CompiledExtension; }

@@ -53,6 +53,12 @@ bool FileEndsWithSignature(const std::filesystem::path& fileName, std::string_vi
 // of "../recursos/data.sign", else of the secrets file (raises ESecretMissing when neither has
 // it).
 std::string PackagePassword();
+// The trailer the program writes after the pictures it signs (template pictures): "PBSIG1:" and
+// the SHA-256 of the package password, so the password itself never ends a picture in clear.
+std::string PictureSignatureMarker();
+// Whether the picture is signed: it ends with the marker, or with the package password itself
+// (pictures signed before the marker). Raises platform::EFOpenError when it cannot be opened.
+bool FileHasPictureSignature(const std::filesystem::path& fileName);
 // [EXTENSION] DEFAULT (".nvc2") and COMPILED (".nvb3") of "../recursos/data.sign".
 std::string ProjectPackageExtension();
 std::string CompiledPackageExtension();

@@ -118,5 +118,29 @@ TEST(Settings, FileEndsWithSignature) {
   EXPECT_THROW(FileEndsWithSignature(dir / "missing", sig), platform::EFOpenError);
 }
 
+TEST(Settings, PictureSignature) {
+  TestInstallation installation;
+  const std::string marker = PictureSignatureMarker();
+  EXPECT_EQ(marker.rfind("PBSIG1:", 0), 0u);
+  EXPECT_EQ(marker.find("VELQOR_MARK"), std::string::npos);
+  TempDir dir;
+  struct Case {
+    std::string content;
+    bool signed_;
+  } cases[] = {
+      {"jpegbytes" + marker, true},
+      {"jpegbytes" + std::string("VELQOR_MARK"), true},  // the older trailer
+      {"jpegbytes" + marker.substr(0, marker.size() - 1), false},
+      {"jpegbytes", false},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(dir / "p.jpg", c.content);
+    EXPECT_EQ(FileHasPictureSignature(dir / "p.jpg"), c.signed_) << c.content;
+  }
+  WriteFileBytes(installation.DataSign(), "[SIGNATURE]\r\nDEFAULT=OTHER_MARK1\r\n");
+  InitSettings();
+  EXPECT_NE(PictureSignatureMarker(), marker);
+}
+
 }  // namespace
 }  // namespace foundation
