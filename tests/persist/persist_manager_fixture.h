@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "../foundation/installation_fixture.h"
 #include "album/album_test_support.h"
 #include "engine/raster/png_helpers.h"
 #include "packages/package.h"
@@ -77,6 +78,7 @@ class PersistManagerFixture : public albumtest::AlbumTest {
     return info;
   }
 
+  foundation::TestInstallation Installation;
   persist::TPersistManager Manager;
 };
 
