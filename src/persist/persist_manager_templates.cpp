@@ -1,6 +1,5 @@
 // TPersistManager: page templates applied, saved and opened.
 #include <cmath>
-#include <optional>
 #include <system_error>
 
 #include "album/document/document.h"
@@ -92,8 +91,8 @@ void ReencodeSigned(const fs::path& source, const fs::path& target) {
 }
 
 // The working pictures of the page's photo frames, kept aside while a template replaces the
-// frames: clearing a frame deletes its picture when no other frame shows it, and the saved
-// photos go into the template's frames afterwards.
+// frames: clearing a frame deletes its picture when no other frame shows it, yet the saved
+// photos go into the template's frames afterwards and the template may name the same files.
 class TKeptPictures {
  public:
   explicit TKeptPictures(const album::TPage& page)
@@ -181,8 +180,7 @@ void TPersistManager::ApplyTemplatePump(album::TPage& page, bool checkPhotoCount
   persist.GetTemplatePageInfo(info);
   const bool singleTemplate = TPageClassFacts::IsSinglePage(info.PageClass);
   auto* spread = dynamic_cast<album::TDoublePage*>(&page);
-  std::optional<TKeptPictures> kept;
-  if (checkPhotoCount) kept.emplace(page);
+  const TKeptPictures kept(page);
   if (singleTemplate) {
     adapter.XShift = page.GetFoldPosition();
     if (info.TemplateShift && spread)
@@ -193,6 +191,7 @@ void TPersistManager::ApplyTemplatePump(album::TPage& page, bool checkPhotoCount
     adapter.XShift = 0;
     page.ClearForTemplate();
   }
+  kept.Restore();
   adapter.TemplateShiftSide = info.Orientation;
   adapter.TemplateShiftAmount = info.Margin;
   adapter.CollectShapes = true;
@@ -211,10 +210,7 @@ void TPersistManager::ApplyTemplatePump(album::TPage& page, bool checkPhotoCount
   adapter.TransferShapes(adapter, persist);
   page.RelayoutBackgrounds();
   page.BringTextShapesToFront();
-  if (checkPhotoCount) {
-    kept->Restore();
-    page.RestoreState(adapter.CreatedShapes);
-  }
+  if (checkPhotoCount) page.RestoreState(adapter.CreatedShapes);
   if (createdShapes) *createdShapes = adapter.CreatedShapes;
 }
 

@@ -92,6 +92,21 @@ TEST_F(PersistManagerTest, ADefinitionOfAnotherNameIsTakenUnderTheExpectedOne) {
   EXPECT_TRUE(fs::exists(unpacked / "viaje.def"));
 }
 
+TEST_F(PersistManagerTest, AStoredResolutionWithAFractionOpensAsANumber) {
+  FillAlbum();
+  Save(Store());
+  const fs::path file = Document().WorkFolder() / "viaje.def";
+  pugi::xml_document definition;
+  ASSERT_TRUE(definition.load_file(file.c_str()));
+  for (pugi::xpath_node size : definition.select_nodes("//size"))
+    size.node().attribute("dpi").set_value("299.999992370605");
+  ASSERT_TRUE(definition.save_file(file.c_str()));
+  Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info());
+  const std::unique_ptr<album::TDocument> opened = Open(Store());
+  EXPECT_NEAR(opened->Resolution().Value(), 300.0f, 1e-3f);
+  EXPECT_NEAR(opened->GetPage(1)->GetResolution().Value(), 300.0f, 1e-3f);
+}
+
 TEST_F(PersistManagerTest, SavingAgainKeepsThePreviousGenerationInTheOldFolders) {
   FillAlbum();
   Save(Store());
