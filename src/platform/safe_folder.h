@@ -1,0 +1,38 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// Builds a folder so that it is either all new or, after any failure, the old one untouched: the
+// files go into a fresh folder beside the target, which Commit renames over the target (the old
+// one moved aside first and removed once the new one is in place) and follows with a sync of the
+// parent folder. Without Commit the fresh folder is removed. Renames and syncs go through
+// FileOps() (file_ops.h); failures raise EFileWriteError.
+//
+//   TSafeFolder folder(path);
+//   SafeSaveFile(folder.TempPath() / "a.txt", bytes);
+//   folder.Commit();
+class TSafeFolder {
+ public:
+  explicit TSafeFolder(const std::filesystem::path& target);
+  ~TSafeFolder();
+  TSafeFolder(const TSafeFolder&) = delete;
+  TSafeFolder& operator=(const TSafeFolder&) = delete;
+
+  // The fresh folder the files go to; it exists and is empty at first.
+  const std::filesystem::path& TempPath() const { return FTemp; }
+  const std::filesystem::path& Target() const { return FTarget; }
+  void Commit();
+
+ private:
+  // "." + the target's name + "." + a random suffix + the extension, beside the target.
+  std::filesystem::path Sibling(const char* extension) const;
+  void PutInPlace(const std::filesystem::path& aside);
+
+  std::filesystem::path FTarget;
+  std::filesystem::path FTemp;
+  bool FCommitted = false;
+};
+
+}  // namespace platform
