@@ -19,7 +19,8 @@ void RemoveTree(const std::filesystem::path& folder) noexcept {
 
 }  // namespace
 
-TSafeFolder::TSafeFolder(const std::filesystem::path& target) : FTarget(target) {
+TSafeFolder::TSafeFolder(const std::filesystem::path& target)
+    : FTarget(target.filename().empty() ? target.parent_path() : target) {
   for (int attempt = 0;; ++attempt) {
     FTemp = Sibling(".new");
     std::error_code error;

@@ -15,6 +15,7 @@ namespace platform {
 //   folder.Commit();
 class TSafeFolder {
  public:
+  // target may end with a separator.
   explicit TSafeFolder(const std::filesystem::path& target);
   ~TSafeFolder();
   TSafeFolder(const TSafeFolder&) = delete;
