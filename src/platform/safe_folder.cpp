@@ -1,5 +1,7 @@
 #include "platform/safe_folder.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <string>
 #include <system_error>
@@ -46,7 +48,22 @@ std::filesystem::path TSafeFolder::Sibling(const char* extension) const {
   return FolderOf(FTarget) / name;
 }
 
+void TSafeFolder::WriteFile(const std::string& name, std::string_view bytes) {
+  const std::filesystem::path file = FTemp / name;
+  TFileOps& ops = FileOps();
+  const int fd = ops.Open(file, O_WRONLY | O_CREAT | O_EXCL, 0666);
+  try {
+    ops.Write(fd, bytes.data(), bytes.size(), file);
+    ops.Sync(fd, file);
+  } catch (...) {
+    ops.Close(fd, file);
+    throw;
+  }
+  ops.Close(fd, file);
+}
+
 void TSafeFolder::Commit() {
+  SyncPath(FTemp);
   std::error_code error;
   const bool replaces = std::filesystem::exists(std::filesystem::symlink_status(FTarget, error));
   const std::filesystem::path aside = replaces ? Sibling(".old") : std::filesystem::path();

@@ -1,17 +1,19 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 
 namespace platform {
 
 // Builds a folder so that it is either all new or, after any failure, the old one untouched: the
-// files go into a fresh folder beside the target, which Commit renames over the target (the old
-// one moved aside first and removed once the new one is in place) and follows with a sync of the
-// parent folder. Without Commit the fresh folder is removed. Renames and syncs go through
-// FileOps() (file_ops.h); failures raise EFileWriteError.
+// files go into a fresh folder beside the target, which Commit syncs and renames over the target
+// (the old one moved aside first and removed once the new one is in place) and follows with a
+// sync of the parent folder. Without Commit the fresh folder is removed. File writes, renames
+// and syncs go through FileOps() (file_ops.h); failures raise EFileWriteError.
 //
 //   TSafeFolder folder(path);
-//   SafeSaveFile(folder.TempPath() / "a.txt", bytes);
+//   folder.WriteFile("a.txt", bytes);
 //   folder.Commit();
 class TSafeFolder {
  public:
@@ -24,6 +26,9 @@ class TSafeFolder {
   // The fresh folder the files go to; it exists and is empty at first.
   const std::filesystem::path& TempPath() const { return FTemp; }
   const std::filesystem::path& Target() const { return FTarget; }
+  // A new file of the fresh folder, synced: the folder is new, so no file of it needs the
+  // temporary and the rename of TSafeFile.
+  void WriteFile(const std::string& name, std::string_view bytes);
   void Commit();
 
  private:

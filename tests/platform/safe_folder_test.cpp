@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/file_ops.h"
-#include "platform/safe_file.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -32,7 +31,7 @@ TContents ContentsOf(const std::filesystem::path& folder) {
 
 void WriteFolder(const std::filesystem::path& target, const TContents& contents) {
   TSafeFolder folder(target);
-  for (const auto& [name, bytes] : contents) SafeSaveFile(folder.TempPath() / name, bytes);
+  for (const auto& [name, bytes] : contents) folder.WriteFile(name, bytes);
   folder.Commit();
 }
 
@@ -49,13 +48,20 @@ TEST(SafeFolder, CreatesAFolderAndReplacesAnOldOneWhole) {
   EXPECT_EQ(EntriesIn(dir.path()), 1u) << "nothing is left beside the folder";
 }
 
+TEST(SafeFolder, ATargetEndingInASeparatorNamesTheFolder) {
+  testsupport::TempDir dir;
+  WriteFolder(dir.path() / "book" / "", kNew);
+  EXPECT_EQ(ContentsOf(dir / "book"), kNew);
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+}
+
 TEST(SafeFolder, WithoutCommitTheFreshFolderGoesAndTheOldOneStays) {
   testsupport::TempDir dir;
   const auto target = dir / "book";
   WriteFolder(target, kOld);
   {
     TSafeFolder folder(target);
-    SafeSaveFile(folder.TempPath() / "a.txt", "half done");
+    folder.WriteFile("a.txt", "half done");
   }
   EXPECT_EQ(ContentsOf(target), kOld);
   EXPECT_EQ(EntriesIn(dir.path()), 1u);

@@ -7,7 +7,6 @@
 #include "editor/flipbook/flip_book_size.h"
 #include "editor/flipbook/flip_page_images.h"
 #include "editor/flipbook/flip_render_window.h"
-#include "platform/safe_file.h"
 #include "platform/safe_folder.h"
 
 namespace editor {
@@ -16,16 +15,6 @@ namespace {
 
 void ClearPreviewFlags(album::TDocument& document) {
   for (int i = 0; i < document.GetPageCount(); ++i) document.GetPage(i)->SetPreviewRendered(false);
-}
-
-platform::TBitmap32 CoverImage(const TFlipPageImages& images, album::TPage& cover,
-                               const TFlipErrorEvent& onError) {
-  try {
-    return images.PageImage(cover);
-  } catch (const std::exception& error) {
-    if (onError) onError(error.what());
-    return TFlipPageImages::Blank(TFlipPageImages::kBlankSide);
-  }
 }
 
 }  // namespace
@@ -38,19 +27,22 @@ bool ExportFlipBook(album::TDocument& document, const std::filesystem::path& fol
   if (pageCount == 0 || !document.GetPage(0)->IsCover()) return false;
 
   platform::TSafeFolder book(folder);
-  const TFlipPageImages images(document, book.TempPath(), options.UseThumbnails);
-  images.WriteCover(CoverImage(images, *document.GetPage(0), onError));
+  TFlipPageImages images(
+      document,
+      [&book](const std::string& name, std::string_view bytes) { book.WriteFile(name, bytes); },
+      options.UseThumbnails);
+  images.WriteCover(images.PageImageOrBlank(*document.GetPage(0), onError));
   std::vector<bool> rendered(pageCount, false);
   for (int i = 1; i < pageCount; ++i) {
     if (onProgress) onProgress(i * 100 / pageCount);
     rendered[i] =
         options.AllPages || TFlipRenderWindow::Contains(i, options.CurrentPage, pageCount);
     images.WriteBody(i, rendered[i] ? images.PageImage(*document.GetPage(i))
-                                    : TFlipPageImages::Blank(TFlipPageImages::kPlaceholderSide));
+                                    : images.Blank(TFlipPageImages::kPlaceholderSide));
   }
   const TFlipBookConfig config{options.Width, options.Height, options.FirstPage,
                                TFlipBookConfig::PageFilesOf(pageCount)};
-  platform::SafeSaveFile(book.TempPath() / TFlipBookConfig::kFileName, config.ToText());
+  book.WriteFile(TFlipBookConfig::kFileName, config.ToText());
   book.Commit();
   for (int i = 1; i < pageCount; ++i) document.GetPage(i)->SetPreviewRendered(rendered[i]);
   return true;

@@ -8,6 +8,7 @@
 #include "engine/document/control_input.h"
 #include "foundation/util/folder_helpers.h"
 #include "packages/package.h"
+#include "platform/safe_file.h"
 
 namespace editor {
 
@@ -53,20 +54,20 @@ bool TFlipPreview::ShowBook(album::TDocument& document, int pageIndex, bool keep
 
 void TFlipPreview::PlayerCommand(const std::string& /*command*/, const std::string& arguments) {
   if (FDocument == nullptr || FPreviewFolder.empty()) return;
-  const TFlipPageImages images(*FDocument, FPreviewFolder, false);
+  // Each page replaces its placeholder in the book the viewer shows, file by file.
+  const std::filesystem::path folder = FPreviewFolder;
+  TFlipPageImages images(
+      *FDocument,
+      [&folder](const std::string& name, std::string_view bytes) {
+        platform::SafeSaveFile(folder / name, bytes);
+      },
+      false);
   const TFlipRenderWindow::TRange range = TFlipRenderWindow::AroundBookPage(
       TFlipRenderWindow::BookPageOf(arguments), FDocument->GetPageCount());
   for (int i = range.First; i <= range.Last; ++i) {
     album::TPage& page = *FDocument->GetPage(i);
     if (page.PreviewRendered()) continue;
-    platform::TBitmap32 image;
-    try {
-      image = images.PageImage(page);
-    } catch (const std::exception& error) {
-      if (OnError) OnError(error.what());
-      image = TFlipPageImages::Blank(TFlipPageImages::kBlankSide);
-    }
-    images.WriteBody(i, image);
+    images.WriteBody(i, images.PageImageOrBlank(page, OnError));
     page.SetPreviewRendered(true);
   }
   FDocument->UpdateCursor(engine::crDefault);

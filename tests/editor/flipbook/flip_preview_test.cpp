@@ -13,6 +13,8 @@
 #include "editor/flipbook/flip_book_config.h"
 #include "flip_book_fixture.h"
 #include "packages/package.h"
+#include "platform/file_ops.h"
+#include "support/failing_file_ops.h"
 #include "support/files.h"
 
 namespace editor {
@@ -83,6 +85,37 @@ TEST_F(FlipPreviewTest, APageThatFailsWhenTurnedToIsReportedAndShowsBlank) {
   EXPECT_NE(errors_[0].find("broken page"), std::string::npos);
   EXPECT_EQ(HalfWidth(12), 50);
   EXPECT_TRUE(document_.GetPage(12)->PreviewRendered());
+}
+
+// Each file operation of a turn fails in turn: every page image is its placeholder or its whole
+// rendering, and a page counts as rendered only when both its halves are.
+TEST_F(FlipPreviewTest, AFailedWriteWhileTurningLeavesEachPageWholeAndUnmarked) {
+  MakeAlbum(8);
+  for (int step = 0;; ++step) {
+    ASSERT_TRUE(preview_.ShowBook(document_, 7, false));
+    testsupport::TFailingNth failing(step);
+    bool threw = false;
+    {
+      platform::TScopedFileOps scoped(failing);
+      try {
+        preview_.PlayerCommand("onFlip", "4/5");
+      } catch (const platform::EFileWriteError&) {
+        threw = true;
+      }
+    }
+    EXPECT_EQ(threw, failing.Failed()) << step;
+    for (int i = 1; i <= 6; ++i) {
+      const int left = HalfWidth(i);
+      const int right =
+          Load(preview_.PreviewFolder() / TFlipBookConfig::BodyFile(2 * i - 1)).Width();
+      EXPECT_TRUE(left == 5 || left == 236) << step << " page " << i;
+      EXPECT_TRUE(right == 5 || right == 236) << step << " page " << i;
+      if (document_.GetPage(i)->PreviewRendered()) {
+        EXPECT_EQ(left + right, 472) << step << " " << i;
+      }
+    }
+    if (!failing.Failed()) break;
+  }
 }
 
 TEST_F(FlipPreviewTest, GivesTheDocumentItsModifiedFlagAndPageUpdateBack) {
