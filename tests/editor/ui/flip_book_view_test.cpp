@@ -10,6 +10,7 @@
 #include "editor/flipbook/flip_book_error.h"
 #include "editor/flipbook/flip_book_export.h"
 #include "flipbook/flip_book_fixture.h"
+#include "support/files.h"
 #include "ui/flip_ui_events.h"
 #include "ui/ui_test_app.h"
 
@@ -113,6 +114,15 @@ TEST_F(FlipBookViewTest, AnimatesATurnAndEndsOnTheNewSpread) {
   fliptest::Pump(200);
   EXPECT_TRUE(Near(LeftSide(), Colour(LeftColor(2))));
   EXPECT_TRUE(Near(RightSide(), Colour(RightColor(2))));
+}
+
+TEST_F(FlipBookViewTest, APageThatCannotBeReadShowsWhite) {
+  Export(4, 1);
+  testsupport::WriteFileBytes(folder_ / "BODY_0.jpg", "not a picture");
+  view_.TurnForward();
+  view_.TurnBack();
+  EXPECT_TRUE(Near(LeftSide(), Qt::white)) << LeftSide().name().toStdString();
+  EXPECT_TRUE(Near(RightSide(), Colour(RightColor(1))));
 }
 
 TEST_F(FlipBookViewTest, AFolderWithoutABookIsRefused) {

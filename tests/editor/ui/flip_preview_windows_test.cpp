@@ -107,6 +107,15 @@ TEST_F(FlipPreviewWindowsTest, ABookThatCannotBeWrittenIsReportedAndTheWindowClo
   EXPECT_FALSE(window.isVisible());
 }
 
+TEST_F(FlipPreviewWindowsTest, AnAlbumWithoutACoverShowsNothingAndTheWindowCloses) {
+  AddPage(std::make_unique<album::TDoublePage>());
+  TFormPreview window;
+  window.ShowPreview(document_);
+  EXPECT_TRUE(dialogs_.ShownMessages.empty());
+  EXPECT_FALSE(window.TAlert->isActive());
+  EXPECT_TRUE(window.TClose->isActive());
+}
+
 TEST_F(FlipPreviewWindowsTest, ProgressShowsTheLoadingTitleWithThePercent) {
   TFramePreview frame;
   frame.ShowExportProgress(40);
