@@ -105,6 +105,9 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void SetAutomaticActive(bool value) { FAutomaticActive = value; }
   bool TemplateShiftActive() const { return FTemplateShiftActive; }
   void SetTemplateShiftActive(bool value) { FTemplateShiftActive = value; }
+  // Whether the page-flip preview has written this page's images (not stored).
+  bool PreviewRendered() const { return FPreviewRendered; }
+  void SetPreviewRendered(bool value) { FPreviewRendered = value; }
 
   // --- template ---
   // Clears the page for the template and has the album's template reader pump it in.
@@ -241,6 +244,7 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   std::string FExtraText;
   bool FAutomaticActive = false;
   bool FTemplateShiftActive = false;
+  bool FPreviewRendered = false;
   std::vector<TBackGround*> FBackgrounds;
   std::vector<std::unique_ptr<platform::TBitmap32>> FPreviews;
   std::string FPreviewSource;

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Builds a folder so that it is either all new or, after any failure, the old one untouched: the
+// files go into a fresh folder beside the target, which Commit syncs and renames over the target
+// (the old one moved aside first and removed once the new one is in place) and follows with a
+// sync of the parent folder. Without Commit the fresh folder is removed. File writes, renames
+// and syncs go through FileOps() (file_ops.h); failures raise EFileWriteError.
+//
+//   TSafeFolder folder(path);
+//   folder.WriteFile("a.txt", bytes);
+//   folder.Commit();
+class TSafeFolder {
+ public:
+  // target may end with a separator.
+  explicit TSafeFolder(const std::filesystem::path& target);
+  ~TSafeFolder();
+  TSafeFolder(const TSafeFolder&) = delete;
+  TSafeFolder& operator=(const TSafeFolder&) = delete;
+
+  // The fresh folder the files go to; it exists and is empty at first.
+  const std::filesystem::path& TempPath() const { return FTemp; }
+  const std::filesystem::path& Target() const { return FTarget; }
+  // A new file of the fresh folder, synced: the folder is new, so no file of it needs the
+  // temporary and the rename of TSafeFile.
+  void WriteFile(const std::string& name, std::string_view bytes);
+  void Commit();
+
+ private:
+  // "." + the target's name + "." + a random suffix + the extension, beside the target.
+  std::filesystem::path Sibling(const char* extension) const;
+  void PutInPlace(const std::filesystem::path& aside);
+
+  std::filesystem::path FTarget;
+  std::filesystem::path FTemp;
+  bool FCommitted = false;
+};
+
+}  // namespace platform
