@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -67,6 +68,7 @@ struct TFrame {
   std::string IsResource = "0";
   float Width = 40;
   float Height = 30;
+  std::string Effects;  // "efecte" and "preefecte" elements
 
   std::string Element() const {
     return "<elem clase=\"TBitmapShape\" x=\"0\" y=\"0\" width=\"" + Number(Width) +
@@ -78,7 +80,7 @@ struct TFrame {
            "\" zoom=\"" + Number(Zoom) + "\" rotate=\"" + std::to_string(Rotate) + "\" initx=\"" +
            Number(InitX) + "\" inity=\"" + Number(InitY) +
            "\" widthSrc=\"640\" heightSrc=\"480\" fitxer=\"" + File +
-           "\" mascara=\"\" marc=\"\"/></elem>";
+           "\" mascara=\"\" marc=\"\"/>" + Effects + "</elem>";
   }
   static std::string Number(float value) {
     std::string text = std::to_string(value);
@@ -354,6 +356,65 @@ TEST_F(ProductionExport, TakesStoredPicturesAndKeepsResourcesOfVersionTwo) {
   EXPECT_EQ(stored.Height, 240);
   EXPECT_STREQ(frames[1].attribute("fitxer").value(), "clip.jpg");
   EXPECT_STREQ(frames[1].parent().attribute("rotate_historic").value(), "1@");
+}
+
+// Red eyes and automatic levels need the pixels, so they take the decoding path even where the
+// crop could be lossless.
+TEST_F(ProductionExport, CorrectionsAreAppliedToThePixels) {
+  TRgbImage dull = Gradient();
+  for (size_t i = 0; i < dull.Pixels.size(); ++i)
+    dull.Pixels[i] = static_cast<uint8_t>(100 + dull.Pixels[i] / 5);
+  Photo("dull.jpg", dull);
+  Photo("eyes.jpg");
+  TFrame levels("dull.jpg", 1.5f, 0.2f, 0.1f);
+  levels.Effects = "<preefecte nom=\"Auto\" clase=\"TStretchHistogramEffect\"/>";
+  TFrame eyes("eyes.jpg", 1.5f, 0.2f, 0.1f);
+  eyes.Effects =
+      "<efecte nom=\"Ojos\" clase=\"TRedEye\"><param name=\"value\" "
+      "value=\"0.000#0.000#1.000#1.000#0#0@\"/></efecte>";
+  Write({Page({levels, eyes})});
+  ASSERT_TRUE(Export(true).Success);
+  const pugi::xml_document tree = Produced();
+  const std::vector<pugi::xml_node> frames = Frames(tree);
+  ASSERT_EQ(frames.size(), 2u);
+
+  const TRgbImage stretched = Image(frames[0]);
+  ASSERT_EQ(stretched.Width, 400);  // resampled, not cut to 427 x 320
+  int lowest = 255, highest = 0;
+  for (int y = 0; y < stretched.Height; y += 7)
+    for (int x = 0; x < stretched.Width; x += 7) {
+      lowest = std::min(lowest, stretched.At(x, y)[0]);
+      highest = std::max(highest, stretched.At(x, y)[0]);
+    }
+  EXPECT_LT(lowest, 40);  // the source's red spans 101 .. 151
+  EXPECT_GT(highest, 215);
+
+  const TRgbImage corrected = Image(frames[1]);
+  ASSERT_EQ(corrected.Width, 400);
+  const std::array<int, 3> right = corrected.At(390, 150);  // strongly red in the source
+  EXPECT_LT(right[0], RedAt(134 + 390 * 427 / 400) - 40);
+}
+
+// A photo too large for a full-size bitmap is decoded again at a reduced scale: its header
+// claims 20000 x 20000 pixels over a few bytes of data, the rest decoding mid-grey.
+TEST_F(ProductionExport, DecodesAPhotoTooLargeForABitmapAtAReducedScale) {
+  std::string huge = testsupport::EncodeJpegWithTurbo(Gradient(16, 16), 90);
+  const std::vector<std::string> frames = JpegHeaderSegments(huge, kBaselineFrame);
+  ASSERT_EQ(frames.size(), 1u);
+  const size_t sizeAt = huge.find(frames[0]) + 1;  // after the sample precision
+  for (size_t i : {sizeAt, sizeAt + 2}) {
+    huge[i] = static_cast<char>(20000 >> 8);
+    huge[i + 1] = static_cast<char>(20000 & 0xFF);
+  }
+  testsupport::WriteFileBytes(Source("huge.jpg"), huge);
+  TFrame square("huge.jpg");
+  square.Width = square.Height = 30;
+  Write({Page({square})});
+  ASSERT_TRUE(Export(false).Success);
+  const pugi::xml_document tree = Produced();
+  const TRgbImage image = Image(Frames(tree).at(0));
+  EXPECT_EQ(image.Width, 300);
+  EXPECT_EQ(image.Height, 300);
 }
 
 // A definition written whole: it parses and holds every frame of the album.
