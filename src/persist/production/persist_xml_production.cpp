@@ -13,7 +13,6 @@
 #include "persist/production/production_image.h"
 #include "persist/xml_nodes.h"
 #include "platform/delphi_math.h"
-#include "platform/name_case.h"
 
 namespace persist {
 namespace {
@@ -25,13 +24,6 @@ constexpr const char* kRedEyeRegionsParam = "value";
 
 // "True" or "-1": the forms a flag of the definition takes when set.
 bool IsSetFlag(const std::string& text) { return text == "-1" || text == "True"; }
-
-std::optional<fs::path> ExistingFile(const fs::path& folder, const std::string& name) {
-  std::optional<fs::path> found = platform::FindFileNoCase(folder, name);
-  std::error_code error;
-  if (found && fs::is_regular_file(*found, error)) return found;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -151,19 +143,16 @@ void TPersistXMLProduction::SetImageFile(const std::string& value) {
 }
 
 fs::path TPersistXMLProduction::LocateSource(const std::string& bareName, bool& found) const {
-  const fs::path folder = FirstImageDir;
-  found = true;
-  if (std::optional<fs::path> file = ExistingFile(folder, bareName)) return *file;
+  std::string file = FindExistingFile(FirstImageDir, bareName);
   const std::string title = fs::path(bareName).stem().string();
-  fs::path tried = folder / bareName;
-  for (auto extension = AlternativeExtensions.rbegin(); extension != AlternativeExtensions.rend();
-       ++extension) {
-    tried = folder / (title + *extension);
-    if (std::optional<fs::path> file = ExistingFile(folder, tried.filename().string()))
-      return *file;
+  std::string tried = bareName;
+  for (auto extension = AlternativeExtensions.rbegin();
+       file.empty() && extension != AlternativeExtensions.rend(); ++extension) {
+    tried = title + *extension;
+    file = FindExistingFile(FirstImageDir, tried);
   }
-  found = false;
-  return tried;
+  found = !file.empty();
+  return found ? fs::path(file) : fs::path(FirstImageDir) / tried;
 }
 
 bool TPersistXMLProduction::ShapeFlag(const char* attribute) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <new>
+#include <optional>
 
 #include "album/effects/levels.h"
 #include "album/effects/red_eye_correction.h"
@@ -109,7 +110,8 @@ void CreateProductionFile(const fs::path& file, std::string_view bytes) {
 TProductionImage::TProductionImage(TProductionImageJob job) : FJob(std::move(job)) {}
 
 TProductionImage::TResult TProductionImage::Render(const TNextOutput& nextOutput) {
-  return CanCropLosslessly() ? RenderLossless(nextOutput) : RenderDecoded(nextOutput);
+  const std::optional<platform::TRect> lossless = LosslessCrop();
+  return lossless ? RenderLossless(nextOutput, *lossless) : RenderDecoded(nextOutput);
 }
 
 // A picture left empty in the working folder lives on in the project package.
@@ -133,31 +135,30 @@ const std::vector<uint8_t>& TProductionImage::SourceBytes() {
 
 // Turns (Rotate) and corrections need the pixels; so does a crop off the MCU grid, which the
 // transform could only move.
-bool TProductionImage::CanCropLosslessly() {
+std::optional<platform::TRect> TProductionImage::LosslessCrop() {
   const TshapeData& shape = FJob.Shape;
   if (!FJob.LosslessAllowed || !FJob.RedEyes.empty() || FJob.AutoLevels ||
       !shape.RotateHistoric.empty() || shape.Rotate != 0)
-    return false;
+    return std::nullopt;
   const std::string_view bytes = Chars(SourceBytes());
-  if (!engine::LooksLikeJpeg(bytes)) return false;
+  if (!engine::LooksLikeJpeg(bytes)) return std::nullopt;
   try {
     const engine::TJpegLosslessCrop crop(bytes);
     const TProductionCrop geometry(crop.Width(), crop.Height(), FJob.ShapeWidth, FJob.ShapeHeight,
                                    FJob.PageDpi, shape);
-    return crop.CanCropExactly(geometry.Rect());
+    if (crop.CanCropExactly(geometry.Rect())) return geometry.Rect();
   } catch (const engine::EJPEG&) {
-    return false;
+    // a JPEG the transform cannot take is decoded
   }
+  return std::nullopt;
 }
 
-TProductionImage::TResult TProductionImage::RenderLossless(const TNextOutput& nextOutput) {
+TProductionImage::TResult TProductionImage::RenderLossless(const TNextOutput& nextOutput,
+                                                           const platform::TRect& rect) {
   TResult result;
   result.Lossless = true;
   result.Output = nextOutput();
-  const engine::TJpegLosslessCrop crop(Chars(SourceBytes()));
-  const TProductionCrop geometry(crop.Width(), crop.Height(), FJob.ShapeWidth, FJob.ShapeHeight,
-                                 FJob.PageDpi, FJob.Shape);
-  CreateProductionFile(result.Output, crop.Crop(geometry.Rect()));
+  CreateProductionFile(result.Output, engine::TJpegLosslessCrop(Chars(SourceBytes())).Crop(rect));
   return result;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,9 @@ class TProductionImage {
 
  private:
   const std::vector<uint8_t>& SourceBytes();
-  bool CanCropLosslessly();
-  TResult RenderLossless(const TNextOutput& nextOutput);
+  // The crop when it can be made without decoding.
+  std::optional<platform::TRect> LosslessCrop();
+  TResult RenderLossless(const TNextOutput& nextOutput, const platform::TRect& rect);
   TResult RenderDecoded(const TNextOutput& nextOutput);
   // False when the source cannot be decoded.
   bool Decode(platform::TBitmap32& bitmap);
