@@ -307,6 +307,27 @@ TEST_F(ProductionExport, ASecondExportNumbersOnAndReportsEachImage) {
   EXPECT_TRUE(fs::exists(Output("3.jpg")));
 }
 
+TEST_F(ProductionExport, ReportsEachPageBegunAndEachTextBoxText) {
+  const std::string memo =
+      "<elem clase=\"TMemoShape\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" alpha=\"255\" "
+      "fixedParams=\"0\" fixedContent=\"0\" alwaysprint=\"0\" flipped=\"0\" mirrored=\"0\" "
+      "angle=\"0\"><TMemoShape font=\"Verdana\" color=\"clBlack\" bl=\"0\" it=\"0\" "
+      "un=\"0\" tx=\"0\" size=\"34\" justif=\"1\" SourceContent=\"Escriba aquí\" "
+      "vardocwidth=\"0\" use_in_automatic=\"-1\" valign=\"2\" autowrap=\"-1\" "
+      "colorback=\"16777215\" transparent_bck=\"1\" oldstyle=\"0\"><![CDATA[Feliz viaje]]>"
+      "</TMemoShape></elem>";
+  std::string page = Page({});
+  page.insert(page.find("</formes>"), memo);
+  Write({page, Page({})});
+  int pages = 0;
+  std::vector<std::string> texts;
+  events_.OnPageBegun = [&] { ++pages; };
+  events_.OnMemoText = [&](const std::string& text) { texts.push_back(text); };
+  ASSERT_TRUE(Export(false).Success);
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(texts, std::vector<std::string>{"Feliz viaje"});
+}
+
 TEST_F(ProductionExport, AnUnreadablePhotoFailsTheExportAndStopsAtTheNextPage) {
   Photo("a.jpg");
   testsupport::WriteFileBytes(Source("bad.jpg"), "\xFF\xD8\xFF not a picture");
