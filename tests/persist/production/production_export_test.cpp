@@ -66,15 +66,16 @@ struct TFrame {
   int Rotate;
   std::string History;
   std::string IsResource = "0";
+  std::string FixedContent = "0";
   float Width = 40;
   float Height = 30;
   std::string Effects;  // "efecte" and "preefecte" elements
 
   std::string Element() const {
     return "<elem clase=\"TBitmapShape\" x=\"0\" y=\"0\" width=\"" + Number(Width) +
-           "\" height=\"" + Number(Height) +
-           "\" alpha=\"255\" fixedParams=\"0\" fixedContent=\"0\" alwaysprint=\"0\" "
-           "flipped=\"0\" mirrored=\"0\" angle=\"0\" rotate_historic=\"" +
+           "\" height=\"" + Number(Height) + "\" alpha=\"255\" fixedParams=\"0\" fixedContent=\"" +
+           FixedContent +
+           "\" alwaysprint=\"0\" flipped=\"0\" mirrored=\"0\" angle=\"0\" rotate_historic=\"" +
            History + "\"><TBitmapShape widthProp=\"1\" heightProp=\"1\" preserveaspect=\"0\" " +
            "stretch=\"0\" vardocwidth=\"0\" stretchContent=\"0\" isResource=\"" + IsResource +
            "\" zoom=\"" + Number(Zoom) + "\" rotate=\"" + std::to_string(Rotate) + "\" initx=\"" +
@@ -144,9 +145,9 @@ class ProductionExport : public testing::Test {
   }
 
   TProductionResult Export(bool lossless, album::TDocument* document = nullptr,
-                           const fs::path& package = {}) {
+                           const fs::path& package = {}, bool forceRender = false) {
     return production_.ExportForProduction(document, package, {".PNG", ".BMP", ".JPG", ".GIF"},
-                                           Header(), events_, Project(), "recursos", false,
+                                           Header(), events_, Project(), "recursos", forceRender,
                                            lossless);
   }
 
@@ -289,6 +290,33 @@ TEST_F(ProductionExport, SizesEachImageForItsFramesPrintAndNeverAbovethePhoto) {
   const std::array<int, 3> blue = Image(frames[2]).At(160, 120);
   EXPECT_NEAR(blue[0], 0x33, 4);
   EXPECT_NEAR(blue[2], 0xCC, 4);
+}
+
+// Resources and fixed contents the lab holds itself keep their names, and so does a picture that
+// is not there; forcing the render renders the ones that are.
+TEST_F(ProductionExport, RendersOnlyWhatTheLabDoesNotHold) {
+  Photo("a.jpg");
+  TFrame resource("a.jpg");
+  resource.IsResource = "True";
+  TFrame fixed("a.jpg");
+  fixed.FixedContent = "-1";
+  Write({Page({{"a.jpg"}, resource, fixed, {"missing.jpg"}})});
+  struct Case {
+    bool Force;
+    std::vector<std::string> Files;
+  };
+  const Case cases[] = {{false, {"0.jpg", "a.jpg", "a.jpg", "missing.jpg"}},
+                        {true, {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}}};
+  for (const Case& c : cases) {
+    const TProductionResult result = Export(false, nullptr, {}, c.Force);
+    EXPECT_EQ(result.Success, !c.Force)
+        << c.Force;  // a forced missing picture is unreadable: a blank takes its place
+    const pugi::xml_document tree = Produced();
+    std::vector<std::string> files;
+    for (const pugi::xml_node& frame : Frames(tree))
+      files.push_back(frame.attribute("fitxer").value());
+    EXPECT_EQ(files, c.Files) << c.Force;
+  }
 }
 
 TEST_F(ProductionExport, ASecondExportNumbersOnAndReportsEachImage) {
