@@ -72,9 +72,11 @@ void TPersistXMLProduction::SetPageDpi(const std::string& value) {
   PageDpi = static_cast<int32_t>(platform::DelphiRound(ParseSingle(value)));
 }
 
+// The source folder's leftover of unpacked pictures goes; without a source folder there is none
+// (and ".tmp" would name a folder of the current directory).
 void TPersistXMLProduction::EndDocument() {
   TPersistXML::EndDocument();
-  foundation::ForceDeleteFolder(FirstImageDir + ".tmp");
+  if (!FirstImageDir.empty()) foundation::ForceDeleteFolder(FirstImageDir + ".tmp");
 }
 
 // --- shape values ---

@@ -319,6 +319,15 @@ TEST_F(ProductionExport, RendersOnlyWhatTheLabDoesNotHold) {
   }
 }
 
+TEST_F(ProductionExport, RemovesTheSourcesLeftoverPictureFolder) {
+  Photo("a.jpg");
+  testsupport::WriteFileBytes(Project() / "IMA_SRC.tmp" / "old.jpg", "left over");
+  Write({Page({{"a.jpg"}})});
+  ASSERT_TRUE(Export(false).Success);
+  EXPECT_FALSE(fs::exists(Project() / "IMA_SRC.tmp"));
+  EXPECT_TRUE(fs::exists(Source("a.jpg")));
+}
+
 TEST_F(ProductionExport, ASecondExportNumbersOnAndReportsEachImage) {
   Photo("a.jpg");
   Write({Page({{"a.jpg"}, {"a.jpg"}})});
