@@ -321,6 +321,7 @@ TEST_F(ProductionExport, RendersOnlyWhatTheLabDoesNotHold) {
 
 TEST_F(ProductionExport, RemovesTheSourcesLeftoverPictureFolder) {
   Photo("a.jpg");
+  fs::create_directories(Project() / "IMA_SRC.tmp");
   testsupport::WriteFileBytes(Project() / "IMA_SRC.tmp" / "old.jpg", "left over");
   Write({Page({{"a.jpg"}})});
   ASSERT_TRUE(Export(false).Success);
