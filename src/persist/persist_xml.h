@@ -411,6 +411,7 @@ class TPersistXML : public TPersists, public IPersistReader, public IPersistWrit
   pugi::xml_node KindElement() const;
 
  private:
+  // Likewise for the page, the effect and the pre-effect.
   pugi::xml_node Page() const;
   pugi::xml_node Effect() const;
   pugi::xml_node PreEffect() const;
