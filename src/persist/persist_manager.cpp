@@ -17,6 +17,7 @@
 #include "persist/owned_folders.h"
 #include "persist/persist_doc.h"
 #include "persist/persist_xml.h"
+#include "persist/production/production_export.h"
 #include "platform/bitmap32.h"
 #include "platform/name_case.h"
 
@@ -63,6 +64,17 @@ TPersistManager::~TPersistManager() = default;
 
 TPersistManager& TPersistManager::GetInstance() {
   return foundation::TSingleton::GetInstance<TPersistManager>();
+}
+
+TProductionResult TPersistManager::ExportForProduction(
+    album::TDocument* document, const std::filesystem::path& packageFile,
+    const std::vector<std::string>& imageExtensions, const TProductionHeader& header,
+    const TProductionEvents& events, const std::filesystem::path& sourceFolder,
+    const std::string& resourceFolder, bool forceRender, bool losslessAllowed) {
+  if (!FProduction) FProduction = std::make_unique<TProductionExport>();
+  return FProduction->ExportForProduction(document, packageFile, imageExtensions, header, events,
+                                          sourceFolder, resourceFolder, forceRender,
+                                          losslessAllowed);
 }
 
 TPersistXML& TPersistManager::GetXmlPersist() {

@@ -36,6 +36,10 @@ namespace persist {
 
 class TPersistDoc;
 class TPersistXML;
+class TProductionExport;
+struct TProductionEvents;
+struct TProductionHeader;
+struct TProductionResult;
 
 // The old folder of an album saved under a new name could not be removed.
 class TMoveInSaveexception : public EPersistError {
@@ -204,6 +208,16 @@ class TPersistManager : public foundation::TSingleton {
   TResourcePackageThumbs ExtractResourcePackageThumbs(std::filesystem::path file);
   TCompiledPackageThumbs ExtractCompiledResourcePackageThumbs(std::filesystem::path file);
 
+  // --- production ---
+  // The production version of the saved project into the resource work folder (see
+  // TProductionExport); one export object lives as long as the manager, so the images of later
+  // exports are numbered on.
+  TProductionResult ExportForProduction(
+      album::TDocument* document, const std::filesystem::path& packageFile,
+      const std::vector<std::string>& imageExtensions, const TProductionHeader& header,
+      const TProductionEvents& events, const std::filesystem::path& sourceFolder,
+      const std::string& resourceFolder, bool forceRender, bool losslessAllowed);
+
  private:
   TPersistDoc& Adapter(album::TDocument& document);
   // Copies the working folder to newDir, deletes the old one and binds the album to the copy.
@@ -219,6 +233,7 @@ class TPersistManager : public foundation::TSingleton {
   std::vector<std::string> FUsedFiles;
   std::unique_ptr<TPersistXML> FXmlPersist;
   std::unique_ptr<TPersistDoc> FAdapter;
+  std::unique_ptr<TProductionExport> FProduction;
 };
 
 }  // namespace persist

@@ -403,11 +403,16 @@ class TPersistXML : public TPersists, public IPersistReader, public IPersistWrit
   void NewDocument() override;
   void EndDocument() override;
 
- private:
+ protected:
+  // The root "prj" of the definition being written; null before BeginDocument.
+  pugi::xml_node Root() const { return FRoot; }
   // The element a getter or setter of a family works on, refused while there is none.
-  pugi::xml_node Page() const;
   pugi::xml_node Shape() const;
   pugi::xml_node KindElement() const;
+
+ private:
+  // Likewise for the page, the effect and the pre-effect.
+  pugi::xml_node Page() const;
   pugi::xml_node Effect() const;
   pugi::xml_node PreEffect() const;
   // The parameter after a walk step: the first or next element, which must be a "param".

@@ -34,14 +34,6 @@ void Prefixed(const std::string& prefix, Step step) {
   }
 }
 
-// The file of that bare name in folder, found without regard to case; empty when there is none.
-std::string FindExistingFile(const std::string& folder, const std::string& bareName) {
-  if (bareName.empty()) return {};
-  const std::optional<std::filesystem::path> found = platform::FindFileNoCase(folder, bareName);
-  std::error_code error;
-  return found && std::filesystem::is_regular_file(*found, error) ? found->string() : std::string();
-}
-
 // Runs step; a failure comes back with suffix after its message.
 template <typename Step>
 void Suffixed(const std::string& suffix, Step step) {
@@ -508,6 +500,13 @@ std::string TPersists::MapImageFile(const std::string& name) const {
 std::string TPersists::MapResourceFile(const std::string& name) const {
   const std::string bare = BareFileName(name);
   return ReadsIntoDocument() && !ImaSrcDir.empty() ? FindExistingFile(ImaSrcDir, bare) : bare;
+}
+
+std::string TPersists::FindExistingFile(const std::string& folder, const std::string& bareName) {
+  if (bareName.empty()) return {};
+  const std::optional<std::filesystem::path> found = platform::FindFileNoCase(folder, bareName);
+  std::error_code error;
+  return found && std::filesystem::is_regular_file(*found, error) ? found->string() : std::string();
 }
 
 void TPersists::AddUsedFile(const std::string& name) const {

@@ -71,6 +71,8 @@ class TPersists {
   virtual void TransferPages(IPersistWriter& writer, IPersistReader& reader);
   virtual void TransferShapes(IPersistWriter& writer, IPersistReader& reader);
 
+  // The file of that bare name in folder, found without regard to case; empty when there is none.
+  static std::string FindExistingFile(const std::string& folder, const std::string& bareName);
   // Adds the name without folder and extension to UsedFiles, once.
   void AddUsedFile(const std::string& name) const;
 

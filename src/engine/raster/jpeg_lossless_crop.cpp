@@ -1,0 +1,77 @@
+#include "engine/raster/jpeg_lossless_crop.h"
+
+#include <turbojpeg.h>
+
+#include <memory>
+
+#include "engine/raster/jpeg_helpers.h"
+
+namespace engine {
+namespace {
+
+struct THandleCloser {
+  void operator()(void* handle) const { tjDestroy(handle); }
+};
+using THandle = std::unique_ptr<void, THandleCloser>;
+
+struct TBufferFreer {
+  void operator()(unsigned char* buffer) const { tjFree(buffer); }
+};
+
+THandle NewTransformer() {
+  THandle handle(tjInitTransform());
+  if (!handle) throw EJPEG(std::string("JPEG ERROR -- ") + tjGetErrorStr2(nullptr));
+  return handle;
+}
+
+[[noreturn]] void Fail(void* handle) {
+  throw EJPEG(std::string("JPEG ERROR -- ") + tjGetErrorStr2(handle));
+}
+
+const unsigned char* Bytes(std::string_view data) {
+  return reinterpret_cast<const unsigned char*>(data.data());
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::string_view bytes) {
+  return bytes.size() >= 3 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+         static_cast<unsigned char>(bytes[1]) == 0xD8 &&
+         static_cast<unsigned char>(bytes[2]) == 0xFF;
+}
+
+TJpegLosslessCrop::TJpegLosslessCrop(std::string_view jpeg) : FJpeg(jpeg) {
+  const THandle handle = NewTransformer();
+  int subsampling = 0;
+  int colorSpace = 0;
+  if (tjDecompressHeader3(handle.get(), Bytes(jpeg), jpeg.size(), &FWidth, &FHeight, &subsampling,
+                          &colorSpace) != 0)
+    Fail(handle.get());
+  if (subsampling < 0 || subsampling >= TJ_NUMSAMP)
+    throw EJPEG("JPEG ERROR -- unknown chroma subsampling");
+  FMcuWidth = tjMCUWidth[subsampling];
+  FMcuHeight = tjMCUHeight[subsampling];
+}
+
+bool TJpegLosslessCrop::CanCropExactly(const platform::TRect& rect) const {
+  return !rect.IsEmpty() && rect.Left >= 0 && rect.Top >= 0 && rect.Right <= FWidth &&
+         rect.Bottom <= FHeight && rect.Left % FMcuWidth == 0 && rect.Top % FMcuHeight == 0;
+}
+
+std::string TJpegLosslessCrop::Crop(const platform::TRect& rect) const {
+  if (!CanCropExactly(rect)) throw EJPEG("JPEG ERROR -- the crop is not on the MCU grid");
+  const THandle handle = NewTransformer();
+  tjtransform transform{};
+  transform.r = {rect.Left, rect.Top, rect.Width(), rect.Height()};
+  transform.op = TJXOP_NONE;
+  transform.options = TJXOPT_CROP | TJXOPT_COPYNONE;
+  unsigned char* output = nullptr;
+  unsigned long outputSize = 0;
+  const int result =
+      tjTransform(handle.get(), Bytes(FJpeg), FJpeg.size(), 1, &output, &outputSize, &transform, 0);
+  const std::unique_ptr<unsigned char, TBufferFreer> owned(output);
+  if (result != 0) Fail(handle.get());
+  return std::string(reinterpret_cast<const char*>(output), outputSize);
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/geometry.h"
+
+namespace engine {
+
+// Crops JPEG data to a rectangle without decoding it: the DCT blocks inside the rectangle are
+// copied as they are (TurboJPEG's transform), so the picture loses nothing. The crop is exact
+// only when the rectangle's origin lies on the picture's MCU grid; CanCropExactly says whether it
+// does, and Crop refuses any other rectangle rather than move it.
+//
+//   TJpegLosslessCrop crop(bytes);
+//   if (crop.CanCropExactly(rect)) out = crop.Crop(rect);
+class TJpegLosslessCrop {
+ public:
+  // Reads the header; raises EJPEG when the data is not a JPEG the transform can take.
+  explicit TJpegLosslessCrop(std::string_view jpeg);
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  int McuWidth() const { return FMcuWidth; }
+  int McuHeight() const { return FMcuHeight; }
+
+  // A rectangle inside the picture whose left and top are multiples of the MCU size.
+  bool CanCropExactly(const platform::TRect& rect) const;
+  // The rectangle as a baseline JPEG without the source's extra markers; raises EJPEG for a
+  // rectangle CanCropExactly refuses.
+  std::string Crop(const platform::TRect& rect) const;
+
+ private:
+  std::string_view FJpeg;
+  int FWidth = 0;
+  int FHeight = 0;
+  int FMcuWidth = 0;
+  int FMcuHeight = 0;
+};
+
+// Whether the bytes begin with a JPEG start-of-image marker.
+bool LooksLikeJpeg(std::string_view bytes);
+
+}  // namespace engine

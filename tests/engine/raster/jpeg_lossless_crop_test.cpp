@@ -1,0 +1,83 @@
+#include "engine/raster/jpeg_lossless_crop.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/raster/jpeg_helpers.h"
+#include "support/jpeg_inspection.h"
+
+namespace {
+
+using engine::TJpegLosslessCrop;
+using platform::TRect;
+using testsupport::DecodeJpegWithTurbo;
+using testsupport::TRgbImage;
+
+// Every pixel its own colour, so that a crop moved by one pixel shows.
+TRgbImage Pattern(int width, int height) {
+  TRgbImage image{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.Pixels.insert(image.Pixels.end(),
+                          {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 5),
+                           static_cast<uint8_t>((x + y) * 3)});
+  return image;
+}
+
+class JpegLosslessCrop : public testing::Test {
+ protected:
+  std::string jpeg_ = testsupport::EncodeJpegWithTurbo(Pattern(203, 157), 90);
+};
+
+TEST_F(JpegLosslessCrop, ReadsTheSizeAndTheMcuGrid) {
+  const TJpegLosslessCrop crop(jpeg_);
+  EXPECT_EQ(crop.Width(), 203);
+  EXPECT_EQ(crop.Height(), 157);
+  EXPECT_EQ(crop.McuWidth(), 16);  // 4:2:0
+  EXPECT_EQ(crop.McuHeight(), 16);
+}
+
+TEST_F(JpegLosslessCrop, TellsWhichRectanglesItCropsExactly) {
+  struct Case {
+    const char* Name;
+    TRect Rect;
+    bool Exact;
+  };
+  const Case cases[] = {
+      {"origin on the grid", {16, 32, 16 + 50, 32 + 41}, true},
+      {"to the far corner", {192, 144, 203, 157}, true},
+      {"whole picture", {0, 0, 203, 157}, true},
+      {"left off the grid", {8, 32, 58, 73}, false},
+      {"top off the grid", {16, 30, 66, 71}, false},
+      {"past the right edge", {192, 0, 204, 10}, false},
+      {"empty", {16, 16, 16, 40}, false},
+  };
+  const TJpegLosslessCrop crop(jpeg_);
+  for (const Case& c : cases) EXPECT_EQ(crop.CanCropExactly(c.Rect), c.Exact) << c.Name;
+}
+
+// The crop's pixels are the source's, bit for bit: the blocks were copied, not re-encoded.
+TEST_F(JpegLosslessCrop, CropsToExactlyTheRectangleWithTheSourcesPixels) {
+  const TRect rect{32, 48, 32 + 101, 48 + 77};
+  const std::string cropped = TJpegLosslessCrop(jpeg_).Crop(rect);
+  const TRgbImage source = DecodeJpegWithTurbo(jpeg_);
+  const TRgbImage result = DecodeJpegWithTurbo(cropped);
+  ASSERT_EQ(result.Width, rect.Width());
+  ASSERT_EQ(result.Height, rect.Height());
+  int differing = 0;
+  for (int y = 0; y < result.Height; ++y)
+    for (int x = 0; x < result.Width; ++x)
+      differing += result.At(x, y) != source.At(rect.Left + x, rect.Top + y);
+  EXPECT_EQ(differing, 0);
+  EXPECT_EQ(testsupport::JpegHeaderSegments(cropped, 0xDB),
+            testsupport::JpegHeaderSegments(jpeg_, 0xDB));
+}
+
+TEST_F(JpegLosslessCrop, RefusesWhatItCannotCropExactly) {
+  const TJpegLosslessCrop crop(jpeg_);
+  EXPECT_THROW(crop.Crop({8, 0, 40, 40}), engine::EJPEG);
+  EXPECT_THROW(TJpegLosslessCrop("not a jpeg"), engine::EJPEG);
+  EXPECT_FALSE(engine::LooksLikeJpeg("\x89PNG"));
+  EXPECT_TRUE(engine::LooksLikeJpeg(jpeg_));
+}
+
+}  // namespace

@@ -1,0 +1,538 @@
+#include "persist/persist_manager.h"
+
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "album/album_init.h"
+#include "album/document/document.h"
+#include "engine/raster/png_helpers.h"
+#include "foundation/installation_fixture.h"
+#include "packages/package.h"
+#include "packages/project_store_save.h"
+#include "packages/resource_package.h"
+#include "persist/persist_manager.h"
+#include "platform/file_ops.h"
+#include "support/failing_file_ops.h"
+#include "support/files.h"
+#include "support/jpeg_inspection.h"
+#include "support/temp_dir.h"
+
+namespace persist {
+namespace {
+
+namespace fs = std::filesystem;
+using testsupport::DecodeJpegWithTurbo;
+using testsupport::JpegHeaderSegments;
+using testsupport::TRgbImage;
+
+constexpr uint8_t kQuantisationTables = 0xDB;
+constexpr uint8_t kBaselineFrame = 0xC0;
+constexpr uint8_t kProgressiveFrame = 0xC2;
+
+// Red grows with x and green with y, two levels a step of five pixels, so that where a pixel of
+// a production image came from can be read off its colour.
+int RedAt(double x) { return static_cast<int>(std::lround(x * 255 / 639)); }
+int GreenAt(double y) { return static_cast<int>(std::lround(y * 255 / 479)); }
+
+TRgbImage Gradient(int width = 640, int height = 480) {
+  TRgbImage image{width, height, {}};
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      image.Pixels.insert(image.Pixels.end(),
+                          {static_cast<uint8_t>(RedAt(x)), static_cast<uint8_t>(GreenAt(y)), 128});
+  return image;
+}
+
+// One photo frame of a definition; at the pages' 254 dpi a millimetre is ten pixels.
+struct TFrame {
+  TFrame(std::string file, float zoom = 1, float initX = 0, float initY = 0, int rotate = 0,
+         std::string history = "")
+      : File(std::move(file)),
+        Zoom(zoom),
+        InitX(initX),
+        InitY(initY),
+        Rotate(rotate),
+        History(std::move(history)) {}
+
+  std::string File;
+  float Zoom;
+  float InitX;
+  float InitY;
+  int Rotate;
+  std::string History;
+  std::string IsResource = "0";
+  std::string FixedContent = "0";
+  float Width = 40;
+  float Height = 30;
+  std::string Effects;  // "efecte" and "preefecte" elements
+
+  std::string Element() const {
+    return "<elem clase=\"TBitmapShape\" x=\"0\" y=\"0\" width=\"" + Number(Width) +
+           "\" height=\"" + Number(Height) + "\" alpha=\"255\" fixedParams=\"0\" fixedContent=\"" +
+           FixedContent +
+           "\" alwaysprint=\"0\" flipped=\"0\" mirrored=\"0\" angle=\"0\" rotate_historic=\"" +
+           History + "\"><TBitmapShape widthProp=\"1\" heightProp=\"1\" preserveaspect=\"0\" " +
+           "stretch=\"0\" vardocwidth=\"0\" stretchContent=\"0\" isResource=\"" + IsResource +
+           "\" zoom=\"" + Number(Zoom) + "\" rotate=\"" + std::to_string(Rotate) + "\" initx=\"" +
+           Number(InitX) + "\" inity=\"" + Number(InitY) +
+           "\" widthSrc=\"640\" heightSrc=\"480\" fitxer=\"" + File +
+           "\" mascara=\"\" marc=\"\"/>" + Effects + "</elem>";
+  }
+  static std::string Number(float value) {
+    std::string text = std::to_string(value);
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.') text.pop_back();
+    return text;
+  }
+};
+
+std::string Page(const std::vector<TFrame>& frames, const std::string& dpi = "254") {
+  std::string shapes;
+  for (const TFrame& frame : frames) shapes += frame.Element();
+  return "<pag classe=\"TPage\"><LogicPages><LogicPage editable=\"-1\" virtual_cover=\"0\"/>"
+         "</LogicPages><nom><![CDATA[P]]></nom><size width=\"200\" height=\"100\" dpi=\"" +
+         dpi +
+         "\"/><automatic active=\"0\"/><plant_despl active=\"0\"/><margins margeInf=\"0\" "
+         "margeSup=\"0\" margeEsq=\"0\" margeDret=\"0\"/><DoubleBackground doblebck=\"0\"/>"
+         "<fondo filename=\"\"/><formes>" +
+         shapes + "</formes></pag>";
+}
+
+std::string Definition(const std::vector<std::string>& pages) {
+  std::string text =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><prj><nom><![CDATA[Álbum]]></nom>"
+      "<default_font name=\"Arial\" size=\"12\" color=\"0\" style=\"0\" alignment=\"0\" "
+      "autowordwrap=\"1\"/><properties fixed_bitmapshapes=\"0\" semitransp_margins=\"0\" "
+      "low_resolution=\"0.7\" bad_resolution=\"0.5\"/><alerts margins=\"0\" middle=\"0\"/>"
+      "<lomo freetypo=\"0\"/><page_number position=\"none\"/><desc><![CDATA[]]></desc>"
+      "<tm data=\"27/12/2026\" hora=\"10:00:00\"/><format nMaxImas=\"100\" "
+      "IsTemplate=\"False\"/><size width=\"200\" height=\"100\" dpi=\"254\"/><margins "
+      "margeEsq=\"0\" margeDret=\"0\" margeInf=\"0\" margeSup=\"0\"/><pages>";
+  for (const std::string& page : pages) text += page;
+  return text + "</pages></prj>";
+}
+
+TProductionHeader Header() {
+  return {"PROD-7",       "Clásica", "JOB-42", "Laboratorio", "DIST-3",
+          "Cliente & Co", "4.2",     "unused", "127.0.0.1",   "esquema"};
+}
+
+class ProductionExport : public testing::Test {
+ protected:
+  ProductionExport() {
+    album::InitAlbum();
+    packages::TPackage::SetWorkDir(dir_ / "work");
+    fs::create_directories(Project() / "IMA_SRC");
+  }
+
+  fs::path Project() const { return dir_ / "project"; }
+  fs::path Source(const std::string& name) const { return Project() / "IMA_SRC" / name; }
+  static fs::path Output(const std::string& name) {
+    return packages::TNVB::GetWorkDir() / "IMA_SRC" / name;
+  }
+  static fs::path ProducedDefinition() { return packages::TNVB::GetWorkDir() / "album.def"; }
+
+  void Photo(const std::string& name, const TRgbImage& image = Gradient()) const {
+    testsupport::WriteFileBytes(Source(name), testsupport::EncodeJpegWithTurbo(image, 95));
+  }
+  void Write(const std::vector<std::string>& pages) const {
+    testsupport::WriteFileBytes(Project() / "album.def", Definition(pages));
+  }
+
+  TProductionResult Export(bool lossless, album::TDocument* document = nullptr,
+                           const fs::path& package = {}, bool forceRender = false) {
+    return production_.ExportForProduction(document, package, {".PNG", ".BMP", ".JPG", ".GIF"},
+                                           Header(), events_, Project(), "recursos", forceRender,
+                                           lossless);
+  }
+
+  pugi::xml_document Produced() const {
+    pugi::xml_document tree;
+    EXPECT_TRUE(tree.load_file(ProducedDefinition().c_str()));
+    return tree;
+  }
+  // The photo frames' kind elements of the produced definition, in order.
+  std::vector<pugi::xml_node> Frames(const pugi::xml_document& tree) const {
+    std::vector<pugi::xml_node> frames;
+    for (pugi::xpath_node found : tree.select_nodes("//TBitmapShape"))
+      frames.push_back(found.node());
+    return frames;
+  }
+  static TRgbImage Image(const pugi::xml_node& frame) {
+    return DecodeJpegWithTurbo(
+        testsupport::ReadFileBytes(Output(frame.attribute("fitxer").value())));
+  }
+
+  testsupport::TempDir dir_;
+  TProductionEvents events_;
+  TProductionExport production_;
+};
+
+TEST_F(ProductionExport, WritesTheInfoHeaderFirstWithItsTenChildren) {
+  Photo("a.jpg");
+  Write({Page({{"a.jpg"}})});
+  ASSERT_TRUE(Export(false).Success);
+  const pugi::xml_document tree = Produced();
+  const pugi::xml_node info = tree.child("prj").first_child();
+  ASSERT_STREQ(info.name(), "info");
+  std::vector<std::pair<std::string, std::string>> children;
+  for (pugi::xml_node child : info.children())
+    children.emplace_back(child.name(), child.text().get());
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"prod", "PROD-7"},         {"collection", "Clásica"},   {"extended_cover", "0"},
+      {"idjob", "JOB-42"},        {"producer", "Laboratorio"}, {"distrib", "DIST-3"},
+      {"client", "Cliente & Co"}, {"version", "4.2"},          {"externalip", "127.0.0.1"},
+      {"schema_name", "esquema"}};
+  EXPECT_EQ(children, expected);
+}
+
+// A crop whose origin lies on the MCU grid keeps the source's blocks; one off the grid, or a
+// turned photo, is decoded and re-encoded, so the crop is always the rectangle asked for.
+TEST_F(ProductionExport, CropsLosslesslyOnlyWhereTheCropIsExactAndUnturned) {
+  for (const char* name : {"grid.jpg", "offgrid.jpg", "turned.jpg"}) Photo(name);
+  Write({Page({{"grid.jpg", 1.5f, 0.2f, 0.1f},
+               {"offgrid.jpg", 1.5f, 0.21f, 0.1f},
+               {"turned.jpg", 1.5f, 0.2f, 0.1f, 1}})});
+  ASSERT_TRUE(Export(true).Success);
+  const pugi::xml_document tree = Produced();
+  const std::vector<pugi::xml_node> frames = Frames(tree);
+  ASSERT_EQ(frames.size(), 3u);
+
+  // Output 400 x 300, cover 600 x 450, crop 427 x 320 at (128, 48).
+  const std::string sourceBytes = testsupport::ReadFileBytes(Source("grid.jpg"));
+  const TRgbImage source = DecodeJpegWithTurbo(sourceBytes);
+  const TRgbImage grid = Image(frames[0]);
+  ASSERT_EQ(grid.Width, 427);
+  ASSERT_EQ(grid.Height, 320);
+  int differing = 0;
+  for (int y = 0; y < grid.Height; ++y)
+    for (int x = 0; x < grid.Width; ++x) differing += grid.At(x, y) != source.At(128 + x, 48 + y);
+  EXPECT_EQ(differing, 0);
+  const std::string gridBytes =
+      testsupport::ReadFileBytes(Output(frames[0].attribute("fitxer").value()));
+  EXPECT_EQ(JpegHeaderSegments(gridBytes, kQuantisationTables),
+            JpegHeaderSegments(sourceBytes, kQuantisationTables));
+
+  // Crop 427 x 320 at (134, 48) resampled to 400 x 300.
+  const TRgbImage offgrid = Image(frames[1]);
+  ASSERT_EQ(offgrid.Width, 400);
+  ASSERT_EQ(offgrid.Height, 300);
+  for (int y : {20, 150, 280})
+    for (int x : {20, 200, 380}) {
+      const std::array<int, 3> colour = offgrid.At(x, y);
+      EXPECT_NEAR(colour[0], RedAt(134 + (x + 0.5) * 427 / 400 - 0.5), 3) << x << "," << y;
+      EXPECT_NEAR(colour[1], GreenAt(48 + (y + 0.5) * 320 / 300 - 0.5), 3) << x << "," << y;
+    }
+
+  // Turned clockwise: red now grows downwards and green falls to the right.
+  const TRgbImage turned = Image(frames[2]);
+  ASSERT_EQ(turned.Width, 400);
+  ASSERT_EQ(turned.Height, 300);
+  EXPECT_GT(turned.At(200, 280)[0], turned.At(200, 20)[0] + 20);
+  EXPECT_LT(turned.At(380, 150)[1], turned.At(20, 150)[1] - 20);
+}
+
+TEST_F(ProductionExport, ReencodesAsBaselineJpegOfQuality80) {
+  Photo("a.jpg");
+  Write({Page({{"a.jpg", 1.5f, 0.2f, 0.1f}})});
+  ASSERT_TRUE(Export(false).Success);
+  const pugi::xml_document tree = Produced();
+  const std::string bytes =
+      testsupport::ReadFileBytes(Output(Frames(tree).at(0).attribute("fitxer").value()));
+  const std::string reference = testsupport::EncodeJpegWithTurbo(Gradient(16, 16), 80);
+  EXPECT_EQ(JpegHeaderSegments(bytes, kQuantisationTables),
+            JpegHeaderSegments(reference, kQuantisationTables));
+  EXPECT_EQ(JpegHeaderSegments(bytes, kBaselineFrame).size(), 1u);
+  EXPECT_TRUE(JpegHeaderSegments(bytes, kProgressiveFrame).empty());
+}
+
+TEST_F(ProductionExport, WritesTheFramesAsAlreadyCut) {
+  Photo("a.jpg");
+  Write({Page({{"a.jpg", 1.5f, 0.2f, 0.1f, 0, "1@3@"}})});
+  ASSERT_TRUE(Export(false).Success);
+  const pugi::xml_document tree = Produced();
+  const pugi::xml_node frame = Frames(tree).at(0);
+  EXPECT_STREQ(frame.attribute("fitxer").value(), "0.jpg");
+  EXPECT_STREQ(frame.attribute("initx").value(), "0");
+  EXPECT_STREQ(frame.attribute("inity").value(), "0");
+  EXPECT_STREQ(frame.attribute("zoom").value(), "1");
+  EXPECT_FALSE(frame.attribute("rotate"));
+  EXPECT_FALSE(frame.parent().attribute("rotate_historic"));
+}
+
+TEST_F(ProductionExport, SizesEachImageForItsFramesPrintAndNeverAbovethePhoto) {
+  Photo("big.jpg");
+  Photo("small.jpg", Gradient(64, 48));
+  platform::TBitmap32 png(320, 240);
+  png.Clear(0xFF3366CC);
+  engine::SaveBitmap32ToPngFile(png, Source("picture.png"), false, 6);
+  Photo("alt.JPG");
+  Write({Page({{"big.jpg"}}, "299.999992370605"),
+         Page({{"small.jpg"}, {"picture.png"}, {"alt.bmp"}})});
+  ASSERT_TRUE(Export(false).Success);
+  const pugi::xml_document tree = Produced();
+  const std::vector<pugi::xml_node> frames = Frames(tree);
+  ASSERT_EQ(frames.size(), 4u);
+  struct Expected {
+    int Width, Height;
+  };
+  const Expected sizes[] = {{472, 354}, {64, 48}, {320, 240}, {400, 300}};
+  for (size_t i = 0; i < frames.size(); ++i) {
+    const TRgbImage image = Image(frames[i]);
+    EXPECT_EQ(image.Width, sizes[i].Width) << i;
+    EXPECT_EQ(image.Height, sizes[i].Height) << i;
+  }
+  const std::array<int, 3> blue = Image(frames[2]).At(160, 120);
+  EXPECT_NEAR(blue[0], 0x33, 4);
+  EXPECT_NEAR(blue[2], 0xCC, 4);
+}
+
+// Resources and fixed contents the lab holds itself keep their names, and so does a picture that
+// is not there; forcing the render renders the ones that are.
+TEST_F(ProductionExport, RendersOnlyWhatTheLabDoesNotHold) {
+  Photo("a.jpg");
+  TFrame resource("a.jpg");
+  resource.IsResource = "True";
+  TFrame fixed("a.jpg");
+  fixed.FixedContent = "-1";
+  Write({Page({{"a.jpg"}, resource, fixed, {"missing.jpg"}})});
+  struct Case {
+    bool Force;
+    std::vector<std::string> Files;
+  };
+  const Case cases[] = {{false, {"0.jpg", "a.jpg", "a.jpg", "missing.jpg"}},
+                        {true, {"1.jpg", "2.jpg", "3.jpg", "4.jpg"}}};
+  for (const Case& c : cases) {
+    const TProductionResult result = Export(false, nullptr, {}, c.Force);
+    EXPECT_EQ(result.Success, !c.Force)
+        << c.Force;  // a forced missing picture is unreadable: a blank takes its place
+    const pugi::xml_document tree = Produced();
+    std::vector<std::string> files;
+    for (const pugi::xml_node& frame : Frames(tree))
+      files.push_back(frame.attribute("fitxer").value());
+    EXPECT_EQ(files, c.Files) << c.Force;
+  }
+}
+
+TEST_F(ProductionExport, RemovesTheSourcesLeftoverPictureFolder) {
+  Photo("a.jpg");
+  fs::create_directories(Project() / "IMA_SRC.tmp");
+  testsupport::WriteFileBytes(Project() / "IMA_SRC.tmp" / "old.jpg", "left over");
+  Write({Page({{"a.jpg"}})});
+  ASSERT_TRUE(Export(false).Success);
+  EXPECT_FALSE(fs::exists(Project() / "IMA_SRC.tmp"));
+  EXPECT_TRUE(fs::exists(Source("a.jpg")));
+}
+
+TEST_F(ProductionExport, ASecondExportNumbersOnAndReportsEachImage) {
+  Photo("a.jpg");
+  Write({Page({{"a.jpg"}, {"a.jpg"}})});
+  std::vector<std::string> stored;
+  events_.OnImageStored = [&](const std::string& output, const std::string& source, int, int, bool&,
+                              std::string& extension) {
+    stored.push_back(fs::path(output).filename().string() + "<" + source + extension);
+  };
+  ASSERT_TRUE(Export(false).Success);
+  ASSERT_TRUE(Export(false).Success);
+  EXPECT_EQ(stored, (std::vector<std::string>{"0.jpg<a.jpg.jpg", "1.jpg<a.jpg.jpg",
+                                              "2.jpg<a.jpg.jpg", "3.jpg<a.jpg.jpg"}));
+  EXPECT_FALSE(fs::exists(Output("0.jpg")));  // the folder starts empty
+  EXPECT_TRUE(fs::exists(Output("3.jpg")));
+}
+
+TEST_F(ProductionExport, TheManagerKeepsOneExportSoItsImagesNumberOn) {
+  Photo("a.jpg");
+  Write({Page({{"a.jpg"}})});
+  TPersistManager manager;
+  const auto exportOnce = [&] {
+    return manager.ExportForProduction(nullptr, {}, {".JPG"}, Header(), events_, Project(),
+                                       "recursos", false, false);
+  };
+  ASSERT_TRUE(exportOnce().Success);
+  ASSERT_TRUE(exportOnce().Success);
+  EXPECT_FALSE(fs::exists(Output("0.jpg")));
+  EXPECT_TRUE(fs::exists(Output("1.jpg")));
+}
+
+TEST_F(ProductionExport, ReportsEachPageBegunAndEachTextBoxText) {
+  const std::string memo =
+      "<elem clase=\"TMemoShape\" x=\"1\" y=\"2\" width=\"3\" height=\"4\" alpha=\"255\" "
+      "fixedParams=\"0\" fixedContent=\"0\" alwaysprint=\"0\" flipped=\"0\" mirrored=\"0\" "
+      "angle=\"0\"><TMemoShape font=\"Verdana\" color=\"clBlack\" bl=\"0\" it=\"0\" "
+      "un=\"0\" tx=\"0\" size=\"34\" justif=\"1\" SourceContent=\"Escriba aquí\" "
+      "vardocwidth=\"0\" use_in_automatic=\"-1\" valign=\"2\" autowrap=\"-1\" "
+      "colorback=\"16777215\" transparent_bck=\"1\" oldstyle=\"0\"><![CDATA[Feliz viaje]]>"
+      "</TMemoShape></elem>";
+  std::string page = Page({});
+  page.insert(page.find("</formes>"), memo);
+  Write({page, Page({})});
+  int pages = 0;
+  std::vector<std::string> texts;
+  events_.OnPageBegun = [&] { ++pages; };
+  events_.OnMemoText = [&](const std::string& text) { texts.push_back(text); };
+  ASSERT_TRUE(Export(false).Success);
+  EXPECT_EQ(pages, 2);
+  EXPECT_EQ(texts, std::vector<std::string>{"Feliz viaje"});
+}
+
+TEST_F(ProductionExport, AnUnreadablePhotoFailsTheExportAndStopsAtTheNextPage) {
+  Photo("a.jpg");
+  testsupport::WriteFileBytes(Source("bad.jpg"), "\xFF\xD8\xFF not a picture");
+  TFrame bad("bad.jpg");
+  bad.Width = bad.Height = 30;  // square, so that the blank stand-in keeps its size
+  Write({Page({{"a.jpg"}}), Page({bad, {"a.jpg"}}), Page({{"a.jpg"}})});
+  const TProductionResult result = Export(false);
+  EXPECT_FALSE(result.Success);
+  EXPECT_EQ(result.ErrorText,
+            "Una imagen de la página 1 no se pudo leer correctamente\r\nCompruebe las imágenes");
+  // The page begun after the failure is the last, and no frame after the failure gets a file.
+  const pugi::xml_document tree = Produced();
+  EXPECT_EQ(tree.select_nodes("//pag").size(), 3u);
+  const std::vector<pugi::xml_node> frames = Frames(tree);
+  ASSERT_EQ(frames.size(), 4u);
+  const TRgbImage blank = Image(frames[1]);
+  EXPECT_EQ(blank.Width, 100);
+  EXPECT_EQ(blank.Height, 100);
+  EXPECT_FALSE(frames[2].attribute("fitxer"));
+  EXPECT_FALSE(frames[3].attribute("fitxer"));
+}
+
+// A picture left empty in the working folder comes from the project store; a resource of a
+// template-version-2 project keeps its name and its rotation history.
+TEST_F(ProductionExport, TakesStoredPicturesAndKeepsResourcesOfVersionTwo) {
+  foundation::TestInstallation installation;
+  Photo("stored.jpg", Gradient(320, 240));
+  Photo("clip.jpg");
+  packages::TProjectStoreValues values;
+  values.TemplateVersion = 2;
+  packages::TPackage package;
+  const fs::path store = dir_ / "project.nvc2";
+  packages::SaveProjectToStore(package, store, Project(), values, nullptr);
+  testsupport::WriteFileBytes(Source("stored.jpg"), "");
+  TFrame resource{"clip.jpg"};
+  resource.IsResource = "-1";
+  resource.History = "1@";
+  Write({Page({{"stored.jpg"}, resource})});
+  album::TDocument document;
+  document.SetPackageFileName(store);
+  ASSERT_TRUE(Export(false, &document, store).Success);
+  const pugi::xml_document tree = Produced();
+  const std::vector<pugi::xml_node> frames = Frames(tree);
+  ASSERT_EQ(frames.size(), 2u);
+  const TRgbImage stored = Image(frames[0]);
+  EXPECT_EQ(stored.Width, 320);
+  EXPECT_EQ(stored.Height, 240);
+  EXPECT_STREQ(frames[1].attribute("fitxer").value(), "clip.jpg");
+  EXPECT_STREQ(frames[1].parent().attribute("rotate_historic").value(), "1@");
+}
+
+// Red eyes and automatic levels need the pixels, so they take the decoding path even where the
+// crop could be lossless.
+TEST_F(ProductionExport, CorrectionsAreAppliedToThePixels) {
+  TRgbImage dull = Gradient();
+  for (size_t i = 0; i < dull.Pixels.size(); ++i)
+    dull.Pixels[i] = static_cast<uint8_t>(100 + dull.Pixels[i] / 5);
+  Photo("dull.jpg", dull);
+  Photo("eyes.jpg");
+  TFrame levels("dull.jpg", 1.5f, 0.2f, 0.1f);
+  levels.Effects = "<preefecte nom=\"Auto\" clase=\"TStretchHistogramEffect\"/>";
+  TFrame eyes("eyes.jpg", 1.5f, 0.2f, 0.1f);
+  eyes.Effects =
+      "<efecte nom=\"Ojos\" clase=\"TRedEye\"><param name=\"value\" "
+      "value=\"0.000#0.000#1.000#1.000#0#0@\"/></efecte>";
+  Write({Page({levels, eyes})});
+  ASSERT_TRUE(Export(true).Success);
+  const pugi::xml_document tree = Produced();
+  const std::vector<pugi::xml_node> frames = Frames(tree);
+  ASSERT_EQ(frames.size(), 2u);
+
+  const TRgbImage stretched = Image(frames[0]);
+  ASSERT_EQ(stretched.Width, 400);  // resampled, not cut to 427 x 320
+  int lowest = 255, highest = 0;
+  for (int y = 0; y < stretched.Height; y += 7)
+    for (int x = 0; x < stretched.Width; x += 7) {
+      lowest = std::min(lowest, stretched.At(x, y)[0]);
+      highest = std::max(highest, stretched.At(x, y)[0]);
+    }
+  EXPECT_LT(lowest, 40);  // the source's red spans 101 .. 151
+  EXPECT_GT(highest, 215);
+
+  const TRgbImage corrected = Image(frames[1]);
+  ASSERT_EQ(corrected.Width, 400);
+  const std::array<int, 3> right = corrected.At(390, 150);  // strongly red in the source
+  EXPECT_LT(right[0], RedAt(134 + 390 * 427 / 400) - 40);
+}
+
+// A photo too large for a full-size bitmap is decoded again at a reduced scale: its header
+// claims 20000 x 20000 pixels over a few bytes of data, the rest decoding mid-grey.
+TEST_F(ProductionExport, DecodesAPhotoTooLargeForABitmapAtAReducedScale) {
+  std::string huge = testsupport::EncodeJpegWithTurbo(Gradient(16, 16), 90);
+  const std::vector<std::string> frames = JpegHeaderSegments(huge, kBaselineFrame);
+  ASSERT_EQ(frames.size(), 1u);
+  const size_t sizeAt = huge.find(frames[0]) + 1;  // after the sample precision
+  for (size_t i : {sizeAt, sizeAt + 2}) {
+    huge[i] = static_cast<char>(20000 >> 8);
+    huge[i + 1] = static_cast<char>(20000 & 0xFF);
+  }
+  testsupport::WriteFileBytes(Source("huge.jpg"), huge);
+  TFrame square("huge.jpg");
+  square.Width = square.Height = 30;
+  Write({Page({square})});
+  ASSERT_TRUE(Export(false).Success);
+  const pugi::xml_document tree = Produced();
+  const TRgbImage image = Image(Frames(tree).at(0));
+  EXPECT_EQ(image.Width, 300);
+  EXPECT_EQ(image.Height, 300);
+}
+
+// A definition written whole: it parses and holds every frame of the album.
+bool IsWholeDefinition(const std::string& bytes, size_t frames) {
+  pugi::xml_document tree;
+  return tree.load_buffer(bytes.data(), bytes.size()) &&
+         tree.select_nodes("//TBitmapShape").size() == frames;
+}
+
+// Every write of the export fails in turn: the definition is the last good one or, once the new
+// one is in place (a failed sync of its folder), the whole new one; never a part of it.
+TEST_F(ProductionExport, AFailedWriteLeavesNoHalfWrittenDefinition) {
+  Photo("a.jpg");
+  Write({Page({{"a.jpg"}, {"a.jpg", 2}})});
+  ASSERT_TRUE(Export(false).Success);
+  const std::string good = testsupport::ReadFileBytes(ProducedDefinition());
+  Write({Page({{"a.jpg", 1.5f}, {"a.jpg"}, {"a.jpg"}})});
+  int failures = 0;
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    bool thrown = false;
+    {
+      platform::TScopedFileOps scope(failing);
+      try {
+        Export(false);
+      } catch (const std::exception&) {
+        thrown = true;
+      }
+    }
+    const std::string now = testsupport::ReadFileBytes(ProducedDefinition());
+    if (!failing.Failed()) {
+      EXPECT_FALSE(thrown);
+      EXPECT_TRUE(IsWholeDefinition(now, 3));
+      break;
+    }
+    ++failures;
+    EXPECT_TRUE(thrown) << n;
+    EXPECT_TRUE(now == good || IsWholeDefinition(now, 3)) << n;
+    for (const fs::directory_entry& entry : fs::directory_iterator(packages::TNVB::GetWorkDir()))
+      EXPECT_TRUE(entry.is_directory() || entry.path().filename() == "album.def")
+          << n << ": " << entry.path();
+  }
+  EXPECT_GT(failures, 12);  // three images and the definition, each opened, written, synced, put
+}
+
+}  // namespace
+}  // namespace persist
