@@ -1,4 +1,4 @@
-#include "persist/persist_manager.h"
+#include "persist/production/production_export.h"
 
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
