@@ -34,15 +34,30 @@ void ReplaceRootFile(TPackage& package, const std::string& storeMask, const fs::
   Check(package.AddFilesSFDS(diskFile, "", true), step);
 }
 
-void RunSave(TPackage& package, const fs::path& workFolder, platform::TStream* mainThumb) {
+// The working folder's entry in any case: a folder made by the album has "ima_src", one
+// unpacked from a store "IMA_SRC".
+fs::path InWorkFolder(const fs::path& workFolder, const std::string& name) {
+  return platform::FindFileNoCase(workFolder, name).value_or(workFolder / name);
+}
+
+void RunSave(TPackage& package, const fs::path& workFolder, platform::TStream* mainThumb,
+             const TStoreStepEvent& onStep) {
+  const auto step = [&](TStoreStep next) {
+    if (onStep) onStep(next);
+  };
+  step(kStoreOldImages);
   package.DeleteDirSFDS("OLD_IMA_HIGHRES");
-  const fs::path pictures = workFolder / "IMA_SRC" / "*.*";
+  const fs::path pictures = InWorkFolder(workFolder, "IMA_SRC") / "*.*";
   Check(package.RemovefilesSFDS(pictures, "IMA_HIGHRES", "OLD_IMA_HIGHRES"),
         "RemovefilesSFDS:IMA_HIGHRES");
+  step(kStoreImages);
   Check(package.AddFilesSFDS(pictures, "IMA_HIGHRES", false), "AddFilesSFDS:IMA_HIGHRES");
+  step(kStoreThumbs);
   Check(package.DeleteDirSFDS("OLD_THUMBS") && package.RenameStoreFolder("THUMBS", "OLD_THUMBS"),
         "DeleteDirSFDS(THUMBS)");
-  Check(package.AddFilesSFDS(workFolder / "THUMBS" / "*.*", "THUMBS", true), "AddFilesSFDS:thumbs");
+  Check(package.AddFilesSFDS(InWorkFolder(workFolder, "THUMBS") / "*.*", "THUMBS", true),
+        "AddFilesSFDS:thumbs");
+  step(kStoreMainThumb);
   if (mainThumb != nullptr) {
     if (package.StoreFileExists("main_thumb.jpg"))
       package.MoveStoreFileToFolder("main_thumb.jpg", "OLD_DATA");
@@ -51,14 +66,17 @@ void RunSave(TPackage& package, const fs::path& workFolder, platform::TStream* m
   const std::string definition = DefinitionName(workFolder);
   if (!definition.empty())
     ReplaceRootFile(package, "*.def", workFolder / definition, "AddFilesSFDS:def");
-  ReplaceRootFile(package, "session.ini", workFolder / "session.ini", "AddFilesSFDS:session.ini");
-  ReplaceRootFile(package, "fonts.dat", workFolder / "fonts.dat", "AddFilesSFDS:fonts.dat");
+  ReplaceRootFile(package, "session.ini", InWorkFolder(workFolder, "session.ini"),
+                  "AddFilesSFDS:session.ini");
+  ReplaceRootFile(package, "fonts.dat", InWorkFolder(workFolder, "fonts.dat"),
+                  "AddFilesSFDS:fonts.dat");
 }
 
 }  // namespace
 
 void SaveProjectToStore(TPackage& package, const fs::path& storeFile, const fs::path& workFolder,
-                        const TProjectStoreValues& values, platform::TStream* mainThumb) {
+                        const TProjectStoreValues& values, platform::TStream* mainThumb,
+                        const TStoreStepEvent& onStep) {
   // Without the working folder the save would write a store of nothing over the project.
   if (!fs::is_directory(workFolder))
     throw EPackageError("The working folder " + workFolder.string() + " does not exist.");
@@ -66,7 +84,7 @@ void SaveProjectToStore(TPackage& package, const fs::path& storeFile, const fs::
       package.OpenStore(storeFile, values.ProductId, values.Collection, values.ExtendedCover,
                         values.TemplatePackage, values.Dir, values.Version, values.TemplateVersion);
   try {
-    RunSave(package, workFolder, mainThumb);
+    RunSave(package, workFolder, mainThumb, onStep);
   } catch (...) {
     package.CloseStore(list);
     throw;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace platform {
@@ -22,13 +24,23 @@ struct TProjectStoreValues {
   int TemplateVersion = 0;
 };
 
+// The steps of a save, reported before each begins.
+enum TStoreStep : uint8_t {
+  kStoreThumbs = 4,
+  kStoreOldImages = 5,
+  kStoreImages = 6,
+  kStoreMainThumb = 7,
+};
+using TStoreStepEvent = std::function<void(TStoreStep step)>;
+
 // Saves the working folder into the project store: pictures of IMA_SRC new since the last save
 // are imported, those removed move to OLD_IMA_HIGHRES, THUMBS is replaced (the old one kept as
 // OLD_THUMBS) and the root files' previous copies go to OLD_DATA. A failed step raises
 // EPackageError naming it; the store is closed on every path. A missing working folder raises
-// EPackageError before the store is touched.
+// EPackageError before the store is touched. The working folder's "IMA_SRC", "THUMBS",
+// "session.ini" and "fonts.dat" are found in any case.
 void SaveProjectToStore(TPackage& package, const std::filesystem::path& storeFile,
                         const std::filesystem::path& workFolder, const TProjectStoreValues& values,
-                        platform::TStream* mainThumb);
+                        platform::TStream* mainThumb, const TStoreStepEvent& onStep = nullptr);
 
 }  // namespace packages

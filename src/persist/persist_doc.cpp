@@ -3,12 +3,14 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <typeinfo>
 
 #include "album/calendar/calendar_shape.h"
 #include "album/document/document.h"
 #include "album/document/double_page.h"
 #include "album/effects/effects_data.h"
 #include "album/effects/fx_data.h"
+#include "album/effects/marc.h"
 #include "album/effects/pre_effect.h"
 #include "album/effects/shadow.h"
 #include "album/shapes/background.h"
@@ -171,7 +173,9 @@ std::string TPersistDoc::GetWidthProp() { return IntegerText(CurrentFrame().AmpP
 std::string TPersistDoc::GetHeightProp() { return IntegerText(CurrentFrame().AlcProp()); }
 std::string TPersistDoc::GetInitX() { return SingleText(CurrentFrame().InitX()); }
 std::string TPersistDoc::GetInitY() { return SingleText(CurrentFrame().InitY()); }
-std::string TPersistDoc::GetImageFile() { return CurrentFrame().GetFileName(); }
+std::string TPersistDoc::GetImageFile() {
+  return ReadsAsEmptied() ? album::TBitmapShape::PlaceholderPath() : CurrentFrame().GetFileName();
+}
 std::string TPersistDoc::GetMaskFile() { return CurrentFrame().GetMskFormaName(); }
 std::string TPersistDoc::GetAlphaMaskFile() { return CurrentFrame().GetAlphaMaskName(); }
 std::string TPersistDoc::GetAlphaDoubleMaskFile() {
@@ -437,10 +441,16 @@ bool TPersistDoc::NextEffect() { return NextEffectAt(FEffectIndex + 1); }
 bool TPersistDoc::NextEffectAt(int index) {
   const auto* shape = dynamic_cast<const engine::TdtpEffectShape*>(FCurrentShape);
   if (!shape) return false;
-  FEffectIndex = index;
-  if (FEffectIndex >= shape->GetEffectCount()) return false;
-  FCurrentEffect = shape->GetEffects(FEffectIndex);
-  return true;
+  // An emptied frame loses its picture frame, as ClearContent takes it.
+  for (FEffectIndex = index; FEffectIndex < shape->GetEffectCount(); ++FEffectIndex) {
+    FCurrentEffect = shape->GetEffects(FEffectIndex);
+    if (!ReadsAsEmptied() || !dynamic_cast<const album::TMarc*>(FCurrentEffect)) return true;
+  }
+  return false;
+}
+
+bool TPersistDoc::ReadsAsEmptied() const {
+  return EmptyPhotoFrames && FCurrentShape && typeid(*FCurrentShape) == typeid(album::TBitmapShape);
 }
 
 bool TPersistDoc::FirstEffectParam() {

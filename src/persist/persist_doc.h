@@ -417,6 +417,9 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   void BeginPreEffectParam() override;
   void BeginShapes() override;
 
+  // The reader's shapes of its current page into the target page (a template applied).
+  using TPersists::TransferShapes;
+
   // The next background BeginShape fills; the manager resets it before a template.
   void ResetBackgroundIndex() { FBackgroundIndex = 0; }
 
@@ -424,6 +427,9 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   // reaching past its logical page loses; side 2 fits nothing.
   float TemplateShiftAmount = 0;
   uint8_t TemplateShiftSide = 2;
+  // While set, photo frames are read as emptied (the placeholder picture, no frame effect)
+  // while the album keeps its photos: a template written from an open album.
+  bool EmptyPhotoFrames = false;
   // While set, every shape BeginShape makes is listed in CreatedShapes.
   bool CollectShapes = false;
   std::vector<engine::TdtpShape*> CreatedShapes;
@@ -443,6 +449,7 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
     return *shape;
   }
   bool NextEffectAt(int index);
+  bool ReadsAsEmptied() const;
   bool NextPreEffectAt(int index);
   bool NextParamAt(album::TFXData* data, int& cursor, int index);
   static std::string ParamName(const album::TFXData* data, int index);

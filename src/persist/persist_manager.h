@@ -206,6 +206,14 @@ class TPersistManager : public foundation::TSingleton {
 
  private:
   TPersistDoc& Adapter(album::TDocument& document);
+  // Copies the working folder to newDir, deletes the old one and binds the album to the copy.
+  void MoveWorkFolder(album::TDocument& document, const std::filesystem::path& newDir,
+                      const std::string& newName);
+  int32_t StoredTemplateVersion(const TProjectStoreInfo& info) const;
+  void ApplyTemplatePump(album::TPage& page, bool checkPhotoCount,
+                         std::vector<engine::TdtpShape*>* createdShapes);
+  void SaveTemplateThumbnail(album::TPage& page, const std::filesystem::path& folder,
+                             const std::string& baseName, const std::string& thumbExtension);
 
   uint8_t FStage = 0;
   std::vector<std::string> FUsedFiles;

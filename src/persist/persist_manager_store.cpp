@@ -1,0 +1,52 @@
+// TPersistManager: the project store.
+#include <system_error>
+
+#include "foundation/settings/settings.h"
+#include "packages/project_package.h"
+#include "packages/project_store_save.h"
+#include "packages/template_package.h"
+#include "persist/persist_manager.h"
+#include "persist/safe_copy.h"
+#include "platform/name_case.h"
+#include "platform/safe_file.h"
+
+namespace persist {
+namespace fs = std::filesystem;
+
+int32_t TPersistManager::StoredTemplateVersion(const TProjectStoreInfo& info) const {
+  if (info.TemplateVersion != -1) return info.TemplateVersion;
+  fs::path package = info.TemplateFile;
+  if (platform::FoldNameCase(package.extension().string()) != packages::TNVT::GetExt()) {
+    const std::string base = package.stem().string();
+    package = packages::TNVT::GetUserTemplatesDir() / base / (base + packages::TNVT::GetExt());
+  }
+  return packages::TNVT::ReadPackageVersion(package);
+}
+
+void TPersistManager::StoreProjectPackage(const fs::path& workFolder, const fs::path& packageFile,
+                                          const TProjectStoreInfo& info) {
+  const packages::TProjectStoreValues values{info.Product,
+                                             info.Collection,
+                                             info.ExtendedCover,
+                                             info.TemplateFile,
+                                             info.FolderText,
+                                             foundation::GetAppFileVersion(),
+                                             StoredTemplateVersion(info)};
+  packages::TNVC package;
+  package.OnProgress = [this](uint8_t, bool& abort, int64_t done, int64_t total) {
+    if (OnProgress) OnProgress(FStage, abort, done, total);
+  };
+  // The store is changed in a copy that replaces it only once every step is done, so a failed
+  // save leaves the previous store whole.
+  platform::TSafeFile file(packageFile);
+  std::error_code error;
+  if (fs::exists(packageFile, error))
+    CopyIntoSafeFile(packageFile, file);
+  else
+    fs::remove(file.TempPath());
+  packages::SaveProjectToStore(package, file.TempPath(), workFolder, values, info.MainThumb,
+                               [this](packages::TStoreStep step) { FStage = step; });
+  file.Commit();
+}
+
+}  // namespace persist
