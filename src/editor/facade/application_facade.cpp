@@ -224,6 +224,7 @@ void ApplicationFacade::DoSaveProject(album::TDocument& document, const fs::path
   ProgressView().Hide();
   HookPackageProgress();
   document.SetLoaded(true);
+  document.SetUntitled(false);
 }
 
 void ApplicationFacade::ShowProgressText(const std::string& text) {

@@ -141,7 +141,11 @@ std::unique_ptr<album::TDocument> ApplicationFacadeHE::CreateDocumentView(
 void ApplicationFacadeHE::LoadDocument(const std::string& defName, album::TDocument& document,
                                        const persist::TPersists::TErrorEvent& onLoadError,
                                        bool newProject, bool imagesStayInStore) {
-  Persistence().OpenProject(defName, document, onLoadError, newProject, imagesStayInStore);
+  // A saved project was unpacked by UnpackProject, so only its folder is taken; a new album's
+  // package is unpacked into the working folder here, and the manager looks into that folder
+  // for the definition first.
+  if (newProject) fs::create_directories(packages::TNVC::GetWorkDir() / defName);
+  Persistence().OpenProject(defName, document, onLoadError, !newProject, imagesStayInStore);
   document.RegisterEffectClasses({"TShadow"});
 }
 

@@ -124,10 +124,11 @@ TCoverGrowth ApplicationFacadeHE::OpenTemplate(const fs::path& templateFile, IDo
 
   CreateBrowsers();
   if (host) {
-    const fs::path folder = FTemplate->UnpackedFolder;
+    // The album's definition and pictures come from the template's resource package.
+    const fs::path resources = FTemplate->ResourcePackage;
     SetDocument(
-        CreateDocumentView(folder.filename().string(), *host, onLoadError,
-                           templateFile.extension() == packages::TNVC::GetProjectExt(), folder),
+        CreateDocumentView(resources.stem().string(), *host, onLoadError,
+                           templateFile.extension() == packages::TNVC::GetProjectExt(), resources),
         *host);
   }
   FillBrowsers(resourcesSigned);
