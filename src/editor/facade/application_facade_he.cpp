@@ -172,11 +172,10 @@ void ApplicationFacadeHE::PlaceDroppedText(album::TDocument& document, engine::T
     line->SetAllowEdit(false);
     line->SetAllowRotate(!page->IsCover());
     line->SetText(text);
-    const bool autoSize = line->AutoSize();
+    // Automatic sizing would fit the box back to the text: the line keeps the dropped box.
     line->SetAutoSize(false);
     line->SetDocWidth(std::min(room.Width, kTextBoxWidth));
     line->SetDocHeight(std::min(room.Height, kTextBoxHeight));
-    line->SetAutoSize(autoSize);
   } else if (auto* bubble = dynamic_cast<album::TBubbleShape*>(&shape)) {
     bubble->SetInnerTextEditable(false);
     bubble->SetAllowRotate(true);
