@@ -211,9 +211,9 @@ void ApplicationFacade::DoSaveProject(album::TDocument& document, const fs::path
                                       bool overwrite) {
   ShowProgressText(Text("IDS_11"));
   ProgressView().ProcessMessages();
-  Persistence().OnProgress = [this](uint8_t kind, bool&, int64_t done, int64_t total) {
-    SaveProgress(kind, done, total);
-  };
+  HookProgress([](ApplicationFacade& facade, uint8_t code, bool&, int64_t done, int64_t total) {
+    facade.SaveProgress(code, done, total);
+  });
   try {
     SaveDocument(document, target, info, copyFirst, overwrite);
   } catch (...) {
@@ -237,10 +237,17 @@ void ApplicationFacade::ShowProgressText(const std::string& text) {
   view.ProcessMessages();
 }
 
-void ApplicationFacade::HookPackageProgress() {
-  Persistence().OnProgress = [this](uint8_t kind, bool& abort, int64_t done, int64_t total) {
-    PackageProgress(kind, abort, done, total);
+void ApplicationFacade::HookProgress(TProgressRelay relay) {
+  Persistence().OnProgress = [alive = std::weak_ptr<ApplicationFacade*>(FAlive), relay](
+                                 uint8_t code, bool& abort, int64_t done, int64_t total) {
+    if (const std::shared_ptr<ApplicationFacade*> facade = alive.lock())
+      relay(**facade, code, abort, done, total);
   };
+}
+
+void ApplicationFacade::HookPackageProgress() {
+  HookProgress([](ApplicationFacade& facade, uint8_t code, bool& abort, int64_t done,
+                  int64_t total) { facade.PackageProgress(code, abort, done, total); });
 }
 
 void ApplicationFacade::ShowPercentText(std::string_view key, int64_t done, int64_t total) {

@@ -89,7 +89,12 @@ class ApplicationFacade : public foundation::TSingleton {
   void HookPackageProgress();
 
  protected:
+  using TProgressRelay = void (*)(ApplicationFacade& facade, uint8_t code, bool& abort,
+                                  int64_t done, int64_t total);
   static persist::TPersistManager& Persistence();
+  // The persistence manager's progress goes to the relay while this facade lives; a manager
+  // that outlives the facade then reports to nobody.
+  void HookProgress(TProgressRelay relay);
 
  private:
   void ShowPercentText(std::string_view key, int64_t done, int64_t total);
@@ -98,6 +103,7 @@ class ApplicationFacade : public foundation::TSingleton {
   foundation::TTranslator FTexts;
   IProgressView* FProgressView = nullptr;
   IFacadeDialogs* FDialogs = nullptr;
+  std::shared_ptr<ApplicationFacade*> FAlive;
 };
 
 }  // namespace editor

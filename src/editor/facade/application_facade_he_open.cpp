@@ -103,9 +103,9 @@ TCoverGrowth ApplicationFacadeHE::OpenTemplate(const fs::path& templateFile, IDo
     growth = {0, -1, -1};
   }
 
-  Persistence().OnProgress = [this](uint8_t, bool& abort, int64_t done, int64_t total) {
-    PackageProgress(kProgressOpenTemplate, abort, done, total);
-  };
+  HookProgress([](ApplicationFacade& facade, uint8_t, bool& abort, int64_t done, int64_t total) {
+    facade.PackageProgress(kProgressOpenTemplate, abort, done, total);
+  });
   int32_t resultCode = 0;
   try {
     FTemplate = Persistence().OpenTemplatePackage(templateFile, resultCode);
