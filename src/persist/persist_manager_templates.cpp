@@ -4,6 +4,7 @@
 
 #include "album/document/document.h"
 #include "album/document/double_page.h"
+#include "album/shapes/bitmap_shape.h"
 #include "engine/document/dtp_page.h"
 #include "engine/raster/bmp_codec.h"
 #include "engine/raster/jpeg_helpers.h"
@@ -76,8 +77,7 @@ bool IsPng(const fs::path& file) {
 void ReencodeSigned(const fs::path& source, const fs::path& target) {
   platform::TBitmap32 picture;
   if (IsPng(source)) {
-    if (!engine::LoadPngFileToBitmap32(picture, source, false))
-      throw EPersistError("Cannot read the picture \"" + source.string() + "\"");
+    engine::LoadPngFileToBitmap32(picture, source, false);
   } else {
     engine::TJpegImageSize size;
     engine::LoadJpegFileToBitmap32(source, picture, size);
@@ -89,6 +89,39 @@ void ReencodeSigned(const fs::path& source, const fs::path& target) {
     engine::SaveBitmap32ToJpegFile(*small, target, kJpegQuality);
   foundation::AppendTextToFile(target, foundation::PictureSignatureMarker());
 }
+
+// The working pictures of the page's photo frames, kept aside while a template replaces the
+// frames: clearing a frame deletes its picture when no other frame shows it, yet the saved
+// photos go into the template's frames afterwards and the template may name the same files.
+class TKeptPictures {
+ public:
+  explicit TKeptPictures(const album::TPage& page)
+      : FFolder(TOwnedFolders::MakeTempFolder("kept")), FImages(DocumentOf(page).GetImaSrcDir()) {
+    for (int i = 0; i < page.GetShapeCount(); ++i) {
+      const auto* frame = dynamic_cast<const album::TBitmapShape*>(page.GetShapes(i));
+      if (!frame || frame->GetEmpty() || frame->FileName().empty()) continue;
+      const fs::path file = frame->FileName();
+      std::error_code error;
+      if (file.parent_path() == FImages && fs::is_regular_file(file, error))
+        fs::copy_file(file, FFolder / file.filename(), fs::copy_options::skip_existing, error);
+    }
+  }
+  ~TKeptPictures() { DeleteQuietly(FFolder); }
+  TKeptPictures(const TKeptPictures&) = delete;
+  TKeptPictures& operator=(const TKeptPictures&) = delete;
+
+  // Puts back the pictures that went meanwhile.
+  void Restore() const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(FFolder, error))
+      if (!fs::exists(FImages / entry.path().filename()))
+        fs::rename(entry.path(), FImages / entry.path().filename());
+  }
+
+ private:
+  fs::path FFolder;
+  fs::path FImages;
+};
 
 }  // namespace
 
@@ -147,6 +180,7 @@ void TPersistManager::ApplyTemplatePump(album::TPage& page, bool checkPhotoCount
   persist.GetTemplatePageInfo(info);
   const bool singleTemplate = TPageClassFacts::IsSinglePage(info.PageClass);
   auto* spread = dynamic_cast<album::TDoublePage*>(&page);
+  const TKeptPictures kept(page);
   if (singleTemplate) {
     adapter.XShift = page.GetFoldPosition();
     if (info.TemplateShift && spread)
@@ -157,6 +191,7 @@ void TPersistManager::ApplyTemplatePump(album::TPage& page, bool checkPhotoCount
     adapter.XShift = 0;
     page.ClearForTemplate();
   }
+  kept.Restore();
   adapter.TemplateShiftSide = info.Orientation;
   adapter.TemplateShiftAmount = info.Margin;
   adapter.CollectShapes = true;

@@ -1,0 +1,166 @@
+// The store step of a save (a working folder of 20 pictures of 2 MiB put into a new project
+// store) against std::filesystem::copy of the same folder tree; 100 applications of a page
+// template of four photo frames against 100 unpackings of the same template package with its
+// definition parsed by pugixml, the floor of any application: the package must be unpacked and
+// its definition read before a single shape is made.
+#include <benchmark/benchmark.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "album/album_init.h"
+#include "album/document/document.h"
+#include "album/document/double_page.h"
+#include "album/document/tapa_simple.h"
+#include "album/shapes/bitmap_shape.h"
+#include "bench_files.h"
+#include "engine/raster/png_helpers.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/settings.h"
+#include "packages/project_package.h"
+#include "packages/resource_package.h"
+#include "persist/persist_manager.h"
+#include "platform/bitmap32.h"
+#include "ratio.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kPictures = 20;
+constexpr size_t kPictureSize = 2 * 1024 * 1024;
+constexpr int kApplications = 100;
+
+struct TManagerData {
+  fs::path Root = fs::temp_directory_path() / "pb_bench_persist_manager";
+  fs::path Work;
+  fs::path Template = Root / "cuatro.nvb";
+  std::unique_ptr<album::TDocument> Document;
+  persist::TPersistManager Manager;
+
+  TManagerData() {
+    fs::remove_all(Root);
+    fs::create_directories(Root / "bin");
+    std::ofstream(Root / "bin" / "secrets.cfg") << "[SIGNATURE]\r\nDEFAULT=BENCH_MARK\r\n";
+    foundation::TAppFolders::SetExecutableDir(Root / "bin");
+    foundation::InitSettings();
+    packages::TPackage::SetWorkDir(Root / "work");
+    album::InitAlbum();
+    Work = packages::TNVB::GetWorkDir() / "store";
+    for (int i = 0; i < kPictures; ++i)
+      bench::WriteRandomFile(Work / "ima_src" / ("foto" + std::to_string(i) + ".jpg"), kPictureSize,
+                             i + 1);
+    for (int i = 0; i < 4; ++i)
+      bench::WriteRandomFile(Work / "thumbs" / ("#00" + std::to_string(i) + ".jpg"), 20000, i + 99);
+    std::ofstream(Work / "store.def") << "<prj/>";
+    std::ofstream(Work / "Session.ini") << "[FILES]\r\n";
+    MakeTemplate();
+  }
+  ~TManagerData() {
+    Document.reset();
+    std::error_code ignored;
+    fs::remove_all(Root, ignored);
+  }
+
+  album::TPage& Spread() const { return *Document->GetPage(1); }
+
+  // An album of a cover and a spread; the spread's four photo frames saved as the template.
+  void MakeTemplate() {
+    album::TBitmapShape::SetDesignMode(false);
+    Document = std::make_unique<album::TDocument>();
+    Document->SetDefaultPageWidth(600);
+    Document->SetDefaultPageHeight(300);
+    Document->AddPage(std::make_unique<album::TTapaSimple>());
+    Document->AddPage(std::make_unique<album::TDoublePage>());
+    Document->SetDefName("bench");
+    Document->OpenWorkDir(packages::TNVB::GetWorkDir() / "album");
+    album::TBitmapShape::SetPlaceholderPath(Picture("VOIDIMA.PNG", Root).string());
+    for (int i = 0; i < 4; ++i) {
+      auto frame = std::make_unique<album::TBitmapShape>();
+      album::TBitmapShape& added = *frame;
+      Spread().AddShape(std::move(frame));
+      added.SetDocBounds(20.0f + 140 * i, 20, 120, 90);
+      const auto imported = Document->ImportImageFile(
+          Picture("p" + std::to_string(i) + ".png", Root / "fotos").string(), false, false);
+      added.SetFileName(imported.WorkingPath);
+    }
+    Manager.SaveTemplate(Spread(), Template, false, false, true, false, ".jpg", true,
+                         {".jpg", ".png"});
+    Manager.onLessBitmapShapes = [](const std::string&) { return true; };
+  }
+
+  static fs::path Picture(const std::string& name, const fs::path& folder) {
+    platform::TBitmap32 picture(640, 480);
+    picture.Clear(0xFF336699);
+    fs::create_directories(folder);
+    engine::SaveBitmap32ToPngFile(picture, folder / name, false, 3);
+    return folder / name;
+  }
+};
+
+TManagerData& Data() {
+  static TManagerData data;
+  return data;
+}
+
+void BM_StoreProject(benchmark::State& state) {
+  TManagerData& data = Data();
+  const fs::path store = data.Root / "album.nvc2";
+  persist::TProjectStoreInfo info;
+  info.TemplateVersion = 1;
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove(store);
+    state.ResumeTiming();
+    data.Manager.StoreProjectPackage(data.Work, store, info);
+  }
+  state.SetBytesProcessed(state.iterations() * kPictures * static_cast<int64_t>(kPictureSize));
+}
+BENCHMARK(BM_StoreProject)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_CopyWorkingFolder(benchmark::State& state) {
+  TManagerData& data = Data();
+  const fs::path copy = data.Root / "copy";
+  for (auto _ : state) {
+    state.PauseTiming();
+    fs::remove_all(copy);
+    state.ResumeTiming();
+    fs::copy(data.Work, copy, fs::copy_options::recursive);
+  }
+  state.SetBytesProcessed(state.iterations() * kPictures * static_cast<int64_t>(kPictureSize));
+}
+BENCHMARK(BM_CopyWorkingFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ApplyTemplate100(benchmark::State& state) {
+  TManagerData& data = Data();
+  for (auto _ : state)
+    for (int i = 0; i < kApplications; ++i)
+      data.Manager.ApplyTemplate(data.Spread(), data.Template, true, nullptr);
+}
+BENCHMARK(BM_ApplyTemplate100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_UnpackAndParseTemplate100(benchmark::State& state) {
+  TManagerData& data = Data();
+  const fs::path folder = data.Root / "unpacked";
+  for (auto _ : state) {
+    for (int i = 0; i < kApplications; ++i) {
+      packages::TNVB package;
+      int32_t resultCode = 0;
+      package.Unpack(data.Template, folder, resultCode);
+      pugi::xml_document definition;
+      benchmark::DoNotOptimize(definition.load_file((folder / "template.def").c_str()));
+      fs::remove_all(folder);
+    }
+  }
+}
+BENCHMARK(BM_UnpackAndParseTemplate100)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+// CPU time: the store is synced before it replaces the old one, a wait the plain copy skips.
+PB_CPU_RATIO(store_vs_copy, "BM_StoreProject/real_time", "BM_CopyWorkingFolder/real_time", 1.5);
+PB_RATIO(apply_template_vs_unpack, "BM_ApplyTemplate100/real_time",
+         "BM_UnpackAndParseTemplate100/real_time", 20.0);

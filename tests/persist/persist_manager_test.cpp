@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/raster/jpeg_helpers.h"
+#include "packages/project_package.h"
+#include "persist/persist_manager.h"
+#include "persist_manager_fixture.h"
+#include "platform/memory_stream.h"
+#include "save_fault_check.h"
+#include "support/files.h"
+
+namespace persist {
+namespace {
+namespace fs = std::filesystem;
+using packages::TPackage;
+
+bool IsWholeStore(const fs::path& store) {
+  try {
+    return TPackage::CountStoreFiles(store, "", "*.def") == 1;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+class PersistManagerTest : public persisttest::PersistManagerFixture {
+ protected:
+  fs::path Store(const std::string& name = "viaje") const {
+    return dir_ / (name + packages::TNVC::GetProjectExt());
+  }
+  void Save(const fs::path& store, bool copyPackage = false, bool templateMode = false) {
+    Manager.SaveProject(Document(), store, Info(), copyPackage, templateMode, false);
+  }
+  // The store opened as the program opens it: unpacked, then loaded into a new album.
+  std::unique_ptr<album::TDocument> Open(const fs::path& store) {
+    auto opened = std::make_unique<album::TDocument>();
+    opened->SetPackageFileName(store);
+    opened->SetDefName(store.stem().string());
+    int32_t resultCode = 0;
+    Manager.UnpackProject(store, resultCode);
+    Manager.OpenProject(store.stem().string(), *opened, nullptr, true, false);
+    return opened;
+  }
+  static int Count(const fs::path& store, const std::string& folder) {
+    return TPackage::CountStoreFiles(store, folder, "*.*");
+  }
+};
+
+TEST_F(PersistManagerTest, ANewAlbumSavedMovesToTheProjectsNameAndIsStored) {
+  FillAlbum();
+  const fs::path temporary = Document().WorkFolder();
+  Save(Store());
+  EXPECT_EQ(Document().DefName(), "viaje");
+  EXPECT_EQ(Document().WorkFolder().filename(), "viaje");
+  EXPECT_FALSE(fs::exists(temporary));
+  EXPECT_TRUE(fs::exists(Document().WorkFolder() / "viaje.def"));
+  EXPECT_EQ(Count(Store(), "IMA_HIGHRES"), 3);
+  EXPECT_EQ(TPackage::CountStoreFiles(Store(), "", "viaje.def"), 1);
+  EXPECT_EQ(TPackage::CountStoreFiles(Store(), "", "Session.ini"), 1);
+  EXPECT_EQ(Count(Store(), "THUMBS"), Document().GetPageCount());
+  EXPECT_EQ(packages::TNVC::ReadTemplateVersion(Store()), 3);
+}
+
+TEST_F(PersistManagerTest, AStoredProjectOpensWithItsPagesAndPhotos) {
+  FillAlbum();
+  Save(Store());
+  const std::unique_ptr<album::TDocument> opened = Open(Store());
+  ASSERT_EQ(opened->GetPageCount(), 3);
+  EXPECT_TRUE(opened->IsLoaded());
+  EXPECT_FALSE(opened->BulkUpdate());
+  EXPECT_EQ(Photos(*opened->GetPage(1)), (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_EQ(Photos(*opened->GetPage(2)), (std::vector<std::string>{"c.png"}));
+  EXPECT_TRUE(fs::exists(opened->GetImaSrcDir() / "c.png"));
+}
+
+TEST_F(PersistManagerTest, ADefinitionOfAnotherNameIsTakenUnderTheExpectedOne) {
+  FillAlbum();
+  Save(Store());
+  int32_t resultCode = 0;
+  Manager.UnpackProject(Store(), resultCode);
+  const fs::path unpacked = packages::TNVC::GetWorkDir() / "viaje";
+  fs::rename(unpacked / "viaje.def", unpacked / "antiguo.def");
+  album::TDocument opened;
+  opened.SetPackageFileName(Store());
+  opened.SetDefName("viaje");
+  Manager.OpenProject("viaje", opened, nullptr, true, false);
+  EXPECT_EQ(opened.GetPageCount(), 3);
+  EXPECT_TRUE(fs::exists(unpacked / "viaje.def"));
+}
+
+TEST_F(PersistManagerTest, AStoredResolutionWithAFractionOpensAsANumber) {
+  FillAlbum();
+  Save(Store());
+  const fs::path file = Document().WorkFolder() / "viaje.def";
+  pugi::xml_document definition;
+  ASSERT_TRUE(definition.load_file(file.c_str()));
+  for (pugi::xpath_node size : definition.select_nodes("//size"))
+    size.node().attribute("dpi").set_value("299.999992370605");
+  ASSERT_TRUE(definition.save_file(file.c_str()));
+  Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info());
+  const std::unique_ptr<album::TDocument> opened = Open(Store());
+  EXPECT_NEAR(opened->Resolution().Value(), 300.0f, 1e-3f);
+  EXPECT_NEAR(opened->GetPage(1)->GetResolution().Value(), 300.0f, 1e-3f);
+}
+
+TEST_F(PersistManagerTest, SavingAgainKeepsThePreviousGenerationInTheOldFolders) {
+  FillAlbum();
+  Save(Store());
+  album::TPage& spread = *Document().GetPage(2);
+  spread.DeleteShape(spread.GetShapeCount() - 1);
+  Save(Store());
+  EXPECT_FALSE(fs::exists(Document().GetImaSrcDir() / "c.png"));
+  EXPECT_EQ(Count(Store(), "IMA_HIGHRES"), 2);
+  EXPECT_EQ(TPackage::CountStoreFiles(Store(), "OLD_IMA_HIGHRES", "c.png"), 1);
+  EXPECT_EQ(TPackage::CountStoreFiles(Store(), "OLD_DATA", "viaje.def"), 1);
+  EXPECT_EQ(Count(Store(), "OLD_THUMBS"), Document().GetPageCount());
+  // A third save brings nothing more into the old pictures: only what that save removed.
+  Save(Store());
+  EXPECT_EQ(Count(Store(), "OLD_IMA_HIGHRES"), 0);
+}
+
+TEST_F(PersistManagerTest, SaveAsCopiesThePackageAndLeavesTheOldOneAsItWas) {
+  FillAlbum();
+  Save(Store());
+  const std::string before = testsupport::ReadFileBytes(Store());
+  const fs::path old = Document().WorkFolder();
+  Document().SetPackageFileName(Store());
+  Save(Store("copia"), true);
+  EXPECT_EQ(Document().DefName(), "copia");
+  EXPECT_FALSE(fs::exists(old));
+  EXPECT_TRUE(fs::exists(Document().WorkFolder() / "copia.def"));
+  EXPECT_FALSE(fs::exists(Document().WorkFolder() / "viaje.def"));
+  EXPECT_EQ(testsupport::ReadFileBytes(Store()), before);
+  EXPECT_EQ(Count(Store("copia"), "IMA_HIGHRES"), 3);
+  const std::unique_ptr<album::TDocument> opened = Open(Store("copia"));
+  EXPECT_EQ(Photos(*opened->GetPage(1)), (std::vector<std::string>{"a.png", "b.png"}));
+}
+
+TEST_F(PersistManagerTest, AMainThumbnailIsStoredAndReadBack) {
+  FillAlbum();
+  platform::TBitmap32 picture(20, 10);
+  picture.Clear(0xFF2040A0);
+  platform::TMemoryStream thumb;
+  engine::SaveBitmap32ToJpegStream(picture, thumb, 90);
+  persist::TProjectStoreInfo info = Info();
+  info.MainThumb = &thumb;
+  Manager.SaveProject(Document(), Store(), info, false, false, false);
+  const std::unique_ptr<platform::TBitmap32> main = Manager.GetProjectMainThumb(Store());
+  ASSERT_NE(main, nullptr);
+  EXPECT_EQ(main->Width(), 20);
+  const TProjectThumbs thumbs = Manager.ExtractProjectThumbs(Store());
+  EXPECT_EQ(thumbs.Product, "P100");
+  EXPECT_EQ(thumbs.Collection, "C7");
+  EXPECT_EQ(std::distance(fs::directory_iterator(thumbs.ThumbsFolder), fs::directory_iterator()),
+            Document().GetPageCount());
+}
+
+TEST_F(PersistManagerTest, TemplateModeEmptiesTheFramesOnlyInTheWrittenDefinition) {
+  FillAlbum();
+  Save(Store(), false, true);
+  EXPECT_EQ(Photos(*Document().GetPage(1)), (std::vector<std::string>{"a.png", "b.png"}));
+  EXPECT_TRUE(fs::exists(Document().GetImaSrcDir() / "a.png"));
+  const std::string definition = testsupport::ReadFileBytes(Document().WorkFolder() / "viaje.def");
+  EXPECT_EQ(definition.find("a.png"), std::string::npos);
+  EXPECT_EQ(definition.find("c.png"), std::string::npos);
+}
+
+TEST_F(PersistManagerTest, UnusedWorkingImagesAreDeletedWhateverTheirCase) {
+  const fs::path folder = dir_ / "images";
+  fs::create_directories(folder / "sub");
+  for (const char* name : {"Keep.JPG", "keep2.png", "drop.jpg", "Session.ini"})
+    testsupport::WriteFileBytes(folder / name, "x");
+  TPersistManager::DeleteUnusedFiles({"keep", "KEEP2"}, folder);
+  EXPECT_TRUE(fs::exists(folder / "Keep.JPG"));
+  EXPECT_TRUE(fs::exists(folder / "keep2.png"));
+  EXPECT_FALSE(fs::exists(folder / "drop.jpg"));
+  EXPECT_FALSE(fs::exists(folder / "Session.ini"));
+  EXPECT_TRUE(fs::exists(folder / "sub"));
+}
+
+TEST_F(PersistManagerTest, TheStoreReportsItsStagesAsTheProgressKind) {
+  FillAlbum();
+  std::vector<uint8_t> kinds;
+  Manager.OnProgress = [&](uint8_t kind, bool&, int64_t, int64_t) {
+    if (kinds.empty() || kinds.back() != kind) kinds.push_back(kind);
+  };
+  Save(Store());
+  Document().GetPage(2)->DeleteShape(Document().GetPage(2)->GetShapeCount() - 1);
+  kinds.clear();
+  Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info());
+  ASSERT_FALSE(kinds.empty());
+  for (uint8_t kind : kinds)
+    EXPECT_TRUE(kind == TPersistManager::kStageOldImages || kind == TPersistManager::kStageImages ||
+                kind == TPersistManager::kStageThumbs || kind == TPersistManager::kStageMainThumb)
+        << int(kind);
+  EXPECT_EQ(Manager.Stage(), TPersistManager::kStageMainThumb);
+}
+
+TEST_F(PersistManagerTest, EachFailedWriteOfAStoreLeavesTheOldStoreWhole) {
+  FillAlbum();
+  Save(Store());
+  Document().GetPage(2)->DeleteShape(Document().GetPage(2)->GetShapeCount() - 1);
+  persisttest::ExpectEachFailedWriteKeepsTheOldFile(
+      Store(), [&] { Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info()); },
+      IsWholeStore);
+}
+
+TEST_F(PersistManagerTest, EachFailedWriteOfASaveLeavesTheOldStoreWhole) {
+  FillAlbum();
+  Save(Store());
+  Document().SetDescription("segunda");
+  persisttest::ExpectEachFailedWriteKeepsTheOldFile(
+      Store(), [&] { Save(Store()); }, IsWholeStore);
+  pugi::xml_document definition;
+  EXPECT_TRUE(definition.load_file((Document().WorkFolder() / "viaje.def").c_str()));
+}
+
+TEST_F(PersistManagerTest, AMissingPackageIsRefusedByTheThumbnailReaders) {
+  EXPECT_THROW(Manager.ExtractProjectThumbs(dir_ / "none"), EPersistError);
+  EXPECT_THROW(Manager.GetProjectMainThumb(dir_ / "none"), EPersistError);
+  EXPECT_THROW(Manager.ExtractResourcePackageThumbs(dir_ / "none"), EPersistError);
+  EXPECT_THROW(Manager.ExtractLegacyProjectThumbs(dir_ / "none"), EPersistError);
+}
+
+}  // namespace
+}  // namespace persist
