@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "album/document/document.h"
-#include "album/document/double_tapa.h"
 #include "editor/facade/application_facade_he.h"
 #include "editor/facade/zip_errorexception2.h"
 #include "foundation/images/image_files.h"
@@ -21,6 +20,7 @@ namespace {
 constexpr int kMainThumbQuality = 80;
 constexpr int kFlipPageWidth = 300;
 constexpr int kFlipPageHeight = 200;
+constexpr int kDoubleCoverKind = 0;
 
 bool IsNetworkPath(const fs::path& target) {
   const std::string text = target.string();
@@ -95,7 +95,8 @@ void ApplicationFacadeHE::ExportWebPreview(const fs::path& zipFile, const fs::pa
                                            const IFlipBookExport::TProgress& progress) {
   if (!FDocument) return;
   std::vector<fs::path> files;
-  if (FFlipBook && dynamic_cast<album::TDoubleTapa*>(FDocument->GetPage(0)))
+  const album::TPage* first = FDocument->GetPage(0);
+  if (FFlipBook && first && first->GetPageKind() == kDoubleCoverKind)
     WriteFlipBook(folder, progress, files);
   else
     WritePagePictures(folder, files);

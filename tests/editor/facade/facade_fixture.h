@@ -22,6 +22,8 @@ namespace editortest {
 class FacadeFixture : public albumtest::AlbumTest {
  protected:
   FacadeFixture() {
+    // The templates cache lives for the whole run: each test starts without one.
+    std::filesystem::remove_all(packages::TNVT::GetUserTemplatesDir());
     platform::TBitmap32 placeholder(8, 8);
     placeholder.Clear(0xFF808080);
     const std::filesystem::path generic =
@@ -33,11 +35,13 @@ class FacadeFixture : public albumtest::AlbumTest {
   }
   ~FacadeFixture() override { Facade.CloseProject(); }
 
-  // A product template written by the program: an album of a single cover and two spreads,
+  // A product template written by the program: an album of the pages (a single cover and two
+  // spreads unless told),
   // saved by the persistence manager, packed as the template's resource package "<name>.nvb"
   // with the template's folders and "info.txt", and packed as "<name>.nvt".
-  std::filesystem::path MakeTemplate(const std::string& name, const std::string& info) {
-    albumtest::AddPages(Document(), {"SC", "EE", "EE"});
+  std::filesystem::path MakeTemplate(const std::string& name, const std::string& info,
+                                     const std::vector<std::string>& pages = {"SC", "EE", "EE"}) {
+    albumtest::AddPages(Document(), pages);
     Document().SetDefName(album::TDocument::MakeTempDefName());
     Document().OpenWorkDir(packages::TNVB::GetWorkDir() / Document().DefName());
     persist::TProjectStoreInfo store;
