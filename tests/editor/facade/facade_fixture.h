@@ -39,8 +39,11 @@ class FacadeFixture : public albumtest::AlbumTest {
   // spreads unless told),
   // saved by the persistence manager, packed as the template's resource package "<name>.nvb"
   // with the template's folders and "info.txt", and packed as "<name>.nvt".
+  // Files (name, bytes) go into the template beside its own.
+  using TFiles = std::vector<std::pair<std::string, std::string>>;
   std::filesystem::path MakeTemplate(const std::string& name, const std::string& info,
-                                     const std::vector<std::string>& pages = {"SC", "EE", "EE"}) {
+                                     const std::vector<std::string>& pages = {"SC", "EE", "EE"},
+                                     const TFiles& files = {}) {
     albumtest::AddPages(Document(), pages);
     Document().SetDefName(album::TDocument::MakeTempDefName());
     Document().OpenWorkDir(packages::TNVB::GetWorkDir() / Document().DefName());
@@ -55,6 +58,10 @@ class FacadeFixture : public albumtest::AlbumTest {
     testsupport::WriteFileBytes(content / "info.txt", info);
     for (const char* folder : {"plantilles", "tapes", "fondos"})
       std::filesystem::create_directories(content / folder);
+    for (const auto& [file, bytes] : files) {
+      std::filesystem::create_directories((content / file).parent_path());
+      testsupport::WriteFileBytes(content / file, bytes);
+    }
     packages::TNVT nvt;
     nvt.UnpackedFolder = content;
     nvt.ReadyToPack = true;
@@ -62,6 +69,18 @@ class FacadeFixture : public albumtest::AlbumTest {
     Definition = testsupport::ReadFileBytes(Document().WorkFolder() / (name + ".def"));
     NewDocument();
     return dir_ / (name + ".nvt");
+  }
+
+  // A resource package of the files (name, bytes), as the program packs one.
+  void MakeResourcePackage(const std::filesystem::path& target, const TFiles& files) {
+    const std::filesystem::path source = dir_ / "source" / target.stem();
+    for (const auto& [file, bytes] : files) {
+      std::filesystem::create_directories((source / file).parent_path());
+      testsupport::WriteFileBytes(source / file, bytes);
+    }
+    std::filesystem::create_directories(target.parent_path());
+    std::string packed;
+    packages::TNVB().Pack(target, source, true, packed);
   }
 
   foundation::TestInstallation Installation;
