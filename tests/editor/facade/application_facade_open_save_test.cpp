@@ -76,7 +76,8 @@ class FacadeProjectTemplate : public editortest::FacadeFixture {
   }
 };
 
-TEST_F(FacadeProjectTemplate, TheTemplateAProjectNamesIsFoundInTheFolderOrTheFirstSubfolderThatHasIt) {
+TEST_F(FacadeProjectTemplate,
+       TheTemplateAProjectNamesIsFoundInTheFolderOrTheFirstSubfolderThatHasIt) {
   const fs::path store = StoreNaming("../secreto/boda.nvt");
   const fs::path templates = dir_ / "plantillas";
   fs::create_directories(templates / "albumes");
