@@ -74,7 +74,11 @@ void ClearEditorHandlers(album::TDocument& document) {
 
 ApplicationFacadeHE::ApplicationFacadeHE() : FreeSpaceQuery(AvailableDiskBytes) {}
 
-ApplicationFacadeHE::~ApplicationFacadeHE() { CloseProject(); }
+ApplicationFacadeHE::~ApplicationFacadeHE() {
+  // At the end of the program the panels are gone before the facade.
+  FDocumentHost = nullptr;
+  CloseProject();
+}
 
 ApplicationFacadeHE& ApplicationFacadeHE::GetInstance() {
   return foundation::TSingleton::GetInstance<ApplicationFacadeHE>();

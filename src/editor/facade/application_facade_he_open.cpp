@@ -1,10 +1,10 @@
 #include <algorithm>
+#include <cctype>
 
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
 #include "album/effects/void_ima.h"
 #include "editor/facade/application_facade_he.h"
-#include "foundation/util/util.h"
 #include "packages/image_package.h"
 #include "packages/project_package.h"
 #include "packages/resource_package.h"

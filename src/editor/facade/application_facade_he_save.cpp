@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cctype>
 
 #include "album/document/document.h"
 #include "editor/facade/application_facade_he.h"
