@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <filesystem>
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "foundation/settings/settings.h"
 #include "packages/resource_package.h"
+#include "packages/template_package.h"
 #include "persist/owned_folders.h"
 #include "persist/persist_manager.h"
 #include "persist_manager_fixture.h"
@@ -17,6 +19,29 @@ namespace {
 namespace fs = std::filesystem;
 
 const std::vector<std::string> kImageExtensions{".jpg", ".png"};
+
+// The per-user folder, and with it the user templates folder, is fixed at its first use: point
+// it at a folder of this run before any test starts.
+class UserFolderEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    char pattern[] = "/tmp/persist_tests.XXXXXX";
+    if (const char* made = mkdtemp(pattern)) {
+      dir_ = made;
+      setenv("XDG_CONFIG_HOME", made, 1);
+    }
+  }
+  void TearDown() override {
+    std::error_code error;
+    if (!dir_.empty()) fs::remove_all(dir_, error);
+  }
+
+ private:
+  fs::path dir_;
+};
+
+[[maybe_unused]] ::testing::Environment* const kUserFolder =
+    ::testing::AddGlobalTestEnvironment(new UserFolderEnvironment);
 
 class PersistManagerTemplates : public persisttest::PersistManagerFixture {
  protected:
@@ -142,6 +167,32 @@ TEST_F(PersistManagerTemplates, EachFailedWriteOfATemplateSaveLeavesTheOldTempla
                              true, kImageExtensions);
       },
       [&](const fs::path&) { return fs::exists(Unpacked() / "template.def"); });
+}
+
+TEST_F(PersistManagerTemplates, AnOpenedTemplatePackageIsKeptUntilItsIdChanges) {
+  const fs::path package = dir_ / "producto.nvt";
+  const auto make = [&](const std::string& id) {
+    const fs::path content = dir_ / ("content" + id);
+    fs::create_directories(content / "inner");
+    testsupport::WriteFileBytes(content / "info.txt", "id=" + id + "\r\nversion=2\r\n");
+    testsupport::WriteFileBytes(content / "inner" / "plantilles.txt", "x");
+    packages::TPackage zipper;
+    zipper.ZipFolder(content / "producto.nvb", content / "inner", true, nullptr);
+    fs::remove_all(content / "inner");
+    fs::remove(package);
+    zipper.ZipFolder(package, content, true, nullptr);
+  };
+  const fs::path folder = packages::TNVT::GetUserTemplatesDir() / "producto";
+  int32_t resultCode = 0;
+  make("A");
+  Manager.OpenTemplatePackage(package, resultCode);
+  testsupport::WriteFileBytes(folder / "marker", "cached");
+  EXPECT_NE(Manager.OpenTemplatePackage(package, resultCode), nullptr);
+  EXPECT_TRUE(fs::exists(folder / "marker"));
+  make("B");
+  Manager.OpenTemplatePackage(package, resultCode);
+  EXPECT_FALSE(fs::exists(folder / "marker"));
+  EXPECT_EQ(packages::TNVT::ReadFolderId(folder), "B");
 }
 
 TEST_F(PersistManagerTemplates, TheLastListedExtensionThatExistsIsFound) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/raster/jpeg_helpers.h"
+#include "foundation/util/retry_wait.h"
 #include "packages/project_package.h"
 #include "persist/persist_manager.h"
 #include "persist_manager_fixture.h"
@@ -90,6 +91,30 @@ TEST_F(PersistManagerTest, ADefinitionOfAnotherNameIsTakenUnderTheExpectedOne) {
   Manager.OpenProject("viaje", opened, nullptr, true, false);
   EXPECT_EQ(opened.GetPageCount(), 3);
   EXPECT_TRUE(fs::exists(unpacked / "viaje.def"));
+}
+
+TEST_F(PersistManagerTest, ADefinitionThatCannotBeMovedFailsTheOpeningAfterARetry) {
+  FillAlbum();
+  Save(Store());
+  int32_t resultCode = 0;
+  Manager.UnpackProject(Store(), resultCode);
+  int waits = 0;
+  const foundation::TRetrySleeper previous =
+      foundation::SetRetrySleeper([&](std::chrono::milliseconds) { ++waits; });
+  album::TDocument opened;
+  opened.SetPackageFileName(Store());
+  // A name whose folder does not exist: the definition cannot be moved there.
+  opened.SetDefName("falta/viaje");
+  std::string error;
+  try {
+    Manager.OpenProject("viaje", opened, nullptr, true, false);
+  } catch (const EPersistError& e) {
+    error = e.what();
+  }
+  foundation::SetRetrySleeper(previous);
+  EXPECT_EQ(error.rfind("error al mover ", 0), 0u) << error;
+  EXPECT_GE(waits, 1);
+  EXPECT_FALSE(opened.IsLoaded());
 }
 
 TEST_F(PersistManagerTest, AStoredResolutionWithAFractionOpensAsANumber) {
