@@ -3,8 +3,11 @@
 #include <QProgressBar>
 
 #include "../../foundation/ui/ui_test_app.h"
+#include "album/document/document.h"
+#include "editor/ui/qt_document_host.h"
 #include "editor/ui/qt_facade_dialogs.h"
 #include "editor/ui/qt_progress_view.h"
+#include "engine/ui/qt_document_view.h"
 #include "foundation/ui/frm_progress_bar_he.h"
 
 namespace {
@@ -45,6 +48,31 @@ TEST(FacadeWindows, CountsBeyondTheBarKeepTheShareDone) {
     EXPECT_NEAR(static_cast<double>(window.GetPosition()) / window.GetMax(), c.share, 1e-6)
         << c.total;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(FacadeWindows, TheAlbumFillsItsPanelUntilItIsReleased) {
+  foundation::App();
+  QWidget panel;
+  panel.resize(400, 300);
+  editor::TQtDocumentHost host(panel);
+  album::TDocument document;
+  album::TDocument other;
+  host.Adopt(document);
+  panel.show();
+  QApplication::processEvents();
+  ASSERT_NE(host.View(), nullptr);
+  EXPECT_EQ(&host.View()->Document(), &document);
+  EXPECT_EQ(host.View()->parentWidget(), &panel);
+  EXPECT_EQ(host.View()->geometry(), panel.rect());
+  host.Release(other);
+  EXPECT_NE(host.View(), nullptr);
+  host.Release(document);
+  EXPECT_EQ(host.View(), nullptr);
+  EXPECT_EQ(panel.findChild<engine::TQtDocumentView*>(), nullptr);
 }
 
 }  // namespace
