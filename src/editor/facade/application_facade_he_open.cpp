@@ -95,13 +95,10 @@ TCoverGrowth ApplicationFacadeHE::OpenTemplate(const fs::path& templateFile, IDo
                                                const persist::TPersists::TErrorEvent& onLoadError) {
   const int32_t version = packages::TNVT::ReadPackageVersion(templateFile);
   const bool resourcesSigned = version >= 2;
-  TCoverGrowth growth;
-  if (version >= 4) {
+  TCoverGrowth growth;  // older templates do not grow the cover
+  if (version >= 4)
     growth.ExtraCoverWidthPerPage =
         packages::TNVT::ReadCoverParams(templateFile, growth.BasePageNumber, growth.BaseCoverWidth);
-  } else {
-    growth = {0, -1, -1};
-  }
 
   HookProgress([](ApplicationFacade& facade, uint8_t, bool& abort, int64_t done, int64_t total) {
     facade.PackageProgress(kProgressOpenTemplate, abort, done, total);
