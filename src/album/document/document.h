@@ -290,6 +290,12 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   float SavedZoom() const { return FSavedZoom; }
   bool IsLoaded() const { return FLoaded; }
   void SetLoaded(bool value) { FLoaded = value; }
+  // A new album not yet saved as a project: saving asks for a name while it is set.
+  bool Untitled() const { return FUntitled; }
+  void SetUntitled(bool value) { FUntitled = value; }
+  // The folder the customer's photos were last taken from; saved with the project.
+  const std::string& PhotoFolder() const { return FPhotoFolder; }
+  void SetPhotoFolder(const std::string& value) { FPhotoFolder = value; }
   const std::vector<std::string>& ConvertExtensions() const { return FConvertExtensions; }
   void SetConvertExtensions(std::vector<std::string> value) { FConvertExtensions = value; }
 
@@ -368,6 +374,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   std::vector<std::string> FConvertExtensions;
 
   bool FLoaded = false;
+  bool FUntitled = false;
+  std::string FPhotoFolder;
   bool FBulkUpdate = false;
   bool FUndoRedoBusy = false;
   bool FDeletingPage = false;
