@@ -53,8 +53,7 @@ class ProductSelectionTest : public ::testing::Test {
   void Finish(const std::function<void()>& whileRunning = {}) {
     timers_.Advance(100);
     if (whileRunning) whileRunning();
-    EXPECT_TRUE(
-        dispatcher_.ProcessUntil([&] { return !ends_.empty(); }, std::chrono::seconds(30)));
+    EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return !ends_.empty(); }, std::chrono::seconds(30)));
   }
   static std::string Bytes(size_t size) { return std::string(size, 'T'); }
 
@@ -102,8 +101,11 @@ TEST_F(ProductSelectionTest, AChosenProductIsDownloadedThenHandedOn) {
 TEST_F(ProductSelectionTest, AutomaticCompositionStartsFromTheFewestPagesAndShowingAgainRestores) {
   testsupport::WriteFileBytes(templates_ / "LIB.nvt2", "template");
   auto album = MakeAlbum("LIB",
-                         {{30, "Dura", "Mate"}, {20, "Dura", "Brillo"}, {40, "Dura", "Mate"},
-                          {20, "Dura", "Mate"}, {20, "Dura", "Mate", 0, 0, true, "second"}},
+                         {{30, "Dura", "Mate"},
+                          {20, "Dura", "Brillo"},
+                          {40, "Dura", "Mate"},
+                          {20, "Dura", "Mate"},
+                          {20, "Dura", "Mate", 0, 0, true, "second"}},
                          templates_.path());
   album->ChosenVariant = album->Variants[2].get();
   selection_.Next(album.get(), true, [] { return 1; });
