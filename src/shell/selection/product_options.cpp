@@ -48,6 +48,9 @@ void TProductOptions::ChooseExtraCover(int index) {
   FExtraCoverIndex = index >= 0 && index <= static_cast<int>(FExtraCovers.size()) ? index : 0;
   RefillOptions(foundation::okCover);
   ShowVariant();
+}
+
+void TProductOptions::FetchExtraCoverPicture() {
   if (FExtraCoverIndex == 0) return;
   TTapaEx& option = FExtraCovers[FExtraCoverIndex - 1];
   if (option.Picture.empty()) option.Picture = FetchCoverPicture(FSetup.BaseUrl, option.Id);

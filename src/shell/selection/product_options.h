@@ -42,9 +42,10 @@ class TProductOptions {
   void Load();
   // The customer chose item index of a list.
   void Choose(int kind, int index);
-  // The extra-cover list's choice (0: none); fetches the cover's picture the first time and
-  // raises when it cannot be had.
+  // The extra-cover list's choice (0: none).
   void ChooseExtraCover(int index);
+  // The chosen extra cover's picture, fetched the first time; raises when it cannot be had.
+  void FetchExtraCoverPicture();
 
   void RefillOptions(int kind);
   // Finds the variant of the chosen values; false (and nothing changed) when there is none.

@@ -171,7 +171,6 @@ TEST_F(CataloguePagesTest, TheProfessionalsExtraCoversAreAskedAgainEachTimeAPage
   pages_.OnExtraCoversFailed = [&](const std::string& error) { errors.push_back(error); };
   Build(Categories());
   pages_.SelectCategory("LIBRO");
-  pages_.ShownOptions()->FetchCoverPicture = [](const std::string&, int32_t) { return "png"; };
   pages_.ShownOptions()->ChooseExtraCover(1);
   ASSERT_NE(pages_.SelectedExtraCover(), nullptr);
   EXPECT_EQ(pages_.SelectedExtraCover()->Name, "Piel");

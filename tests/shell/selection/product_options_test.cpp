@@ -112,9 +112,13 @@ TEST_F(ProductOptionsTest, ThePriceCountsTheExtraCoverAndTheVat) {
   options.ChooseExtraCover(1);
   EXPECT_EQ(options.PriceText(), "18,15 €");
   ASSERT_NE(options.SelectedExtraCover(), nullptr);
+  EXPECT_EQ(options.SelectedExtraCover()->Picture, "");
+  options.FetchExtraCoverPicture();
   EXPECT_EQ(options.SelectedExtraCover()->Picture, "png of 11");
   options.ChooseExtraCover(0);
+  options.FetchExtraCoverPicture();
   options.ChooseExtraCover(1);
+  options.FetchExtraCoverPicture();
   EXPECT_EQ(pictureFetches_, 1) << "the picture is fetched on the first choice only";
 }
 
