@@ -4,12 +4,19 @@
 #include <cstdio>
 #include <string_view>
 
+#include "foundation/settings/settings.h"
+
 namespace shell {
 
 std::string TCustomerAreaLink::Address(const TParts& parts) {
   const std::string distributor =
       parts.DistributorId.starts_with("MAZEK") ? "MAZEK_" + parts.ProfCode : parts.DistributorId;
-  std::string address = "http://" + parts.PayServices + "?";
+  std::string payServices = parts.PayServices;
+  // Old installations name the customer area's server by its former address.
+  if (const size_t legacy = payServices.find(foundation::kLegacyServerAddress);
+      legacy != std::string::npos)
+    payServices.replace(legacy, foundation::kLegacyServerAddress.size(), foundation::kDownloadHost);
+  std::string address = "http://" + payServices + "?";
   if (parts.LoggedIn) address += "eml=" + parts.Mail + "&pwd=" + parts.Password + "&";
   address += "id_distribuidor=" + distributor + "&idm=" + parts.Language;
   return Encode(address);

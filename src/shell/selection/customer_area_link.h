@@ -14,7 +14,7 @@ class TCustomerAreaLink {
     std::string DistributorId, ProfCode, Language;
   };
 
-  // "http://" + PAYSERVICES + "?" with the login when logged in, the distributor (the
+  // "http://" + PAYSERVICES (an old server address in it replaced by the download host) + "?" with the login when logged in, the distributor (the
   // professional's own code after "MAZEK_" for every "MAZEK" distributor) and the language;
   // URI-encoded, "+" as "%2b".
   static std::string Address(const TParts& parts);
