@@ -83,8 +83,9 @@ TFBrowserView::TFBrowserView(TFBrowser& browser, QWidget* owner)
   FStrip->setWidgetResizable(false);
   FStrip->setFrameShape(QFrame::NoFrame);
   FCentre->addWidget(new QWidget);
-  connect(JvXPButton1, &QPushButton::clicked, this,
-          [this] { platform::RunGuarded("TFBrowser.JvXPButton1Click", [&] { CustomerAreaClick(); }); });
+  connect(JvXPButton1, &QPushButton::clicked, this, [this] {
+    platform::RunGuarded("TFBrowser.JvXPButton1Click", [&] { CustomerAreaClick(); });
+  });
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(LInstrucciones, 1);
   bottom->addWidget(JvXPButton1);
@@ -118,9 +119,9 @@ void TFBrowserView::BuildCategoryButtons(const TCategoryList& categories) {
   const std::vector<TCataloguePages::TButton>& buttons = FPages.Buttons();
   for (size_t i = 0; i < buttons.size(); ++i) {
     const TCataloguePages::TButton& spec = buttons[i];
-    auto* button = foundation::NamedControl(
-        new foundation::TJvXPButton(FButtonBox), "TJvxpButtonCat",
-        QRect(spec.Left, spec.Top, spec.Width, spec.Height));
+    auto* button =
+        foundation::NamedControl(new foundation::TJvXPButton(FButtonBox), "TJvxpButtonCat",
+                                 QRect(spec.Left, spec.Top, spec.Width, spec.Height));
     button->setText(Q(spec.Caption));
     button->setProperty("Tag", spec.Category.Book ? 1 : 0);
     if (spec.Category.Link) button->setToolTip(Q(spec.Category.Url));
@@ -272,10 +273,9 @@ void TFBrowserView::CustomerAreaClick() {
   TCustomerAreaLink::TParts parts;
   parts.PayServices = settings.PayServices;
   parts.LoggedIn = CustomerLoggedIn();
-  const TRememberedLogin login =
-      TCustomerLogin(foundation::TConnectSettings::DefaultFile(),
-                     foundation::TUserData::ForInstallation())
-          .LoadLogin();
+  const TRememberedLogin login = TCustomerLogin(foundation::TConnectSettings::DefaultFile(),
+                                                foundation::TUserData::ForInstallation())
+                                     .LoadLogin();
   if (login.Remember) {
     parts.Mail = login.Mail;
     parts.Password = login.Password;

@@ -15,8 +15,7 @@ namespace shell {
 
 namespace {
 
-foundation::TJvXPButton* ChoiceButton(const char* name, const QString& text,
-                                      const char* picture) {
+foundation::TJvXPButton* ChoiceButton(const char* name, const QString& text, const char* picture) {
   auto* button = foundation::NamedControl(new foundation::TJvXPButton, name);
   button->setText(text);
   button->setMinimumSize(480, 90);

@@ -17,8 +17,9 @@ QString MainText(const std::string& applicationName) {
              "El distribuidor a través del cual descargaste este programa ya no forma parte de "
              "la red comercial de ") +
          QString::fromStdString(applicationName) +
-         QStringLiteral(", por lo que es necesario que la descargues nuevamente de alguno de "
-                        "nuestros distribuidores activos y la instales en tu ordenador.");
+         QStringLiteral(
+             ", por lo que es necesario que la descargues nuevamente de alguno de "
+             "nuestros distribuidores activos y la instales en tu ordenador.");
 }
 
 }  // namespace

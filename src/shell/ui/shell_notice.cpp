@@ -70,7 +70,8 @@ TShellNotice& TShellNotice::AlertNoNVC() {
 TShellNotice& TShellNotice::AlertNoNVC2() {
   static auto* notice = new TShellNotice(
       "TFormAlertNoNVC2", QStringLiteral("Atención"),
-      QStringLiteral("El producto ya no se encuentra en el catálogo.\r\nNo se puede descargar.\r\n"),
+      QStringLiteral(
+          "El producto ya no se encuentra en el catálogo.\r\nNo se puede descargar.\r\n"),
       false);
   return *notice;
 }
