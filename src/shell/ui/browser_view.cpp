@@ -67,10 +67,9 @@ TFBrowserView::TFBrowserView(TFBrowser& browser, QWidget* owner)
       JvXPButton1(Button("JvXPButton1", QStringLiteral("Mis pedidos"))),
       btnback(Button("btnback", QStringLiteral("Anterior"))),
       btnnext(Button("btnnext", QStringLiteral("Siguiente"))),
-      Texts(new foundation::TLinkedTranslator(*this, "TFBrowser",
-                                              {{"IDS_0", "Mas opciones"},
-                                               {"IDS_1", "Error al obtener tapas:"},
-                                               {"NoActive", "no hay productos activos"}})),
+      Texts(new foundation::TLinkedTranslator(
+          *this, "TFBrowser",
+          {{"IDS_1", "Error al obtener tapas:"}, {"NoActive", "no hay productos activos"}})),
       FBrowser(browser),
       FStrip(foundation::NamedControl(new QScrollArea, "ScrollBox1")),
       FButtonBox(new QWidget),
@@ -114,7 +113,7 @@ void TFBrowserView::BuildCategoryButtons(const TCategoryList& categories) {
   const std::string language = LanguageCode();
   if (Translate)
     FPages.Translate = [this, language](const std::string& id) { return Translate(language, id); };
-  const int stripWidth = width() > 0 ? width() : 1000;
+  const int stripWidth = FStrip->width();
   FPages.BuildCategoryButtons(categories, stripWidth, kStripHeight);
   const std::vector<TCataloguePages::TButton>& buttons = FPages.Buttons();
   for (size_t i = 0; i < buttons.size(); ++i) {

@@ -87,6 +87,7 @@ TFormSelProds::TFormSelProds(TCatalogueSession& catalogue)
 }
 
 void TFormSelProds::ShowCatalog(const std::string& category, const TCategoryList& categories) {
+  layout()->activate();  // the button strip's width, before the first show
   FBrowser1->BuildCategoryButtons(categories);
   FBrowser1->BuildCategoryPages();
   FBrowser1->SelectCategory(category);

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollArea>
 #include <QTabWidget>
 
 #include "../../foundation/ui/ui_test_app.h"
@@ -104,6 +105,7 @@ TEST_F(FormSelProdsTest, ShowsTheFirstProductOfTheChosenCategoryWithItsOptions) 
   EXPECT_FALSE(buttons[0]->isEnabled()) << "the chosen category";
   EXPECT_TRUE(buttons[1]->isEnabled());
   EXPECT_EQ(buttons[1]->x(), 156);
+  EXPECT_EQ(Child<QScrollArea>(*window_, "ScrollBox1")->height(), 44) << "two buttons fit";
 
   EXPECT_EQ(InFrame<QLineEdit>("EPreu")->text(), QStringLiteral("30,13 €"));
   EXPECT_FALSE(InFrame<QComboBox>("CBpag")->isHidden());
