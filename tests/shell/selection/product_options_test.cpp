@@ -199,6 +199,8 @@ TEST(ExtraCovers, ComeFromTheCatalogueServiceWithTheirPrices) {
   EXPECT_TRUE(TExtraCovers::Fetch(lab.BaseUrl() + "/dbinterface.asmx", "NONE").empty());
   EXPECT_THROW(TExtraCovers::Fetch("http://127.0.0.1:1/dbinterface.asmx", "ALB3030-30"),
                std::exception);
+  EXPECT_TRUE(TExtraCovers::FetchPicture(lab.BaseUrl(), 11).starts_with("\x89PNG"));
+  EXPECT_THROW(TExtraCovers::FetchPicture(lab.BaseUrl(), 12), std::exception) << "no picture";
 }
 
 }  // namespace
