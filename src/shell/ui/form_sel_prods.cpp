@@ -110,7 +110,7 @@ void TFormSelProds::showEvent(QShowEvent* event) {
 }
 
 void TFormSelProds::closeEvent(QCloseEvent* event) {
-  FCatalogue.Browser().WaitForDownload([] { QCoreApplication::processEvents(); });
+  FCatalogue.Browser().WaitForDownload(ProcessMessages);
   event->accept();
   QCoreApplication::quit();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QWidget>
 #include <string>
 
@@ -42,6 +43,8 @@ class TFormSelProds : public QWidget, public IProductSelectionWindow {
 
   // Asked for the composition of a book: 0 manual, 1 automatic.
   std::function<int()> ChooseComposition;
+  // Lets pending messages run while closing waits for a download (tests replace it).
+  std::function<void()> ProcessMessages = [] { QCoreApplication::processEvents(); };
 
   foundation::TFrameBarraSup* FrameBarraSup1;
 

@@ -162,6 +162,19 @@ TEST_F(FormSelProdsTest, AFailedDownloadSaysItCouldNotBeHad) {
   EXPECT_TRUE(window_->Browser().isEnabled());
 }
 
+TEST_F(FormSelProdsTest, ClosingTheWindowStopsARunningDownloadFirst) {
+  lab_.AddTemplate("alb2020.nvt2", std::string(4 << 20, 'T'));
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  window_->ProcessMessages = [this] { dispatcher_.ProcessPending(); };
+  Next([this] {
+    EXPECT_TRUE(catalogue_.Browser().Downloading());
+    window_->close();
+    EXPECT_FALSE(catalogue_.Browser().Downloading()) << "waited for its end";
+    EXPECT_FALSE(window_->isVisible());
+  });
+  EXPECT_FALSE(fs::exists(Templates() / "alb2020.nvt2"));
+}
+
 TEST_F(FormSelProdsTest, AnteriorLeadsBack) {
   window_->Browser().btnback->click();
   EXPECT_EQ(done_, std::vector<int>{1});
