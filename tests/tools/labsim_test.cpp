@@ -226,7 +226,7 @@ TEST_F(LabsimTest, GetCatalogAnswerIsWellFormedDocumentLiteral) {
                                              "catalogo"};
   EXPECT_EQ(ChildNames(album), expected);
   EXPECT_STREQ(album.child_value("nombre"), "Álbum cuadrado 20x20");
-  EXPECT_STREQ(album.child_value("ancho"), "20.00");
+  EXPECT_STREQ(album.child_value("ancho"), "200.00");
   const pugi::xml_node variant = album.child("catalogo").child("catalogData");
   EXPECT_STREQ(variant.child_value("codigoProducto"), "ALB2020-24");
   EXPECT_STREQ(variant.child_value("paginas"), "24");

@@ -296,6 +296,12 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
     answer.status = file ? 200 : 404;
     answer.content_type = "application/octet-stream";
     answer.body = file.value_or("");
+  } else if (path == "/getimagetapa.ashx") {
+    const std::optional<std::string> picture =
+        data_.Picture("tapa_" + req.get_param_value("id") + ".png");
+    answer.status = picture ? 200 : 404;
+    answer.content_type = "image/png";
+    answer.body = picture.value_or("");
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
     answer.body = HtmlPage("Area de cliente");
   } else {

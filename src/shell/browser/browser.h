@@ -90,6 +90,7 @@ class TFBrowser {
   // As the last LoadCatalog asked, for the product pages.
   bool SortByName() const { return FSortByName; }
   bool LocalMode() const { return FLocalMode; }
+  const std::string& DistributorId() const { return FDistributorId; }
   int ConnectTimeout() const { return FConnectTimeout; }
   const std::string& LastError() const { return FLastError; }
   const TAlbumList& Albums() const { return FAlbums; }

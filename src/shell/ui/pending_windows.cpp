@@ -22,15 +22,6 @@ void TPendingWindows::ShowAndRaise() {
   });
 }
 
-void TPendingWindows::ShowCatalog(const std::string& category, const TCategoryList&) {
-  Tell("catálogo de " + category);
-  QTimer::singleShot(0, [this] {
-    platform::RunGuarded("TFormSelProds.Back", [&] {
-      if (OnSelectionDone) OnSelectionDone(1, false);
-    });
-  });
-}
-
 void TPendingWindows::OpenProject(bool, const std::filesystem::path&) {
   throw std::runtime_error("el editor todavía no está disponible");
 }

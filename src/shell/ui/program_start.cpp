@@ -17,7 +17,9 @@
 #include "packages/package.h"
 #include "packages/project_package.h"
 #include "shell/browser/catalogue_session.h"
+#include "shell/ui/browser_view.h"
 #include "shell/ui/form_msg_new_version.h"
+#include "shell/ui/form_sel_prods.h"
 #include "shell/ui/pending_windows.h"
 #include "shell/ui/qt_shell_host.h"
 #include "shell/ui/qt_shell_notices.h"
@@ -93,9 +95,10 @@ void TProgramStart::BuildController() {
   FNotices = std::make_unique<TQtShellNotices>(foundation::TAppFolders::GetApplicationName());
   FStartPage = std::make_unique<TStartPageStandIn>();
   FPending = std::make_unique<TPendingWindows>();
+  FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
   TWizardWindows windows{FHost.get(),      FNotices.get(),
                          FStartPage.get(), FPending.get(),
-                         FPending.get(),   FPending.get(),
+                         FSelProds.get(),  FPending.get(),
                          FPending.get(),   FPending.get(),
                          FPending.get(),   &TFormMsgNewVersion::GetInstance(),
                          FPending.get()};
@@ -111,6 +114,10 @@ void TProgramStart::BuildController() {
   environment.Arguments = FArguments;
   environment.ProjectExtension = packages::TNVC::GetProjectExt();
   FController = std::make_unique<TWizardController>(windows, *FCatalogue, environment);
+  FSelProds->Browser().CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
+  FSelProds->Browser().Translate = [this](const std::string& language, const std::string& id) {
+    return FController->Translate(language, id);
+  };
 }
 
 void TProgramStart::EnterTheWayIn(const TStartUpPlan& plan) {

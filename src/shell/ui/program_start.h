@@ -15,6 +15,7 @@ class TLocalInstanceChannel;
 namespace shell {
 
 class TCatalogueSession;
+class TFormSelProds;
 class TPendingWindows;
 class TQtShellHost;
 class TQtShellNotices;
@@ -53,6 +54,7 @@ class TProgramStart {
   std::unique_ptr<TQtShellNotices> FNotices;
   std::unique_ptr<TStartPageStandIn> FStartPage;
   std::unique_ptr<TPendingWindows> FPending;
+  std::unique_ptr<TFormSelProds> FSelProds;
   std::unique_ptr<TWizardController> FController;
 };
 

@@ -3,6 +3,8 @@
 #include <QString>
 
 #include "foundation/ui/dialog_runner.h"
+#include "shell/ui/frm_error_distrib.h"
+#include "shell/ui/shell_notice.h"
 
 namespace shell {
 namespace {
@@ -28,36 +30,19 @@ bool TQtShellNotices::Retry(const std::string& text) {
 }
 
 bool TQtShellNotices::DamagedProject() {
-  return Show(
-             "El archivo seleccionado contiene errores que deben ser reparados.\r\nComprueba tu "
-             "proyecto después de la actualización.",
-             TMsgDlgType::mtError) == QMessageBox::Ok;
+  return TShellNotice::AlertIntegrity().ShowModal() == TShellNotice::kOk;
 }
 
 bool TQtShellNotices::MissingTemplate() {
-  return Show(
-             "Estas intentando abrir un producto del \r\ncual no tienes las plantillas "
-             "descargadas.\r\n¿Quieres intentar descargar el fichero \r\nrequerido?",
-             TMsgDlgType::mtWarning, QMessageBox::Ok | QMessageBox::Cancel) == QMessageBox::Ok;
+  return TShellNotice::AlertNoNVC().ShowModal(TShellNotice::kNoNVCHeight) == TShellNotice::kOk;
 }
 
 void TQtShellNotices::ProductWithdrawn() {
-  Show("El producto ya no se encuentra en el catálogo.\r\nNo se puede descargar.\r\n",
-       TMsgDlgType::mtWarning);
+  TShellNotice::AlertNoNVC2().ShowModal(TShellNotice::kNoNVC2Height);
 }
 
 void TQtShellNotices::DistributorWithoutProducts(const std::string& url) {
-  Show(
-      "El distribuidor a través del cual descargaste este programa ya no forma parte de la red "
-      "comercial de " +
-          FApplicationName +
-          ", por lo que es necesario que la descargues nuevamente de alguno de nuestros "
-          "distribuidores activos y la instales en tu ordenador.\r\nEscoge tu nuevo "
-          "distribuidor a través de la web: " +
-          url +
-          "\r\nNo se perderán tus proyectos guardados hasta ahora, que podrás editar y "
-          "encargar.",
-      TMsgDlgType::mtWarning);
+  TFrmErrorDistrib::GetInstance(FApplicationName).Execute(url);
 }
 
 }  // namespace shell
