@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "foundation/settings/settings.h"
+
 namespace shell {
 
 std::string TStartLinks::StartPage(const std::string& startUrl, const std::string& distributorId,
@@ -46,6 +48,14 @@ std::string TStartLinks::CustomerArea(const TCustomerArea& area) {
         "eml=" + EncodeQueryValue(area.Mail) + "&pwd=" + EncodeQueryValue(area.Password) + "&";
   return address + "id_distribuidor=" + EncodeQueryValue(distributor) +
          "&idm=" + EncodeQueryValue(area.LangCode);
+}
+
+std::string TStartLinks::PayHost(const std::string& payServices) {
+  std::string host = payServices;
+  const size_t at = host.find(foundation::kLegacyServerAddress);
+  if (at != std::string::npos)
+    host.replace(at, foundation::kLegacyServerAddress.size(), foundation::kDownloadHost);
+  return host;
 }
 
 }  // namespace shell

@@ -42,6 +42,9 @@ class TStartLinks {
     std::string LangCode;
   };
   static std::string CustomerArea(const TCustomerArea& area);
+  // connect.cfg [IDS] PAYSERVICES with the legacy server address replaced by the download host,
+  // as in the server list.
+  static std::string PayHost(const std::string& payServices);
 
   // RFC 3986 percent-encoding of everything but the unreserved characters.
   static std::string EncodeQueryValue(std::string_view value);

@@ -40,6 +40,7 @@ TStartStyle TStartStyle::Read(const std::filesystem::path& fileName, const std::
   style.BackColorFrom2 = ReadColor(file, "2_BACKCOLORFROM", 0xFAF1E9);
   style.BackColorTo2 = ReadColor(file, "2_BACKCOLORTO", 0xEDD8C7);
   style.StartUrl = file.ReadString("URL", "URL1", defaultUrl);
+  style.BrandUrl = file.ReadString("URL", "BRAND", defaultUrl);
   style.SuggestionMail = OpenMail(file.ReadString("EMAIL", "EMAIL1", ""), protection);
   return style;
 }

@@ -30,9 +30,10 @@ struct TStartStyle {
   TRgb BackColorFrom2 = 0xE9F1FA;      // [COLORS] 2_BACKCOLORFROM
   TRgb BackColorTo2 = 0xC7D8ED;        // [COLORS] 2_BACKCOLORTO
   std::string StartUrl;                // [URL] URL1
+  std::string BrandUrl;                // [URL] BRAND: the site of "Ir a Memvia"
   std::string SuggestionMail;          // [EMAIL] EMAIL1, deciphered
 
-  // A missing file gives the defaults; `defaultUrl` stands for a missing URL1. An EMAIL1
+  // A missing file gives the defaults; `defaultUrl` stands for a missing URL1 and BRAND. An EMAIL1
   // without "@" is the older logins' shift cipher and is opened with `protection`.
   static TStartStyle Read(const std::filesystem::path& file, const std::string& defaultUrl,
                           const foundation::TUserProtection& protection);

@@ -18,11 +18,12 @@
 #include "packages/project_package.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/ui/form_msg_new_version.h"
+#include "shell/ui/frm_new_open.h"
 #include "shell/ui/pending_windows.h"
 #include "shell/ui/qt_shell_host.h"
+#include "shell/ui/qt_manual_service.h"
 #include "shell/ui/qt_shell_notices.h"
 #include "shell/ui/splash.h"
-#include "shell/ui/start_page_stand_in.h"
 #include "shell/wizard/wizard_controller.h"
 
 namespace shell {
@@ -91,14 +92,22 @@ void TProgramStart::ListenForOtherCopies() { FChannel->Listen(RaiseShownWindows)
 void TProgramStart::BuildController() {
   FHost = std::make_unique<TQtShellHost>(*FSplash);
   FNotices = std::make_unique<TQtShellNotices>(foundation::TAppFolders::GetApplicationName());
-  FStartPage = std::make_unique<TStartPageStandIn>();
+  FManual = std::make_unique<TQtManualService>(foundation::TAppFolders::ExecutableDir());
+  TStartPageServices services = TStartPageServices::ForInstallation();
+  services.ServerOnline = [this] { return FCatalogue->ServerOnline(); };
+  services.CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
+  services.Translate = [this](const std::string& language, const std::string& name) {
+    return FController->Translate(language, name);
+  };
+  services.OpenManual = [this](bool skipCheck) { return FManual->OpenManual(skipCheck); };
+  FStartPage = std::make_unique<TFrmNewOpen>(std::move(services));
   FPending = std::make_unique<TPendingWindows>();
   TWizardWindows windows{FHost.get(),      FNotices.get(),
                          FStartPage.get(), FPending.get(),
                          FPending.get(),   FPending.get(),
                          FPending.get(),   FPending.get(),
                          FPending.get(),   &TFormMsgNewVersion::GetInstance(),
-                         FPending.get()};
+                         FManual.get()};
   TWizardEnvironment environment;
   environment.ConnectFile = foundation::TConnectSettings::DefaultFile();
   environment.ExecutableDir = foundation::TAppFolders::ExecutableDir();

@@ -54,5 +54,10 @@ TEST(StartLinksTest, TheCustomerAreaCarriesTheLoginOnlyAfterALoginAndEncodesEach
             "http://127.0.0.1:8089/pay/?id_distribuidor=MAZEK_P77&idm=es");
 }
 
+TEST(StartLinksTest, TheLegacyServerOfThePaymentHostBecomesTheDownloadHost) {
+  EXPECT_EQ(TStartLinks::PayHost("192.0.2.10/pay/"), "download.photobook.invalid/pay/");
+  EXPECT_EQ(TStartLinks::PayHost("127.0.0.1:8089/pay/"), "127.0.0.1:8089/pay/");
+}
+
 }  // namespace
 }  // namespace shell

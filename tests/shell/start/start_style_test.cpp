@@ -47,6 +47,7 @@ TEST_F(StartStyleTest, AMissingFileGivesTheDefaults) {
   EXPECT_EQ(style.BackColorTo2, 0xC7D8EDu);
   EXPECT_FALSE(style.ColorTabBorder);
   EXPECT_EQ(style.StartUrl, "http://lab.example/inicio?id=");
+  EXPECT_EQ(style.BrandUrl, "http://lab.example/inicio?id=");
   EXPECT_EQ(style.SuggestionMail, "");
 }
 
