@@ -25,7 +25,8 @@ inline std::string SmallPdf(const std::string& modDate) {
 
 // Two lab stand-ins on one data folder: one serves the manual of distributor 2051 from
 // descargas/, the other answers getVersionManual with that file's address, version text and
-// size, or with what the test puts.
+// size, or with what the test puts (a path beginning with "/": that path on the file server, as
+// an address without its scheme).
 class ManualLab {
  public:
   static constexpr const char* kVersion = "D:20240131120000+01'00'";
@@ -57,8 +58,14 @@ class ManualLab {
   std::string FilePage(const std::string& path) const { return files_->BaseUrl() + path; }
   std::string FileHost() const { return files_->HostPort(); }
   testsupport::LabsimServer& Service() { return *service_; }
+  const testsupport::LabsimServer& Service() const { return *service_; }
 
  private:
+  std::string Address(const std::string& url) const {
+    if (url.empty()) return FileUrl("manual.pdf");
+    return url.starts_with("/") ? files_->HostPort() + url : url;
+  }
+
   testsupport::TempDir data_;
   std::unique_ptr<testsupport::LabsimServer> files_;
   std::unique_ptr<testsupport::LabsimServer> service_;
