@@ -22,7 +22,7 @@ TRgb TStartStyle::ToRGBColor(platform::TColor color) {
 
 std::string TStartStyle::OpenMail(std::string_view stored,
                                   const foundation::TUserProtection& protection) {
-  if (stored.find('@') != std::string_view::npos) return std::string(stored);
+  if (stored.empty() || stored.find('@') != std::string_view::npos) return std::string(stored);
   return protection.OpenLegacy(stored);
 }
 

@@ -40,7 +40,7 @@ struct TStartStyle {
 
   // 0x00BBGGRR (the class library's colour, system colours resolved) as 0xRRGGBB.
   static TRgb ToRGBColor(platform::TColor color);
-  // The suggestion address as stored: taken as it is with "@", else deciphered.
+  // The suggestion address as stored: taken as it is with "@" (or empty), else deciphered.
   static std::string OpenMail(std::string_view stored,
                               const foundation::TUserProtection& protection);
 };

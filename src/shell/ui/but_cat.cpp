@@ -17,8 +17,7 @@ constexpr int kButtonHeight = 38;
 
 TButCat::TButCat(QWidget* box, int row, const TCategoria& category, const std::string& caption,
                  std::function<void(TButCat&)> onClick)
-    : QObject(box),
-      FCategory(category),
+    : FCategory(category),
       FButton(new QPushButton(box)),
       FPicture(new QLabel(box)),
       FOnClick(std::move(onClick)) {

@@ -272,7 +272,7 @@ void TFrmNewOpen::LoadMainLogo() {
   fs::path logo = main / "logo.jpg";
   if (!fs::exists(logo, error)) logo = main / "logo.png";
   if (!fs::exists(logo, error)) {
-    FLogo->setPixmap(QPixmap());
+    FLogo->hide();
     return;
   }
   try {

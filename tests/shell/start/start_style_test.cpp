@@ -64,6 +64,12 @@ TEST_F(StartStyleTest, TheFileSetsEachValueAndTheTabBorderOnlyWhenPresent) {
   EXPECT_EQ(style.StartUrl, "http://127.0.0.1:1/p?d=");
 }
 
+TEST_F(StartStyleTest, AnEmptySuggestionAddressNeedsNoLegacyKey) {
+  testsupport::WriteFileBytes(folder_ / "secrets.cfg", "");
+  EXPECT_EQ(Read("[EMAIL]\r\nEMAIL1=\r\n").SuggestionMail, "");
+  EXPECT_THROW(Read("[EMAIL]\r\nEMAIL1=nijfx\r\n"), std::exception);
+}
+
 TEST_F(StartStyleTest, ASuggestionAddressWithoutAtIsDeciphered) {
   struct Case {
     const char* stored;

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -146,11 +147,43 @@ TEST_F(StartPageTest, OfflineTheLogoShowsAndTheMailboxesAreOff) {
   page->Initialize(false);
   EXPECT_TRUE(visited_.empty());
   EXPECT_FALSE(Child<QWidget>(*page, "PWeb")->isVisibleTo(page.get()));
-  EXPECT_TRUE(Child<QWidget>(*page, "ImgLogo")->isVisibleTo(page.get()));
+  EXPECT_FALSE(Child<QWidget>(*page, "ImgLogo")->isVisibleTo(page.get()))
+      << "the installation has no logo";
   for (const char* button : {"L2", "L3"}) {
     EXPECT_FALSE(Child<QPushButton>(*page, button)->isEnabled()) << button;
     EXPECT_TRUE(Child<QPushButton>(*page, button)->isVisibleTo(page.get())) << button;
   }
+}
+
+TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfThePage) {
+  online_ = false;
+  const std::filesystem::path folder = installation_.Bin() / ".." / "recursos" / "principal";
+  std::filesystem::create_directories(folder);
+  QImage logo(100, 200, QImage::Format_RGB32);
+  logo.fill(Qt::darkBlue);
+  ASSERT_TRUE(logo.save(QString::fromStdString((folder / "logo.png").string())));
+  const auto page = Page();
+  page->resize(1000, 640);
+  page->Initialize(false);
+  const QImage shown = Child<QLabel>(*page, "ImgLogo")->pixmap().toImage();
+  ASSERT_EQ(shown.size(), QSize(700, 448));
+  EXPECT_EQ(qAlpha(shown.pixel(0, 224)), 0) << "left of the picture: transparent";
+  EXPECT_EQ(shown.pixel(699, 224), QColor(Qt::darkBlue).rgb()) << "the picture ends at the right";
+  EXPECT_EQ(shown.pixel(700 - 224, 224), QColor(Qt::darkBlue).rgb()) << "224 wide, 448 high";
+  EXPECT_EQ(qAlpha(shown.pixel(700 - 226, 224)), 0);
+}
+
+TEST_F(StartPageTest, ALogoThatCannotBeDecodedEndsTheProgram) {
+  const std::filesystem::path folder = installation_.Bin() / ".." / "recursos" / "principal";
+  std::filesystem::create_directories(folder);
+  testsupport::WriteFileBytes(folder / "logo.jpg", "not a picture");
+  const auto page = Page();
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  page->Initialize(false);
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral(
+                            "La instalación del programa parece dañada.\r\nInstale de nuevo la "
+                            "aplicación")});
+  EXPECT_EQ(quits_, 1);
 }
 
 TEST_F(StartPageTest, TheBatchModeHidesTheMailboxes) {
