@@ -73,7 +73,10 @@ class StartPageTest : public ::testing::Test {
       if (refuseUrls_) throw std::runtime_error("Cannot open " + url);
       opened_.push_back(url);
     };
-    services.ProfessionalLogin = [](const std::string&) { return true; };
+    services.ProfessionalLogin = [this](const std::string& distributorId) {
+      professionalLogins_.push_back(distributorId);
+      return professionalAccepts_;
+    };
     services.FreeBytes = [this] { return freeBytes_; };
     services.Quit = [this] { ++quits_; };
     return services;
@@ -125,6 +128,8 @@ class StartPageTest : public ::testing::Test {
   std::vector<std::string> visited_, opened_;
   std::vector<bool> manualAsked_;
   std::vector<std::pair<int, std::string>> choices_;
+  std::vector<std::string> professionalLogins_;
+  bool professionalAccepts_ = true;
   int quits_ = 0;
 };
 
@@ -227,6 +232,23 @@ TEST_F(StartPageTest, CategoryButtonsAreTranslatedAndLeadToTheirChoiceOrLink) {
   EXPECT_EQ(page->CloseState(), 0);
   page->SetLanguage(2);
   EXPECT_EQ(album->text(), QStringLiteral("Álbumes (ca)"));
+}
+
+TEST_F(StartPageTest, TheProfessionalDistributorLogsInAtCreationAndLinksCarryTheToken) {
+  const std::filesystem::path connect = installation_.Bin() / "connect.cfg";
+  std::string text = testsupport::ReadFileBytes(connect);
+  text.replace(text.find("idDiST=2051"), 11, "idDiST=MAZEK");
+  testsupport::WriteFileBytes(connect, text);
+  const auto page = Page();
+  EXPECT_EQ(professionalLogins_, std::vector<std::string>{"MAZEK"});
+  EXPECT_EQ(quits_, 0);
+  Child<QPushButton>(*page, "ButCat1")->click();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(opened_[0].starts_with("http://lab.example/app?x=1&TOKEN=")) << opened_[0];
+  EXPECT_TRUE(opened_[0].ends_with("&idm=es")) << opened_[0];
+  professionalAccepts_ = false;
+  const auto cancelled = Page();
+  EXPECT_EQ(quits_, 1) << "a cancelled professional login ends the program";
 }
 
 TEST_F(StartPageTest, ClicksWhileTheHourglassShowsDoNothing) {
