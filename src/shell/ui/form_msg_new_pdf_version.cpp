@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "platform/file_ops.h"
 #include "platform/unhandled.h"
@@ -20,7 +21,8 @@ TFormMsgNewPDFVersion::TFormMsgNewPDFVersion(std::filesystem::path manualFile)
       FText(new QLabel(this)),
       FLink(new QPushButton(this)),
       FCancel(new QPushButton(this)),
-      FProgress(new TDownloadProgressPanel(this, {"P1", "ProgressBar", "LMB", "WaitingP"})) {
+      FProgress(new TDownloadProgressPanel(this, {"P1", "ProgressBar", "LMB", "WaitingP"})),
+      FTexts(new foundation::TLinkedTranslator(*this, "TFormMsgNewPDFVersion")) {
   setObjectName(QStringLiteral("FormMsgNewPDFVersion"));
   setWindowTitle(QStringLiteral("Atención"));
   FText->setObjectName(QStringLiteral("L1"));
@@ -46,6 +48,7 @@ void TFormMsgNewPDFVersion::SetDownload(const std::string& url, int64_t expected
 }
 
 int TFormMsgNewPDFVersion::ShowDownload(bool noLocalManual) {
+  FTexts->FollowUserLanguage();
   setWindowTitle(QStringLiteral("Atención"));
   FProgress->hide();
   FCancel->show();

@@ -8,6 +8,10 @@
 class QLabel;
 class QPushButton;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace shell {
 
 class TDownloadProgressPanel;
@@ -40,6 +44,7 @@ class TFormMsgNewPDFVersion : public QDialog {
   QPushButton* FLink;
   QPushButton* FCancel;
   TDownloadProgressPanel* FProgress;
+  foundation::TLinkedTranslator* FTexts;
 };
 
 }  // namespace shell

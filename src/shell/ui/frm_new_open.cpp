@@ -19,6 +19,7 @@
 #include "foundation/settings/user_data.h"
 #include "foundation/settings/user_protection.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
@@ -91,7 +92,8 @@ TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
       FSpanish(Button(this, "BEsp", QStringLiteral("Español"))),
       FCatalan(Button(this, "BCat", QStringLiteral("Català"))),
       FPortuguese(Button(this, "BPt", QStringLiteral("Português"))),
-      FNoMoreHelp(new QCheckBox(QStringLiteral("No mostrar mensajes de ayuda"), this)) {
+      FNoMoreHelp(new QCheckBox(QStringLiteral("No mostrar mensajes de ayuda"), this)),
+      FTexts(new foundation::TLinkedTranslator(*this, "TFrmNewOpen")) {
   setObjectName(QStringLiteral("FrmNewOpen"));
   FWebHolder->setObjectName(QStringLiteral("PWeb"));
   new QVBoxLayout(FWebHolder);
@@ -438,10 +440,13 @@ void TFrmNewOpen::CBNoMoreDipiClick() {
 void TFrmNewOpen::SetLanguage(int languageIndex) {
   foundation::TDataModule1& data = foundation::TDataModule1::GetInstance();
   data.LangIndex = languageIndex;
+  data.siLang_Splash.SetActiveLanguage(languageIndex);
+  if (FTexts->ActiveLanguage() != languageIndex) FTexts->SetActiveLanguage(languageIndex);
   TranslateCategories();
 }
 
 void TFrmNewOpen::ShowAndRaise() {
+  FTexts->FollowUserLanguage();
   show();
   raise();
   activateWindow();

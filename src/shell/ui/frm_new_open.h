@@ -19,6 +19,10 @@ class QLabel;
 class QPushButton;
 class QScrollArea;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace shell {
 
 class IWebPanel;
@@ -133,6 +137,7 @@ class TFrmNewOpen : public QWidget, public IStartPage {
   QPushButton* FCatalan;
   QPushButton* FPortuguese;
   QCheckBox* FNoMoreHelp;
+  foundation::TLinkedTranslator* FTexts;
 };
 
 }  // namespace shell

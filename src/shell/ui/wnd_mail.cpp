@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "platform/unhandled.h"
 
@@ -27,7 +28,8 @@ TWNDMail::TWNDMail()
     : FName(Field(this, "EName")),
       FPhone(Field(this, "EPhone")),
       FMail(Field(this, "EMail")),
-      FComment(new QPlainTextEdit(this)) {
+      FComment(new QPlainTextEdit(this)),
+      FTexts(new foundation::TLinkedTranslator(*this, "TWNDMail")) {
   setObjectName(QStringLiteral("WNDMail"));
   setFixedSize(396, 396);
   FComment->setObjectName(QStringLiteral("MComment"));
@@ -70,6 +72,7 @@ TWNDMail::TWNDMail()
 
 int TWNDMail::Execute(const std::string& title, bool required, const std::string& name,
                       const std::string& phone, const std::string& mail) {
+  FTexts->FollowUserLanguage();
   setWindowTitle(QString::fromStdString(title));
   for (QLabel* label : FOptional) label->setVisible(!required);
   FForm.Begin(required, name, phone, mail);

@@ -9,6 +9,10 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace shell {
 
 // "Envio de E-mail": name, phone, e-mail and comment for a mailbox of the start page. The
@@ -37,6 +41,7 @@ class TWNDMail : public QDialog {
   QLineEdit* FMail;
   QPlainTextEdit* FComment;
   QList<QLabel*> FOptional;
+  foundation::TLinkedTranslator* FTexts;
 };
 
 }  // namespace shell

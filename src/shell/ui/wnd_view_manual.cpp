@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "platform/unhandled.h"
 #include "shell/ui/page_thumb.h"
@@ -50,7 +51,8 @@ TWNDViewManual::TWNDViewManual()
     : FPage(new QLabel),
       FPageArea(new QScrollArea(this)),
       FThumbArea(new QScrollArea(this)),
-      FThumbBox(new QWidget) {
+      FThumbBox(new QWidget),
+      FTexts(new foundation::TLinkedTranslator(*this, "TWNDViewManual")) {
   setObjectName(QStringLiteral("WNDViewManual"));
   setWindowTitle(QStringLiteral("Manual de usuario"));
   FPage->setObjectName(QStringLiteral("imapage"));
@@ -102,6 +104,7 @@ void TWNDViewManual::ShowManual(QPdfDocument& document, bool renewed) {
     QApplication::restoreOverrideCursor();
   }
   FLoaded = true;
+  FTexts->FollowUserLanguage();
   foundation::DialogRunner().ExecModal(*this);
   FDocument = nullptr;
 }

@@ -9,6 +9,10 @@ class QPdfDocument;
 class QPrinter;
 class QScrollArea;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace shell {
 
 class TPagethumb;
@@ -67,6 +71,7 @@ class TWNDViewManual : public QDialog {
   QScrollArea* FPageArea;
   QScrollArea* FThumbArea;
   QWidget* FThumbBox;
+  foundation::TLinkedTranslator* FTexts;
 };
 
 }  // namespace shell

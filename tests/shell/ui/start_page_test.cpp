@@ -251,6 +251,24 @@ TEST_F(StartPageTest, TheProfessionalDistributorLogsInAtCreationAndLinksCarryThe
   EXPECT_EQ(quits_, 1) << "a cancelled professional login ends the program";
 }
 
+TEST_F(StartPageTest, ALanguageButtonSwitchesThePageAndTheCategories) {
+  testsupport::WriteFileBytes(installation_.Bin() / ".." / "recursos" / "lang.sil",
+                              "[TFrmNewOpen]\nBOpen\tAbrir proyecto guardado\tObrir projecte "
+                              "desat\tAbrir projeto guardado\n");
+  edition_ = "QUIRN";
+  const auto page = Page();
+  page->Initialize(false);
+  page->ShowAndRaise();
+  Child<QPushButton>(*page, "BCat")->click();
+  EXPECT_EQ(foundation::TDataModule1::GetInstance().LangIndex, 2);
+  EXPECT_EQ(Child<QPushButton>(*page, "BOpen")->text(), QStringLiteral("Obrir projecte desat"));
+  EXPECT_EQ(Child<QPushButton>(*page, "ButCat0")->text(), QStringLiteral("Álbumes (ca)"));
+  Child<QPushButton>(*page, "BPt")->click();
+  EXPECT_EQ(Child<QPushButton>(*page, "BOpen")->text(), QStringLiteral("Abrir projeto guardado"));
+  EXPECT_EQ(Child<QPushButton>(*page, "ButCat0")->text(), QStringLiteral("Álbumes (pt)"));
+  page->hide();
+}
+
 TEST_F(StartPageTest, ClicksWhileTheHourglassShowsDoNothing) {
   const auto page = Page();
   page->Initialize(false);
