@@ -13,6 +13,7 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "../shell_fixture.h"
 #include "foundation/settings/data_module.h"
+#include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/settings/user_data.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "shell/ui/but_cat.h"
@@ -267,6 +268,21 @@ TEST_F(StartPageTest, ALanguageButtonSwitchesThePageAndTheCategories) {
   EXPECT_EQ(Child<QPushButton>(*page, "BOpen")->text(), QStringLiteral("Abrir projeto guardado"));
   EXPECT_EQ(Child<QPushButton>(*page, "ButCat0")->text(), QStringLiteral("Álbumes (pt)"));
   page->hide();
+}
+
+TEST_F(StartPageTest, TheHelpSwitchTurnsTheInformationalAlertsOffAndOn) {
+  const foundation::TDirsAndFilesConfig& config = foundation::TDirsAndFilesConfig::GetInstance();
+  std::filesystem::create_directories(config.UserFile().parent_path());
+  config.SetAlertsEnabled(true);
+  const auto page = Page();
+  QCheckBox* box = Child<QCheckBox>(*page, "CBNoMoreDipi");
+  EXPECT_FALSE(box->isChecked());
+  box->click();
+  EXPECT_FALSE(config.GetAlertsEnabled());
+  EXPECT_TRUE(Page()->findChild<QCheckBox*>(QStringLiteral("CBNoMoreDipi"))->isChecked())
+      << "a new page shows the switch as it is";
+  box->click();
+  EXPECT_TRUE(config.GetAlertsEnabled());
 }
 
 TEST_F(StartPageTest, ClicksWhileTheHourglassShowsDoNothing) {
