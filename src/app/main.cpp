@@ -45,6 +45,8 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   }
+  // The start page's browser engine shares its contexts with the windows'.
+  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
   // Worker threads and model timers reach the Qt event loop through these two.
   platform::TQtDispatcher dispatcher;

@@ -40,10 +40,11 @@ class TUserProtection {
   std::string Protect(std::string_view section, std::string_view key, std::string_view clear) const;
   // The clear text of a stored value, protected or legacy; empty stays empty.
   std::string Open(std::string_view section, std::string_view key, std::string_view stored) const;
+  // A value in the legacy shift form only (the start page's enciphered suggestion address).
+  std::string OpenLegacy(std::string_view stored) const;
 
  private:
   std::string Key() const;
-  std::string OpenLegacy(std::string_view stored) const;
 
   struct TKey {
     std::mutex Lock;

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QLabel>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -13,14 +12,11 @@
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
-#include "shell/update/download_progress.h"
+#include "shell/ui/download_progress_panel.h"
 #include "shell/update/installer_download.h"
 
 namespace shell {
 namespace {
-
-// The bar counts per mille: its int range cannot hold sizes past 2 GB.
-constexpr int kBarSteps = 1000;
 
 QLabel* Label(QWidget* parent, const char* name) {
   auto* label = new QLabel(parent);
@@ -43,13 +39,9 @@ TFormMsgNewVersion::TFormMsgNewVersion()
       FLink(Button(this, "spSkinLinkLabel1",
                    QStringLiteral(" Pulse sobre este enlace para descargar la nueva versión"))),
       FCancel(Button(this, "BCancel", QStringLiteral("No actualizar por ahora"))),
-      FProgressPanel(new QWidget(this)),
-      FProgress(new QProgressBar(FProgressPanel)),
-      FWaiting(Label(FProgressPanel, "Animate1")),
-      FProgressText(Label(FProgressPanel, "lblProgress")) {
+      FProgress(new TDownloadProgressPanel(
+          this, {"PProgress", "ProgressBar1", "lblProgress", "Animate1"})) {
   setObjectName(QStringLiteral("FormMsgNewVersion"));
-  FProgressPanel->setObjectName(QStringLiteral("PProgress"));
-  FProgress->setObjectName(QStringLiteral("ProgressBar1"));
   FLink->setFlat(true);
   auto* page = new QVBoxLayout(this);
   auto* title = Label(this, "TabAtencion");
@@ -58,11 +50,7 @@ TFormMsgNewVersion::TFormMsgNewVersion()
   page->addWidget(FMandatory);
   page->addWidget(FOptional);
   page->addWidget(FLink);
-  auto* progress = new QVBoxLayout(FProgressPanel);
-  progress->addWidget(FProgress);
-  progress->addWidget(FProgressText);
-  progress->addWidget(FWaiting);
-  page->addWidget(FProgressPanel);
+  page->addWidget(FProgress);
   page->addWidget(FCancel);
   connect(FLink, &QPushButton::clicked, this, [this] {
     platform::RunGuarded("TFormMsgNewVersion.spSkinLinkLabel1Click",
@@ -92,10 +80,7 @@ void TFormMsgNewVersion::FormCreate() {
   FOptional->setText(QStringLiteral("Se dispone de una nueva versión de %1, que puede ser "
                                     "descargada de nuestro servidor e instalarse nuevamente")
                          .arg(name));
-  FProgressPanel->hide();
-  FWaiting->setText(QStringLiteral("..."));
-  FWaiting->hide();
-  FProgress->setRange(0, kBarSteps);
+  FProgress->hide();
   foundation::TSkinDataLoader::ApplySkin(*this);
 }
 
@@ -116,13 +101,11 @@ void TFormMsgNewVersion::spSkinLinkLabel1Click() {
   FCancel->hide();
   FLink->setEnabled(false);
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  FProgressPanel->show();
-  QCoreApplication::processEvents();
+  FProgress->Start(FAnnouncedBytes);
   const std::filesystem::path file = TargetFolder / foundation::TAppFolders::GetApplicationName();
   try {
     TInstallerDownload download(FUrl, FAnnouncedBytes, file, PublicKey());
     download.OnProgress = [this](int64_t position) { IdHTTPWork(position); };
-    FStarted.start();
     download.Run();
   } catch (const std::exception& error) {
     Failed(error.what());
@@ -144,14 +127,6 @@ void TFormMsgNewVersion::Failed(const std::string& reason) {
   done(kStop);
 }
 
-void TFormMsgNewVersion::IdHTTPWork(int64_t position) {
-  const int64_t maximum = FAnnouncedBytes;
-  FProgress->setValue(maximum > 0 ? int(position * kBarSteps / maximum) : 0);
-  const double seconds = FStarted.isValid() ? double(FStarted.elapsed()) / 1000.0 : 0.0;
-  FProgressText->setText(
-      QString::fromStdString(TDownloadProgress::Label(position, maximum, seconds)));
-  if (TDownloadProgress::Finishing(position, maximum)) FWaiting->show();
-  QCoreApplication::processEvents();
-}
+void TFormMsgNewVersion::IdHTTPWork(int64_t position) { FProgress->Show(position); }
 
 }  // namespace shell

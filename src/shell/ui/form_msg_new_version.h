@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDialog>
-#include <QElapsedTimer>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -10,11 +9,11 @@
 #include "shell/wizard/new_version_prompt.h"
 
 class QLabel;
-class QProgressBar;
 class QPushButton;
-class QWidget;
 
 namespace shell {
+
+class TDownloadProgressPanel;
 
 // Tells of a newer version and offers its installer: a mandatory update leaves no way on with
 // this version; a verified installer is started and the program stops.
@@ -46,15 +45,11 @@ class TFormMsgNewVersion : public QDialog, public INewVersionPrompt {
 
   std::string FUrl;
   int64_t FAnnouncedBytes = 0;
-  QElapsedTimer FStarted;
   QLabel* FMandatory;
   QLabel* FOptional;
   QPushButton* FLink;
   QPushButton* FCancel;
-  QWidget* FProgressPanel;
-  QProgressBar* FProgress;
-  QLabel* FWaiting;
-  QLabel* FProgressText;
+  TDownloadProgressPanel* FProgress;
 };
 
 }  // namespace shell

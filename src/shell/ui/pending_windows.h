@@ -5,7 +5,6 @@
 #include "shell/wizard/burn_window.h"
 #include "shell/wizard/channel_chooser.h"
 #include "shell/wizard/editor_window.h"
-#include "shell/wizard/manual_service.h"
 #include "shell/wizard/open_project_window.h"
 #include "shell/wizard/send_window.h"
 
@@ -17,8 +16,7 @@ class TPendingWindows : public IOpenProjectWindow,
                         public IEditorWindow,
                         public IChannelChooser,
                         public ISendWindow,
-                        public IBurnWindow,
-                        public IManualService {
+                        public IBurnWindow {
  public:
   static constexpr const char* kNotAvailable = "Esta ventana todavía no está disponible: ";
 
@@ -60,9 +58,6 @@ class TPendingWindows : public IOpenProjectWindow,
   int ShowBurnDialog(const std::filesystem::path&, const std::filesystem::path&, bool) override {
     return 0;
   }
-  void SetManualService(const std::vector<std::string>&, const std::string&,
-                        const std::string&) override {}
-  bool OpenManual(bool) override { return false; }
 
  private:
   static void Tell(const std::string& window);

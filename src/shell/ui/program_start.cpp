@@ -20,11 +20,12 @@
 #include "shell/ui/browser_view.h"
 #include "shell/ui/form_msg_new_version.h"
 #include "shell/ui/form_sel_prods.h"
+#include "shell/ui/frm_new_open.h"
 #include "shell/ui/pending_windows.h"
+#include "shell/ui/qt_manual_service.h"
 #include "shell/ui/qt_shell_host.h"
 #include "shell/ui/qt_shell_notices.h"
 #include "shell/ui/splash.h"
-#include "shell/ui/start_page_stand_in.h"
 #include "shell/wizard/wizard_controller.h"
 
 namespace shell {
@@ -93,7 +94,15 @@ void TProgramStart::ListenForOtherCopies() { FChannel->Listen(RaiseShownWindows)
 void TProgramStart::BuildController() {
   FHost = std::make_unique<TQtShellHost>(*FSplash);
   FNotices = std::make_unique<TQtShellNotices>(foundation::TAppFolders::GetApplicationName());
-  FStartPage = std::make_unique<TStartPageStandIn>();
+  FManual = std::make_unique<TQtManualService>(foundation::TAppFolders::ExecutableDir());
+  TStartPageServices services = TStartPageServices::ForInstallation();
+  services.ServerOnline = [this] { return FCatalogue->ServerOnline(); };
+  services.CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
+  services.Translate = [this](const std::string& language, const std::string& name) {
+    return FController->Translate(language, name);
+  };
+  services.OpenManual = [this](bool skipCheck) { return FManual->OpenManual(skipCheck); };
+  FStartPage = std::make_unique<TFrmNewOpen>(std::move(services));
   FPending = std::make_unique<TPendingWindows>();
   FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
   TWizardWindows windows{FHost.get(),      FNotices.get(),
@@ -101,7 +110,7 @@ void TProgramStart::BuildController() {
                          FSelProds.get(),  FPending.get(),
                          FPending.get(),   FPending.get(),
                          FPending.get(),   &TFormMsgNewVersion::GetInstance(),
-                         FPending.get()};
+                         FManual.get()};
   TWizardEnvironment environment;
   environment.ConnectFile = foundation::TConnectSettings::DefaultFile();
   environment.ExecutableDir = foundation::TAppFolders::ExecutableDir();

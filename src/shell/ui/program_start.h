@@ -16,11 +16,12 @@ namespace shell {
 
 class TCatalogueSession;
 class TFormSelProds;
+class TFrmNewOpen;
 class TPendingWindows;
+class TQtManualService;
 class TQtShellHost;
 class TQtShellNotices;
 class TSplash;
-class TStartPageStandIn;
 class TWizardController;
 
 // The program's start: one copy per user (a second one asks the first to come to the front and
@@ -52,7 +53,8 @@ class TProgramStart {
   std::unique_ptr<TCatalogueSession> FCatalogue;
   std::unique_ptr<TQtShellHost> FHost;
   std::unique_ptr<TQtShellNotices> FNotices;
-  std::unique_ptr<TStartPageStandIn> FStartPage;
+  std::unique_ptr<TQtManualService> FManual;
+  std::unique_ptr<TFrmNewOpen> FStartPage;
   std::unique_ptr<TPendingWindows> FPending;
   std::unique_ptr<TFormSelProds> FSelProds;
   std::unique_ptr<TWizardController> FController;

@@ -6,43 +6,13 @@
 #include <system_error>
 
 #include "foundation/settings/secrets.h"
-#include "foundation/soap/curl_support.h"
 #include "foundation/soap/http_get.h"
 #include "platform/base64.h"
 #include "platform/safe_file.h"
+#include "shell/update/http_file_download.h"
 
 namespace shell {
 namespace fs = std::filesystem;
-
-namespace {
-
-struct TTransfer {
-  platform::TSafeFile& file;
-  int64_t limit;
-  int64_t read = 0;
-  const std::function<void(int64_t)>& progress;
-  std::string error;
-};
-
-size_t WriteChunk(char* data, size_t size, size_t count, void* user) {
-  auto& transfer = *static_cast<TTransfer*>(user);
-  const size_t bytes = size * count;
-  if (transfer.read + int64_t(bytes) > transfer.limit) {
-    transfer.error = "El fichero descargado es mayor que el anunciado";
-    return 0;
-  }
-  try {
-    transfer.file.Write(data, bytes);
-  } catch (const std::exception& error) {
-    transfer.error = error.what();
-    return 0;
-  }
-  transfer.read += int64_t(bytes);
-  if (transfer.progress) transfer.progress(transfer.read);
-  return bytes;
-}
-
-}  // namespace
 
 TInstallerDownload::TInstallerDownload(std::string url, int64_t announcedBytes, fs::path target,
                                        std::string publicKeyBase64)
@@ -82,26 +52,9 @@ void TInstallerDownload::Run() {
 }
 
 void TInstallerDownload::Fetch(platform::TSafeFile& file) {
-  TTransfer transfer{file, FAnnouncedBytes, 0, OnProgress, {}};
-  foundation::EnsureCurlInitialised();
-  foundation::TCurlHandle curl(curl_easy_init());
-  if (!curl) throw EInstallerError("No se pudo preparar la descarga");
-  foundation::SetSharedCurlOptions(curl.get(), "");
-  curl_easy_setopt(curl.get(), CURLOPT_URL, FUrl.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, 30L);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteChunk);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
-  const CURLcode code = curl_easy_perform(curl.get());
-  if (code != CURLE_OK)
-    throw EInstallerError(transfer.error.empty() ? curl_easy_strerror(code) : transfer.error);
-  if (transfer.read != FAnnouncedBytes)
-    throw EInstallerError("El fichero descargado no tiene el tamaño anunciado");
+  THttpFileDownload download(FUrl, FAnnouncedBytes);
+  download.OnProgress = OnProgress;
+  download.Run(file);
 }
 
 bool TInstallerDownload::SignatureValid(const fs::path& file, const std::string& signature,

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "shell/ui/web_panel.h"
+
+class QWebEngineView;
+
+namespace shell {
+
+// The distributor's page in a Qt WebEngine view.
+class TWebEnginePanel : public IWebPanel {
+ public:
+  explicit TWebEnginePanel(QWidget* parent);
+
+  // Whether the engine can run here: it needs a window system, and it refuses to start for
+  // root with its sandbox, which stays on.
+  static bool Available();
+
+  QWidget* Widget() override;
+  void Navigate(const QString& url) override;
+
+ private:
+  QWebEngineView* FView;
+};
+
+}  // namespace shell

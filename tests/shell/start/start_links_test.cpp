@@ -1,0 +1,63 @@
+#include "shell/start/start_links.h"
+
+#include <gtest/gtest.h>
+
+namespace shell {
+namespace {
+
+const TProfessional kProfessional{"P77", "tok3n"};
+
+TEST(StartLinksTest, ALinkCategoryGetsTheTokenAfterTheRightSeparator) {
+  struct Case {
+    const char* name;
+    const char* url;
+    std::optional<TProfessional> professional;
+    const char* address;
+  };
+  const Case cases[] = {
+      {"no query yet", "http://lab.example/app", kProfessional,
+       "http://lab.example/app?TOKEN=tok3n&idm=ca"},
+      {"a query already", "http://lab.example/app?x=1", kProfessional,
+       "http://lab.example/app?x=1&TOKEN=tok3n&idm=ca"},
+      {"no professional", "http://lab.example/app?x=1", std::nullopt, "http://lab.example/app?x=1"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TStartLinks::CategoryLink(c.url, c.professional, "ca"), c.address) << c.name;
+}
+
+TEST(StartLinksTest, TheStartPageAddressCarriesDistributorLanguageAndCustomer) {
+  EXPECT_EQ(TStartLinks::StartPage("http://lab.example/inicio.aspx?id=", "2051", std::nullopt, "es",
+                                   "c9"),
+            "http://lab.example/inicio.aspx?id=2051&idm=es&cln=c9");
+  EXPECT_EQ(TStartLinks::StartPage("http://lab.example/inicio.aspx?id=", "MAZEK", kProfessional,
+                                   "pt", ""),
+            "http://lab.example/inicio.aspx?id=MAZEK_P77&idm=pt&cln=");
+}
+
+TEST(StartLinksTest, TheCustomerAreaCarriesTheLoginOnlyAfterALoginAndEncodesEachValue) {
+  TStartLinks::TCustomerArea area;
+  area.Host = "127.0.0.1:8089/pay/";
+  area.DistributorId = "2051";
+  area.Mail = "ana+fotos@lab.example";
+  area.Password = "a&b=c d+é";
+  area.LangCode = "es";
+  EXPECT_EQ(TStartLinks::CustomerArea(area),
+            "http://127.0.0.1:8089/pay/?id_distribuidor=2051&idm=es");
+  area.LoggedIn = true;
+  EXPECT_EQ(TStartLinks::CustomerArea(area),
+            "http://127.0.0.1:8089/pay/?eml=ana%2Bfotos%40lab.example&pwd=a%26b%3Dc%20d%2B%C3%A9"
+            "&id_distribuidor=2051&idm=es");
+  area.DistributorId = "MAZEK";
+  area.ProfCode = "P77";
+  area.LoggedIn = false;
+  EXPECT_EQ(TStartLinks::CustomerArea(area),
+            "http://127.0.0.1:8089/pay/?id_distribuidor=MAZEK_P77&idm=es");
+}
+
+TEST(StartLinksTest, TheLegacyServerOfThePaymentHostBecomesTheDownloadHost) {
+  EXPECT_EQ(TStartLinks::PayHost("192.0.2.10/pay/"), "download.photobook.invalid/pay/");
+  EXPECT_EQ(TStartLinks::PayHost("127.0.0.1:8089/pay/"), "127.0.0.1:8089/pay/");
+}
+
+}  // namespace
+}  // namespace shell
