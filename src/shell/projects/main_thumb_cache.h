@@ -3,8 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/bitmap32.h"
 
@@ -30,13 +31,13 @@ class TMainThumbCache {
 
  private:
   struct TEntry {
-    std::filesystem::file_time_type Time;
-    uintmax_t Size = 0;
+    int64_t TimeNs = 0;
+    int64_t Size = 0;
     std::unique_ptr<platform::TBitmap32> Picture;
   };
 
   TLoader FLoader;
-  std::map<std::filesystem::path, TEntry> FEntries;
+  std::unordered_map<std::string, TEntry> FEntries;  // by the path's text
 };
 
 }  // namespace shell

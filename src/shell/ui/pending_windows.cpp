@@ -12,16 +12,6 @@ void TPendingWindows::Tell(const std::string& window) {
                                         foundation::TMsgDlgType::mtInformation, QMessageBox::Ok);
 }
 
-void TPendingWindows::ShowAndRaise() {
-  Tell("abrir un proyecto guardado");
-  // The controller hides the start page after this call: back only once it has.
-  QTimer::singleShot(0, [this] {
-    platform::RunGuarded("TFrmOpenProject.Back", [&] {
-      if (IOpenProjectWindow::OnChoice) IOpenProjectWindow::OnChoice(1);
-    });
-  });
-}
-
 void TPendingWindows::ShowCatalog(const std::string& category, const TCategoryList&) {
   Tell("catálogo de " + category);
   QTimer::singleShot(0, [this] {

@@ -6,7 +6,6 @@
 #include "shell/wizard/channel_chooser.h"
 #include "shell/wizard/editor_window.h"
 #include "shell/wizard/manual_service.h"
-#include "shell/wizard/open_project_window.h"
 #include "shell/wizard/product_selection_window.h"
 #include "shell/wizard/send_window.h"
 
@@ -14,8 +13,7 @@ namespace shell {
 
 // The windows of the wizard that are not part of the program yet: each one says so and leads
 // back to the start page, so the program's way stays whole while they are missing.
-class TPendingWindows : public IOpenProjectWindow,
-                        public IProductSelectionWindow,
+class TPendingWindows : public IProductSelectionWindow,
                         public IEditorWindow,
                         public IChannelChooser,
                         public ISendWindow,
@@ -24,12 +22,8 @@ class TPendingWindows : public IOpenProjectWindow,
  public:
   static constexpr const char* kNotAvailable = "Esta ventana todavía no está disponible: ";
 
-  // Open project and product selection: told, then "back" once the current event is over.
-  void ShowAndRaise() override;
+  // Product selection: told, then "back" once the current event is over.
   void Hide() override {}
-  void SetEnabled(bool) override {}
-  void SelectFile(const std::filesystem::path&) override {}
-  TSelectedProject Selected() const override { return {}; }
   void ShowCatalog(const std::string& category, const TCategoryList&) override;
   bool DownloadTemplateFor(const std::string&, const std::string&, const std::string&) override {
     return false;
@@ -38,7 +32,7 @@ class TPendingWindows : public IOpenProjectWindow,
   std::string ChosenProductId() const override { return {}; }
   std::string ChosenProductCode() const override { return {}; }
 
-  // Editor: never opened while the two windows above lead back.
+  // Editor: a project chosen in the open-project window is told that the editor is missing.
   void SetResourceUrls(const TResourceUrls&) override {}
   void SetResourceTabs(const TDistributorSwitches&) override {}
   void SetProduct(const TAlbum&, const TSubAlbum&) override {}

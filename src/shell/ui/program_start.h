@@ -15,6 +15,7 @@ class TLocalInstanceChannel;
 namespace shell {
 
 class TCatalogueSession;
+class TFormOpenAlb;
 class TPendingWindows;
 class TQtShellHost;
 class TQtShellNotices;
@@ -43,6 +44,7 @@ class TProgramStart {
   void ListenForOtherCopies();
   void BuildController();
   void EnterTheWayIn(const TStartUpPlan& plan);
+  static std::unique_ptr<TFormOpenAlb> MakeOpenProjectWindow();
 
   std::vector<std::string> FArguments;
   bool FSecondCopy = false;
@@ -53,6 +55,7 @@ class TProgramStart {
   std::unique_ptr<TQtShellNotices> FNotices;
   std::unique_ptr<TStartPageStandIn> FStartPage;
   std::unique_ptr<TPendingWindows> FPending;
+  std::unique_ptr<TFormOpenAlb> FOpenProject;
   std::unique_ptr<TWizardController> FController;
 };
 

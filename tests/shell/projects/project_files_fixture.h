@@ -33,12 +33,14 @@ class ProjectFiles {
     return std::string(stream.Bytes().begin(), stream.Bytes().end());
   }
 
-  // A store named name + ".nvc2" in the folder with the page thumbnails named pages.
+  // A store named name + ".nvc2" in the folder with the page thumbnails named pages; saving it
+  // again keeps the previous save in its history.
   std::filesystem::path Store(const std::string& name, const std::vector<std::string>& pages,
-                              int32_t extendedCover = 3) const {
+                              int32_t extendedCover = 3,
+                              const std::string& definition = "<def/>") const {
     const std::filesystem::path work = dir_ / "work" / name;
     for (const std::string& page : pages) File(work / "THUMBS" / page, Jpeg(40, 30, 0xFF3060A0));
-    File(work / (name + ".def"), "<def/>");
+    File(work / (name + ".def"), definition);
     packages::TProjectStoreValues values;
     values.ProductId = "P100";
     values.Collection = "C7";
