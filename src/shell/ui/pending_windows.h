@@ -5,29 +5,20 @@
 #include "shell/wizard/burn_window.h"
 #include "shell/wizard/channel_chooser.h"
 #include "shell/wizard/editor_window.h"
-#include "shell/wizard/open_project_window.h"
 #include "shell/wizard/send_window.h"
 
 namespace shell {
 
 // The windows of the wizard that are not part of the program yet: each one says so and leads
 // back to the start page, so the program's way stays whole while they are missing.
-class TPendingWindows : public IOpenProjectWindow,
-                        public IEditorWindow,
+class TPendingWindows : public IEditorWindow,
                         public IChannelChooser,
                         public ISendWindow,
                         public IBurnWindow {
  public:
   static constexpr const char* kNotAvailable = "Esta ventana todavía no está disponible: ";
 
-  // Open project: told, then "back" once the current event is over.
-  void ShowAndRaise() override;
-  void Hide() override {}
-  void SetEnabled(bool) override {}
-  void SelectFile(const std::filesystem::path&) override {}
-  TSelectedProject Selected() const override { return {}; }
-
-  // Editor: not there yet; opening it fails and leads back.
+  // Editor: a project chosen in the open-project window is told that the editor is missing.
   void SetResourceUrls(const TResourceUrls&) override {}
   void SetResourceTabs(const TDistributorSwitches&) override {}
   void SetProduct(const TAlbum&, const TSubAlbum&) override {}

@@ -6,6 +6,7 @@
 #include "album/effects/alert_overlays.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/connect_settings.h"
+#include "foundation/settings/mru.h"
 #include "foundation/settings/settings.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/ui/dialog_runner.h"
@@ -16,9 +17,11 @@
 #include "foundation/util/util.h"
 #include "packages/package.h"
 #include "packages/project_package.h"
+#include "persist/persist_manager.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/ui/browser_view.h"
 #include "shell/ui/form_msg_new_version.h"
+#include "shell/ui/form_open_alb.h"
 #include "shell/ui/form_sel_prods.h"
 #include "shell/ui/frm_new_open.h"
 #include "shell/ui/pending_windows.h"
@@ -26,6 +29,7 @@
 #include "shell/ui/qt_shell_host.h"
 #include "shell/ui/qt_shell_notices.h"
 #include "shell/ui/splash.h"
+#include "shell/wizard/projects_folder.h"
 #include "shell/wizard/wizard_controller.h"
 
 namespace shell {
@@ -105,8 +109,9 @@ void TProgramStart::BuildController() {
   FStartPage = std::make_unique<TFrmNewOpen>(std::move(services));
   FPending = std::make_unique<TPendingWindows>();
   FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
+  FOpenProject = MakeOpenProjectWindow();
   TWizardWindows windows{FHost.get(),      FNotices.get(),
-                         FStartPage.get(), FPending.get(),
+                         FStartPage.get(), FOpenProject.get(),
                          FSelProds.get(),  FPending.get(),
                          FPending.get(),   FPending.get(),
                          FPending.get(),   &TFormMsgNewVersion::GetInstance(),
@@ -127,6 +132,20 @@ void TProgramStart::BuildController() {
   FSelProds->Browser().Translate = [this](const std::string& language, const std::string& id) {
     return FController->Translate(language, id);
   };
+}
+
+std::unique_ptr<TFormOpenAlb> TProgramStart::MakeOpenProjectWindow() {
+  using foundation::TAppFolders;
+  TOpenProjectSetup setup;
+  setup.ExecutableDir = TAppFolders::ExecutableDir();
+  setup.ApplicationName = TAppFolders::GetApplicationName();
+  setup.Folders.Documents = TAppFolders::GetSpecialFolderPath(foundation::sfDocuments);
+  setup.Folders.Desktop = TAppFolders::GetSpecialFolderPath(foundation::sfDesktop);
+  setup.Folders.Projects =
+      TProjectsFolder::Ensure(setup.Folders.Documents, setup.ApplicationName, setup.ExecutableDir);
+  foundation::TMRU& mru =
+      foundation::TMRU::GetInstance(TProjectShortcuts::MruFile(packages::TPackage::GetTempDir()));
+  return std::make_unique<TFormOpenAlb>(setup, persist::TPersistManager::GetInstance(), mru);
 }
 
 void TProgramStart::EnterTheWayIn(const TStartUpPlan& plan) {

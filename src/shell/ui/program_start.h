@@ -17,6 +17,7 @@ namespace shell {
 class TCatalogueSession;
 class TFormSelProds;
 class TFrmNewOpen;
+class TFormOpenAlb;
 class TPendingWindows;
 class TQtManualService;
 class TQtShellHost;
@@ -45,6 +46,7 @@ class TProgramStart {
   void ListenForOtherCopies();
   void BuildController();
   void EnterTheWayIn(const TStartUpPlan& plan);
+  static std::unique_ptr<TFormOpenAlb> MakeOpenProjectWindow();
 
   std::vector<std::string> FArguments;
   bool FSecondCopy = false;
@@ -57,6 +59,7 @@ class TProgramStart {
   std::unique_ptr<TFrmNewOpen> FStartPage;
   std::unique_ptr<TPendingWindows> FPending;
   std::unique_ptr<TFormSelProds> FSelProds;
+  std::unique_ptr<TFormOpenAlb> FOpenProject;
   std::unique_ptr<TWizardController> FController;
 };
 

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "platform/bitmap32.h"
+
+namespace shell {
+
+// The main thumbnails of the listed project stores, kept by path and read again only when the
+// file's modification time or size changed, so that repainting a list opens each store once.
+//
+//   TMainThumbCache cache([&](const fs::path& f) { return manager.GetProjectMainThumb(f); });
+//   const platform::TBitmap32* picture = cache.Get(file);  // nullptr: none
+class TMainThumbCache {
+ public:
+  using TLoader = std::function<std::unique_ptr<platform::TBitmap32>(const std::filesystem::path&)>;
+
+  explicit TMainThumbCache(TLoader loader) : FLoader(std::move(loader)) {}
+  TMainThumbCache(const TMainThumbCache&) = delete;
+  TMainThumbCache& operator=(const TMainThumbCache&) = delete;
+
+  // The file's picture; nullptr when the file is missing, has none or cannot be read. Valid
+  // until the next Get of the same file or Clear.
+  const platform::TBitmap32* Get(const std::filesystem::path& file);
+  void Clear() { FEntries.clear(); }
+
+ private:
+  struct TEntry {
+    int64_t TimeNs = 0;
+    int64_t Size = 0;
+    std::unique_ptr<platform::TBitmap32> Picture;
+  };
+
+  TLoader FLoader;
+  std::unordered_map<std::string, TEntry> FEntries;  // by the path's text
+};
+
+}  // namespace shell
