@@ -19,6 +19,7 @@ class TPendingWindows : public IEditorWindow,
   static constexpr const char* kNotAvailable = "Esta ventana todavía no está disponible: ";
 
   // Editor: a project chosen in the open-project window is told that the editor is missing.
+  void Hide() override {}
   void SetResourceUrls(const TResourceUrls&) override {}
   void SetResourceTabs(const TDistributorSwitches&) override {}
   void SetProduct(const TAlbum&, const TSubAlbum&) override {}
