@@ -190,6 +190,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   std::unique_ptr<TBubbleShape> NewBubbleShape();
   // In the default text style when one was chosen; not moved to the pointer.
   std::unique_ptr<TMemoShape> NewMemoShape();
+  // The same memo for a filling, which places it itself: no click is awaited.
+  std::unique_ptr<TMemoShape> CreateMemoShape();
   std::unique_ptr<TClipartShape> NewClipartShape();
   std::unique_ptr<TFormaShape> NewFormaShape();
   // Switches the shape's shadow flag and adds or removes its drop shadow with it.

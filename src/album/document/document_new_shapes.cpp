@@ -64,6 +64,12 @@ std::unique_ptr<TBubbleShape> TDocument::NewBubbleShape() {
 }
 
 std::unique_ptr<TMemoShape> TDocument::NewMemoShape() {
+  std::unique_ptr<TMemoShape> memo = CreateMemoShape();
+  FMouseMode = mmPlaceText;
+  return memo;
+}
+
+std::unique_ptr<TMemoShape> TDocument::CreateMemoShape() {
   auto memo = std::make_unique<TMemoShape>();
   memo->SetText(TMemoShape::kDefaultText);
   memo->SetShowHint(true);
@@ -83,7 +89,6 @@ std::unique_ptr<TMemoShape> TDocument::NewMemoShape() {
     memo->SetWordWrap(style.WordWrap == 1);
   }
   memo->SetDocument(this);
-  FMouseMode = mmPlaceText;
   return memo;
 }
 
