@@ -2,8 +2,10 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "../picture_album_test.h"
+#include "album/interaction/property_editor.h"
 #include "album/shapes/memo_shape.h"
 #include "album/shapes/text_shape.h"
 #include "engine/document/control_input.h"
@@ -203,6 +205,30 @@ TEST_F(DocumentMouse, PlacingEndsWithTheRelease) {
   EXPECT_EQ(Document().MouseMode(), TDocument::mmIdle);
   std::unique_ptr<TBitmapShape> unplaced = Document().NewPhotoFrame(false);
   EXPECT_EQ(Document().MouseMode(), TDocument::mmIdle);
+}
+
+class TRecordingEditor : public IPropertyEditor {
+ public:
+  void SetShape(engine::TdtpShape* shape) override { Shapes.push_back(shape); }
+  void SetActive(bool) override {}
+  engine::TdtpShape* GetShape() const override { return nullptr; }
+  void Refresh() override {}
+  std::vector<engine::TdtpShape*> Shapes;
+};
+
+TEST_F(DocumentMouse, TheClickThatPlacesAShapeDoesNotReachTheEditor) {
+  TRecordingEditor editor;
+  Document().SetShapeEditor(&editor);
+  std::unique_ptr<TBitmapShape> frame = Document().NewPhotoFrame(true);
+  Down(120);
+  Up(120);
+  EXPECT_TRUE(red_->Selected());
+  EXPECT_TRUE(editor.Shapes.empty());
+  Document().DeselectAll();
+  Down(30);
+  EXPECT_EQ(editor.Shapes.back(), green_) << "once placed, clicks choose again";
+  Up(30);
+  Document().SetShapeEditor(nullptr);
 }
 
 // From a selected fixed frame a click on another frame moves the selection, except with Shift
