@@ -26,8 +26,15 @@ class IBalloonHint;
 class IAlertDialogs;
 class IProgressGauge;
 class IPhotoFrame;
+class IDragItem;
 class IDragSource;
+class IPlanTemplate;
+class TBitmapShape;
+class TBubbleShape;
+class TClipartShape;
+class TFormaShape;
 class TMemoShape;
+class TTextShape;
 struct TAutoFillOptions;
 
 // The album: the engine's document control with pages of the album kinds, page numbering and
@@ -40,6 +47,28 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   using TPageChangeEvent = std::function<void(TDocument* sender, int oldIndex, int newIndex)>;
   using TUndoChangedEvent = std::function<void(TDocument* sender, int kind)>;
   using TMessageEvent = std::function<void(TDocument* sender, const std::string& text)>;
+  using TDropSourceEvent = std::function<void(TDocument* sender, const IDragSource& source)>;
+  using TDropTextEvent =
+      std::function<void(TDocument* sender, const IDragSource& source, platform::TFloatPoint p)>;
+  using TDropImageEvent = std::function<void(TDocument* sender, platform::TFloatPoint p,
+                                             const std::vector<std::string>& files)>;
+  using TDropPointEvent = std::function<void(TDocument* sender, platform::TFloatPoint p)>;
+  // The editor's page template for a plan of photos (portraits of them upright), for a whole
+  // spread or one side; leaving the template empty lets the filling lay a grid.
+  using TPlanTemplateEvent = std::function<void(
+      int photos, int portraits, std::unique_ptr<IPlanTemplate>& result, bool spread)>;
+  using TTemplateFileEvent =
+      std::function<void(const std::string& file, std::unique_ptr<IPlanTemplate>& result)>;
+
+  // The album's gestures of the mouse; see MouseDown.
+  enum TMouseMode : uint8_t {
+    mmIdle,
+    mmIgnore,
+    mmPan,
+    mmSwap,
+    mmPlaceText,
+    mmPlaceFrame,
+  };
 
   static constexpr const char* kPageName = "Página";
   static constexpr platform::TColor kControlColor = 0xFAF1E9;
@@ -139,6 +168,51 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // Whether the first item of a list drag object may land on the frame.
   bool CanDropOnFrame(engine::TdtpShape& frame, const IDragSource& source) const;
   static bool IsFrameTarget(const engine::TdtpShape& shape);
+  // Drops the drag object at the client point; a browser item's drop is one undo step. Sources
+  // from other programs (nullptr) are ignored. OnDropEnd fires also when the drop raises.
+  void DragDrop(const IDragSource* source, int x, int y);
+
+  // --- the album's mouse gestures (document_mouse.cpp) ---
+  // Panning a photo in its frame, exchanging two photos by dragging one onto the other, and
+  // placing a new shape, on top of the engine's selection, moves and resizes.
+  void MouseDown(engine::TMouseButton button, engine::TShiftState shift, int x, int y) override;
+  void MouseMove(engine::TShiftState shift, int x, int y) override;
+  void MouseUp(engine::TMouseButton button, engine::TShiftState shift, int x, int y) override;
+  uint8_t MouseMode() const { return FMouseMode; }
+  int DragSourceIndex() const { return FDragSourceIndex; }
+  TBitmapShape* PannedFrame() const { return FPannedFrame; }
+  void SetPanPhotoMode(bool on);
+
+  // --- new shapes with their defaults (document_new_shapes.cpp); the editor inserts them ---
+  // Under the pointer, showing the placeholder; with placing the next click places it.
+  std::unique_ptr<TBitmapShape> NewPhotoFrame(bool placing);
+  std::unique_ptr<TTextShape> NewTextShape();
+  std::unique_ptr<TBubbleShape> NewBubbleShape();
+  // In the default text style when one was chosen; not moved to the pointer.
+  std::unique_ptr<TMemoShape> NewMemoShape();
+  // The same memo for a filling, which places it itself: no click is awaited.
+  std::unique_ptr<TMemoShape> CreateMemoShape();
+  std::unique_ptr<TClipartShape> NewClipartShape();
+  std::unique_ptr<TFormaShape> NewFormaShape();
+  // Switches the shape's shadow flag and adds or removes its drop shadow with it.
+  static void ApplyShadowFlag(engine::TdtpEffectShape& shape, bool on);
+  struct TStyleFlags {
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool Shadow = false;
+  };
+  static TStyleFlags SplitStyleFlags(uint32_t flags);
+
+  // --- hints and the pointer (document_hints.cpp) ---
+  static constexpr int kBalloonMilliseconds = 5000;
+  void ShowBalloonHint(const std::string& text, int x, int y);
+  // Raises EHideHintExc ("hidehint:" + why) when the balloon cannot be hidden.
+  void HideBalloonHint();
+  // The pointer in client pixels, from the window when it tells one, else the last mouse
+  // event's; a failure of the window raises EgetCursorPos ("GetCursorPos:" + why).
+  platform::TPoint GetCursorPosition() const;
+  std::function<platform::TPoint()> OnGetCursorPos;
 
   // --- zoom steps (document_interaction.cpp); each records the zoom mode RefreshView re-applies
   void ZoomIn() override;
@@ -156,6 +230,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // --- automatic filling (document_auto_fill.cpp) ---
   // Builds the album from the wizard's page plans; see TAutoFill.
   void AutoFillPages(const TAutoFillOptions& options);
+  // The older filling: the cover from the first cover plan, a grid of the photos on every other
+  // logical page, page templates by file or by plan; see TAutoFillOld.
+  void AutoFillPagesOld(const TAutoFillOptions& options);
 
   // --- the working folder (document_work_folder.cpp) ---
   const std::filesystem::path& WorkFolder() const { return FWorkPackage.WorkFolder; }
@@ -324,6 +401,16 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // The persistence layer's reader of a page template into a page.
   std::function<void(TPage& page, const std::string& fileName)> OnApplyTemplate;
   TNotifyEvent OnPhotoChanged;
+  TNotifyEvent OnImagesSwapped;
+  TNotifyEvent OnDropBegin;
+  TNotifyEvent OnDropEnd;
+  TDropSourceEvent OnDropColor;
+  TDropTextEvent OnDropText;
+  TDropImageEvent OnDropImage;
+  TDropPointEvent OnDropClipart;
+  TDropPointEvent OnDropShape;
+  TPlanTemplateEvent OnPlanTemplateRequest;
+  TTemplateFileEvent OnTemplateFileRequest;
   TMessageEvent OnPageMessage;
   TPage::TMissingImageEvent OnMissingImage;
   TPage::TPaintedEvent OnPagePainted;
@@ -332,13 +419,26 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
  private:
   void UndoChanged();
   void ReadSourceSize(const std::string& source, TImportedImage& image) const;
-  bool GrowCover();
+  // The wrap-around cover's width for the album's editable pages by the cover-growth rule.
+  float GrownCoverWidth() const;
   void RebuildPageNumbers(int from, int to);
   void CheckMovable(int from, int to) const;
   void ExchangeVirtualCovers(int from, int to);
   void SelectionToEditor();
   bool DragOverShape(const IDragSource& source, int index);
   bool AcceptsWithoutShape(const IDragSource& source) const;
+  void DropItem(IDragItem& item, int x, int y);
+  void FitCoverToTemplate();
+  void DropCallbacks(const IDragSource& source, int x, int y);
+  // What a click does to the selection: left to the engine, kept by the album, moved by it.
+  enum TClickSelection { csEngine, csKept, csMoved };
+  TClickSelection MoveSelectionOnClick(engine::TMouseButton button, engine::TShiftState shift,
+                                       int index);
+  void StartGesture(int selected);
+  void EndSwap(engine::TShiftState shift, int x, int y);
+  void MouseMoveSwap(int index);
+  template <class Shape>
+  std::unique_ptr<Shape> NewShapeAtPointer();
   template <typename Visit>
   void ForEachShape(Visit visit) const;
 
@@ -387,6 +487,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   IPropertyEditor* FShapeEditor = nullptr;
   bool FPropertyEditorActive = false;
   bool FInDragOver = false;
+  uint8_t FMouseMode = mmIdle;
+  int FDragSourceIndex = -1;
+  TBitmapShape* FPannedFrame = nullptr;
   IBalloonHint* FBalloonHint = nullptr;
   IAlertDialogs* FAlertDialogs = nullptr;
 

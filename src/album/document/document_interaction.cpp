@@ -104,6 +104,8 @@ void TDocument::SetPropertyEditorActive(bool value) {
 }
 
 void TDocument::SelectionToEditor() {
+  // The click that places a new shape is not a choice of the shape to edit.
+  if (FMouseMode == mmPlaceText || FMouseMode == mmPlaceFrame) return;
   const int selected = GetSelectedCount();
   if (selected == 0) ShowInEditor(nullptr, false);
   if (selected == 1) ShowInEditor(GetSelectedShape(0), true);

@@ -179,13 +179,16 @@ bool TDocument::SetPageCount(int count, IProgressGauge* gauge, bool relayout) {
     return false;
   auto* cover = dynamic_cast<TDoubleTapa*>(GetPage(0));
   if (!cover) return false;
-  const float width = static_cast<float>(GetEditablePageCount() - FCoverGrowthBasePages) *
-                          FCoverGrowthExtraPerPage +
-                      FCoverGrowthBaseWidth;
-  cover->ResizeCover(cover->DocLeft(), cover->DocTop(), width, cover->DocHeight());
+  cover->ResizeCover(cover->DocLeft(), cover->DocTop(), GrownCoverWidth(), cover->DocHeight());
   cover->SetModified(true);
   if (relayout) cover->UpdateThumbnail();
   return true;
+}
+
+float TDocument::GrownCoverWidth() const {
+  return static_cast<float>(GetEditablePageCount() - FCoverGrowthBasePages) *
+             FCoverGrowthExtraPerPage +
+         FCoverGrowthBaseWidth;
 }
 
 void TDocument::SetCoverGrowth(int basePages, float extraPerPage, float baseWidth) {

@@ -32,6 +32,12 @@ void TImageRegistry::Record(const std::string& source, const std::string& workNa
   if (FIndex.contains(source)) return;
   FIndex.emplace(source, FEntries.size());
   FEntries.emplace_back(source, workName);
+  IndexWorkName(FEntries.size() - 1);
+}
+
+// A later entry of the same name replaces the earlier one: the latest import wins.
+void TImageRegistry::IndexWorkName(size_t entry) {
+  FWorkIndex[platform::FoldNameCase(Stem(FEntries[entry].second))] = entry;
 }
 
 void TImageRegistry::ForgetSource(const std::string& source) {
@@ -43,14 +49,16 @@ void TImageRegistry::ForgetSource(const std::string& source) {
 
 void TImageRegistry::Reindex() {
   FIndex.clear();
-  for (size_t i = 0; i < FEntries.size(); ++i) FIndex.emplace(FEntries[i].first, i);
+  FWorkIndex.clear();
+  for (size_t i = 0; i < FEntries.size(); ++i) {
+    FIndex.emplace(FEntries[i].first, i);
+    IndexWorkName(i);
+  }
 }
 
 std::string TImageRegistry::SourceNameOf(const std::string& workName) const {
-  const std::string wanted = NameStem(workName);
-  for (const TEntry& entry : FEntries | std::views::reverse)
-    if (platform::SameNameNoCase(Stem(entry.second), wanted)) return entry.first;
-  return {};
+  const auto it = FWorkIndex.find(platform::FoldNameCase(NameStem(workName)));
+  return it == FWorkIndex.end() ? std::string() : FEntries[it->second].first;
 }
 
 std::string TImageRegistry::WorkNameOf(const std::string& source) const {

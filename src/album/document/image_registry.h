@@ -44,9 +44,12 @@ class TImageRegistry {
 
  private:
   void Reindex();
+  void IndexWorkName(size_t entry);
 
   std::vector<TEntry> FEntries;
   std::unordered_map<std::string, size_t> FIndex;  // source -> entry
+  // The working name without extension, case folded -> its latest entry.
+  std::unordered_map<std::string, size_t> FWorkIndex;
   std::unordered_map<std::string, TFrameList> FUsers;
 };
 

@@ -88,7 +88,7 @@ void TISharedUtility::ExportBitmap(engine::TdtpShape& shape, const std::string& 
 platform::TFloatPoint TISharedUtility::MousePosInParent(const engine::TdtpShape& shape) {
   auto* document = dynamic_cast<TDocument*>(shape.Document());
   if (!document) throw EAlbumError("Assertion failure");
-  const platform::TPoint mouse = document->MousePos();
+  const platform::TPoint mouse = document->GetCursorPosition();
   const platform::TFloatPoint local = shape.DocumentToLocal(
       document->ClientToDoc({static_cast<float>(mouse.X), static_cast<float>(mouse.Y)}));
   return shape.LocalToParent(local);

@@ -30,6 +30,8 @@ class TdtpPage : public TdtpShape {
   static constexpr const char* kClassName = "TdtpPage";
   // Preview and thumbnail resolution: 150 dots per inch.
   static constexpr float kPreviewDpm = 5.905512f;
+  // Thumbnails are painted at this many times their own scale, then reduced.
+  static constexpr double kThumbnailOversampling = 2;
 
   TdtpPage();
   ~TdtpPage() override;

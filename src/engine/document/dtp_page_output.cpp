@@ -163,9 +163,12 @@ TBitmap32* TdtpPage::GetThumbnail() {
   auto thumbnail = std::make_unique<TBitmap32>(width, height);
   thumbnail->Clear(platform::ColorToColor32(document->Color()) | 0xFF000000u);
   TBitmap32PageCanvas canvas(*thumbnail);
-  PaintPreview(canvas, {1, 1, width - 1, height - 1}, kPreviewDpm, true);
   const double s =
       std::min(static_cast<double>(width) / DocWidth(), static_cast<double>(height) / DocHeight());
+  // Twice the thumbnail's own scale is detail enough for the reduction; the preview resolution
+  // would paint a spread in millions of pixels for a picture of a few thousand.
+  PaintPreview(canvas, {1, 1, width - 1, height - 1},
+               std::min(kPreviewDpm, static_cast<float>(kThumbnailOversampling * s)), true);
   TCanvas32 outline(*thumbnail);
   outline.Brush.Style = bsClear;
   outline.Rectangle(

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../album_test_support.h"
+#include "../fake_drag_source.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/msk_forma.h"
 #include "album/interaction/drag_source.h"
@@ -19,38 +20,9 @@
 namespace album {
 namespace {
 
+using albumtest::TFakeSource;
 using ItemKind = IDragItem::TKind;
 using SourceKind = IDragSource::TKind;
-
-// A browser item that answers its kind bit as the browsers do.
-class TFakeItem : public IDragItem {
- public:
-  TFakeItem(ItemKind kind, int bit) : FKind(kind), FBit(bit) {}
-  TKind Kind() const override { return FKind; }
-  bool AcceptsKinds(uint16_t kinds, const TPage&) const override { return (kinds >> FBit) & 1u; }
-  void SetDocument(TDocument*) override {}
-  void Drop(int, int) override {}
-
- private:
-  TKind FKind;
-  int FBit;
-};
-
-class TFakeSource : public IDragSource {
- public:
-  explicit TFakeSource(SourceKind kind) : FKind(kind) {}
-  TFakeSource(ItemKind item, int bit) : FKind(SourceKind::List), FItem(item, bit) {
-    FItems.push_back(&FItem);
-  }
-  TKind Kind() const override { return FKind; }
-  const std::vector<IDragItem*>& Items() const override { return FItems; }
-  std::vector<std::string> Files() const override { return {}; }
-
- private:
-  SourceKind FKind;
-  TFakeItem FItem{ItemKind::Photo, dkPhoto};
-  std::vector<IDragItem*> FItems;
-};
 
 class TCountingEditor : public IPropertyEditor {
  public:

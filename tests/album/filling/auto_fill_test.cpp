@@ -15,6 +15,7 @@
 #include "album/filling/pag.h"
 #include "album/shapes/memo_shape.h"
 #include "engine/raster/png_helpers.h"
+#include "fake_plan_template.h"
 
 namespace album {
 namespace {
@@ -174,6 +175,55 @@ TEST_F(AutoFill, APhotoGoesToAFrameOfTheOrientationItShowsFirst) {
   albumtest::PointAt(*frames[1], "a.jpg");
   EXPECT_EQ(TAutoFill::FindEmptyFrameByOrientation(frames, false), nullptr);
   EXPECT_EQ(TAutoFill::FindEmptyFrame(frames), frames[0]);
+}
+
+// The first plan is followed by an empty one and so spans its spread; the editor gives it a
+// template of two frames. The others get no template and a grid.
+TEST_F(AutoFill, TheEditorsTemplateTakesThePhotosOfAPlan) {
+  TPag& spanning = Plan(2);
+  Plan(0);
+  Plan(1);
+  TPag& last = Plan(1);
+  spanning.GetImapag(1).Width = 40;
+  spanning.GetImapag(1).Height = 60;
+  std::vector<std::string> log;
+  Document().OnPlanTemplateRequest = [&](int photos, int portraits,
+                                         std::unique_ptr<IPlanTemplate>& result, bool spread) {
+    log.push_back(std::to_string(photos) + " photos, " + std::to_string(portraits) + " upright" +
+                  (spread ? ", spread" : ""));
+    if (spread) result = std::make_unique<albumtest::TFakePlanTemplate>("t.nvt", 2, log);
+  };
+
+  Document().AutoFillPages(Options());
+
+  EXPECT_EQ(log, (std::vector<std::string>{"2 photos, 1 upright, spread", "apply first",
+                                           "1 photos, 0 upright", "1 photos, 0 upright"}))
+      << "a plan without photos asks for nothing";
+  const std::vector<TBitmapShape*> first = Frames(*Document().GetPage(1));
+  ASSERT_EQ(first.size(), 2u);
+  EXPECT_FLOAT_EQ(first[0]->DocTop(), 10) << "the template's frames";
+  EXPECT_FLOAT_EQ(first[1]->DocTop(), 60);
+  EXPECT_EQ(spanning.GetImapag(0).Frame, first[0]);
+  EXPECT_FALSE(first[1]->GetEmpty());
+  EXPECT_NE(last.GetImapag(0).Frame, nullptr);
+}
+
+TEST_F(AutoFill, ATemplateWithTooFewFramesStopsTheFillingAndGivesTheSwitchesBack) {
+  for (int i = 0; i < 4; ++i) Plan(2);
+  Document().SetAutoPageUpdate(true);
+  std::vector<std::string> log;
+  Document().OnPlanTemplateRequest = [&](int, int, std::unique_ptr<IPlanTemplate>& result, bool) {
+    result = std::make_unique<albumtest::TFakePlanTemplate>("t.nvt", 1, log);
+  };
+  try {
+    Document().AutoFillPages(Options());
+    ADD_FAILURE() << "two photos, one frame";
+  } catch (const EAlbumError& error) {
+    EXPECT_STREQ(error.what(), TAutoFill::kNoEmptyFrame);
+  }
+  EXPECT_FALSE(Document().BulkUpdate());
+  EXPECT_TRUE(Document().UndoEnabled());
+  EXPECT_TRUE(Document().AutoPageUpdate());
 }
 
 }  // namespace
