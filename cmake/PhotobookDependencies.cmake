@@ -1,7 +1,7 @@
 # Every outside library the project links, found once. Targets link these imported names.
 find_package(Threads REQUIRED)
 find_package(PkgConfig REQUIRED)
-find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport)
+find_package(Qt6 REQUIRED COMPONENTS Core Gui Widgets Network PrintSupport WebEngineWidgets)
 find_package(ZLIB REQUIRED)
 find_package(BZip2 REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
