@@ -73,7 +73,7 @@ void Tclipartmanager::CopyAndIndex(const fs::path& work, const std::string& name
                                    std::vector<std::string>& files) {
   TStagedCopies copies;
   for (const std::string& file : files) copies.Stage(work / file, FFolder / file);
-  const std::string before = FIndex.Text();
+  const std::string before = FIndex.SavedText();
   FIndex.AddCollectionItems(name, false, files);
   try {
     copies.Commit();

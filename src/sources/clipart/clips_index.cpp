@@ -1,6 +1,7 @@
 #include "sources/clipart/clips_index.h"
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <sstream>
 
@@ -76,9 +77,12 @@ void TClipsIndex::Open() {
       throw EClipsIndexError("_CreaBaseXml()/assignfile:" + FIndexFile.string() + ":" + e.what());
     }
   }
-  const pugi::xml_parse_result result = FDocument.load_file(FIndexFile.c_str());
-  if (!result)
-    throw EClipsIndexError(FIndexFile.string() + ": " + result.description());
+  std::ifstream in(FIndexFile, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  FSavedText = bytes.str();
+  const pugi::xml_parse_result result = FDocument.load_string(FSavedText.c_str());
+  if (!result) throw EClipsIndexError(FIndexFile.string() + ": " + result.description());
 }
 
 std::string TClipsIndex::Text() const {
@@ -87,11 +91,25 @@ std::string TClipsIndex::Text() const {
   return text.str();
 }
 
-void TClipsIndex::Save() const { platform::SafeSaveFile(FIndexFile, Text()); }
+void TClipsIndex::Save() {
+  std::string text = Text();
+  platform::SafeSaveFile(FIndexFile, text);
+  FSavedText = std::move(text);
+}
 
-void TClipsIndex::Restore(const std::string& text) {
-  FDocument.load_string(text.c_str());
-  Save();
+// A save may fail after its rename (syncing the folder): the old bytes go back, where they can.
+void TClipsIndex::PutBackSavedText() noexcept {
+  try {
+    platform::SafeSaveFile(FIndexFile, FSavedText);
+  } catch (const std::exception&) {
+    // the next save writes the whole index again
+  }
+}
+
+void TClipsIndex::Restore(const std::string& savedText) {
+  platform::SafeSaveFile(FIndexFile, savedText);
+  FDocument.load_string(savedText.c_str());
+  FSavedText = savedText;
 }
 
 pugi::xml_node TClipsIndex::Section(bool predefined) const {
@@ -114,6 +132,7 @@ void TClipsIndex::Change(const std::function<void()>& change) {
     Save();
   } catch (...) {
     FDocument.load_string(before.c_str());
+    PutBackSavedText();
     throw;
   }
 }

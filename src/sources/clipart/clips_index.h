@@ -40,21 +40,25 @@ class TClipsIndex {
   // carries the item signature.
   static std::string BaseText(const std::filesystem::path& folder,
                               const std::vector<std::string>& extensions);
-  // The saved text (to restore after a failed install).
-  std::string Text() const;
-  void Restore(const std::string& text);
+  // The bytes of the file as last read or written, and putting such bytes back (after a failed
+  // install).
+  const std::string& SavedText() const { return FSavedText; }
+  void Restore(const std::string& savedText);
 
  private:
   void Open();
-  void Save() const;
+  std::string Text() const;
+  void Save();
   // Applies the change and saves; after a failure the index is as it was.
   void Change(const std::function<void()>& change);
+  void PutBackSavedText() noexcept;
   pugi::xml_node Section(bool predefined) const;
   pugi::xml_node Collection(const std::string& name) const;
 
   std::filesystem::path FIndexFile;
   std::vector<std::string> FExtensions;
   pugi::xml_document FDocument;
+  std::string FSavedText;
 };
 
 }  // namespace sources

@@ -31,8 +31,9 @@ void TStagedCopies::Commit() {
                       ("." + target.filename().string() + "." + platform::RandomNameSuffix(8));
         platform::FileOps().Link(target, copy.Backup);
       }
-      copy.File->Commit();
+      // The rename may have happened when a later step of the commit fails.
       copy.InPlace = true;
+      copy.File->Commit();
     }
   } catch (...) {
     RollBack();
