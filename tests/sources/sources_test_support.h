@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "foundation/images/image_files.h"
 #include "engine/raster/png_helpers.h"
+#include "foundation/images/image_files.h"
 #include "platform/bitmap32.h"
 #include "support/files.h"
 

@@ -27,8 +27,7 @@ std::vector<std::string> ReadFolderConfigNames(const std::filesystem::path& file
   std::vector<std::string> names;
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) return names;
-  for (const TBGDataItem& item : ReadFolderConfigFile(fileName))
-    names.push_back(item.Name);
+  for (const TBGDataItem& item : ReadFolderConfigFile(fileName)) names.push_back(item.Name);
   return names;
 }
 

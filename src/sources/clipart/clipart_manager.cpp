@@ -63,7 +63,8 @@ std::vector<std::string> Tclipartmanager::CollectionPictures(
   for (const fs::directory_entry& entry : fs::directory_iterator(work)) {
     if (!entry.is_regular_file()) continue;
     const std::string name = entry.path().filename().string();
-    if (TLoadFolder::PassesExtensionTest(name, extensions) && FileCarriesItemSignature(entry.path()))
+    if (TLoadFolder::PassesExtensionTest(name, extensions) &&
+        FileCarriesItemSignature(entry.path()))
       files.push_back(name);
   }
   return files;

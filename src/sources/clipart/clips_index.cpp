@@ -38,10 +38,17 @@ std::string XmlAttributeText(const std::string& text) {
   std::string escaped;
   for (char c : text) {
     switch (c) {
-      case '&': escaped += "&amp;"; break;
-      case '<': escaped += "&lt;"; break;
-      case '"': escaped += "&quot;"; break;
-      default: escaped += c;
+      case '&':
+        escaped += "&amp;";
+        break;
+      case '<':
+        escaped += "&lt;";
+        break;
+      case '"':
+        escaped += "&quot;";
+        break;
+      default:
+        escaped += c;
     }
   }
   return escaped;
@@ -62,8 +69,8 @@ std::string TClipsIndex::BaseText(const fs::path& folder,
   for (const std::string& extension : extensions)
     for (const std::string& file : SignedPictures(folder, extension))
       text += "<item file=\"" + XmlAttributeText(file) + "\"/>" + kLineEnd;
-  for (const char* line : {"</predefinidos>", "</predef>", "<downloaded>", "</downloaded>",
-                           "</index>"})
+  for (const char* line :
+       {"</predefinidos>", "</predef>", "<downloaded>", "</downloaded>", "</index>"})
     text += std::string(line) + kLineEnd;
   return text;
 }
@@ -115,8 +122,7 @@ void TClipsIndex::Restore(const std::string& savedText) {
 pugi::xml_node TClipsIndex::Section(bool predefined) const {
   const char* wanted = predefined ? "predef" : "downloaded";
   for (pugi::xml_node node : FDocument.document_element().children())
-    if (node.type() == pugi::node_element && SameNameIgnoringCase(node.name(), wanted))
-      return node;
+    if (node.type() == pugi::node_element && SameNameIgnoringCase(node.name(), wanted)) return node;
   return {};
 }
 

@@ -26,13 +26,15 @@ bool IsValidCollectionName(const std::string& name) {
 }
 
 void CheckCollectionName(const std::string& name) {
-  if (!IsValidCollectionName(name)) throw ECollectionName("nombre de colecci\xC3\xB3n no v\xC3\xA1lido: " + name);
+  if (!IsValidCollectionName(name))
+    throw ECollectionName("nombre de colecci\xC3\xB3n no v\xC3\xA1lido: " + name);
 }
 
 std::string CollectionNameFromAddress(const std::string& address) {
   const std::string path = address.substr(0, address.find_first_of("?#"));
   const std::string segment = path.substr(path.find_last_of('/') + 1);
-  if (segment.size() <= kZip.size() || UpperAscii(segment.substr(segment.size() - kZip.size())) != kZip)
+  if (segment.size() <= kZip.size() ||
+      UpperAscii(segment.substr(segment.size() - kZip.size())) != kZip)
     throw ECollectionName("no es un archivo .zip: " + segment);
   const std::string name = segment.substr(0, segment.size() - kZip.size());
   CheckCollectionName(name);

@@ -102,8 +102,7 @@ void TCollectionTree::Download(const std::string& address, const std::string& na
   std::error_code error;
   fs::remove(zip, error);
   if (fs::exists(zip, error)) {
-    FPrompts.ShowError(
-        "Imposible instalar colecci\xC3\xB3n. No se puede borrar archivo temporal.");
+    FPrompts.ShowError("Imposible instalar colecci\xC3\xB3n. No se puede borrar archivo temporal.");
     return;
   }
   const int64_t length = FDownload.Length(address);

@@ -58,8 +58,10 @@ void TWinControlEntrada::SetViewerClass(TViewerClass viewerClass) {
 const TViewerClass& TWinControlEntrada::GetViewerClass() {
   const TViewerClass& viewerClass = Active().Factory().ViewerClass();
   if (!viewerClass)
-    throw std::logic_error("Has d\xC2\xB4" "assignar fclasse a la familia \"" +
-                           std::to_string(FActive) + "\"");
+    throw std::logic_error(
+        "Has d\xC2\xB4"
+        "assignar fclasse a la familia \"" +
+        std::to_string(FActive) + "\"");
   return viewerClass;
 }
 

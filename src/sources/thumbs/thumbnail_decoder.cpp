@@ -12,9 +12,9 @@
 #include "foundation/images/picture_decoder.h"
 #include "platform/file_stream.h"
 #include "platform/kernels.h"
-#include "sources/thumbs/caption_text.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"
+#include "sources/thumbs/caption_text.h"
 
 namespace sources {
 

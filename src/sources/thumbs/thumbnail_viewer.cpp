@@ -102,14 +102,13 @@ void TThumbnailViewer::Compose() {
     int height = 0;
     foundation::TUtil::ContainSize(areaWidth, areaHeight, FSourceWidth, FSourceHeight, width,
                                    height);
-    const int left = kFrameMargin + static_cast<int>(platform::DelphiRound(
-                                        std::abs(areaWidth - width) / 2.0));
-    const int top = kFrameMargin + static_cast<int>(platform::DelphiRound(
-                                       std::abs(areaHeight - height) / 2.0));
+    const int left =
+        kFrameMargin + static_cast<int>(platform::DelphiRound(std::abs(areaWidth - width) / 2.0));
+    const int top =
+        kFrameMargin + static_cast<int>(platform::DelphiRound(std::abs(areaHeight - height) / 2.0));
     const platform::TRect target{left, top, left + width, top + height};
-    platform::StretchTransfer(*cell, target, cell->BoundsRect(), *FDecoded,
-                              FDecoded->BoundsRect(), platform::TLinearResampler(),
-                              platform::dmOpaque);
+    platform::StretchTransfer(*cell, target, cell->BoundsRect(), *FDecoded, FDecoded->BoundsRect(),
+                              platform::TLinearResampler(), platform::dmOpaque);
   }
   engine::Convolve3x3(engine::kSharpenKernel, engine::kSharpenDivisor, *cell);
   if (ShowsBadge()) DrawOverlay(*cell, TThumbnailOverlays::UseBadge());
@@ -158,8 +157,7 @@ void TThumbnailViewer::SetSelected(bool selected) {
 }
 
 void TThumbnailViewer::SetSelectable(bool selectable) {
-  if (selectable && !IsDragObject())
-    throw std::logic_error("only drag objects can be selectable");
+  if (selectable && !IsDragObject()) throw std::logic_error("only drag objects can be selectable");
   FSelectable = selectable;
 }
 

@@ -76,8 +76,8 @@ TEST_F(FrameEntradaSingleTest, NumbersAreWholeDecimalNames) {
   struct Case {
     const char* name;
     int64_t number;
-  } cases[] = {{"2.jpg", 2}, {"/x/10.png", 10}, {"foto.jpg", 0}, {"12a.jpg", 0}, {"-3.jpg", -3},
-               {".jpg", 0}};
+  } cases[] = {{"2.jpg", 2},   {"/x/10.png", 10}, {"foto.jpg", 0},
+               {"12a.jpg", 0}, {"-3.jpg", -3},    {".jpg", 0}};
   for (const Case& c : cases) EXPECT_EQ(FileNumber(c.name), c.number) << c.name;
 }
 
@@ -123,7 +123,8 @@ TEST_F(FrameEntradaSingleTest, ResizingSetsTheColumnsThatFit) {
   struct Case {
     int width, columns;
   } cases[] = {{300, 2}, {109, 1}, {0, 1}, {618, 5}, {1000, 9}};
-  for (const Case& c : cases) EXPECT_EQ(TFrameEntradaSingle::ColumnsFor(c.width), c.columns) << c.width;
+  for (const Case& c : cases)
+    EXPECT_EQ(TFrameEntradaSingle::ColumnsFor(c.width), c.columns) << c.width;
   frame_.FrameResize(300);
   EXPECT_EQ(frame_.ColumnCount(), 2);
   frame_.ResizeSwitch = false;

@@ -23,8 +23,10 @@ class ClipartManagerTest : public ::testing::Test {
     WriteItem(Src("s2.png"), true);
     WriteItem(Src("u.png"), false);
     testsupport::WriteFileBytes(Src("readme.txt"), "hola");
-    WriteZip(Zip(), {{"s1.png", Src("s1.png")}, {"s2.png", Src("s2.png")},
-                     {"u.png", Src("u.png")}, {"readme.txt", Src("readme.txt")}});
+    WriteZip(Zip(), {{"s1.png", Src("s1.png")},
+                     {"s2.png", Src("s2.png")},
+                     {"u.png", Src("u.png")},
+                     {"readme.txt", Src("readme.txt")}});
   }
   fs::path Src(const char* name) const { return folder_ / "src" / name; }
   fs::path Res() const { return folder_ / "res"; }
@@ -53,8 +55,7 @@ TEST_F(ClipartManagerTest, RefusesNamesArchivesAndEntriesThatCouldLeaveTheFolder
   Tclipartmanager manager(Res(), {".PNG"});
   std::vector<std::string> files;
   for (const char* name : {"../flores", "a/b", "", "xmlfoo", "1abc", "a b", "flores\\x"})
-    EXPECT_THROW(manager.InstallCollection(Zip(), name, files, {".PNG"}), ECollectionName)
-        << name;
+    EXPECT_THROW(manager.InstallCollection(Zip(), name, files, {".PNG"}), ECollectionName) << name;
   testsupport::WriteFileBytes(folder_ / "flores.rar", ReadFileBytes(Zip()));
   EXPECT_THROW(manager.InstallCollection(folder_ / "flores.rar", "flores", files, {".PNG"}),
                EInstallError);

@@ -1,16 +1,13 @@
 #include "sources/clipart/collection_tree.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
-
-#include <chrono>
-#include <thread>
 
 #include "foundation/settings/app_folders.h"
 #include "installation_fixture.h"
 #include "packages/package.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/clipart/clipart_test_support.h"
+#include "sources/clipart/zip_server.h"
 #include "sources/thumbs/drag_object1.h"
 #include "support/temp_dir.h"
 
@@ -18,40 +15,6 @@ namespace sources {
 namespace {
 
 namespace fs = std::filesystem;
-
-// Serves zips from memory on a free loopback port; other paths answer 404.
-class TZipServer {
- public:
-  TZipServer() {
-    server_.Get(R"(/col/(.+))", [this](const httplib::Request& request, httplib::Response& response) {
-      const auto found = files_.find(request.matches[1]);
-      if (found == files_.end()) {
-        response.status = 404;
-        return;
-      }
-      response.set_content(found->second, "application/zip");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ~TZipServer() {
-    server_.stop();
-    thread_.join();
-  }
-  void Serve(const std::string& name, const fs::path& zip) {
-    files_[name] = testsupport::ReadFileBytes(zip);
-  }
-  std::string Address(const std::string& name) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/col/" + name;
-  }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::map<std::string, std::string> files_;
-};
 
 // Answers the questions as queued and records every message and progress step.
 class TRecordingPrompts : public ICollectionPrompts {
@@ -132,9 +95,9 @@ TEST_F(CollectionTreeTest, DownloadingItAgainAsksBeforeOverwriting) {
   tree->DownloadCollection(server_.Address("flores.zip"));
   prompts_.Answer = false;
   tree->DownloadCollection(server_.Address("flores.zip"));
-  EXPECT_EQ(prompts_.Questions, std::vector<std::string>{
-                                    "Esta colecci\xC3\xB3n ya se encuentra disponible. "
-                                    "\xC2\xBFSobreescribir?"});
+  EXPECT_EQ(prompts_.Questions,
+            std::vector<std::string>{"Esta colecci\xC3\xB3n ya se encuentra disponible. "
+                                     "\xC2\xBFSobreescribir?"});
   EXPECT_EQ(prompts_.Titles.size(), 1u);
   prompts_.Answer = true;
   tree->DownloadCollection(server_.Address("flores.zip"));

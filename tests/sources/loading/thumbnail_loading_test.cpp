@@ -22,7 +22,8 @@ class ThumbnailLoadingTest : public ::testing::Test {
     for (const char* folder : {"a", "b", "c", "d"}) {
       fs::create_directories(dir_ / folder);
       for (int i = 0; i < 3; ++i)
-        testsupport::WriteFileBytes(dir_ / folder / (std::string(folder) + std::to_string(i) + ".jpg"), "x");
+        testsupport::WriteFileBytes(
+            dir_ / folder / (std::string(folder) + std::to_string(i) + ".jpg"), "x");
     }
     frame_.OnLoaded = [this](TFrameEntradaSingle&, int) { ++loads_; };
   }
