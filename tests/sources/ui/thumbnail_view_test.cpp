@@ -14,7 +14,6 @@ namespace {
 class ThumbnailViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    foundation::App();
     std::vector<std::string> files;
     for (int i = 0; i < 30; ++i) {
       const auto file = dir_ / (std::to_string(i) + ".jpg");
@@ -27,6 +26,7 @@ class ThumbnailViewTest : public ::testing::Test {
     frame_.SortThumbnails(3);
   }
 
+  QApplication& app_ = foundation::App();  // before the first widget
   testsupport::TempDir dir_;
   TFrameEntradaSingle frame_;
   TThumbnailView view_{frame_};
