@@ -24,6 +24,7 @@
 #include "shell/ui/splash.h"
 #include "shell/ui/start_page_stand_in.h"
 #include "shell/wizard/wizard_controller.h"
+#include "sources/thumbs/thumbnail_overlays.h"
 
 namespace shell {
 
@@ -66,6 +67,7 @@ void TProgramStart::Run() {
   const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
   try {
     album::LoadAlertOverlays();
+    sources::LoadThumbnailOverlays();
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {
     if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);

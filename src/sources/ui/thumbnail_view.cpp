@@ -43,13 +43,16 @@ TThumbnailView::TThumbnailView(TFrameEntradaSingle& frame, QWidget* parent)
   viewport()->setMouseTracking(true);
   viewport()->setAutoFillBackground(true);
   FFrame.SB().OnInvalidate = [this](const platform::TRect& cell) {
-    UpdateScrollRange();
-    if (cell.IsEmpty())
+    if (cell.IsEmpty()) {  // the layout changed
+      UpdateScrollRange();
       viewport()->update();
-    else
+    } else {
       viewport()->update(RectOf(cell).translated(-FFrame.SB().ScrollX(), -FFrame.SB().ScrollY()));
+    }
   };
 }
+
+TThumbnailView::~TThumbnailView() { FFrame.SB().OnInvalidate = nullptr; }
 
 void TThumbnailView::UpdateScrollRange() {
   int bottom = 0;

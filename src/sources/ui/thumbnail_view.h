@@ -16,6 +16,7 @@ class TThumbnailView : public QAbstractScrollArea {
 
  public:
   explicit TThumbnailView(TFrameEntradaSingle& frame, QWidget* parent = nullptr);
+  ~TThumbnailView() override;
 
   // A press on a draggable viewer that may start a drag.
   std::function<void(TThumbnailViewer&)> OnStartDrag;
