@@ -13,14 +13,12 @@ platform::TPoint TThumbnailGrid::Next(int boxWidth, int columnCount, int cw, int
   }
   const platform::TPoint cell{(cw + 1) * (FColumn - 1) + 1, (ch + 1) * (FRow - 1) + kTopMargin};
   ++FColumn;
-  FBottom = std::max(FBottom, cell.Y + ch);
   return cell;
 }
 
 void TThumbnailGrid::Reset() {
   FColumn = 1;
   FRow = 1;
-  FBottom = 0;
 }
 
 }  // namespace sources

@@ -14,13 +14,10 @@ class TThumbnailGrid {
   // The next cell of cw x ch in a box boxWidth wide; boxWidth 0 (no box) takes columnCount.
   platform::TPoint Next(int boxWidth, int columnCount, int cw, int ch);
   void Reset();
-  // The bottom of the lowest cell placed so far.
-  int Bottom() const { return FBottom; }
 
  private:
   int FColumn = 1;
   int FRow = 1;
-  int FBottom = 0;
 };
 
 }  // namespace sources

@@ -1,6 +1,8 @@
 #include "sources/thumbs/thumbnail_overlays.h"
 
-#include "engine/raster/dtp_png_format.h"
+#include <stdexcept>
+
+#include "engine/raster/png_helpers.h"
 #include "foundation/settings/app_folders.h"
 
 namespace sources {
@@ -19,8 +21,8 @@ platform::TBitmap32& Trash() {
 
 void ReadPng(const std::filesystem::path& file, platform::TBitmap32& target) {
   platform::TBitmap32 picture;
-  engine::TdtpPngFormat().LoadFromFile(file, picture, 0, {0, 0});
-  picture.SetDrawMode(platform::dmBlend);
+  engine::LoadPngFileToBitmap32(picture, file, false);
+  if (picture.Empty()) throw std::runtime_error("No se puede leer " + file.string());
   target.Assign(picture);
   target.SetDrawMode(platform::dmBlend);
 }

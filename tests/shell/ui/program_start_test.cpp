@@ -36,9 +36,12 @@ void PrepareInstallation(const ShellInstallation& installation,
   const fs::path recursos = installation.Bin() / ".." / "recursos";
   fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / "intro.jpg",
                 recursos / "intro.jpg", fs::copy_options::overwrite_existing);
-  // The alert icons and the placeholder the start-up loads.
+  // The alert icons, the placeholder and the thumbnail overlays the start-up loads.
   fs::copy(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / "udocument", recursos / "udocument",
            fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  for (const char* overlay : {"select_led.png", "trash.png"})
+    fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / overlay, recursos / overlay,
+                  fs::copy_options::overwrite_existing);
 }
 
 QWidget* ShownWindow(const char* name) {
