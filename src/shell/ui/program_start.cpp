@@ -70,7 +70,8 @@ void TProgramStart::Run() {
     sources::LoadThumbnailOverlays();
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {
-    if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);
+    // A failure before the catalogue session exists counts as no server.
+    if (!FCatalogue || !FCatalogue->ServerOnline()) FSplash->HideSplash(false);
     throw std::runtime_error(std::string(":") + error.what());
   }
   if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);

@@ -85,6 +85,24 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   EXPECT_TRUE(categories);
 }
 
+// A start-up that fails before the catalogue session exists reports why, and nothing else.
+TEST(ProgramStartTest, AMissingPictureOfTheStartUpIsReportedWithItsName) {
+  foundation::App();
+  ShellInstallation installation;
+  testsupport::LabsimServer lab(installation.Lab());
+  PrepareInstallation(installation, lab);
+  fs::remove(installation.Bin() / ".." / "recursos" / "trash.png");
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerMessage(QMessageBox::Yes);
+  TProgramStart start({});
+  try {
+    start.Run();
+    FAIL() << "the start-up went on without its pictures";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("trash.png"), std::string::npos) << error.what();
+  }
+}
+
 // The real program twice on one installation and one user: the second ends at once.
 TEST(ProgramStartTest, ASecondCopyEndsAtOnceAndTheFirstRuns) {
   ShellInstallation installation;
