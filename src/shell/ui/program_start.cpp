@@ -31,6 +31,7 @@
 #include "shell/ui/splash.h"
 #include "shell/wizard/projects_folder.h"
 #include "shell/wizard/wizard_controller.h"
+#include "sources/thumbs/thumbnail_overlays.h"
 
 namespace shell {
 
@@ -73,9 +74,11 @@ void TProgramStart::Run() {
   const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
   try {
     album::LoadAlertOverlays();
+    sources::LoadThumbnailOverlays();
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {
-    if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);
+    // A failure before the catalogue session exists counts as no server.
+    if (!FCatalogue || !FCatalogue->ServerOnline()) FSplash->HideSplash(false);
     throw std::runtime_error(std::string(":") + error.what());
   }
   if (!FCatalogue->ServerOnline()) FSplash->HideSplash(false);

@@ -36,9 +36,12 @@ void PrepareInstallation(const ShellInstallation& installation,
   const fs::path recursos = installation.Bin() / ".." / "recursos";
   fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / "intro.jpg",
                 recursos / "intro.jpg", fs::copy_options::overwrite_existing);
-  // The alert icons and the placeholder the start-up loads.
+  // The alert icons, the placeholder and the thumbnail overlays the start-up loads.
   fs::copy(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / "udocument", recursos / "udocument",
            fs::copy_options::overwrite_existing | fs::copy_options::recursive);
+  for (const char* overlay : {"select_led.png", "trash.png"})
+    fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "recursos" / overlay, recursos / overlay,
+                  fs::copy_options::overwrite_existing);
 }
 
 QWidget* ShownWindow(const char* name) {
@@ -80,6 +83,24 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   for (const nlohmann::json& entry : lab.Journal())
     categories |= entry.value("operation", "") == "getNewServicios";
   EXPECT_TRUE(categories);
+}
+
+// A start-up that fails before the catalogue session exists reports why, and nothing else.
+TEST(ProgramStartTest, AMissingPictureOfTheStartUpIsReportedWithItsName) {
+  foundation::App();
+  ShellInstallation installation;
+  testsupport::LabsimServer lab(installation.Lab());
+  PrepareInstallation(installation, lab);
+  fs::remove(installation.Bin() / ".." / "recursos" / "trash.png");
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerMessage(QMessageBox::Yes);
+  TProgramStart start({});
+  try {
+    start.Run();
+    FAIL() << "the start-up went on without its pictures";
+  } catch (const std::runtime_error& error) {
+    EXPECT_NE(std::string(error.what()).find("trash.png"), std::string::npos) << error.what();
+  }
 }
 
 // The real program twice on one installation and one user: the second ends at once.
