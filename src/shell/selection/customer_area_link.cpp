@@ -1,8 +1,6 @@
 #include "shell/selection/customer_area_link.h"
 
 #include <cctype>
-#include <cstdio>
-#include <string_view>
 
 #include "foundation/settings/settings.h"
 
@@ -17,27 +15,27 @@ std::string TCustomerAreaLink::Address(const TParts& parts) {
       legacy != std::string::npos)
     payServices.replace(legacy, foundation::kLegacyServerAddress.size(), foundation::kDownloadHost);
   std::string address = "http://" + payServices + "?";
-  if (parts.LoggedIn) address += "eml=" + parts.Mail + "&pwd=" + parts.Password + "&";
-  address += "id_distribuidor=" + distributor + "&idm=" + parts.Language;
-  return Encode(address);
+  if (parts.LoggedIn)
+    address +=
+        "eml=" + EncodeQueryValue(parts.Mail) + "&pwd=" + EncodeQueryValue(parts.Password) + "&";
+  return address + "id_distribuidor=" + EncodeQueryValue(distributor) +
+         "&idm=" + EncodeQueryValue(parts.Language);
 }
 
-std::string TCustomerAreaLink::Encode(const std::string& address) {
-  constexpr std::string_view kKept = "-._~:/?&=#%";
-  std::string encoded;
-  for (const char c : address) {
+std::string TCustomerAreaLink::EncodeQueryValue(std::string_view value) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : value) {
     const auto byte = static_cast<unsigned char>(c);
-    if (std::isalnum(byte) || kKept.find(c) != std::string_view::npos) {
-      encoded += c;
-    } else if (c == '+') {
-      encoded += "%2b";
+    if (std::isalnum(byte) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += c;
     } else {
-      char escape[4];
-      std::snprintf(escape, sizeof escape, "%%%02X", byte);
-      encoded += escape;
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
     }
   }
-  return encoded;
+  return out;
 }
 
 }  // namespace shell

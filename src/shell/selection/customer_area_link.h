@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace shell {
 
@@ -14,12 +15,14 @@ class TCustomerAreaLink {
     std::string DistributorId, ProfCode, Language;
   };
 
-  // "http://" + PAYSERVICES (an old server address in it replaced by the download host) + "?" with the login when logged in, the distributor (the
-  // professional's own code after "MAZEK_" for every "MAZEK" distributor) and the language;
-  // URI-encoded, "+" as "%2b".
+  // "http://" + PAYSERVICES (an old server address in it replaced by the download host) + "?"
+  // with the login when logged in, the distributor (the professional's own code after "MAZEK_"
+  // for every "MAZEK" distributor) and the language. The login goes in the query as the
+  // distributor's page expects it; each value is percent-encoded so that "&", "+" or "=" in a
+  // password stay part of it. The address holds a password: it is opened, never logged or shown.
   static std::string Address(const TParts& parts);
-  // Percent-encodes every byte but letters, digits, "-._~" and the address' own ":/?&=#%".
-  static std::string Encode(const std::string& address);
+  // RFC 3986 percent-encoding of everything but the unreserved characters.
+  static std::string EncodeQueryValue(std::string_view value);
 };
 
 }  // namespace shell

@@ -25,6 +25,7 @@
 #include "platform/unhandled.h"
 #include "shell/login/prof_login.h"
 #include "shell/mail/contact_mail.h"
+#include "shell/selection/customer_area_link.h"
 #include "shell/start/disk_space_check.h"
 #include "shell/start/start_page_plan.h"
 #include "shell/ui/but_cat.h"
@@ -366,8 +367,8 @@ void TFrmNewOpen::BOpenClick() {
 
 void TFrmNewOpen::JvXPButton1Click() {
   const foundation::TUserData userData = foundation::TUserData::ForInstallation();
-  TStartLinks::TCustomerArea area;
-  area.Host = TStartLinks::PayHost(foundation::TConnectSettings::Read().PayServices);
+  TCustomerAreaLink::TParts area;
+  area.PayServices = foundation::TConnectSettings::Read().PayServices;
   area.DistributorId = FDistributorId;
   area.ProfCode = TProfLogin::GetProfCode();
   area.LoggedIn = FServices.CustomerLoggedIn && FServices.CustomerLoggedIn();
@@ -375,9 +376,9 @@ void TFrmNewOpen::JvXPButton1Click() {
     area.Mail = userData.Mail();
     area.Password = userData.Password();
   }
-  area.LangCode = LangCode();
+  area.Language = LangCode();
   try {
-    FServices.OpenUrl(TStartLinks::CustomerArea(area));
+    FServices.OpenUrl(TCustomerAreaLink::Address(area));
   } catch (const std::exception&) {
     // The address holds the customer's password: the notice must not repeat it.
     Tell(QStringLiteral("No se pudo abrir el área de cliente"));

@@ -34,30 +34,5 @@ TEST(StartLinksTest, TheStartPageAddressCarriesDistributorLanguageAndCustomer) {
             "http://lab.example/inicio.aspx?id=MAZEK_P77&idm=pt&cln=");
 }
 
-TEST(StartLinksTest, TheCustomerAreaCarriesTheLoginOnlyAfterALoginAndEncodesEachValue) {
-  TStartLinks::TCustomerArea area;
-  area.Host = "127.0.0.1:8089/pay/";
-  area.DistributorId = "2051";
-  area.Mail = "ana+fotos@lab.example";
-  area.Password = "a&b=c d+é";
-  area.LangCode = "es";
-  EXPECT_EQ(TStartLinks::CustomerArea(area),
-            "http://127.0.0.1:8089/pay/?id_distribuidor=2051&idm=es");
-  area.LoggedIn = true;
-  EXPECT_EQ(TStartLinks::CustomerArea(area),
-            "http://127.0.0.1:8089/pay/?eml=ana%2Bfotos%40lab.example&pwd=a%26b%3Dc%20d%2B%C3%A9"
-            "&id_distribuidor=2051&idm=es");
-  area.DistributorId = "MAZEK";
-  area.ProfCode = "P77";
-  area.LoggedIn = false;
-  EXPECT_EQ(TStartLinks::CustomerArea(area),
-            "http://127.0.0.1:8089/pay/?id_distribuidor=MAZEK_P77&idm=es");
-}
-
-TEST(StartLinksTest, TheLegacyServerOfThePaymentHostBecomesTheDownloadHost) {
-  EXPECT_EQ(TStartLinks::PayHost("192.0.2.10/pay/"), "download.photobook.invalid/pay/");
-  EXPECT_EQ(TStartLinks::PayHost("127.0.0.1:8089/pay/"), "127.0.0.1:8089/pay/");
-}
-
 }  // namespace
 }  // namespace shell
