@@ -19,6 +19,8 @@ namespace foundation {
 // A server address of old installations, replaced in the server list by the download host.
 inline constexpr std::string_view kLegacyServerAddress = "192.0.2.10";
 inline constexpr std::string_view kDownloadHost = "download.photobook.invalid";
+// The distributor id under which professionals order: their own code stands in for it.
+inline constexpr std::string_view kProfessionalDistributor = "MAZEK";
 
 // The extensions (upper case, with the dot) of the editor's resource collections.
 inline constexpr std::array<std::string_view, 2> ShapeFileExtensions = {".WMF", ".EMF"};

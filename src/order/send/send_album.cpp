@@ -167,7 +167,7 @@ bool TSendAlbum::ChannelNext(const TSendContext& context) {
   FPage = TSendPage::None;
   FPanel = TSendPanel::Direct;
   if (!FBatchMode && !CheckProduct(FProductId, FProductCode)) return false;
-  if (FDistributorId == "MAZEK") {
+  if (FDistributorId == foundation::kProfessionalDistributor) {
     std::optional<foundation::folianto_services::clientData> client;
     if (!ServiceCall([&] {
           client = Funcs().GetClientData(context.ProfClientId, FDistributorId);

@@ -23,7 +23,6 @@ namespace am = foundation::address_manager;
 // Where calls go while no server answers: nothing can listen on port 0, so every call fails at
 // once without reaching a local server and is answered from the response cache.
 constexpr const char* kOfflineUrl = "http://127.0.0.1:0";
-constexpr const char* kProfessionalDistributor = "MAZEK";
 
 template <class TRequest>
 typename TRequest::Result Call(foundation::TSoapServiceHolder& service, const std::string& url,
@@ -122,9 +121,10 @@ void TFBrowser::GetDistributorData(const std::string& distributorId,
 
 bool TFBrowser::LoadCatalogFromService(const std::string& distributorId, bool& servedFromCache) {
   FDistributorId = distributorId;
-  const std::string requested = distributorId.starts_with(kProfessionalDistributor)
-                                    ? std::string(kProfessionalDistributor) + "_" + FProfCode
-                                    : distributorId;
+  const std::string requested =
+      distributorId.starts_with(foundation::kProfessionalDistributor)
+          ? std::string(foundation::kProfessionalDistributor) + "_" + FProfCode
+          : distributorId;
   FAlbums.clear();
   bool failed = false;
   try {

@@ -8,7 +8,9 @@ namespace shell {
 
 std::string TCustomerAreaLink::Address(const TParts& parts) {
   const std::string distributor =
-      parts.DistributorId.starts_with("MAZEK") ? "MAZEK_" + parts.ProfCode : parts.DistributorId;
+      parts.DistributorId.starts_with(foundation::kProfessionalDistributor)
+          ? std::string(foundation::kProfessionalDistributor) + "_" + parts.ProfCode
+          : parts.DistributorId;
   std::string payServices = parts.PayServices;
   // Old installations name the customer area's server by its former address.
   if (const size_t legacy = payServices.find(foundation::kLegacyServerAddress);

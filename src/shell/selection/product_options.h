@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/settings/settings.h"
 #include "shell/catalogue/album.h"
 #include "shell/selection/option_list.h"
 #include "shell/selection/tapa_ex.h"
@@ -34,7 +35,6 @@ class TProductOptions {
   static constexpr int kKinds = 7;
   // The sections in their order on the page: dimensions, then the seven kinds.
   static constexpr int kSections = 8;
-  static constexpr const char* kProfessionalDistributor = "MAZEK";
 
   TProductOptions(TAlbum& album, TProductOptionsSetup setup);
 
@@ -55,7 +55,9 @@ class TProductOptions {
   // A list of one value shows as a label.
   bool ShowsLabel(int kind) const { return FLists[kind].Items().size() == 1; }
   bool SectionShown(int section) const { return FAlbum.VisibleKinds[section]; }
-  bool ExtraCoversShown() const { return FSetup.DistributorId == kProfessionalDistributor; }
+  bool ExtraCoversShown() const {
+    return FSetup.DistributorId == foundation::kProfessionalDistributor;
+  }
 
   TAlbum& Album() const { return FAlbum; }
   TSubAlbum* ChosenVariant() const { return FChosen; }

@@ -28,8 +28,6 @@ class TStartLinks {
   static std::string CategoryLink(const std::string& url,
                                   const std::optional<TProfessional>& professional,
                                   const std::string& langCode);
-
-  static constexpr std::string_view kProfessionalDistributor = "MAZEK";
 };
 
 }  // namespace shell

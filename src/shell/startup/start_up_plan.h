@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "foundation/settings/settings.h"
+
 namespace shell {
 
 // The start-up's own decisions: the screen check and the way in by edition and distributor.
@@ -23,11 +25,10 @@ class TStartUpPlan {
   TWayIn WayIn(bool serverOnline) const;
 
   static constexpr const char* kCustomerEdition = "QUIRN";
-  static constexpr const char* kProfessionalDistributor = "MAZEK";
 
  private:
   bool CustomerEdition() const { return FEdition == kCustomerEdition; }
-  bool Professional() const { return FDistributor == kProfessionalDistributor; }
+  bool Professional() const { return FDistributor == foundation::kProfessionalDistributor; }
 
   std::string FEdition;
   std::string FDistributor;

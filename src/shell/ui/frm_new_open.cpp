@@ -171,7 +171,7 @@ void TFrmNewOpen::FormCreate() {
   FNoMoreHelp->setChecked(!foundation::TDirsAndFilesConfig::GetInstance().GetAlertsEnabled());
   std::string distributorId, shopCode, mail;
   foundation::ReadUserIdentity(distributorId, shopCode, mail);
-  if (distributorId == TStartLinks::kProfessionalDistributor) {
+  if (distributorId == foundation::kProfessionalDistributor) {
     FProfessional = true;
     if (!FServices.ProfessionalLogin(distributorId)) FServices.Quit();
   }
