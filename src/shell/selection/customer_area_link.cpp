@@ -2,7 +2,12 @@
 
 #include <cctype>
 
+#include "foundation/settings/connect_settings.h"
+#include "foundation/settings/data_module.h"
 #include "foundation/settings/settings.h"
+#include "foundation/settings/user_data.h"
+#include "shell/login/customer_login.h"
+#include "shell/login/prof_login.h"
 
 namespace shell {
 
@@ -22,6 +27,25 @@ std::string TCustomerAreaLink::Address(const TParts& parts) {
         "eml=" + EncodeQueryValue(parts.Mail) + "&pwd=" + EncodeQueryValue(parts.Password) + "&";
   return address + "id_distribuidor=" + EncodeQueryValue(distributor) +
          "&idm=" + EncodeQueryValue(parts.Language);
+}
+
+TCustomerAreaLink::TParts TCustomerAreaLink::ForInstallation(bool loggedIn) {
+  const foundation::TConnectSettings settings =
+      foundation::TConnectSettings::Read(foundation::TConnectSettings::DefaultFile());
+  TParts parts;
+  parts.PayServices = settings.PayServices;
+  parts.LoggedIn = loggedIn;
+  const TRememberedLogin login = TCustomerLogin(foundation::TConnectSettings::DefaultFile(),
+                                                foundation::TUserData::ForInstallation())
+                                     .LoadLogin();
+  if (login.Remember) {
+    parts.Mail = login.Mail;
+    parts.Password = login.Password;
+  }
+  parts.DistributorId = settings.DistributorId;
+  parts.ProfCode = TProfLogin::GetProfCode();
+  foundation::TDataModule1::GetInstance().GetLangCode(parts.Language);
+  return parts;
 }
 
 std::string TCustomerAreaLink::EncodeQueryValue(std::string_view value) {

@@ -21,6 +21,9 @@ class TCustomerAreaLink {
   // distributor's page expects it; each value is percent-encoded so that "&", "+" or "=" in a
   // password stay part of it. The address holds a password: it is opened, never logged or shown.
   static std::string Address(const TParts& parts);
+  // The parts of this installation: connect.cfg's PAYSERVICES and distributor id, the login
+  // "user.data" remembers, the professional's code and the language in use.
+  static TParts ForInstallation(bool loggedIn);
   // RFC 3986 percent-encoding of everything but the unreserved characters.
   static std::string EncodeQueryValue(std::string_view value);
 };

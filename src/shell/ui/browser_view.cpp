@@ -10,9 +10,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/settings/app_folders.h"
-#include "foundation/settings/connect_settings.h"
 #include "foundation/settings/data_module.h"
-#include "foundation/settings/user_data.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/linked_translator.h"
@@ -21,8 +19,6 @@
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
 #include "shell/browser/browser.h"
-#include "shell/login/customer_login.h"
-#include "shell/login/prof_login.h"
 #include "shell/selection/customer_area_link.h"
 #include "shell/selection/extra_covers.h"
 #include "shell/ui/frm_prod_options.h"
@@ -267,22 +263,8 @@ void TFBrowserView::ShowAvailability() {
 }
 
 void TFBrowserView::CustomerAreaClick() {
-  const foundation::TConnectSettings settings =
-      foundation::TConnectSettings::Read(foundation::TConnectSettings::DefaultFile());
-  TCustomerAreaLink::TParts parts;
-  parts.PayServices = settings.PayServices;
-  parts.LoggedIn = CustomerLoggedIn();
-  const TRememberedLogin login = TCustomerLogin(foundation::TConnectSettings::DefaultFile(),
-                                                foundation::TUserData::ForInstallation())
-                                     .LoadLogin();
-  if (login.Remember) {
-    parts.Mail = login.Mail;
-    parts.Password = login.Password;
-  }
-  parts.DistributorId = settings.DistributorId;
-  parts.ProfCode = TProfLogin::GetProfCode();
-  parts.Language = LanguageCode();
-  foundation::TUtil::OpenInInternetExplorer(TCustomerAreaLink::Address(parts));
+  foundation::TUtil::OpenInInternetExplorer(
+      TCustomerAreaLink::Address(TCustomerAreaLink::ForInstallation(CustomerLoggedIn())));
 }
 
 }  // namespace shell

@@ -17,6 +17,7 @@
 #include "platform/unhandled.h"
 #include "shell/projects/open_project_actions.h"
 #include "shell/projects/project_file_filter.h"
+#include "shell/selection/customer_area_link.h"
 #include "shell/ui/frame_open_doc_xml.h"
 
 namespace shell {
@@ -62,6 +63,7 @@ TFormOpenAlb::TFormOpenAlb(TOpenProjectSetup setup, persist::TPersistManager& ma
       btnNext(Button("btnNext", "Siguiente", this, &TFormOpenAlb::btnNextClick)),
       btnBack(Button("btnBack", "Anterior", this, &TFormOpenAlb::btnBackClick)),
       BDelete(Button("BDelete", "Eliminar proyecto", this, &TFormOpenAlb::BDeleteClick)),
+      JvXPButton1(Button("JvXPButton1", "Mi cuenta", this, &TFormOpenAlb::JvXPButton1Click)),
       FSetup(std::move(setup)),
       FMru(mru),
       FPageCaption(new QLabel),
@@ -72,6 +74,7 @@ TFormOpenAlb::TFormOpenAlb(TOpenProjectSetup setup, persist::TPersistManager& ma
   FHint->setObjectName(QStringLiteral("lblHint"));
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(BDelete);
+  buttons->addWidget(JvXPButton1);
   buttons->addStretch();
   buttons->addWidget(btnBack);
   buttons->addWidget(btnNext);
@@ -147,6 +150,11 @@ void TFormOpenAlb::OfferRestore(const fs::path& file) {
 
 void TFormOpenAlb::btnBackClick() {
   if (OnChoice) OnChoice(1);
+}
+
+// The customer area as the catalogue opens it.
+void TFormOpenAlb::JvXPButton1Click() {
+  OpenUrl(TCustomerAreaLink::Address(TCustomerAreaLink::ForInstallation(CustomerLoggedIn())));
 }
 
 void TFormOpenAlb::BDeleteClick() {

@@ -2,8 +2,10 @@
 
 #include <QWidget>
 #include <filesystem>
+#include <functional>
 #include <string>
 
+#include "foundation/util/util.h"
 #include "shell/projects/project_shortcuts.h"
 #include "shell/wizard/open_project_window.h"
 
@@ -49,11 +51,18 @@ class TFormOpenAlb : public QWidget, public IOpenProjectWindow {
   void btnBackClick();
   void BDeleteClick();
   void CompactarReparar2Click();
+  void JvXPButton1Click();
+
+  // Whether the customer logged in at start-up; the customer area then gets the login.
+  std::function<bool()> CustomerLoggedIn = [] { return false; };
+  // Opens an address in the desktop browser; tests replace it.
+  std::function<void(const std::string& url)> OpenUrl = foundation::TUtil::OpenInInternetExplorer;
 
   TFrameOpenDocXML* FrameOpenDocXML1;
   QPushButton* btnNext;
   QPushButton* btnBack;
   QPushButton* BDelete;
+  QPushButton* JvXPButton1;
 
  protected:
   void closeEvent(QCloseEvent* event) override;

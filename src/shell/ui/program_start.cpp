@@ -132,6 +132,7 @@ void TProgramStart::BuildController() {
   environment.ProjectExtension = packages::TNVC::GetProjectExt();
   FController = std::make_unique<TWizardController>(windows, *FCatalogue, environment);
   FSelProds->Browser().CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
+  FOpenProject->CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
   FSelProds->Browser().Translate = [this](const std::string& language, const std::string& id) {
     return FController->Translate(language, id);
   };

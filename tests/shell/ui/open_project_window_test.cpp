@@ -233,5 +233,16 @@ TEST_F(OpenProjectWindowTest, ADamagedStoreThatCannotBeRepairedIsToldAsAnError) 
   EXPECT_TRUE(Window().Selected().File.empty());
 }
 
+TEST_F(OpenProjectWindowTest, MyAccountOpensTheCustomerAreaOfTheInstallationsDistributor) {
+  testsupport::WriteFileBytes(files_.Bin() / "connect.cfg",
+                              "[IDS]\r\nidDiST=2051\r\nPAYSERVICES=127.0.0.1:8089/pay/\r\n");
+  std::vector<std::string> opened;
+  Window().OpenUrl = [&](const std::string& url) { opened.push_back(url); };
+  foundation::Child<QPushButton>(Window(), "JvXPButton1")->click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0].rfind("http://127.0.0.1:8089/pay/?id_distribuidor=2051&idm=", 0), 0u)
+      << opened[0];
+}
+
 }  // namespace
 }  // namespace shell
