@@ -346,15 +346,10 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
     const bool number = !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
     const std::optional<std::string> picture =
         number ? data_.Picture("tapa_" + id + ".png") : std::nullopt;
-    answer.status = picture ? 200 : 404;
-    answer.content_type = "image/png";
-    answer.body = picture.value_or("");
+    Provide(answer, picture, "image/png");
   } else if (path.starts_with(kDownloads)) {
     const std::string name = req.path.substr(kDownloads.size());
-    const std::optional<std::string> file = data_.Download(name);
-    answer.status = file ? 200 : 404;
-    answer.content_type = DownloadType(name);
-    answer.body = file.value_or("");
+    Provide(answer, data_.Download(name), DownloadType(name));
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
     answer.body = HtmlPage("Area de cliente");
   } else {
@@ -368,13 +363,23 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
   Deliver(std::move(entry), req.method + " " + req.path, std::move(answer), req, res);
 }
 
+void LabServer::Provide(Answer& answer, const std::optional<std::string>& file,
+                        std::string content_type) {
+  if (!file) {
+    answer.status = 404;
+    return;
+  }
+  answer.content_type = std::move(content_type);
+  answer.body = *file;
+}
+
 LabServer::Answer LabServer::ReceiveUpload(const httplib::Request& req,
                                            nlohmann::ordered_json& entry) {
   const std::string field(kUploadField);
   if (!req.has_file(field))
     return Answer::Html(400, HtmlPage("Falta el fichero", "<p>Elija el fichero del pedido.</p>"));
   const httplib::MultipartFormData file = req.get_file_value(field);
-  // Browsers of the original system sent the whole client path.
+  // Internet Explorer sends the whole path of the file on the customer's disk.
   const std::string name = file.filename.substr(file.filename.find_last_of("/\\") + 1);
   if (!IsPlainFileName(name)) return Answer::Html(400, HtmlPage("Nombre de fichero no válido"));
   entry["upload"] = name;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ class LabServer {
       return answer;
     }
   };
+
+  // A file's bytes as the answer, or 404 (with the usual page) when there is none.
+  static void Provide(Answer& answer, const std::optional<std::string>& file,
+                      std::string content_type);
 
   void Route();
   void HandleSoap(const ServiceDef& service, const httplib::Request& req, httplib::Response& res);
