@@ -3,6 +3,7 @@
 #include <cryptopp/filters.h>
 #include <cryptopp/hex.h>
 #include <cryptopp/sha.h>
+#include <cryptopp/xed25519.h>
 #include <curl/curl.h>
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
@@ -300,7 +302,7 @@ TEST_F(LabsimTest, EveryCalledOperationAnswersItsSignedRequest) {
       {db,
        kMakerNs,
        "GetListaTapas",
-       {{"codigo_producto", "ALB3030-30"}},
+       {{"codigo_producto", "ALB3030"}},
        "dt_tapas/nombre",
        "Lino gris"},
       {db,
@@ -314,7 +316,7 @@ TEST_F(LabsimTest, EveryCalledOperationAnswersItsSignedRequest) {
        "getVersionManual",
        {{"idDistribuidor", "2051"}, {"signature", Sign("2051")}},
        "version",
-       "3"},
+       "D:20250301120000+01'00'"},
       {db,
        kMakerNs,
        "getNewServicios",
@@ -849,6 +851,313 @@ TEST_F(LabsimTest, RefusesToStartOffLoopbackOrOnBadData) {
   LabsimOptions no_seed = Options();
   no_seed.secrets = dir_ / "missing.cfg";
   EXPECT_THROW(LabsimServer server(no_seed), std::runtime_error);
+}
+
+// --- The sample installation's whole flow ------------------------------------------------------
+
+std::string FromB64(const std::string& text) {
+  std::string out;
+  CryptoPP::StringSource(text, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(out)));
+  return out;
+}
+
+// The path of an address the sample data gives with the default port, for a test's own port.
+std::string PathOf(const std::string& url) {
+  const size_t host = url.find("://");
+  return host == std::string::npos ? url : url.substr(url.find('/', host + 3));
+}
+
+class LabsimSampleTest : public LabsimTest {
+ protected:
+  // An answer's result, parsed; fails the test when the answer is no SOAP document.
+  // The nodes of one answer last until the next one is parsed.
+  pugi::xml_node Parse(const Reply& reply, const std::string& op) {
+    EXPECT_TRUE(doc_.load_string(reply.body.c_str())) << op << ": " << reply.body;
+    return Result(doc_, op);
+  }
+  pugi::xml_node ByDistributor(const std::string& op, const std::string& key,
+                               const std::string& id) {
+    return Parse(Db(op, {{key, id}, {"signature", Sign(id)}}), op);
+  }
+  std::string Order(const std::string& distributor, const std::string& client) {
+    const std::string product = B64("ALB2020"), none = B64("");
+    return Parse(
+               Clients("nuevoPedido", {{"idDistribuidor", distributor},
+                                       {"idCliente", client},
+                                       {"idProducto", product},
+                                       {"numCopias", "1"},
+                                       {"codigo_coleccion", B64("ALB2020-24")},
+                                       {"Nombre", none},
+                                       {"Direccion", none},
+                                       {"Localidad", none},
+                                       {"CPostal", none},
+                                       {"Provincia", none},
+                                       {"idtienda", "0"},
+                                       {"codigoRuta", ""},
+                                       {"signature", B64(Sign(distributor + client + product + "1" +
+                                                              none + none + none + none + none))}}),
+               "nuevoPedido")
+        .text()
+        .get();
+  }
+
+  pugi::xml_document doc_;
+};
+
+// The browser drops every product whose tipoProducto names none of the distributor's categories.
+TEST_F(LabsimSampleTest, EveryProductFallsUnderACategoryOfItsDistributor) {
+  Start();
+  for (const std::string distributor : {"2051", "MAZEK", "VRT3001"}) {
+    std::set<std::string> categories;
+    for (pugi::xml_node type :
+         ByDistributor("getNewServicios", "id_distribuidor", distributor).child("tipo").children())
+      categories.insert(type.child_value("nombre"));
+    // The professional distributor's catalogue is asked for with the professional code.
+    const std::string asked = distributor == "MAZEK" ? "MAZEK_CENTRO" : distributor;
+    const pugi::xml_node catalogue = ByDistributor("getCatalog", "idDistribuidor", asked);
+    ASSERT_TRUE(catalogue.child("albumData")) << asked;
+    for (pugi::xml_node album : catalogue.children("albumData")) {
+      EXPECT_TRUE(categories.count(album.child_value("tipoProducto")))
+          << distributor << ": " << album.child_value("idProducto") << " of type "
+          << album.child_value("tipoProducto");
+    }
+  }
+}
+
+TEST_F(LabsimSampleTest, NewVersionOnlyForAnOlderNumber) {
+  Start();
+  struct Case {
+    const char *distributor, *sent, *expected;
+  };
+  for (const Case& c : {Case{"2051", "0.0.9", "true"}, Case{"2051", "v.0.1.0", "false"},
+                        Case{"2051", "v.0.1.0.0", "false"}, Case{"2051", "v.0.1.0.3", "false"},
+                        Case{"2051", "0.1", "false"}, Case{"2077", "v.0.1.0.0", "true"},
+                        Case{"2077", "v.0.10.0", "false"}}) {
+    const std::string distributor = c.distributor, sent = c.sent;
+    const Reply reply = Db("checkNewVersion", {{"idDistribuidor", distributor},
+                                               {"version", sent},
+                                               {"signature", Sign(distributor + sent)}});
+    EXPECT_STREQ(Parse(reply, "checkNewVersion").child_value("new_version"), c.expected)
+        << distributor << " " << sent;
+  }
+}
+
+// The professional login's code and a virtual shop's code stand after the distributor id.
+TEST_F(LabsimSampleTest, ProfessionalAndVirtualShopOrdersAreRegistered) {
+  Start();
+  const std::string user = B64("estudio.centro"), password = B64("Centro-2200");
+  const pugi::xml_node token = Parse(
+      Clients("getProfClientId", {{"id_distribuidor", "MAZEK_CENTRO"},
+                                  {"usuario", user},
+                                  {"password", password},
+                                  {"signature", B64(Sign("MAZEK_CENTRO" + user + password))}}),
+      "getProfClientId");
+  EXPECT_STREQ(token.child_value("id_cliente"), "131");
+  const pugi::xml_node studio =
+      Parse(Clients("getClientData", {{"idCliente", "131"},
+                                      {"idDistribuidor", "MAZEK"},
+                                      {"signature", B64(Sign("131MAZEK"))}}),
+            "getClientData");
+  EXPECT_STREQ(studio.child_value("email"), "estudio.centro@example.com");
+  EXPECT_STREQ(
+      ByDistributor("getDistribData", "idDistribuidor", "MAZEK").child_value("nombreComercial"),
+      "Mazek Profesional");
+
+  struct Case {
+    const char *distributor, *client, *expected;
+  };
+  for (const Case& c :
+       {Case{"MAZEK_CENTRO", "131", "70012"}, Case{"VRT3001_TIENDA7", "121", "70013"},
+        Case{"VRT3001_OTRA", "121", "-1"}, Case{"MAZEK_OTRO", "131", "-1"},
+        Case{"VRT3001_TIENDA7", "131", "0"}, Case{"2051_TIENDA7", "101", "-1"}}) {
+    EXPECT_EQ(Order(c.distributor, c.client), c.expected) << c.distributor << " " << c.client;
+  }
+  const Reply sent =
+      Clients("pedidoEnviado", {{"id_distribuidor", "MAZEK_CENTRO"},
+                                {"id_pedido", "70012"},
+                                {"ficheros", "a.jpg-1"},
+                                {"checkCrc", "true"},
+                                {"signature", B64(Sign("MAZEK_CENTRO70012a.jpg-1"))}});
+  EXPECT_STREQ(Parse(sent, "pedidoEnviado").text().get(), "true");
+}
+
+TEST_F(LabsimSampleTest, JournalKeepsTheQueryString) {
+  Start();
+  Get("/webservices/folianto.asmx/GetLinksId?idProfesional=2051&x=a%20b");
+  GetCatalog();
+  const auto journal = server_->Journal();
+  ASSERT_EQ(journal.size(), 2u);
+  EXPECT_EQ(journal[0]["path"], "/webservices/folianto.asmx/GetLinksId");
+  EXPECT_EQ(journal[0].value("query", "<none>"), "idProfesional=2051&x=a%20b");
+  EXPECT_EQ(journal[1].value("query", "<none>"), "");
+}
+
+TEST_F(LabsimSampleTest, LinksPageNamesThePreRegistrationPage) {
+  Start();
+  struct Case {
+    const char *distributor, *page;
+  };
+  for (const Case& c : {Case{"2051", "http://127.0.0.1:8089/pay/preregistro"}, Case{"9999", ""}}) {
+    const Reply reply =
+        Get(std::string("/webservices/folianto.asmx/GetLinksId?idProfesional=") + c.distributor);
+    EXPECT_EQ(reply.status, 200);
+    pugi::xml_document links;
+    ASSERT_TRUE(links.load_string(reply.body.c_str())) << reply.body;
+    EXPECT_STREQ(links.document_element().name(), "links");
+    EXPECT_STREQ(links.document_element().child_value("pre_registro"), c.page) << c.distributor;
+  }
+}
+
+// GetListaTapas is asked with the product's idProducto; each cover has its picture.
+TEST_F(LabsimSampleTest, CoversAreKeyedByProductIdAndHavePictures) {
+  Start();
+  std::vector<std::string> products, ids;
+  for (pugi::xml_node album : ByDistributor("getCatalog", "idDistribuidor", "2051").children())
+    products.emplace_back(album.child_value("idProducto"));
+  for (const std::string& product : products) {
+    const pugi::xml_node covers =
+        Parse(Db("GetListaTapas", {{"codigo_producto", product}}), "GetListaTapas");
+    for (pugi::xml_node cover : covers.children("dt_tapas")) {
+      EXPECT_EQ(cover.child_value("codigo_producto"), product);
+      ids.emplace_back(cover.child_value("id"));
+    }
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"11", "12"}));
+  for (const std::string& id : ids) {
+    const Reply picture = Get("/GetImageTapa.ashx?id=" + id);
+    EXPECT_EQ(picture.status, 200) << id;
+    EXPECT_TRUE(picture.body.starts_with("\x89PNG\r\n\x1a\n")) << id;
+  }
+  for (const char* id : {"99", "", "..%2Fcatalog.xml", "11.png"})
+    EXPECT_EQ(Get(std::string("/GetImageTapa.ashx?id=") + id).status, 404) << id;
+}
+
+// "D:" + 14 digits + a time-zone suffix such as "+01'00'": 23 characters.
+bool IsPdfDate(const std::string& text) {
+  const auto digits = [&](size_t from, size_t count) {
+    return text.substr(from, count).find_first_not_of("0123456789") == std::string::npos;
+  };
+  return text.size() == 23 && text.starts_with("D:") && digits(2, 14) &&
+         (text[16] == '+' || text[16] == '-') && digits(17, 2) && text[19] == '\'' &&
+         digits(20, 2) && text[22] == '\'';
+}
+
+// The program offers a download when the version differs from its manual's ModDate text.
+TEST_F(LabsimSampleTest, ManualIsAPdfWhoseModDateIsTheAnnouncedVersion) {
+  Start();
+  const pugi::xml_node manual = ByDistributor("getVersionManual", "idDistribuidor", "2051");
+  const std::string version = manual.child_value("version");
+  EXPECT_TRUE(IsPdfDate(version)) << version;
+
+  const Reply pdf = Get(PathOf(manual.child_value("url_manual")));
+  ASSERT_EQ(pdf.status, 200);
+  EXPECT_EQ(std::to_string(pdf.body.size()), manual.child_value("file_size_bytes"));
+  EXPECT_NE(pdf.body.find("/ModDate (" + version + ")"), std::string::npos);
+
+  const std::filesystem::path file = dir_ / "manual.pdf";
+  testsupport::WriteFileBytes(file, pdf.body);
+  FILE* info = popen(("pdfinfo " + file.string() + " 2>&1").c_str(), "r");
+  ASSERT_NE(info, nullptr);
+  std::string text;
+  char buffer[256];
+  while (fgets(buffer, sizeof buffer, info) != nullptr) text += buffer;
+  EXPECT_EQ(pclose(info), 0) << text;
+  EXPECT_EQ(text.find("Error"), std::string::npos) << text;
+  const size_t pages = text.find("Pages:");
+  ASSERT_NE(pages, std::string::npos) << text;
+  EXPECT_GE(std::stoi(text.substr(pages + 6)), 2) << text;
+}
+
+std::string InstallerPublicKey() {
+  const std::string secrets =
+      testsupport::ReadFileBytes(std::filesystem::path(PB_SOURCE_DIR) / "resources/secrets.cfg");
+  const std::string key = "\nInstallerPublicKey=";
+  const size_t at = secrets.find(key);
+  if (at == std::string::npos) return {};
+  const size_t start = at + key.size();
+  return FromB64(secrets.substr(start, secrets.find_first_of("\r\n", start) - start));
+}
+
+// Verified as the new-version window verifies a download before it starts it.
+TEST_F(LabsimSampleTest, InstallersHaveTheAnnouncedSizeAndTheSampleKeysSignature) {
+  Start();
+  const std::string key = InstallerPublicKey();
+  ASSERT_EQ(key.size(), CryptoPP::ed25519PublicKey::PUBLIC_KEYLENGTH);
+  const CryptoPP::ed25519::Verifier verifier(reinterpret_cast<const CryptoPP::byte*>(key.data()));
+  const auto verifies = [&](const std::string& file, const std::string& signature) {
+    return signature.size() == CryptoPP::ed25519PrivateKey::SIGNATURE_LENGTH &&
+           verifier.VerifyMessage(reinterpret_cast<const CryptoPP::byte*>(file.data()), file.size(),
+                                  reinterpret_cast<const CryptoPP::byte*>(signature.data()),
+                                  signature.size());
+  };
+  for (const std::string distributor : {"2051", "2077"}) {
+    const pugi::xml_node answer =
+        Parse(Db("checkNewVersion", {{"idDistribuidor", distributor},
+                                     {"version", "0.0.1"},
+                                     {"signature", Sign(distributor + "0.0.1")}}),
+              "checkNewVersion");
+    const std::string url = PathOf(answer.child_value("url_distribuidor"));
+    const Reply installer = Get(url), signature = Get(url + ".sig");
+    ASSERT_EQ(installer.status, 200) << url;
+    EXPECT_EQ(std::to_string(installer.body.size()), answer.child_value("file_size_bytes"));
+    EXPECT_TRUE(verifies(installer.body, signature.body)) << url;
+    std::string tampered = installer.body;
+    tampered.back() ^= 1;
+    EXPECT_FALSE(verifies(tampered, signature.body)) << url;
+  }
+}
+
+Reply PostFile(const std::string& url, const char* field, const std::string& filename,
+               const std::string& bytes) {
+  Reply reply;
+  CURL* curl = curl_easy_init();
+  curl_mime* mime = curl_mime_init(curl);
+  curl_mimepart* part = curl_mime_addpart(mime);
+  curl_mime_name(part, field);
+  curl_mime_filename(part, filename.c_str());
+  curl_mime_data(part, bytes.data(), bytes.size());
+  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime);
+  curl_easy_setopt(curl, CURLOPT_NOPROXY, "*");
+  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 10000L);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &reply.body);
+  reply.code = curl_easy_perform(curl);
+  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &reply.status);
+  curl_mime_free(mime);
+  curl_easy_cleanup(curl);
+  return reply;
+}
+
+// The web channel's page: the customer picks the package written to the desktop and sends it.
+TEST_F(LabsimSampleTest, WebUploadPageStoresThePackageInTheInbox) {
+  const std::filesystem::path inbox = dir_ / "ftp" / "inbox";
+  std::filesystem::create_directories(inbox);
+  Start({"--ftp-root", (dir_ / "ftp").string()});
+  const std::string page = "/httpuploads/entrada.aspx?dst=2051&copies=2&idm=es";
+  const Reply form = Get(page);
+  EXPECT_EQ(form.status, 200);
+  EXPECT_NE(form.body.find("<input type=\"file\" name=\"fichero\">"), std::string::npos)
+      << form.body;
+
+  const std::string package(300000, '\x5a');
+  const Reply sent = PostFile(server_->BaseUrl() + page, "fichero",
+                              "C:\\Users\\ana\\Desktop\\pedido.nvb3", package);
+  EXPECT_EQ(sent.status, 200) << sent.body;
+  EXPECT_EQ(testsupport::ReadFileBytes(inbox / "pedido.nvb3"), package);
+  const auto last = server_->Journal().back();
+  EXPECT_EQ(last.value("upload", "<none>"), "pedido.nvb3");
+  EXPECT_EQ(last.value("query", "<none>"), "dst=2051&copies=2&idm=es");
+
+  struct Case {
+    const char *field, *filename;
+  };
+  for (const Case& c : {Case{"otro", "x.nvb3"}, Case{"fichero", ".."}, Case{"fichero", "a/"}})
+    EXPECT_EQ(PostFile(server_->BaseUrl() + page, c.field, c.filename, "x").status, 400)
+        << c.field << " " << c.filename;
+  std::filesystem::remove_all(inbox);
+  EXPECT_EQ(PostFile(server_->BaseUrl() + page, "fichero", "pedido.nvb3", "x").status, 500);
+  EXPECT_FALSE(std::filesystem::exists(inbox));
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ void ValidateRecords(pugi::xml_node node, const std::string& file) {
 
 }  // namespace
 
+bool IsPlainFileName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." &&
+         name.find_first_of(std::string_view("/\\\0:", 4)) == std::string_view::npos;
+}
+
 std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::string_view name) {
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node child : parent.children()) {
@@ -97,10 +102,7 @@ std::optional<std::string> LabData::Download(std::string_view name) const {
 
 std::optional<std::string> LabData::FileOf(std::string_view subfolder,
                                            std::string_view name) const {
-  if (name.empty() || name == "." || name == ".." ||
-      name.find_first_of(std::string_view("/\\\0:", 4)) != std::string_view::npos) {
-    return std::nullopt;
-  }
+  if (!IsPlainFileName(name)) return std::nullopt;
   const std::filesystem::path folder = folder_ / subfolder;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {

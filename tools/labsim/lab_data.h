@@ -53,6 +53,9 @@ class LabData {
   pugi::xml_document distributors_, catalog_, customers_, provinces_, orders_, ftp_, versions_;
 };
 
+// A name without folder separators, drive colons or NUL, and not "." or "..".
+bool IsPlainFileName(std::string_view name);
+
 // Element children of a node with that name, in document order.
 std::vector<pugi::xml_node> Children(pugi::xml_node parent, std::string_view name);
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <fstream>
 #include <limits>
 #include <sstream>
 #include <stdexcept>
@@ -24,8 +25,15 @@
 namespace labsim {
 namespace {
 
-// The installers of the version answers, as files of the data folder's descargas/.
+// The installers of the version answers and the manuals, as files of the data folder's
+// descargas/.
 constexpr std::string_view kDownloads = "/pay/descargas/";
+// The pictures of the covers (dt_tapas), "tapa_" + id + ".png" of the data folder's pictures/.
+constexpr std::string_view kCoverPicture = "/getimagetapa.ashx";
+// Where the customer uploads an order package written for the web channel by hand; it lands in
+// the FTP side's inbox/.
+constexpr std::string_view kUploadPage = "/httpuploads/entrada.aspx";
+constexpr std::string_view kUploadField = "fichero";
 
 constexpr std::size_t kMaxRequestBytes = 8u << 20;
 constexpr std::size_t kOversizeChunk = 64u << 10;
@@ -100,15 +108,52 @@ std::string LinksPage(LabData& data, const std::string& distributor) {
   return out.str();
 }
 
-std::string HtmlPage(std::string_view title) {
+std::string HtmlPage(std::string_view title, std::string_view body = {}) {
   return "<html><head><title>" + std::string(title) + "</title></head><body><h1>" +
-         std::string(title) + "</h1></body></html>";
+         std::string(title) + "</h1>" + std::string(body) + "</body></html>";
+}
+
+// The form posts to its own address, query string included.
+std::string UploadForm() {
+  return HtmlPage("Enviar pedido",
+                  "<form method=\"post\" enctype=\"multipart/form-data\" action=\"\">"
+                  "<input type=\"file\" name=\"" +
+                      std::string(kUploadField) +
+                      "\"> <input type=\"submit\" value=\"Enviar\"></form>");
+}
+
+// Written beside its final name and renamed, so that the inbox never shows half a package.
+void StoreUpload(const std::filesystem::path& folder, const std::string& name,
+                 const std::string& bytes) {
+  const std::filesystem::path part = folder / ("." + name + ".part");
+  try {
+    std::ofstream out(part, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) throw std::runtime_error("Cannot write " + part.string());
+    std::filesystem::rename(part, folder / name);
+  } catch (...) {
+    std::error_code ignored;
+    std::filesystem::remove(part, ignored);
+    throw;
+  }
+}
+
+std::string QueryOf(const httplib::Request& req) {
+  const size_t mark = req.target.find('?');
+  return mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
+}
+
+std::string DownloadType(std::string_view name) {
+  return AsciiLower(std::string(name)).ends_with(".pdf") ? "application/pdf"
+                                                         : "application/octet-stream";
 }
 
 nlohmann::ordered_json NewEntry(const httplib::Request& req) {
-  return {{"time", Timestamp()},  {"host", req.get_header_value("Host")},
-          {"method", req.method}, {"path", req.path},
-          {"service", ""},        {"operation", ""}};
+  return {{"time", Timestamp()},   {"host", req.get_header_value("Host")},
+          {"method", req.method},  {"path", req.path},
+          {"query", QueryOf(req)}, {"service", ""},
+          {"operation", ""}};
 }
 
 std::unique_ptr<httplib::Server> MakeServer(const ServerSettings& settings) {
@@ -159,9 +204,12 @@ int LabServer::Bind() {
   return settings_.port;
 }
 
+std::filesystem::path LabServer::FtpRoot() const {
+  return settings_.ftp_root.empty() ? settings_.data / "ftp" : settings_.ftp_root;
+}
+
 void LabServer::StartFtp() {
-  const std::filesystem::path root =
-      settings_.ftp_root.empty() ? settings_.data / "ftp" : settings_.ftp_root;
+  const std::filesystem::path root = FtpRoot();
   std::vector<FtpAccount> accounts;
   for (pugi::xml_node record : data_.Ftp().children()) {
     const auto add = [&](const char* user, const char* password, const char* folder, bool write) {
@@ -281,7 +329,9 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
   const std::string path = AsciiLower(req.path);
   const auto service = std::find_if(LabServices().begin(), LabServices().end(),
                                     [&](const ServiceDef& s) { return s.path == path; });
-  if (req.method != "GET") {
+  if (path == kUploadPage) {
+    answer = req.method == "POST" ? ReceiveUpload(req, entry) : Answer::Html(200, UploadForm());
+  } else if (req.method != "GET") {
     answer.status = 404;
   } else if (path == "/") {
     answer.status = root_status_;
@@ -291,17 +341,15 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
   } else if (service != LabServices().end()) {
     entry["service"] = service->name;
     answer.body = HtmlPage(service->name);
-  } else if (path.starts_with(kDownloads)) {
-    const std::optional<std::string> file = data_.Download(req.path.substr(kDownloads.size()));
-    answer.status = file ? 200 : 404;
-    answer.content_type = "application/octet-stream";
-    answer.body = file.value_or("");
-  } else if (path == "/getimagetapa.ashx") {
+  } else if (path == kCoverPicture) {
+    const std::string id = req.get_param_value("id");
+    const bool number = !id.empty() && id.find_first_not_of("0123456789") == std::string::npos;
     const std::optional<std::string> picture =
-        data_.Picture("tapa_" + req.get_param_value("id") + ".png");
-    answer.status = picture ? 200 : 404;
-    answer.content_type = "image/png";
-    answer.body = picture.value_or("");
+        number ? data_.Picture("tapa_" + id + ".png") : std::nullopt;
+    Provide(answer, picture, "image/png");
+  } else if (path.starts_with(kDownloads)) {
+    const std::string name = req.path.substr(kDownloads.size());
+    Provide(answer, data_.Download(name), DownloadType(name));
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
     answer.body = HtmlPage("Area de cliente");
   } else {
@@ -313,6 +361,37 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
                                                   : "Not Found");
   }
   Deliver(std::move(entry), req.method + " " + req.path, std::move(answer), req, res);
+}
+
+void LabServer::Provide(Answer& answer, const std::optional<std::string>& file,
+                        std::string content_type) {
+  if (!file) {
+    answer.status = 404;
+    return;
+  }
+  answer.content_type = std::move(content_type);
+  answer.body = *file;
+}
+
+LabServer::Answer LabServer::ReceiveUpload(const httplib::Request& req,
+                                           nlohmann::ordered_json& entry) {
+  const std::string field(kUploadField);
+  if (!req.has_file(field))
+    return Answer::Html(400, HtmlPage("Falta el fichero", "<p>Elija el fichero del pedido.</p>"));
+  const httplib::MultipartFormData file = req.get_file_value(field);
+  // Internet Explorer sends the whole path of the file on the customer's disk.
+  const std::string name = file.filename.substr(file.filename.find_last_of("/\\") + 1);
+  if (!IsPlainFileName(name)) return Answer::Html(400, HtmlPage("Nombre de fichero no válido"));
+  entry["upload"] = name;
+  entry["bytes"] = file.content.size();
+  try {
+    StoreUpload(FtpRoot() / "inbox", name, file.content);
+  } catch (const std::exception& e) {
+    entry["fault"] = e.what();
+    return Answer::Html(500, HtmlPage("No se pudo guardar el pedido"));
+  }
+  return Answer::Html(200, HtmlPage("Pedido recibido", "<p>" + std::to_string(file.content.size()) +
+                                                           " bytes recibidos.</p>"));
 }
 
 void LabServer::HandleSoap(const ServiceDef& service, const httplib::Request& req,

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,12 +68,26 @@ class LabServer {
     std::string body;
     std::string content_type = "text/xml; charset=utf-8";
     std::string soap_ns, soap_operation;  // for the oversized answer
+
+    static Answer Html(int status, std::string body) {
+      Answer answer;
+      answer.status = status;
+      answer.body = std::move(body);
+      answer.content_type = "text/html; charset=utf-8";
+      return answer;
+    }
   };
+
+  // A file's bytes as the answer, or 404 (with the usual page) when there is none.
+  static void Provide(Answer& answer, const std::optional<std::string>& file,
+                      std::string content_type);
 
   void Route();
   void HandleSoap(const ServiceDef& service, const httplib::Request& req, httplib::Response& res);
   void HandlePage(const httplib::Request& req, httplib::Response& res);
   void HandleControl(const httplib::Request& req, httplib::Response& res);
+  // A package posted to the web upload page, stored in the inbox.
+  Answer ReceiveUpload(const httplib::Request& req, nlohmann::ordered_json& entry);
   // Carries out a control request and says what it did; throws for a bad one.
   std::string Control(const httplib::Request& req);
   Answer AnswerSoap(const ServiceDef& service, const httplib::Request& req,
@@ -82,6 +97,7 @@ class LabServer {
   void Serve(FaultMode mode, Answer answer, const httplib::Request& req, httplib::Response& res);
   // Waits up to the delay; false when the server is stopping.
   bool Wait(std::chrono::milliseconds delay);
+  std::filesystem::path FtpRoot() const;
   void StartFtp();
 
   ServerSettings settings_;

@@ -65,15 +65,46 @@ void SetField(pugi::xml_node record, std::string_view name, std::string_view val
   node.text() = std::string(value).c_str();
 }
 
-pugi::xml_node Distributor(const LabData& data, std::string_view id) {
+pugi::xml_node DistributorRecord(const LabData& data, std::string_view id) {
   if (id.empty()) return {};
   return data.Distributors().find_child_by_attribute("distributor", "id", std::string(id).c_str());
 }
 
+// A virtual-shop code or a professional code of the distributor.
+bool IsCodeOf(const LabData& data, pugi::xml_node distributor, std::string_view code) {
+  const std::string text(code);
+  if (distributor.child("virtualShops").find_child_by_attribute("shop", "code", text.c_str()))
+    return true;
+  const std::vector<pugi::xml_node> professionals = Children(data.Customers(), "professional");
+  return std::any_of(professionals.begin(), professionals.end(), [&](pugi::xml_node p) {
+    return code == p.attribute("code").value() &&
+           std::string_view(p.attribute("distribuidor").value()) ==
+               distributor.attribute("id").value();
+  });
+}
+
+// The id of the record a request's distributor id names, empty when none. Orders of a "VRT..."
+// distributor name it as ID_SHOPCODE and requests of the professional distributor as ID_CODE.
+std::string DistributorKey(const LabData& data, std::string_view id) {
+  if (DistributorRecord(data, id)) return std::string(id);
+  const size_t cut = id.find('_');
+  if (cut == std::string_view::npos) return {};
+  const pugi::xml_node base = DistributorRecord(data, id.substr(0, cut));
+  return base && IsCodeOf(data, base, id.substr(cut + 1)) ? std::string(id.substr(0, cut))
+                                                          : std::string();
+}
+
+pugi::xml_node Distributor(const LabData& data, std::string_view id) {
+  return DistributorRecord(data, DistributorKey(data, id));
+}
+
+// Every customer for an empty distributor id.
 std::vector<pugi::xml_node> CustomersOf(const LabData& data, std::string_view distributor) {
+  const std::string key = DistributorKey(data, distributor);
   std::vector<pugi::xml_node> out;
   for (pugi::xml_node c : Children(data.Customers(), "clientData")) {
-    if (distributor.empty() || distributor == c.attribute("distribuidor").value()) out.push_back(c);
+    if (distributor.empty() || (!key.empty() && key == c.attribute("distribuidor").value()))
+      out.push_back(c);
   }
   return out;
 }
@@ -110,10 +141,11 @@ std::string Today() {
 
 pugi::xml_node AddCustomer(LabData& data, std::string_view distributor, const SoapCall& call,
                            const std::string& mail, const std::string& password) {
+  const std::string key = DistributorKey(data, distributor);
   pugi::xml_node c = data.Customers().append_child("clientData");
-  c.append_attribute("distribuidor") = std::string(distributor).c_str();
+  c.append_attribute("distribuidor") = key.c_str();
   int professional = 0;
-  std::from_chars(distributor.data(), distributor.data() + distributor.size(), professional);
+  std::from_chars(key.data(), key.data() + key.size(), professional);
   SetField(c, "id", std::to_string(NextCustomerId(data)));
   SetField(c, "id_profesional", std::to_string(professional));
   SetField(c, "email", mail);

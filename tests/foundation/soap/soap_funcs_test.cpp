@@ -339,7 +339,7 @@ TEST_F(SoapFuncsLabTest, DirectCallsOfTheShellFillTheirTypedResults) {
   const auto image = db->Call<dbinterface::getImageBytes::Result>(
       dbinterface::getImageBytes{"alb2020.png", "2051", TsoapFuncs::Sign("alb2020.png2051")});
   const auto covers =
-      db->Call<dbinterface::GetListaTapas::Result>(dbinterface::GetListaTapas{"ALB3030-30"});
+      db->Call<dbinterface::GetListaTapas::Result>(dbinterface::GetListaTapas{"ALB3030"});
   const auto manual = db->Call<dbinterface::getVersionManual::Result>(
       dbinterface::getVersionManual{"2051", TsoapFuncs::Sign("2051")});
   const auto services = db->Call<dbinterface::getNewServicios::Result>(
@@ -360,7 +360,7 @@ TEST_F(SoapFuncsLabTest, DirectCallsOfTheShellFillTheirTypedResults) {
   ASSERT_TRUE(covers.has_value());
   EXPECT_FALSE(covers->empty());
   ASSERT_TRUE(manual.has_value());
-  EXPECT_EQ(manual->file_size_bytes, 524288);
+  EXPECT_EQ(manual->file_size_bytes, 1648);
   ASSERT_TRUE(services.has_value() && services->tipo.has_value());
   EXPECT_TRUE(services->tipo->front().libro);
   EXPECT_TRUE(sent);

@@ -288,7 +288,7 @@ TEST_F(SoapTransportTest, FaultModesGiveClearErrors) {
     proxy->HTTPWebNode().SetMaxResponseBytes(1 << 20);
     const auto start = Clock::now();
     try {
-      proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"});
+      proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030"});
       ADD_FAILURE() << c.mode;
     } catch (const ESoapFault& fault) {
       EXPECT_STREQ(c.mode, "http500");
@@ -304,7 +304,7 @@ TEST_F(SoapTransportTest, FaultModesGiveClearErrors) {
   // Nothing of the failed answers reached the cache; a good answer still comes through.
   EXPECT_FALSE(fs::exists(installation_.UserCache()));
   THTTPRIOEx* proxy = service_.Get(Url(server), 2000, 5000, {}, {});
-  const auto covers = proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"});
+  const auto covers = proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030"});
   service_.Release();
   ASSERT_EQ(covers.size(), 2u);
   EXPECT_EQ(covers[0].id, 11);
@@ -318,13 +318,13 @@ TEST_F(SoapTransportTest, ReadTimeOutIsTellableApartAlsoBehindTheLocalAnswer) {
   server.SetFault("hang", "GetListaTapas", 0);
   // No read hook: the local answer fails too, and the call still raises a read time-out.
   THTTPRIOEx* proxy = service_.Get(Url(server), 2000, 700, {}, {});
-  EXPECT_THROW(proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"}), ESOAPReadTimeout);
+  EXPECT_THROW(proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030"}), ESOAPReadTimeout);
   service_.Release();
   server.ClearFaults();
   server.SetFault("reset", "GetListaTapas", 1);
   proxy = service_.Get(Url(server), 2000, 700, {}, {});
   try {
-    proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"});
+    proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030"});
     ADD_FAILURE();
   } catch (const ESOAPReadTimeout& error) {
     ADD_FAILURE() << "a reset is no read time-out: " << error.what();
@@ -343,7 +343,7 @@ TEST_F(SoapTransportTest, CancelledTransfersEndSoonAfterTheFlag) {
       [&] {
         THTTPRIOEx* proxy = service_.Get(Url(server), 8000, 8000, {}, {});
         try {
-          proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030-30"});
+          proxy->Call<std::vector<TCover>>(TGetListaTapas{"ALB3030"});
         } catch (...) {
           service_.Release();
           throw;

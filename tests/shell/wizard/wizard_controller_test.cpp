@@ -116,7 +116,7 @@ TEST_F(WizardControllerTest, ANewVersionStopsTheStartUnlessTheUserGoesOn) {
   version_ = "v.0.1.0";
   Controller()->Start("");
   EXPECT_TRUE(fakes_.events.Has(
-      "new version http://127.0.0.1:8089/pay/descargas/photobook-0.2.0.tar.gz 19922944 "
+      "new version http://127.0.0.1:8089/pay/descargas/photobook-0.2.0-setup.run 279 "
       "mandatory"));
   EXPECT_TRUE(fakes_.events.Has("quit"));
   EXPECT_FALSE(fakes_.events.Has("start page")) << "the start page is not shown";
