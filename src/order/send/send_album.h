@@ -8,8 +8,10 @@
 #include "foundation/settings/user_data.h"
 #include "foundation/soap/soap_funcs.h"
 #include "order/send/init_soap.h"
+#include "order/send/order_registration.h"
 #include "order/send/registration_form.h"
 #include "order/send/send_notice.h"
+#include "order/upload/order_ftp.h"
 
 namespace order {
 
@@ -90,6 +92,17 @@ class TSendAlbum {
   // The shop code of "VRT" distributors, asked once per run; true when the order may go on.
   bool AskShopCode();
 
+  // The send action's registration: checks the album against the variant's page count and,
+  // for the direct channel, asks the order service for an order number ("?" for the web page,
+  // whose client id becomes 0). profCode: the last professional login's code. Nullopt after the
+  // refusal was shown.
+  std::optional<std::string> RegisterOrder(const TAlbumPages& album, int variantPages, int copies,
+                                           const std::string& profCode);
+
+  // The production server's account for the order's product (port 21 unless the host names
+  // one). Raises EOrderError with the system's text when the service gives none.
+  TOrderFtpAccount FtpAccount();
+
   TPreparation Preparation() const { return FPreparation; }
   bool Prepared() const { return FPrepared; }
   TSendPage Page() const { return FPage; }
@@ -101,6 +114,7 @@ class TSendAlbum {
   int32_t ClientId() const { return FClientId; }
   const std::string& CustomerMail() const { return FCustomerMail; }
   const std::string& ShopCode() const { return FShopCode; }
+  const std::string& DistributorId() const { return FDistributorId; }
   bool DirectAllowed() const { return FDirectAllowed; }
 
   // The login page's fields.

@@ -286,6 +286,8 @@ QWidget* TfrmSendAlbum::SendPage() {
   (new QVBoxLayout(FWebPanel))->addWidget(web);
   body->addWidget(FDirectPanel);
   body->addWidget(FWebPanel);
+  FStatus = NamedControl(new QLabel, "GProgres");
+  body->addWidget(FStatus);
   return page;
 }
 
@@ -425,6 +427,10 @@ QString TfrmSendAlbum::NoticeText(const TSendNotice& notice) const {
 }
 
 void TfrmSendAlbum::Show(const TSendNotice& notice) {
+  if (notice.Kind == TNoticeKind::Status) {
+    FStatus->setText(NoticeText(notice));
+    return;
+  }
   const foundation::TMsgDlgType type =
       notice.Kind == TNoticeKind::Error     ? foundation::TMsgDlgType::mtError
       : notice.Kind == TNoticeKind::Warning ? foundation::TMsgDlgType::mtWarning

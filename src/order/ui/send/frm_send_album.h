@@ -7,6 +7,7 @@
 #include "order/send/send_album.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -77,6 +78,7 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs {
   QSpinBox* FCopias;
   QPushButton *FChoiceNext, *FForgot, *FTermsButton;
   QWidget *FDirectPanel, *FWebPanel;
+  QLabel* FStatus;  // the main gauge's text
   QLineEdit *FMail, *FPassword;
   QCheckBox *FRemember, *FTerms;
   QLineEdit *FNombre, *FApellidos, *FDireccion, *FLocalidad, *FCPostal, *FTelFijo, *FTelMovil,
