@@ -12,8 +12,12 @@ std::string TOrderRegistration::DistributorText(const std::string& distributorId
                                                 const std::string& shopCode,
                                                 const std::string& profCode) {
   if (distributorId.starts_with("VRT")) return distributorId + "_" + shopCode;
-  if (distributorId.starts_with("MAZEK")) return "MAZEK_" + profCode;
-  return distributorId;
+  return ReportDistributor(distributorId, profCode);
+}
+
+std::string TOrderRegistration::ReportDistributor(const std::string& distributorId,
+                                                  const std::string& profCode) {
+  return distributorId.starts_with("MAZEK") ? "MAZEK_" + profCode : distributorId;
 }
 
 int32_t TOrderRegistration::OrderNumber(const std::string& answer) {

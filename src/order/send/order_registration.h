@@ -26,6 +26,9 @@ class TOrderRegistration {
   // "MAZEK" professionals their professional code.
   static std::string DistributorText(const std::string& distributorId, const std::string& shopCode,
                                      const std::string& profCode);
+  // The distributor as the sent-files report names it: only "MAZEK" professionals change it.
+  static std::string ReportDistributor(const std::string& distributorId,
+                                       const std::string& profCode);
   // The answer as an order number; 0 when it is no number.
   static int32_t OrderNumber(const std::string& answer);
   // The main gauge's text for a refused order number, nullopt for an accepted one (or a refusal

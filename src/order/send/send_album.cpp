@@ -395,4 +395,15 @@ TOrderFtpAccount TSendAlbum::FtpAccount() {
           data->ftp_passive};
 }
 
+bool TSendAlbum::ReportSentFiles(const std::string& orderNumber, const std::string& fileList,
+                                 bool checkCrc, const std::string& profCode) {
+  try {
+    return Funcs().PedidoEnviado(TOrderRegistration::ReportDistributor(FDistributorId, profCode),
+                                 orderNumber, fileList, checkCrc);
+  } catch (const std::exception& e) {
+    FDialogs.Show({TNoticeKind::Error, kServiceError, 0, std::string(": ") + e.what()});
+    throw EOrderError(e.what());
+  }
+}
+
 }  // namespace order

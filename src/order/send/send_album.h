@@ -99,6 +99,11 @@ class TSendAlbum {
   std::optional<std::string> RegisterOrder(const TAlbumPages& album, int variantPages, int copies,
                                            const std::string& profCode);
 
+  // Tells the order service which files the order's upload left, each with its CRC; checkCrc
+  // asks the lab to verify them where the FTP server did not. True when the lab confirms the
+  // order. Raises EOrderError with the service's error after showing it.
+  bool ReportSentFiles(const std::string& orderNumber, const std::string& fileList, bool checkCrc,
+                       const std::string& profCode);
   // The production server's account for the order's product (port 21 unless the host names
   // one). Raises EOrderError with the system's text when the service gives none.
   TOrderFtpAccount FtpAccount();
