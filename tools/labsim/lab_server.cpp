@@ -297,6 +297,8 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
     answer.content_type = "application/octet-stream";
     answer.body = file.value_or("");
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
+    // The customer area's address as sent, to show how its values were encoded.
+    entry["target"] = req.target;
     answer.body = HtmlPage("Area de cliente");
   } else {
     answer.status = 404;
