@@ -65,6 +65,8 @@ void TSendAlbum::InitializeSend(bool servedFromCache,
   foundation::ReadServerList(platform::TIniFile(FConnectFile), servers);
   std::erase(servers, std::string());
   FDistributorId = settings.DistributorId;
+  FPayServices = settings.PayServices;
+  FPayScheme = settings.PayScheme;
   FBatchMode = settings.LiteOn;
   FFirstServer = servers.empty() ? "" : servers.front();
   if (!FBatchMode &&
@@ -404,6 +406,17 @@ bool TSendAlbum::ReportSentFiles(const std::string& orderNumber, const std::stri
     FDialogs.Show({TNoticeKind::Error, kServiceError, 0, std::string(": ") + e.what()});
     throw EOrderError(e.what());
   }
+}
+
+std::string TSendAlbum::PaymentUrl(const std::string& language, const std::string& profCode) const {
+  return TPaymentPage::Url(
+      FPayScheme, FPayServices,
+      {Form.Email, Form.Password, TOrderRegistration::ReportDistributor(FDistributorId, profCode),
+       language});
+}
+
+std::string TSendAlbum::WebUploadUrl(int copies, const std::string& language) const {
+  return TWebOrder::UploadUrl(FPayScheme, FPayServices, FDistributorId, copies, language);
 }
 
 }  // namespace order

@@ -9,8 +9,10 @@
 #include "foundation/soap/soap_funcs.h"
 #include "order/send/init_soap.h"
 #include "order/send/order_registration.h"
+#include "order/send/payment_page.h"
 #include "order/send/registration_form.h"
 #include "order/send/send_notice.h"
+#include "order/send/web_order.h"
 #include "order/upload/order_ftp.h"
 
 namespace order {
@@ -104,6 +106,11 @@ class TSendAlbum {
   // order. Raises EOrderError with the service's error after showing it.
   bool ReportSentFiles(const std::string& orderNumber, const std::string& fileList, bool checkCrc,
                        const std::string& profCode);
+  // The confirmed order's customer area, logged in with the registration form's e-mail and
+  // password: for the send window's own view only, never for a log.
+  std::string PaymentUrl(const std::string& language, const std::string& profCode) const;
+  // The web-page channel's upload page.
+  std::string WebUploadUrl(int copies, const std::string& language) const;
   // The production server's account for the order's product (port 21 unless the host names
   // one). Raises EOrderError with the system's text when the service gives none.
   TOrderFtpAccount FtpAccount();
@@ -149,6 +156,7 @@ class TSendAlbum {
   TSendPanel FPanel = TSendPanel::Direct;
   bool FNewCustomerForm = false;
   std::string FDistributorId;
+  std::string FPayServices, FPayScheme;
   std::string FProductId, FProductCode;
   std::string FShopCode;
   std::string FFirstServer;

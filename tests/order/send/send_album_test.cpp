@@ -330,6 +330,23 @@ TEST_F(SendAlbumTest, FtpAccountComesFromTheService) {
   EXPECT_ANY_THROW(window->FtpAccount());
 }
 
+// The logged-in customer's area on the stand-in, over http only where the installation says so.
+TEST_F(SendAlbumTest, PaymentAndUploadPagesFollowTheInstallation) {
+  auto window = Prepared();
+  window->LoginMail = kMail;
+  window->LoginPassword = kPassword;
+  ASSERT_TRUE(window->Login());
+  const std::string host = installation_.Lab().HostPort();
+  EXPECT_EQ(window->PaymentUrl("es", ""), "https://" + host + "/pay/?eml=" + window->Form.Email +
+                                              "&pwd=" + window->Form.Password +
+                                              "&id_distribuidor=2051&idm=es");
+  EXPECT_EQ(window->WebUploadUrl(2, "es"),
+            "https://" + host + "/httpuploads/entrada.aspx?dst=2051&copies=2&idm=es");
+  installation_.WriteConnect("2051", "PAYSCHEME=http\r\n");
+  auto plain = Prepared();
+  EXPECT_TRUE(plain->WebUploadUrl(1, "es").starts_with("http://" + host + "/httpuploads/"));
+}
+
 // Each file write of a save failed in turn (the key file, "user.data", the response cache):
 // the login and the shop code still count, and "user.data" is either the old file, with the
 // customer told, or the whole new one; no temporary is left.
