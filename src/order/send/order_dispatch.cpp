@@ -56,7 +56,10 @@ std::string TOrderDispatch::FileList(const std::vector<TPacket>& sent) {
   return list;
 }
 
-void TOrderDispatch::Run(const TExport& exportProduction) {
+void TOrderDispatch::Run(const TWebPreview& webPreview, const TExport& exportProduction) {
+  webPreview([this](int percent) {
+    if (OnPreviewProgress) OnPreviewProgress(percent);
+  });
   FUpload->Start();
   persist::TProductionEvents events;
   events.OnImageStored = [this](const std::string& path, const std::string&, int number, int count,

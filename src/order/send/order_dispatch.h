@@ -32,12 +32,16 @@ struct TOrderIds {
 //
 //   TOrderDispatch dispatch(files, ids, account, timings);
 //   dispatch.OnPost = ...; dispatch.OnTerminate = ...;
-//   dispatch.Run([&](auto& header, auto& events) { return manager.ExportForProduction(...); });
+//   dispatch.Run(preview, [&](auto& header, auto& events) { return
+//   manager.ExportForProduction(...); });
 //   ... when the thread has ended: SentFiles()
 class TOrderDispatch {
  public:
   using TExport = std::function<bool(const persist::TProductionHeader& header,
                                      const persist::TProductionEvents& events)>;
+  // Writes the preview archive and the web preview folder (the editor's facade), reporting
+  // its progress in percent.
+  using TWebPreview = std::function<void(const std::function<void(int percent)>& progress)>;
 
   // account: the FTP account, none for the web page (the package file is written locally).
   TOrderDispatch(TPack2ProdFiles files, TOrderIds ids, std::optional<TOrderFtpAccount> account,
@@ -57,13 +61,16 @@ class TOrderDispatch {
   std::function<void(int message, int64_t first, int64_t second)> OnPost;
   std::function<void(const std::string& text)> OnError;
   std::function<void()> OnTerminate;
+  // The web preview's progress in percent.
+  std::function<void(int percent)> OnPreviewProgress;
   // The export's progress: phase, current, total. The export stops once the customer cancelled.
   std::function<void(uint8_t phase, int64_t current, int64_t total)> OnProgress;
 
-  // Starts the upload, runs the export and finishes the upload (with abort when the export
-  // failed or was cancelled). Raises EOrderError "No se pudieron procesar todas las páginas"
-  // when the export did not process every page; the upload is then finished with abort.
-  void Run(const TExport& exportProduction);
+  // Writes the web preview, starts the upload, runs the export and finishes the upload (with
+  // abort when the export failed or was cancelled). Raises EOrderError "No se pudieron procesar
+  // todas las páginas" when the export did not process every page; the upload is then finished
+  // with abort. A failed preview raises before the upload starts.
+  void Run(const TWebPreview& webPreview, const TExport& exportProduction);
   // The customer's cancel: the next image written answers cancel, and once the export no
   // longer runs the upload stops at once.
   void Cancel();

@@ -118,6 +118,15 @@ class OrderDispatchTest : public ::testing::Test {
     };
   }
 
+  // Stands in for the facade's web preview: writes the preview archive.
+  TOrderDispatch::TWebPreview Preview(const std::string& bytes) {
+    return [=, this](const std::function<void(int)>& progress) {
+      testsupport::WriteFileBytes(files_.path() / "thumbs.zip", bytes);
+      progress(50);
+      progress(100);
+    };
+  }
+
   void WaitForTheThread(TOrderDispatch& dispatch) {
     EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return ended_; }, milliseconds(30000)));
     dispatch.WaitFor();
@@ -141,7 +150,9 @@ TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
   std::vector<int> messages;
   dispatch.OnPost = [&](int message, int64_t, int64_t) { messages.push_back(message); };
   dispatch.OnTerminate = [&] { ended_ = true; };
-  dispatch.Run(Export(3, &dispatch));
+  std::vector<int> percents;
+  dispatch.OnPreviewProgress = [&](int percent) { percents.push_back(percent); };
+  dispatch.Run(Preview("preview of 70012"), Export(3, &dispatch));
   WaitForTheThread(dispatch);
 
   const std::vector<TPacket> sent = dispatch.SentFiles();
@@ -159,7 +170,9 @@ TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
   EXPECT_STREQ(package.Texts[0].c_str(), "2051");
   EXPECT_STREQ(package.Texts[1].c_str(), "70012");
   EXPECT_STREQ(package.Texts[2].c_str(), "101");
-  EXPECT_EQ(package.Records.size(), 6u) << "three pages, the definition, the preview, the fonts";
+  ASSERT_EQ(package.Records.size(), 6u) << "three pages, the definition, the preview, the fonts";
+  EXPECT_EQ(package.Records[4].Data, "preview of 70012") << "the preview written for this order";
+  EXPECT_EQ(percents, (std::vector<int>{50, 100}));
   EXPECT_EQ(headers_.at(0).Job, "70012");
   EXPECT_NE(std::find(messages.begin(), messages.end(), kMsgFinishing), messages.end());
 
@@ -176,7 +189,7 @@ TEST_F(OrderDispatchTest, CancelDuringTheExportStopsTheUploadAndStillReports) {
   ASSERT_TRUE(number);
   TOrderDispatch dispatch(Files(), Ids(*number), Account(), UploadFixture::FastTimings());
   dispatch.OnTerminate = [&] { ended_ = true; };
-  EXPECT_THROW(dispatch.Run(Export(5, &dispatch, 2)), EOrderError);
+  EXPECT_THROW(dispatch.Run(Preview("p"), Export(5, &dispatch, 2)), EOrderError);
   EXPECT_EQ(headers_.size(), 1u);
   WaitForTheThread(dispatch);
   EXPECT_TRUE(dispatch.Cancelled());
@@ -188,6 +201,16 @@ TEST_F(OrderDispatchTest, CancelDuringTheExportStopsTheUploadAndStillReports) {
   const nlohmann::json args = installation_.Lab().Journal().back()["args"];
   EXPECT_EQ(args["ficheros"], "");
   EXPECT_EQ(args["checkCrc"], "true");
+}
+
+TEST_F(OrderDispatchTest, FailedPreviewStartsNoUpload) {
+  TOrderDispatch dispatch(Files(), Ids("70011"), Account(), UploadFixture::FastTimings());
+  const auto failing = [](const std::function<void(int)>&) {
+    throw EOrderError("Generando previsualización");
+  };
+  EXPECT_THROW(dispatch.Run(failing, Export(2, &dispatch)), EOrderError);
+  EXPECT_TRUE(headers_.empty()) << "no export";
+  EXPECT_FALSE(fs::exists(ftp_.Inbox() / "2051_70011"));
 }
 
 TEST_F(OrderDispatchTest, FailedReportShowsTheServiceError) {
