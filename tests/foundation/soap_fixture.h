@@ -21,7 +21,8 @@ class SoapInstallation : public TestInstallation {
 
   SoapInstallation() {
     WriteSecrets(std::string("[SOAP]\r\nRequestSeed=") + kSeed + "\r\nCachePass=" + kPass +
-                 "\r\nCacheSalt=" + kSalt + "\r\n[USERDATA]\r\nLegacyKey=WEZU\r\n");
+                 "\r\nCacheSalt=" + kSalt +
+                 "\r\n[SIGNATURE]\r\nDEFAULT=VELQOR_MARK\r\n[USERDATA]\r\nLegacyKey=WEZU\r\n");
     TSoapC::SetCacheFolder(InstallCache());
     TSoapC::SetUserCacheFolder(UserCache());
     TSoapC::SetProtection(

@@ -351,6 +351,8 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
     const std::string name = req.path.substr(kDownloads.size());
     Provide(answer, data_.Download(name), DownloadType(name));
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
+    // The customer area's address as sent, to show how its values were encoded.
+    entry["target"] = req.target;
     answer.body = HtmlPage("Area de cliente");
   } else {
     answer.status = 404;

@@ -21,6 +21,7 @@ TConnectSettings TConnectSettings::Read(const std::filesystem::path& file) {
   s.ClientServices = ini.ReadString("IDS", "CLIENTSERVICES", "");
   s.DownloadHost = ini.ReadString("IDS", "DOWNLOADHOST", std::string(kDownloadHost));
   s.PayServices = ini.ReadString("IDS", "PAYSERVICES", "");
+  if (ini.ReadString("IDS", "PAYSCHEME", "") == "http") s.PayScheme = "http";
   s.AddressManager = ini.ReadString("IDS", "ADRESSMANAGER", "");
   s.LiteOn = ini.ReadBool("LITE", "ON", false);
   s.LiteDirScan = ini.ReadString("LITE", "DIRSCAN", "");

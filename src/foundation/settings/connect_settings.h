@@ -15,6 +15,9 @@ struct TConnectSettings {
   std::string DbInterface;     // [IDS] DBINTERFACE
   std::string ClientServices;  // [IDS] CLIENTSERVICES
   std::string PayServices;     // [IDS] PAYSERVICES
+  // [IDS] PAYSCHEME: "http" only where the customer area has no https; its addresses carry
+  // the customer's login.
+  std::string PayScheme = "https";
   std::string AddressManager;  // [IDS] ADRESSMANAGER
   std::string DownloadHost;    // [IDS] DOWNLOADHOST: the host of the links page (kDownloadHost)
   bool LiteOn = false;         // [LITE] ON

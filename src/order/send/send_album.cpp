@@ -7,6 +7,7 @@
 #include "foundation/settings/customer_session.h"
 #include "foundation/settings/settings.h"
 #include "foundation/soap/server_url.h"
+#include "order/upload/order_error.h"
 #include "platform/ini_file.h"
 #include "platform/main_thread.h"
 #include "platform/unhandled.h"
@@ -15,6 +16,9 @@ namespace order {
 namespace {
 
 constexpr int kServiceError = 38;
+constexpr int kAlbumWrong = 157;
+constexpr int kAskDistributor = 158;
+constexpr int kContactingServer = 159;
 
 TSendNotice Error(int ids, const std::map<int, int>& reasons = {}, int code = 0) {
   const auto reason = reasons.find(code);
@@ -61,6 +65,8 @@ void TSendAlbum::InitializeSend(bool servedFromCache,
   foundation::ReadServerList(platform::TIniFile(FConnectFile), servers);
   std::erase(servers, std::string());
   FDistributorId = settings.DistributorId;
+  FPayServices = settings.PayServices;
+  FPayScheme = settings.PayScheme;
   FBatchMode = settings.LiteOn;
   FFirstServer = servers.empty() ? "" : servers.front();
   if (!FBatchMode &&
@@ -354,6 +360,63 @@ bool TSendAlbum::AskShopCode() {
   }
   FShopCode = *code;
   return true;
+}
+
+std::optional<std::string> TSendAlbum::RegisterOrder(const TAlbumPages& album, int variantPages,
+                                                     int copies, const std::string& profCode) {
+  if (!TOrderRegistration::PagesFit(album, variantPages)) {
+    FDialogs.Show({TNoticeKind::Error, kAlbumWrong, kAskDistributor});
+    return std::nullopt;
+  }
+  if (FPanel == TSendPanel::Web) {
+    FClientId = 0;
+    return "?";
+  }
+  FDialogs.Show({TNoticeKind::Status, kContactingServer});
+  const std::string distributor =
+      TOrderRegistration::DistributorText(FDistributorId, FShopCode, profCode);
+  std::string answer;
+  if (!ServiceCall([&] {
+        answer = Funcs().NuevoPedido(distributor, std::to_string(FClientId), FProductId, copies,
+                                     FProductCode, "", "", "", "", "", "", 0);
+      }))
+    return std::nullopt;
+  const int32_t number = TOrderRegistration::OrderNumber(answer);
+  if (number > 0) return answer;
+  if (const auto refusal = TOrderRegistration::Refusal(number, distributor))
+    FDialogs.Show(*refusal);
+  return std::nullopt;
+}
+
+TOrderFtpAccount TSendAlbum::FtpAccount() {
+  const std::optional<foundation::folianto_services::ftpData> data =
+      Funcs().GetDadesFtp(FProductId);
+  if (!data) throw EOrderError("ftpd=nil");
+  if (data->errorCode != 0) throw EOrderError("ftpd.errocode=" + std::to_string(data->errorCode));
+  return {data->ftp_url.value_or(""), data->usr_input.value_or(""), data->pwd_input.value_or(""),
+          data->ftp_passive};
+}
+
+bool TSendAlbum::ReportSentFiles(const std::string& orderNumber, const std::string& fileList,
+                                 bool checkCrc, const std::string& profCode) {
+  try {
+    return Funcs().PedidoEnviado(TOrderRegistration::ReportDistributor(FDistributorId, profCode),
+                                 orderNumber, fileList, checkCrc);
+  } catch (const std::exception& e) {
+    FDialogs.Show({TNoticeKind::Error, kServiceError, 0, std::string(": ") + e.what()});
+    throw EOrderError(e.what());
+  }
+}
+
+std::string TSendAlbum::PaymentUrl(const std::string& language, const std::string& profCode) const {
+  return TPaymentPage::Url(
+      FPayScheme, FPayServices,
+      {Form.Email, Form.Password, TOrderRegistration::ReportDistributor(FDistributorId, profCode),
+       language});
+}
+
+std::string TSendAlbum::WebUploadUrl(int copies, const std::string& language) const {
+  return TWebOrder::UploadUrl(FPayScheme, FPayServices, FDistributorId, copies, language);
 }
 
 }  // namespace order

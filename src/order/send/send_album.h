@@ -8,8 +8,12 @@
 #include "foundation/settings/user_data.h"
 #include "foundation/soap/soap_funcs.h"
 #include "order/send/init_soap.h"
+#include "order/send/order_registration.h"
+#include "order/send/payment_page.h"
 #include "order/send/registration_form.h"
 #include "order/send/send_notice.h"
+#include "order/send/web_order.h"
+#include "order/upload/order_ftp.h"
 
 namespace order {
 
@@ -90,6 +94,27 @@ class TSendAlbum {
   // The shop code of "VRT" distributors, asked once per run; true when the order may go on.
   bool AskShopCode();
 
+  // The send action's registration: checks the album against the variant's page count and,
+  // for the direct channel, asks the order service for an order number ("?" for the web page,
+  // whose client id becomes 0). profCode: the last professional login's code. Nullopt after the
+  // refusal was shown.
+  std::optional<std::string> RegisterOrder(const TAlbumPages& album, int variantPages, int copies,
+                                           const std::string& profCode);
+
+  // Tells the order service which files the order's upload left, each with its CRC; checkCrc
+  // asks the lab to verify them where the FTP server did not. True when the lab confirms the
+  // order. Raises EOrderError with the service's error after showing it.
+  bool ReportSentFiles(const std::string& orderNumber, const std::string& fileList, bool checkCrc,
+                       const std::string& profCode);
+  // The confirmed order's customer area, logged in with the registration form's e-mail and
+  // password: for the send window's own view only, never for a log.
+  std::string PaymentUrl(const std::string& language, const std::string& profCode) const;
+  // The web-page channel's upload page.
+  std::string WebUploadUrl(int copies, const std::string& language) const;
+  // The production server's account for the order's product (port 21 unless the host names
+  // one). Raises EOrderError with the system's text when the service gives none.
+  TOrderFtpAccount FtpAccount();
+
   TPreparation Preparation() const { return FPreparation; }
   bool Prepared() const { return FPrepared; }
   TSendPage Page() const { return FPage; }
@@ -101,6 +126,7 @@ class TSendAlbum {
   int32_t ClientId() const { return FClientId; }
   const std::string& CustomerMail() const { return FCustomerMail; }
   const std::string& ShopCode() const { return FShopCode; }
+  const std::string& DistributorId() const { return FDistributorId; }
   bool DirectAllowed() const { return FDirectAllowed; }
 
   // The login page's fields.
@@ -130,6 +156,7 @@ class TSendAlbum {
   TSendPanel FPanel = TSendPanel::Direct;
   bool FNewCustomerForm = false;
   std::string FDistributorId;
+  std::string FPayServices, FPayScheme;
   std::string FProductId, FProductCode;
   std::string FShopCode;
   std::string FFirstServer;

@@ -5,7 +5,8 @@
 
 namespace order {
 
-enum class TNoticeKind { Notice, Warning, Error };
+// Status: a text of the send page's main gauge rather than a message box.
+enum class TNoticeKind { Notice, Warning, Error, Status };
 
 // A message of the send window: its text key (IDS_n of the window's translation), an optional
 // second key on the next line (the reason) and a text of the service or the system after it.

@@ -270,6 +270,83 @@ TEST_F(SendAlbumTest, ShopCodeIsAskedOncePerRunAndKept) {
   EXPECT_EQ(dialogs_.ShopCodeDefaults.back(), "TIENDA7") << "the last code is offered";
 }
 
+// Registered against the stand-in: the plain distributor gets an order number; a virtual shop
+// registers under its shop code, which the stand-in does not know (-1); the lab's refusals and
+// a failed service stop the action.
+TEST_F(SendAlbumTest, OrderIsRegisteredUnderTheDistributorText) {
+  const TAlbumPages album{true, true, 24};
+  auto window = Prepared();
+  window->LoginMail = kMail;
+  window->LoginPassword = kPassword;
+  ASSERT_TRUE(window->Login());
+  dialogs_.Take();
+  EXPECT_EQ(window->RegisterOrder(album, 24, 3, ""), "70012");
+  EXPECT_EQ(dialogs_.Take(), (std::vector<TSendNotice>{{K::Status, 159}}));
+  const nlohmann::json args = installation_.Lab().Journal().back()["args"];
+  EXPECT_EQ(args["idDistribuidor"], "2051");
+  EXPECT_EQ(args["idCliente"], "101");
+  EXPECT_EQ(args["idProducto"], "ALB2020");
+  EXPECT_EQ(args["codigo_coleccion"], "ALB2020-24");
+  EXPECT_EQ(args["numCopias"], "3");
+
+  EXPECT_EQ(window->RegisterOrder({true, true, 26}, 24, 1, ""), std::nullopt);
+  EXPECT_EQ(dialogs_.Take(), (std::vector<TSendNotice>{{K::Error, 157, 158}}));
+  EXPECT_EQ(window->RegisterOrder(album, 24, 0, ""), std::nullopt);
+  EXPECT_EQ(dialogs_.Take(), (std::vector<TSendNotice>{{K::Status, 159}, {K::Status, 179}}));
+  installation_.Lab().SetFault("http500", "nuevoPedido", 2);
+  EXPECT_EQ(window->RegisterOrder(album, 24, 1, ""), std::nullopt);
+  EXPECT_EQ(dialogs_.Take(), (std::vector<TSendNotice>{{K::Status, 159}, {K::Error, 38}}));
+
+  installation_.WriteConnect("VRT3001");
+  auto shop = Prepared();
+  dialogs_.Codes = {"TIENDA7"};
+  ASSERT_TRUE(shop->AskShopCode());
+  dialogs_.Take();
+  EXPECT_EQ(shop->RegisterOrder(album, 24, 1, ""), std::nullopt);
+  EXPECT_EQ(dialogs_.Take(),
+            (std::vector<TSendNotice>{{K::Status, 159}, {K::Status, 75, 0, " (VRT3001_TIENDA7)"}}));
+  EXPECT_EQ(installation_.Lab().Journal().back()["args"]["idDistribuidor"], "VRT3001_TIENDA7");
+}
+
+TEST_F(SendAlbumTest, WebPageOrderRegistersNothing) {
+  auto window = Prepared();
+  window->ChannelNextWeb();
+  const size_t before = installation_.Operations().size();
+  EXPECT_EQ(window->RegisterOrder({true, true, 24}, 24, 1, ""), "?");
+  EXPECT_EQ(window->ClientId(), 0);
+  EXPECT_EQ(installation_.Operations().size(), before);
+  EXPECT_TRUE(dialogs_.Take().empty());
+}
+
+TEST_F(SendAlbumTest, FtpAccountComesFromTheService) {
+  auto window = Prepared();
+  const TOrderFtpAccount account = window->FtpAccount();
+  EXPECT_EQ(account.Host, "127.0.0.1:2121");
+  EXPECT_EQ(account.User, "entrada");
+  EXPECT_EQ(account.Password, "Entrada-2051");
+  EXPECT_TRUE(account.Passive);
+  EXPECT_EQ(installation_.Lab().Journal().back()["args"]["idProducto"], "ALB2020");
+  installation_.Lab().SetFault("http500", "getDadesFtp", 2);
+  EXPECT_ANY_THROW(window->FtpAccount());
+}
+
+// The logged-in customer's area on the stand-in, over http only where the installation says so.
+TEST_F(SendAlbumTest, PaymentAndUploadPagesFollowTheInstallation) {
+  auto window = Prepared();
+  window->LoginMail = kMail;
+  window->LoginPassword = kPassword;
+  ASSERT_TRUE(window->Login());
+  const std::string host = installation_.Lab().HostPort();
+  EXPECT_EQ(window->PaymentUrl("es", ""), "https://" + host + "/pay/?eml=" + window->Form.Email +
+                                              "&pwd=" + window->Form.Password +
+                                              "&id_distribuidor=2051&idm=es");
+  EXPECT_EQ(window->WebUploadUrl(2, "es"),
+            "https://" + host + "/httpuploads/entrada.aspx?dst=2051&copies=2&idm=es");
+  installation_.WriteConnect("2051", "PAYSCHEME=http\r\n");
+  auto plain = Prepared();
+  EXPECT_TRUE(plain->WebUploadUrl(1, "es").starts_with("http://" + host + "/httpuploads/"));
+}
+
 // Each file write of a save failed in turn (the key file, "user.data", the response cache):
 // the login and the shop code still count, and "user.data" is either the old file, with the
 // customer told, or the whole new one; no temporary is left.

@@ -20,6 +20,7 @@
 #include "foundation/ui/named_control.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "order/ui/send/frm_amigo.h"
+#include "order/ui/send/frm_carrito.h"
 #include "order/ui/send/frm_error_virtual.h"
 #include "order/ui/send/frm_reg_confitions.h"
 #include "packages/package.h"
@@ -118,6 +119,9 @@ TfrmSendAlbum::TfrmSendAlbum(std::filesystem::path connectFile, foundation::TUse
       {TSendPage::Login, LoginPage()},     {TSendPage::RegistrationForm, RegistrationPage()},
       {TSendPage::Send, SendPage()},       {TSendPage::Error, ErrorPage()}};
   FPages->addWidget(new QWidget);  // no page shown
+  FPaymentPage = NamedControl(new QWidget, "PWebBrowser");
+  new QVBoxLayout(FPaymentPage);
+  FPages->addWidget(FPaymentPage);
   for (const auto& [page, widget] : FPageWidgets) FPages->addWidget(widget);
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(FPages);
@@ -286,6 +290,8 @@ QWidget* TfrmSendAlbum::SendPage() {
   (new QVBoxLayout(FWebPanel))->addWidget(web);
   body->addWidget(FDirectPanel);
   body->addWidget(FWebPanel);
+  FStatus = NamedControl(new QLabel, "GProgres");
+  body->addWidget(FStatus);
   return page;
 }
 
@@ -324,10 +330,40 @@ int TfrmSendAlbum::ShowSendDialog(bool directAllowed, bool selfRegistration, boo
   setFixedHeight(kHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(x(), screen->availableGeometry().center().y() - kHeight / 2);
+  FOrderDone = false;
   Refresh();
   foundation::DialogRunner().ExecModal(*this);
-  return 2;
+  return FOrderDone ? 1 : 2;
 }
+
+void TfrmSendAlbum::OrderConfirmed(bool creditActive, const std::string& language,
+                                   const std::string& profCode) {
+  FOrderDone = true;
+  const TAfterOrder next = TPaymentPage::Next(FModel.Distributor().AccessClientarea,
+                                              FModel.DistributorId(), creditActive);
+  if (next == TAfterOrder::Basket && PaymentViewFactory &&
+      GetFrmCarrito().ShowBasket() == Tfrmcarrito::kPay) {
+    ShowPaymentPage(FModel.PaymentUrl(language, profCode));
+    return;
+  }
+  done(1);
+}
+
+void TfrmSendAlbum::ShowPaymentPage(const std::string& url) {
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const int height = TPaymentPage::WindowHeight(screen->geometry().height());
+    setFixedHeight(height);
+    move(x(), screen->availableGeometry().center().y() - height / 2);
+  }
+  FPages->setCurrentWidget(FPaymentPage);
+  if (!FPaymentView) {
+    FPaymentView = PaymentViewFactory();
+    FPaymentPage->layout()->addWidget(FPaymentView->Widget());
+  }
+  FPaymentView->Navigate(url);
+}
+
+bool TfrmSendAlbum::PaymentPageShown() const { return FPages->currentWidget() == FPaymentPage; }
 
 void TfrmSendAlbum::Refresh() {
   const auto page = FPageWidgets.find(FModel.Page());
@@ -425,6 +461,10 @@ QString TfrmSendAlbum::NoticeText(const TSendNotice& notice) const {
 }
 
 void TfrmSendAlbum::Show(const TSendNotice& notice) {
+  if (notice.Kind == TNoticeKind::Status) {
+    FStatus->setText(NoticeText(notice));
+    return;
+  }
   const foundation::TMsgDlgType type =
       notice.Kind == TNoticeKind::Error     ? foundation::TMsgDlgType::mtError
       : notice.Kind == TNoticeKind::Warning ? foundation::TMsgDlgType::mtWarning

@@ -5,8 +5,10 @@
 #include <map>
 
 #include "order/send/send_album.h"
+#include "order/ui/send/payment_view.h"
 
 class QCheckBox;
+class QLabel;
 class QComboBox;
 class QLineEdit;
 class QRadioButton;
@@ -40,6 +42,15 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs {
 
   // The send action that follows a known customer.
   std::function<void()> OnSendAction;
+  // Makes the embedded browser of the payment page, on its first use; the window program
+  // installs it.
+  std::function<std::unique_ptr<IPaymentView>()> PaymentViewFactory;
+
+  // A confirmed order: where the basket is offered and the customer chooses to pay, the payment
+  // page opens in the window; otherwise the window closes without loading it. Either way the
+  // order counts as done (modal result 1), so the controller may close the editor.
+  void OrderConfirmed(bool creditActive, const std::string& language, const std::string& profCode);
+  bool PaymentPageShown() const;
 
   static constexpr int kInviteDelayMs = 500;
   static constexpr int kHeight = 579;
@@ -60,6 +71,7 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs {
   QWidget* RegistrationPage();
   QWidget* SendPage();
   QWidget* ErrorPage();
+  void ShowPaymentPage(const std::string& url);
   void ChannelNext();
   void ChoiceNext();
   void LoginNext();
@@ -77,6 +89,10 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs {
   QSpinBox* FCopias;
   QPushButton *FChoiceNext, *FForgot, *FTermsButton;
   QWidget *FDirectPanel, *FWebPanel;
+  QLabel* FStatus;  // the main gauge's text
+  QWidget* FPaymentPage;
+  std::unique_ptr<IPaymentView> FPaymentView;
+  bool FOrderDone = false;
   QLineEdit *FMail, *FPassword;
   QCheckBox *FRemember, *FTerms;
   QLineEdit *FNombre, *FApellidos, *FDireccion, *FLocalidad, *FCPostal, *FTelFijo, *FTelMovil,

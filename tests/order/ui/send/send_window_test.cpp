@@ -8,6 +8,7 @@
 
 #include "../../../foundation/ui/ui_test_app.h"
 #include "foundation/ui/scripted_dialog_runner.h"
+#include "order/ui/send/frm_carrito.h"
 #include "order/ui/send/frm_send_album.h"
 #include "platform/queued_dispatcher.h"
 #include "send/send_fixture.h"
@@ -126,6 +127,57 @@ TEST_F(SendWindowTest, ServiceReasonFollowsOnTheNextLine) {
   EXPECT_EQ(dialogs_.ShownMessages[0].Text,
             QStringLiteral("No se han recuperado sus datos.\r\nSu dirección de E-mail o password "
                            "son incorrectos."));
+}
+
+// Records the addresses the payment page was asked to load.
+class FakePaymentView : public IPaymentView {
+ public:
+  explicit FakePaymentView(std::vector<std::string>& loaded) : FLoaded(loaded) {}
+  QWidget* Widget() override { return &FWidget; }
+  void Navigate(const std::string& url) override { FLoaded.push_back(url); }
+
+ private:
+  QWidget FWidget;
+  std::vector<std::string>& FLoaded;
+};
+
+// A confirmed order of a distributor with a customer area asks the basket question: "pay" opens
+// the customer area in the window, "continue" closes it without loading the page; both end the
+// order with result 1.
+TEST_F(SendWindowTest, ConfirmedOrderOffersTheBasket) {
+  std::vector<std::string> loaded;
+  window_->PaymentViewFactory = [&] { return std::make_unique<FakePaymentView>(loaded); };
+  const struct {
+    const char* choice;
+    bool paymentShown;
+  } cases[] = {{"RBPagar", true}, {"RBSeguir", false}};
+  for (const auto& c : cases) {
+    loaded.clear();
+    bool shown = false;
+    dialogs_.AnswerDialog([&](QDialog& dialog) {
+      TSendAlbum& model = window_->Model();
+      model.LoginMail = "lucia.martin@example.com";
+      model.LoginPassword = "Pilar2024";
+      EXPECT_TRUE(model.Login());
+      window_->OrderConfirmed(false, "es", "");
+      shown = window_->PaymentPageShown();
+      if (dialog.isVisible()) dialog.reject();
+      return dialog.result();
+    });
+    dialogs_.AnswerDialog([&](QDialog& basket) {
+      EXPECT_EQ(basket.windowTitle(), "Información");
+      Child<QRadioButton>(basket, c.choice)->click();
+      Child<QPushButton>(basket, "BAceptar")->click();
+      return basket.result();
+    });
+    EXPECT_EQ(window_->ShowSendDialog(true, true, true, false, {}), 1) << c.choice;
+    EXPECT_EQ(shown, c.paymentShown) << c.choice;
+    ASSERT_EQ(loaded.size(), c.paymentShown ? 1u : 0u) << c.choice;
+    if (c.paymentShown) {
+      EXPECT_EQ(loaded[0], window_->Model().PaymentUrl("es", ""));
+      EXPECT_TRUE(loaded[0].starts_with("https://")) << loaded[0];
+    }
+  }
 }
 
 }  // namespace

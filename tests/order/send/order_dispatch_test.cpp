@@ -1,0 +1,224 @@
+// A whole order against its real peers: the lab stand-in's order service and its FTP inbox.
+#include "order/send/order_dispatch.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include "order/send/send_album.h"
+#include "order/upload/order_error.h"
+#include "platform/queued_dispatcher.h"
+#include "send_fixture.h"
+#include "support/labsim_ftp.h"
+#include "upload_fixture.h"
+
+namespace order {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+class NoDialogs : public ISendDialogs {
+ public:
+  void Show(const TSendNotice& notice) override { Shown.push_back(notice); }
+  bool Ask(int) override { return true; }
+  std::optional<std::string> AskShopCode(const std::string&) override { return std::nullopt; }
+  void ShowInvalidShopCode(const std::string&) override {}
+  std::vector<TSendNotice> Shown;
+};
+
+uint32_t Crc32(const std::string& bytes) {
+  return static_cast<uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+TEST(OrderDispatchHeader, EachInfoValueHasItsSource) {
+  const TOrderIds ids{"2051",  "70012",      101,           "ALB2020",
+                      "QUIRN", "ALB2020-24", "alb2020.nvc", "3.2.1"};
+  const persist::TProductionHeader header = TOrderDispatch::ProductionHeader(ids);
+  EXPECT_EQ(header.Product, "ALB2020");
+  EXPECT_EQ(header.Collection, "ALB2020-24");
+  EXPECT_EQ(header.Job, "70012");
+  EXPECT_EQ(header.Producer, "QUIRN");
+  EXPECT_EQ(header.Distributor, "2051");
+  EXPECT_EQ(header.Client, "101");
+  EXPECT_EQ(header.Version, "3.2.1");
+  EXPECT_EQ(header.Further, "3.2.1");
+  EXPECT_EQ(header.ExternalIP, "");
+  EXPECT_EQ(header.SchemaName, "alb2020.nvc");
+  const TPackageTexts texts = TOrderDispatch::TrailerTexts(ids);
+  EXPECT_EQ(texts.DistributorId, "2051");
+  EXPECT_EQ(texts.ClientId, "101");
+  EXPECT_EQ(texts.EditionId, "QUIRN");
+}
+
+TEST(OrderDispatchHeader, FileListWritesTheCrcUnsigned) {
+  EXPECT_EQ(TOrderDispatch::FileList({{"N1", 1}, {"N2", 0xFFFFFFFF}}), "N1-1,N2-4294967295");
+  EXPECT_EQ(TOrderDispatch::FileList({}), "");
+}
+
+class OrderDispatchTest : public ::testing::Test {
+ protected:
+  OrderDispatchTest() : ftp_(Lab()) {
+    send_.InitializeSend(true, {});
+    EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return send_.Prepared(); }, milliseconds(20000)));
+    send_.SetOrder("ALB2020", "ALB2020-24");
+    send_.LoginMail = "lucia.martin@example.com";
+    send_.LoginPassword = "Pilar2024";
+    EXPECT_TRUE(send_.Login());
+    testsupport::WriteFileBytes(files_.path() / "album.def",
+                                "<prj>" + std::string(3000, 'd') + "</prj>");
+    testsupport::WriteFileBytes(files_.path() / "thumbs.zip", std::string(9000, 't'));
+    testsupport::WriteFileBytes(files_.path() / "FONTS.DAT", std::string(2000, 'f'));
+    fs::create_directories(files_.path() / "IMA_SRC");
+  }
+
+  static testsupport::LabsimOptions Lab() {
+    testsupport::LabsimOptions options;
+    options.executable = PB_LABSIM_EXECUTABLE;
+    return options;
+  }
+
+  TPack2ProdFiles Files() const {
+    const fs::path work = files_.path();
+    return {work / "send.nvb3", work / "album.def", work / "thumbs.zip", work / "FONTS.DAT"};
+  }
+
+  // The service's account, on the port the test's FTP side listens on.
+  TOrderFtpAccount Account() {
+    TOrderFtpAccount account = send_.FtpAccount();
+    account.Host = "127.0.0.1:" + std::to_string(ftp_.FtpPort());
+    return account;
+  }
+
+  TOrderIds Ids(const std::string& orderNumber) const {
+    return {"2051",  orderNumber,  send_.ClientId(), "ALB2020",
+            "QUIRN", "ALB2020-24", "alb.nvc",        "3.2.1"};
+  }
+
+  // Stands in for the album's production export: writes pages images, each reported as the
+  // export reports them; cancelAt: the image after which the customer cancels (0: never).
+  TOrderDispatch::TExport Export(int pages, TOrderDispatch* dispatch, int cancelAt = 0) {
+    return [=, this](const persist::TProductionHeader& header,
+                     const persist::TProductionEvents& events) {
+      headers_.push_back(header);
+      for (int page = 1; page <= pages; ++page) {
+        const fs::path image =
+            files_.path() / "IMA_SRC" / ("page_" + std::to_string(page) + ".jpg");
+        testsupport::WriteFileBytes(image,
+                                    std::string(60000 + page * 100, static_cast<char>(page)));
+        bool cancel = false;
+        std::string extension;
+        events.OnImageStored(image.string(), "foto.jpg", page, pages, cancel, extension);
+        if (page == cancelAt) dispatch->Cancel();
+        bool stop = false;
+        events.OnProgress(0, stop, page, pages);
+        if (cancel || stop) return false;
+      }
+      return true;
+    };
+  }
+
+  // Stands in for the facade's web preview: writes the preview archive.
+  TOrderDispatch::TWebPreview Preview(const std::string& bytes) {
+    return [=, this](const std::function<void(int)>& progress) {
+      testsupport::WriteFileBytes(files_.path() / "thumbs.zip", bytes);
+      progress(50);
+      progress(100);
+    };
+  }
+
+  void WaitForTheThread(TOrderDispatch& dispatch) {
+    EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return ended_; }, milliseconds(30000)));
+    dispatch.WaitFor();
+  }
+
+  platform::TQueuedDispatcher dispatcher_;
+  platform::TScopedDispatcher scope_{dispatcher_};
+  SendInstallation installation_;
+  NoDialogs dialogs_;
+  TSendAlbum send_{dialogs_, installation_.ConnectFile(), installation_.UserData()};
+  testsupport::LabsimFtp ftp_;
+  testsupport::TempDir files_;
+  std::vector<persist::TProductionHeader> headers_;
+  bool ended_ = false;
+};
+
+TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
+  const std::optional<std::string> number = send_.RegisterOrder({true, true, 24}, 24, 1, "");
+  ASSERT_EQ(number, "70012");
+  TOrderDispatch dispatch(Files(), Ids(*number), Account(), UploadFixture::FastTimings());
+  std::vector<int> messages;
+  dispatch.OnPost = [&](int message, int64_t, int64_t) { messages.push_back(message); };
+  dispatch.OnTerminate = [&] { ended_ = true; };
+  std::vector<int> percents;
+  dispatch.OnPreviewProgress = [&](int percent) { percents.push_back(percent); };
+  dispatch.Run(Preview("preview of 70012"), Export(3, &dispatch));
+  WaitForTheThread(dispatch);
+
+  const std::vector<TPacket> sent = dispatch.SentFiles();
+  ASSERT_FALSE(sent.empty()) << dispatch.LogText();
+  const fs::path folder = ftp_.Inbox() / "2051_70012";
+  std::string joined;
+  for (const TPacket& packet : sent) {
+    const std::string bytes = testsupport::ReadFileBytes(folder / packet.Name);
+    EXPECT_EQ(packet.Crc, Crc32(bytes)) << packet.Name;
+    joined += bytes;
+  }
+  EXPECT_EQ(dispatch.TotalCrc(), Crc32(joined));
+  // The trailer keeps the plain distributor id; texts are filled with zeros.
+  const TReadPackage package = TReadPackage::Parse(joined);
+  EXPECT_STREQ(package.Texts[0].c_str(), "2051");
+  EXPECT_STREQ(package.Texts[1].c_str(), "70012");
+  EXPECT_STREQ(package.Texts[2].c_str(), "101");
+  ASSERT_EQ(package.Records.size(), 6u) << "three pages, the definition, the preview, the fonts";
+  EXPECT_EQ(package.Records[4].Data, "preview of 70012") << "the preview written for this order";
+  EXPECT_EQ(percents, (std::vector<int>{50, 100}));
+  EXPECT_EQ(headers_.at(0).Job, "70012");
+  EXPECT_NE(std::find(messages.begin(), messages.end(), kMsgFinishing), messages.end());
+
+  const std::string list = TOrderDispatch::FileList(sent);
+  EXPECT_TRUE(send_.ReportSentFiles(*number, list, !dispatch.ServerVerifiesCrc(), ""));
+  const nlohmann::json args = installation_.Lab().Journal().back()["args"];
+  EXPECT_EQ(args["id_distribuidor"], "2051");
+  EXPECT_EQ(args["id_pedido"], "70012");
+  EXPECT_EQ(args["ficheros"], list);
+}
+
+TEST_F(OrderDispatchTest, CancelDuringTheExportStopsTheUploadAndStillReports) {
+  const std::optional<std::string> number = send_.RegisterOrder({true, true, 24}, 24, 1, "");
+  ASSERT_TRUE(number);
+  TOrderDispatch dispatch(Files(), Ids(*number), Account(), UploadFixture::FastTimings());
+  dispatch.OnTerminate = [&] { ended_ = true; };
+  EXPECT_THROW(dispatch.Run(Preview("p"), Export(5, &dispatch, 2)), EOrderError);
+  EXPECT_EQ(headers_.size(), 1u);
+  WaitForTheThread(dispatch);
+  EXPECT_TRUE(dispatch.Cancelled());
+  EXPECT_TRUE(dispatch.SentFiles().empty());
+  EXPECT_EQ(dispatch.TotalCrc(), 0u);
+  EXPECT_FALSE(fs::exists(ftp_.Inbox() / ("2051_" + *number) / "page_3.jpg"));
+  EXPECT_TRUE(
+      send_.ReportSentFiles(*number, TOrderDispatch::FileList(dispatch.SentFiles()), true, ""));
+  const nlohmann::json args = installation_.Lab().Journal().back()["args"];
+  EXPECT_EQ(args["ficheros"], "");
+  EXPECT_EQ(args["checkCrc"], "true");
+}
+
+TEST_F(OrderDispatchTest, FailedPreviewStartsNoUpload) {
+  TOrderDispatch dispatch(Files(), Ids("70011"), Account(), UploadFixture::FastTimings());
+  const auto failing = [](const std::function<void(int)>&) {
+    throw EOrderError("Generando previsualización");
+  };
+  EXPECT_THROW(dispatch.Run(failing, Export(2, &dispatch)), EOrderError);
+  EXPECT_TRUE(headers_.empty()) << "no export";
+  EXPECT_FALSE(fs::exists(ftp_.Inbox() / "2051_70011"));
+}
+
+TEST_F(OrderDispatchTest, FailedReportShowsTheServiceError) {
+  installation_.Lab().SetFault("http500", "pedidoEnviado", 5);
+  EXPECT_THROW(send_.ReportSentFiles("70011", "a-1", true, ""), EOrderError);
+  ASSERT_FALSE(dialogs_.Shown.empty());
+  EXPECT_EQ(dialogs_.Shown.back().Ids, 38);
+}
+
+}  // namespace
+}  // namespace order
