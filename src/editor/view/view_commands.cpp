@@ -1,0 +1,54 @@
+#include "editor/view/view_commands.h"
+
+#include "album/document/document.h"
+
+namespace editor {
+
+std::string TViewCommands::Caption(TViewCommand command) {
+  switch (command) {
+    case TViewCommand::ZoomIn:
+      return "Aumentar zoom";
+    case TViewCommand::ZoomOut:
+      return "Reducir zoom";
+    case TViewCommand::PageWidth:
+      return "Ancho p\xC3\xA1gina";
+    case TViewCommand::WholePage:
+      return "P\xC3\xA1gina entera";
+    case TViewCommand::RealSize:
+      return "Tama\xC3\xB1o real";
+    case TViewCommand::FirstPage:
+      return "Primera p\xC3\xA1gina";
+    case TViewCommand::PreviousPage:
+      return "P\xC3\xA1gina anterior";
+    case TViewCommand::NextPage:
+      return "P\xC3\xA1gina siguiente";
+    case TViewCommand::LastPage:
+      return "\xC3\x9Altima p\xC3\xA1gina";
+  }
+  return {};
+}
+
+void TViewCommands::Execute(TViewCommand command, album::TDocument& document, float screenDpi) {
+  switch (command) {
+    case TViewCommand::ZoomIn:
+      return document.ZoomIn();
+    case TViewCommand::ZoomOut:
+      return document.ZoomOut();
+    case TViewCommand::PageWidth:
+      return document.ZoomActualSize();
+    case TViewCommand::WholePage:
+      return document.ZoomFit();
+    case TViewCommand::RealSize:
+      return document.SetScale(RealSizeScale(screenDpi));
+    case TViewCommand::FirstPage:
+      return document.GoToFirstPage();
+    case TViewCommand::PreviousPage:
+      return document.GoToPreviousPage();
+    case TViewCommand::NextPage:
+      return document.GoToNextPage();
+    case TViewCommand::LastPage:
+      return document.GoToLastPage();
+  }
+}
+
+}  // namespace editor
