@@ -77,10 +77,15 @@ void TListViewPages::SetDocument(album::TDocument* document) {
   }
   FImageWidth = document->ThumbnailWidth();
   FImageHeight = document->ThumbnailHeight();
-  document->OnPageChanged = [this](engine::TdtpDocument* sender, engine::TdtpPage* page) {
-    PageThumbnailChanged(sender, page);
+  // The hooks outlive an unbinding (another list may hook them next); once this list is gone
+  // they do nothing.
+  const std::weak_ptr<TListViewPages*> self = FSelf;
+  document->OnPageChanged = [self](engine::TdtpDocument* sender, engine::TdtpPage* page) {
+    if (const auto list = self.lock()) (*list)->PageThumbnailChanged(sender, page);
   };
-  document->OnDocumentChanged = [this](engine::TdtpDocument*) { GoToFocusedPage(); };
+  document->OnDocumentChanged = [self](engine::TdtpDocument*) {
+    if (const auto list = self.lock()) (*list)->GoToFocusedPage();
+  };
 }
 
 album::TDocument& TListViewPages::RequireDocument() const {

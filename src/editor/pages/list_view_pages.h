@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -101,6 +102,7 @@ class TListViewPages {
   void SetViewEnabled(bool value);
   void Repaint() const;
 
+  std::shared_ptr<TListViewPages*> FSelf = std::make_shared<TListViewPages*>(this);
   album::TDocument* FDocument = nullptr;
   std::vector<TImage> FImages;
   int FImageWidth = 0;

@@ -196,5 +196,16 @@ TEST_F(ListViewPagesTest, BindingTheSameDocumentTwiceKeepsThePictures) {
   EXPECT_EQ(pages_.ImageCount(), 0);
 }
 
+TEST_F(ListViewPagesTest, TheDocumentsHooksOutliveNoList) {
+  Describe({"DC", "EE"});
+  auto list = std::make_unique<TListViewPages>();
+  list->SetDocument(&Document());
+  list->RefreshThumbnails(0, {});
+  list.reset();
+  ASSERT_TRUE(Document().OnPageChanged);
+  Document().OnPageChanged(&Document(), Document().GetPage(1));  // must not reach the gone list
+  Document().OnDocumentChanged(&Document());
+}
+
 }  // namespace
 }  // namespace editor
