@@ -1,6 +1,8 @@
 #include "editor/view/view_commands.h"
 
 #include "album/document/document.h"
+#include "album/document/page.h"
+#include "album/shapes/background.h"
 
 namespace editor {
 
@@ -49,6 +51,27 @@ void TViewCommands::Execute(TViewCommand command, album::TDocument& document, fl
     case TViewCommand::LastPage:
       return document.GoToLastPage();
   }
+}
+
+void TViewCommands::ApplyGuides(album::TDocument& document, TGuides guides) {
+  static constexpr engine::THelperMethod kMethods[] = {engine::hmNone, engine::hmDots,
+                                                       engine::hmPattern};
+  document.SetHelperMethod(kMethods[static_cast<int>(guides)]);
+  RefreshCurrentPage(document);
+}
+
+void TViewCommands::ApplyMovement(album::TDocument& document, bool snapToGuide, bool stepRotation) {
+  document.SetSnapToGrid(snapToGuide);
+  document.SetStepAngle(stepRotation ? kStepAngle : 0);
+  RefreshCurrentPage(document);
+}
+
+void TViewCommands::RefreshCurrentPage(album::TDocument& document) {
+  album::TPage* page = document.GetCurrentPage();
+  if (!page) return;
+  for (int i = 0; i < page->GetBackgroundCount(); ++i)
+    if (album::TBackGround* background = page->GetBackground(i)) background->RefreshAll();
+  page->RefreshAll();
 }
 
 }  // namespace editor

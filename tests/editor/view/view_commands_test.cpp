@@ -50,5 +50,24 @@ TEST_F(ViewCommandsTest, NavigationWalksThePages) {
   }
 }
 
+TEST_F(ViewCommandsTest, GuidesAndMovementSettings) {
+  albumtest::AddPages(Document(), {"DC", "EE"});
+  const std::pair<TGuides, int> guides[] = {
+      {TGuides::Grid, 2}, {TGuides::Pattern, 3}, {TGuides::None, 0}};
+  for (const auto& [choice, method] : guides) {
+    TViewCommands::ApplyGuides(Document(), choice);
+    EXPECT_EQ(static_cast<int>(Document().HelperMethod()), method);
+  }
+  struct Marks {
+    bool snap, step;
+    float angle;
+  };
+  for (const Marks m : {Marks{false, true, 5}, Marks{true, true, 5}, Marks{true, false, 0}}) {
+    TViewCommands::ApplyMovement(Document(), m.snap, m.step);
+    EXPECT_EQ(Document().SnapToGrid(), m.snap);
+    EXPECT_EQ(Document().StepAngle(), m.angle) << "whatever the snap mark";
+  }
+}
+
 }  // namespace
 }  // namespace editor
