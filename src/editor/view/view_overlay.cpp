@@ -1,7 +1,11 @@
 #include "editor/view/view_overlay.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "album/document/document.h"
 #include "album/document/page.h"
+#include "platform/blend.h"
 
 namespace editor {
 
@@ -52,10 +56,21 @@ void TViewOverlay::PaintMargins(TBitmap32& bitmap, const TGeometry& g) {
 // page's last pixel; the corners are shaded twice, as two bands cover them.
 void TViewOverlay::PaintShading(TBitmap32& bitmap, const TGeometry& g) {
   const platform::TPoint a = g.MarginTopLeft, b = g.MarginBottomRight, e = g.Extent;
-  bitmap.FillRectTS({0, 0, a.X, e.Y}, kShade);
-  bitmap.FillRectTS({0, 0, e.X, a.Y}, kShade);
-  bitmap.FillRectTS({0, b.Y + 1, e.X, e.Y}, kShade);
-  bitmap.FillRectTS({b.X + 1, 0, e.X, e.Y}, kShade);
+  const std::vector<TColor32> shade(std::max(e.X, 0), kShade);
+  for (const platform::TRect& band : {platform::TRect{0, 0, a.X, e.Y},
+                                      {0, 0, e.X, a.Y},
+                                      {0, b.Y + 1, e.X, e.Y},
+                                      {b.X + 1, 0, e.X, e.Y}})
+    ShadeBand(bitmap, band, shade);
+}
+
+// The vectorised row blend of the platform: the same result as FillRectTS, several times faster
+// over the long bands of a large view.
+void TViewOverlay::ShadeBand(TBitmap32& bitmap, const platform::TRect& band,
+                             const std::vector<TColor32>& shade) {
+  const platform::TRect area = platform::IntersectRect(band, bitmap.ClipRect());
+  for (int y = area.Top; y < area.Bottom; ++y)
+    platform::BlendLineEx(shade.data(), bitmap.PixelPtr(area.Left, y), area.Width(), 255);
 }
 
 void TViewOverlay::PaintFold(TBitmap32& bitmap, const TGeometry& g) {

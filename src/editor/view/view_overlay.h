@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "platform/bitmap32.h"
 #include "platform/geometry.h"
 
@@ -38,6 +40,8 @@ class TViewOverlay {
  private:
   static void PaintMargins(platform::TBitmap32& bitmap, const TGeometry& g);
   static void PaintShading(platform::TBitmap32& bitmap, const TGeometry& g);
+  static void ShadeBand(platform::TBitmap32& bitmap, const platform::TRect& band,
+                        const std::vector<platform::TColor32>& shade);
   static void PaintFold(platform::TBitmap32& bitmap, const TGeometry& g);
 };
 
