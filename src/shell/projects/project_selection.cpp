@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "packages/package.h"
+#include "persist/page_thumb_order.h"
 #include "persist/persist_manager.h"
 #include "platform/name_case.h"
-#include "shell/projects/page_thumb_order.h"
 #include "shell/projects/project_file_filter.h"
 #include "shell/projects/project_preview_error.h"
 
@@ -80,7 +80,7 @@ std::vector<fs::path> TProjectSelection::PagePictures(const fs::path& folder) co
     std::error_code kindError;
     if (picture && it->is_regular_file(kindError)) pictures.push_back(it->path());
   }
-  TPageThumbOrder::Sort(pictures);
+  persist::TPageThumbOrder::Sort(pictures);
   return pictures;
 }
 

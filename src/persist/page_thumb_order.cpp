@@ -1,4 +1,4 @@
-#include "shell/projects/page_thumb_order.h"
+#include "persist/page_thumb_order.h"
 
 #include <charconv>
 #include <optional>
@@ -6,7 +6,7 @@
 
 #include "platform/name_case.h"
 
-namespace shell {
+namespace persist {
 
 namespace fs = std::filesystem;
 
@@ -34,9 +34,11 @@ std::string WithoutPageWord(std::string stem) {
 
 }  // namespace
 
+// "Página 2-3" is page 2: the part before the "-" is read once the page word is gone.
 int TPageThumbOrder::PageNumber(const std::string& stem) {
-  if (const auto number = WholeInteger(WithoutPageWord(stem))) return *number;
-  return WholeInteger(stem.substr(0, stem.find('-'))).value_or(0);
+  const std::string rest = WithoutPageWord(stem);
+  if (const auto number = WholeInteger(rest)) return *number;
+  return WholeInteger(rest.substr(0, rest.find('-'))).value_or(0);
 }
 
 bool TPageThumbOrder::IsCover(const std::string& stem) { return stem.rfind("TAPA", 0) == 0; }
@@ -60,4 +62,4 @@ void TPageThumbOrder::Sort(std::vector<fs::path>& files) {
   }
 }
 
-}  // namespace shell
+}  // namespace persist

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "shell/projects/page_thumb_order.h"
+#include "persist/page_thumb_order.h"
 
-namespace shell {
+namespace persist {
 namespace {
 
 namespace fs = std::filesystem;
@@ -17,6 +17,7 @@ TEST(PageThumbOrderTest, PageNumbersAndCovers) {
       {"P\xC3\xA1gina 1", 1, false},
       {"P\xC3\xA1gina 10", 10, false},
       {"3-4", 3, false},
+      {"P\xC3\xA1gina 2-3", 2, false},
       {"12", 12, false},
       {"TAPA", 0, true},
       {"TAPA-2", 0, true},
@@ -41,6 +42,14 @@ TEST(PageThumbOrderTest, CoversFirstThenPagesByNumber) {
   EXPECT_EQ(files, expected);
 }
 
+TEST(PageThumbOrderTest, ASpreadFollowsTheSinglePageBeforeIt) {
+  std::vector<fs::path> files{"/t/P\xC3\xA1gina 2-3.jpg", "/t/TAPA.jpg", "/t/P\xC3\xA1gina 1.jpg"};
+  TPageThumbOrder::Sort(files);
+  const std::vector<fs::path> expected{"/t/TAPA.jpg", "/t/P\xC3\xA1gina 1.jpg",
+                                       "/t/P\xC3\xA1gina 2-3.jpg"};
+  EXPECT_EQ(files, expected);
+}
+
 TEST(PageThumbOrderTest, NamesBeginningWithHashCompareAsTextWithoutCase) {
   EXPECT_TRUE(TPageThumbOrder::Less("#a2.jpg", "#B1.jpg"));
   EXPECT_FALSE(TPageThumbOrder::Less("#B1.jpg", "#a2.jpg"));
@@ -49,4 +58,4 @@ TEST(PageThumbOrderTest, NamesBeginningWithHashCompareAsTextWithoutCase) {
 }
 
 }  // namespace
-}  // namespace shell
+}  // namespace persist

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace shell {
+namespace persist {
 
 // The order in which a project's page thumbnails are shown: covers ("TAPA...") first, then by
 // page number ("Página 2", "3-4"); names that both begin with "#" compare as text.
@@ -16,9 +16,9 @@ class TPageThumbOrder {
   static void Sort(std::vector<std::filesystem::path>& files);
 
   // The page number of a name without extension: every "Página" removed and one leading blank
-  // dropped, else the part before the first "-", else 0.
+  // dropped, else the part of that before the first "-", else 0.
   static int PageNumber(const std::string& stem);
   static bool IsCover(const std::string& stem);
 };
 
-}  // namespace shell
+}  // namespace persist

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QPoint>
+#include <QRect>
+#include <QWidget>
+
+namespace editor {
+
+class TListViewPages;
+
+// The list view of a page list: its thumbnails with their captions in rows that wrap at the
+// widget's width, drawn from the page list, which it asks for everything it shows. A click
+// focuses an item and goes to its page; dragging an item moves the page where the page list
+// allows it; the arrow, Home and End keys move the focus.
+class TPageListView : public QWidget {
+  Q_OBJECT
+
+ public:
+  static constexpr int kSpacing = 6;
+  static constexpr int kCaptionHeight = 18;
+
+  explicit TPageListView(QWidget* parent = nullptr);
+  ~TPageListView() override;
+
+  // The page list that fills the view; its repaints reach the view. nullptr unbinds.
+  void SetPages(TListViewPages* pages);
+  TListViewPages* Pages() const { return FPages; }
+
+  QRect ItemRect(int index) const;
+  // The item under the point, else the nearest one; -1 without items.
+  int ItemAt(const QPoint& point) const;
+  // Whether the running drag may drop where it is now.
+  bool DropAccepted() const { return FDropAccepted; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  QSize ItemSize() const;
+  int Columns() const;
+  void PaintItem(QPainter& painter, int index);
+  void Synchronise();
+
+  TListViewPages* FPages = nullptr;
+  QPoint FPressPoint;
+  bool FPressed = false;
+  bool FDragging = false;
+  bool FDropAccepted = false;
+};
+
+}  // namespace editor
