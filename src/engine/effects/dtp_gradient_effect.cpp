@@ -241,4 +241,10 @@ void TdtpGradientEffect::LoadFromXml(pugi::xml_node node) {
   FPaletteValid = false;
 }
 
+std::string TdtpGradientEffect::DirectionName(int index) { return NameOf(kDirectionNames, index); }
+
+std::string TdtpGradientEffect::FillMethodName(int index) {
+  return NameOf(kFillMethodNames, index);
+}
+
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/effects/dtp_color_stop.h"
 #include "engine/effects/dtp_replacement_effect.h"
 
@@ -19,6 +21,10 @@ class TdtpGradientEffect : public TdtpReplacementEffect {
   static constexpr const char* kClassName = "TdtpGradientEffect";
   static constexpr int kDirectionCount = 9;
   static constexpr int kFillMethodCount = 4;
+  // The names of the directions and fill methods (empty out of range), as stored and as the
+  // editor lists them.
+  static std::string DirectionName(int index);
+  static std::string FillMethodName(int index);
 
   TdtpGradientEffect();
   const char* ClassName() const override { return kClassName; }

@@ -41,9 +41,9 @@ void TImgBtnNou::UpdatePicture() {
   else if (FPressed && FHover)
     ShowPicture(FPicDown);
   else if (FPressed || FHover)
-    ShowPicture(FPicOver);
+    ShowPicture(HoverPicture());
   else
-    ShowPicture(FPic);
+    ShowPicture(NormalPicture());
 }
 
 // An empty picture leaves the current image on screen.

@@ -53,6 +53,12 @@ class TImgBtnNou : public QLabel {
   QPixmap Shown() const { return pixmap(); }
 
  protected:
+  // The pictures shown at rest and under the pointer; a derived button may swap them.
+  virtual const QPixmap& NormalPicture() const { return FPic; }
+  virtual const QPixmap& HoverPicture() const { return FPicOver; }
+  void UpdatePicture();
+  void ShowPicture(const QPixmap& picture);
+
   void enterEvent(QEnterEvent* event) override;
   void leaveEvent(QEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -60,8 +66,6 @@ class TImgBtnNou : public QLabel {
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
-  void UpdatePicture();
-  void ShowPicture(const QPixmap& picture);
   void SetHover(bool hover, QPoint pos);
   static void Fire(const TOnMouseEvent& event, QPoint pos, Qt::MouseButton button);
 

@@ -1,0 +1,216 @@
+#include "editor/ui/frame_bitmap_he.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "platform/delphi_math.h"
+
+namespace editor {
+namespace {
+
+constexpr const char* kTabNames[kPropertyTabCount] = {"PEncuadre", "PPosition", "PEditar", "PMarc",
+                                                      "PShadow",   "PFondos",   "PTrash"};
+constexpr const char* kTabCaptions[kPropertyTabCount] = {
+    "Encuadre", "Posición", "Ajustes", "Bordes", "Sombra", "Fondos", "Eliminar"};
+
+QSlider* Slider(QWidget* owner, const char* name, int min, int max) {
+  auto* slider = new QSlider(Qt::Horizontal, owner);
+  slider->setObjectName(name);
+  slider->setRange(min, max);
+  return slider;
+}
+
+QSpinBox* MillimetreEdit(QWidget* owner, const char* name) {
+  auto* edit = new QSpinBox(owner);
+  edit->setObjectName(name);
+  edit->setRange(-1000, 1000);
+  edit->setSuffix(" mm.");
+  return edit;
+}
+
+QCheckBox* Check(QWidget* owner, const char* name, const char* text) {
+  auto* box = new QCheckBox(QString::fromUtf8(text), owner);
+  box->setObjectName(name);
+  return box;
+}
+
+// Writes without feeding the value back through the control's handlers.
+template <class T, class V>
+void Write(T* control, V value) {
+  const QSignalBlocker blocker(control);
+  control->setValue(value);
+}
+
+void WriteChecked(QCheckBox* box, bool checked) {
+  const QSignalBlocker blocker(box);
+  box->setChecked(checked);
+}
+
+// Only an editor whose value differs is written.
+void WriteIfDiffers(QSpinBox* edit, float value) {
+  const int whole = static_cast<int>(platform::DelphiRound(value));
+  if (edit->value() != whole) Write(edit, whole);
+}
+
+}  // namespace
+
+TFrameBitmapHE* TFrameBitmapHE::FInstance = nullptr;
+
+TFrameBitmapHE* TFrameBitmapHE::GetPropertyEditor(QWidget* panel,
+                                                  TPropertyFrameModel::TDiagnosticMail mail) {
+  if (!FInstance) FInstance = new TFrameBitmapHE(panel, std::move(mail));
+  return FInstance;
+}
+
+TFrameBitmapHE::TFrameBitmapHE(QWidget* panel, TPropertyFrameModel::TDiagnosticMail mail)
+    : QWidget(panel), FModel(*this, std::move(mail)) {
+  setObjectName("TFrameBitmapHE");
+  BuildTabs();
+}
+
+TFrameBitmapHE::~TFrameBitmapHE() {
+  if (FInstance == this) FInstance = nullptr;
+}
+
+void TFrameBitmapHE::BuildTabs() {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  FPager = new QTabWidget(this);
+  FPager->setObjectName("POptions");
+  FPager->setTabPosition(QTabWidget::West);
+  layout->addWidget(FPager);
+  QWidget* content[kPropertyTabCount] = {new QWidget(this), PositionTab(), SettingsTab(),
+                                         BorderTab(),       ShadowTab(),   new QWidget(this),
+                                         new QWidget(this)};
+  for (int i = 0; i < kPropertyTabCount; ++i) {
+    FTabs[i] = content[i];
+    FTabs[i]->setObjectName(kTabNames[i]);
+    FPager->addTab(FTabs[i], QString::fromUtf8(kTabCaptions[i]));
+  }
+}
+
+QWidget* TFrameBitmapHE::PositionTab() {
+  auto* tab = new QWidget(this);
+  auto* form = new QFormLayout(tab);
+  FLeft = MillimetreEdit(tab, "SEleft");
+  FTop = MillimetreEdit(tab, "SETop");
+  FWidth = MillimetreEdit(tab, "SEWidth");
+  FHeight = MillimetreEdit(tab, "SEHeight");
+  FAngle = Slider(tab, "SEAngle", 0, 360);
+  FLock = Check(tab, "CBAnclat", "Bloquear posición");
+  form->addRow("Pos. horz.:", FLeft);
+  form->addRow("Pos. vert.:", FTop);
+  form->addRow("Ancho:", FWidth);
+  form->addRow("Alto:", FHeight);
+  form->addRow(QString::fromUtf8("Ángulo:"), FAngle);
+  form->addRow(FLock);
+  return tab;
+}
+
+QWidget* TFrameBitmapHE::SettingsTab() {
+  auto* tab = new QWidget(this);
+  auto* form = new QFormLayout(tab);
+  FTransparency = Slider(tab, "edtransp", 0, 90);
+  FBrightness = Slider(tab, "edBrillo", -50, 50);
+  FSaturation = Slider(tab, "edSat", -50, 50);
+  FContrast = Slider(tab, "edCont", -50, 50);
+  FBlur = Slider(tab, "teBlur", 0, 10);
+  form->addRow("Transp.", FTransparency);
+  form->addRow("Brillo", FBrightness);
+  form->addRow(QString::fromUtf8("Saturación"), FSaturation);
+  form->addRow("Contraste", FContrast);
+  form->addRow("Desenfoque", FBlur);
+  return tab;
+}
+
+QWidget* TFrameBitmapHE::BorderTab() {
+  auto* tab = new QWidget(this);
+  auto* form = new QFormLayout(tab);
+  FBorder = Check(tab, "CBMarc", "Aplicar borde");
+  FBorderWidth = Slider(tab, "edWidth", 1, 10);
+  form->addRow(FBorder);
+  form->addRow("Grosor:", FBorderWidth);
+  return tab;
+}
+
+QWidget* TFrameBitmapHE::ShadowTab() {
+  auto* tab = new QWidget(this);
+  auto* form = new QFormLayout(tab);
+  FShadow = Check(tab, "CBShadow", "Aplicar sombra");
+  FShadowX = Slider(tab, "edDeltax", -10, 10);
+  FShadowY = Slider(tab, "edDeltay", -10, 10);
+  FShadowBlur = Slider(tab, "edshadowdif", 0, 40);
+  FShadowIntensity = Slider(tab, "edshadowint", 0, 100);
+  form->addRow(FShadow);
+  form->addRow("Horizontal", FShadowX);
+  form->addRow("Vertical", FShadowY);
+  form->addRow(QString::fromUtf8("Difusión"), FShadowBlur);
+  form->addRow("Intensidad", FShadowIntensity);
+  return tab;
+}
+
+void TFrameBitmapHE::FocusEditor(bool focus) {
+  if (!focus) return;
+  QApplication::processEvents();
+  if (isVisible() && isEnabled()) setFocus();
+}
+
+void TFrameBitmapHE::ShowFrame() {
+  setEnabled(true);
+  setVisible(true);
+}
+
+TPropertyTab TFrameBitmapHE::ActiveTab() const {
+  for (int i = 0; i < kPropertyTabCount; ++i)
+    if (FPager->currentWidget() == FTabs[i]) return static_cast<TPropertyTab>(i);
+  return TPropertyTab::Encuadre;
+}
+
+void TFrameBitmapHE::ShowLayout(const TPropertyLayout& layout) {
+  for (int i = 0; i < kPropertyTabCount; ++i) FPager->setTabVisible(i, layout.Tabs[i]);
+  if (layout.Tab(layout.ActiveTab)) FPager->setCurrentIndex(static_cast<int>(layout.ActiveTab));
+  FPager->setVisible(layout.PagerVisible);
+  FLeft->setEnabled(layout.LeftTopEnabled);
+  FTop->setEnabled(layout.LeftTopEnabled);
+  FWidth->setEnabled(layout.SizeEnabled);
+  FHeight->setEnabled(layout.SizeEnabled);
+  FAngle->setEnabled(layout.AngleEnabled);
+  FBlur->setVisible(layout.BlurVisible);
+  for (QSlider* s : {FBrightness, FSaturation, FContrast}) s->setVisible(layout.ImageAdjustVisible);
+}
+
+void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {
+  Write(FBrightness, v.Brightness);
+  Write(FSaturation, v.Saturation);
+  Write(FContrast, v.Contrast);
+  WriteChecked(FBorder, v.Border);
+  Write(FBorderWidth, v.BorderWidth);
+  WriteChecked(FShadow, v.Shadow);
+  Write(FShadowX, v.ShadowX);
+  Write(FShadowY, v.ShadowY);
+  Write(FShadowBlur, v.ShadowBlur);
+  Write(FShadowIntensity, v.ShadowIntensity);
+  Write(FBlur, v.Blur);
+}
+
+void TFrameBitmapHE::ShowCommonValues(const TCommonValues& v) {
+  Write(FTransparency, v.Transparency);
+  WriteChecked(FLock, v.Locked);
+  ShowPosition(v.Position);
+}
+
+void TFrameBitmapHE::ShowPosition(const TShapePosition& p) {
+  WriteIfDiffers(FLeft, p.Left);
+  WriteIfDiffers(FTop, p.Top);
+  WriteIfDiffers(FWidth, p.Width);
+  WriteIfDiffers(FHeight, p.Height);
+  if (FAngle->value() != p.Angle) Write(FAngle, p.Angle);
+}
+
+}  // namespace editor
