@@ -189,7 +189,7 @@ TEST(ExtraCovers, ComeFromTheCatalogueServiceWithTheirPrices) {
   ShellInstallation installation;
   testsupport::LabsimServer lab(installation.Lab());
   const std::vector<TTapaEx> covers =
-      TExtraCovers::Fetch(lab.BaseUrl() + "/dbinterface.asmx", "ALB3030-30");
+      TExtraCovers::Fetch(lab.BaseUrl() + "/dbinterface.asmx", "ALB3030");
   ASSERT_EQ(covers.size(), 2u);
   EXPECT_EQ(covers[0].Id, 11);
   EXPECT_EQ(covers[0].Name, "Lino gris");
@@ -197,10 +197,10 @@ TEST(ExtraCovers, ComeFromTheCatalogueServiceWithTheirPrices) {
   EXPECT_EQ(covers[0].Price, 60000);
   EXPECT_EQ(covers[1].Price, 95000);
   EXPECT_TRUE(TExtraCovers::Fetch(lab.BaseUrl() + "/dbinterface.asmx", "NONE").empty());
-  EXPECT_THROW(TExtraCovers::Fetch("http://127.0.0.1:1/dbinterface.asmx", "ALB3030-30"),
+  EXPECT_THROW(TExtraCovers::Fetch("http://127.0.0.1:1/dbinterface.asmx", "ALB3030"),
                std::exception);
   EXPECT_TRUE(TExtraCovers::FetchPicture(lab.BaseUrl(), 11).starts_with("\x89PNG"));
-  EXPECT_THROW(TExtraCovers::FetchPicture(lab.BaseUrl(), 12), std::exception) << "no picture";
+  EXPECT_THROW(TExtraCovers::FetchPicture(lab.BaseUrl(), 99), std::exception) << "no picture";
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ class FormSelProdsTest : public ::testing::Test {
     browser.ProbeServers({base}, {base + "/dbinterface.asmx"}, {base + "/addressmanager.asmx"});
     bool fromCache = false;
     browser.LoadCatalog("2051", {}, false, fromCache, false);
-    window_->ShowCatalog("LIBRO",
-                         {{"LIBRO", "", true, false, ""}, {"CALENDARIO", "", false, false, ""}});
+    window_->ShowCatalog("Álbumes",
+                         {{"Álbumes", "", true, false, ""}, {"Calendarios", "", false, false, ""}});
   }
   ~FormSelProdsTest() override {
     window_.reset();

@@ -43,7 +43,7 @@ class FrmProdOptionsTest : public ::testing::Test {
 
   ShellInstallation installation_;
   testsupport::LabsimServer lab_{installation_.Lab()};
-  std::unique_ptr<TAlbum> album_ = MakeAlbum("ALB3030-30", {{30, "Lino", "Mate", 100000, 21}});
+  std::unique_ptr<TAlbum> album_ = MakeAlbum("ALB3030", {{30, "Lino", "Mate", 100000, 21}});
   TProductOptions options_{*album_, ProfessionalSetup()};
   std::unique_ptr<TFrmProdOptions> frame_;
 };
@@ -63,12 +63,16 @@ TEST_F(FrmProdOptionsTest, AnExtraCoverAddsItsPriceAndShowsItsPictureAndDescript
   EXPECT_EQ(pictures->currentWidget()->objectName(), "PTapaEx");
   EXPECT_EQ(Child<QPlainTextEdit>(*frame_, "MDescTapaEx")->toPlainText(),
             QStringLiteral("Tapa forrada de lino gris"));
-  EXPECT_EQ(Child<TPictureBox>(*frame_, "IImaTapaEx")->Picture().size(), QSize(120, 80));
+  EXPECT_EQ(Child<TPictureBox>(*frame_, "IImaTapaEx")->Picture().size(), QSize(96, 64));
   EXPECT_EQ(options_.SelectedExtraCover()->Id, 11);
 }
 
 TEST_F(FrmProdOptionsTest, ACoverWithoutAPictureStillCountsInThePrice) {
-  ChooseCover(2);  // the stand-in has no picture of cover 12
+  // A cover id the stand-in has no picture for.
+  options_.FetchCoverPicture = [](const std::string& baseUrl, int32_t) {
+    return TExtraCovers::FetchPicture(baseUrl, 99);
+  };
+  ChooseCover(2);
   EXPECT_EQ(Child<QLineEdit>(*frame_, "EPreu")->text(), QStringLiteral("23,60 €"));
   EXPECT_TRUE(Child<TPictureBox>(*frame_, "IImaTapaEx")->Picture().isNull());
   EXPECT_TRUE(options_.SelectedExtraCover()->Picture.empty());
