@@ -299,12 +299,14 @@ TEST_F(SendAlbumTest, OrderIsRegisteredUnderTheDistributorText) {
 
   installation_.WriteConnect("VRT3001");
   auto shop = Prepared();
+  // The shop's order goes under "VRT3001_TIENDA7"; the lab refuses it (0) because customer 101
+  // is not one of that shop's customers.
   dialogs_.Codes = {"TIENDA7"};
   ASSERT_TRUE(shop->AskShopCode());
   dialogs_.Take();
   EXPECT_EQ(shop->RegisterOrder(album, 24, 1, ""), std::nullopt);
   EXPECT_EQ(dialogs_.Take(),
-            (std::vector<TSendNotice>{{K::Status, 159}, {K::Status, 75, 0, " (VRT3001_TIENDA7)"}}));
+            (std::vector<TSendNotice>{{K::Status, 159}, {K::Status, 0, 0, "Error desconocido"}}));
   EXPECT_EQ(installation_.Lab().Journal().back()["args"]["idDistribuidor"], "VRT3001_TIENDA7");
 }
 
