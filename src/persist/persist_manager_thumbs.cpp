@@ -20,6 +20,16 @@ fs::path ExistingPackage(fs::path file, const std::string& extension) {
   return file;
 }
 
+// What the package read of itself, with the folder its thumbnails went to.
+TProjectThumbs ThumbsOf(const packages::TNVC& package, fs::path thumbsFolder) {
+  TProjectThumbs result;
+  result.ThumbsFolder = std::move(thumbsFolder);
+  result.Product = package.ProductId;
+  result.Collection = package.Collection;
+  result.ExtendedCover = package.ExtendedCover;
+  return result;
+}
+
 }  // namespace
 
 TProjectThumbs TPersistManager::ExtractLegacyProjectThumbs(fs::path file) {
@@ -27,12 +37,9 @@ TProjectThumbs TPersistManager::ExtractLegacyProjectThumbs(fs::path file) {
   packages::TNVC package;
   package.OnProgress = OnProgress;
   package.ScanZipEntries(file);
-  TProjectThumbs result;
-  package.UnpackThumbs(file, result.ThumbsFolder);
-  result.Product = package.ProductId;
-  result.Collection = package.Collection;
-  result.ExtendedCover = package.ExtendedCover;
-  return result;
+  fs::path thumbsFolder;
+  package.UnpackThumbs(file, thumbsFolder);
+  return ThumbsOf(package, std::move(thumbsFolder));
 }
 
 TProjectThumbs TPersistManager::ExtractProjectThumbs(fs::path file) {
@@ -40,12 +47,9 @@ TProjectThumbs TPersistManager::ExtractProjectThumbs(fs::path file) {
   packages::TNVC package;
   package.OnProgress = OnProgress;
   package.ReadConfig(file);
-  TProjectThumbs result;
-  package.UnpackStoreThumbs(file, result.ThumbsFolder);
-  result.Product = package.ProductId;
-  result.Collection = package.Collection;
-  result.ExtendedCover = package.ExtendedCover;
-  return result;
+  fs::path thumbsFolder;
+  package.UnpackStoreThumbs(file, thumbsFolder);
+  return ThumbsOf(package, std::move(thumbsFolder));
 }
 
 std::unique_ptr<platform::TBitmap32> TPersistManager::GetProjectMainThumb(fs::path file) {
