@@ -364,11 +364,13 @@ fs::path PackageExcludeBackslash(const fs::path& path) {
 
 // Diagnostics
 
-void TPackage::MailLog(const std::string& text) {
+void TPackage::MailLog(const std::string& text) { SendLogMail("3", text); }
+
+void SendLogMail(const std::string& kind, const std::string& text) {
   try {
     foundation::TEasyMailer mailer = foundation::TEasyMailer::ForLogAccount();
-    const std::string computer = GetComputerNameText();
-    mailer.Subject = "Pagora log 3 " + computer + " " + foundation::GetAppFileVersion();
+    mailer.Subject =
+        "Pagora log " + kind + " " + GetComputerNameText() + " " + foundation::GetAppFileVersion();
     mailer.Body = {text};
     mailer.Resume();
   } catch (const std::exception&) {

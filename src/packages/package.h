@@ -170,4 +170,9 @@ std::filesystem::path PackageExcludeBackslash(const std::filesystem::path& path)
 // The computer's name (at most 15 characters); "?" when the system gives none.
 std::string GetComputerNameText();
 
+// The diagnostic mail to the log account: subject "Pagora log " + kind + computer and program
+// version, the text as body. A hook: without its account, or when sending fails, nothing
+// happens.
+void SendLogMail(const std::string& kind, const std::string& text);
+
 }  // namespace packages

@@ -20,8 +20,6 @@
 #include "editor/properties/property_values.h"
 #include "editor/properties/shape_kind.h"
 #include "engine/shapes/dtp_effect_shape.h"
-#include "foundation/mail/easy_mailer.h"
-#include "foundation/settings/settings.h"
 #include "packages/package.h"
 #include "platform/delphi_math.h"
 
@@ -77,17 +75,7 @@ TShapePosition PositionOf(const engine::TdtpShape& shape) {
           static_cast<int>(DelphiRound(shape.DocAngle()))};
 }
 
-void SendPropertyFrameMail(const std::string& text) {
-  try {
-    foundation::TEasyMailer mailer = foundation::TEasyMailer::ForLogAccount();
-    mailer.Subject =
-        "Pagora log 30 " + packages::GetComputerNameText() + " " + foundation::GetAppFileVersion();
-    mailer.Body = {text};
-    mailer.Resume();
-  } catch (const std::exception&) {
-    // The diagnostic mail is a hook: without its account the editor goes on.
-  }
-}
+void SendPropertyFrameMail(const std::string& text) { packages::SendLogMail("30", text); }
 
 TPropertyFrameModel::TPropertyFrameModel(IPropertyFrameView& view, TDiagnosticMail mail)
     : FView(view), FMail(mail ? std::move(mail) : TDiagnosticMail(SendPropertyFrameMail)) {}

@@ -3,7 +3,6 @@
 #include <cmath>
 #include <system_error>
 
-#include "foundation/mail/easy_mailer.h"
 #include "foundation/settings/settings.h"
 #include "order/upload/ftp_package_sink.h"
 #include "order/upload/local_package_sink.h"
@@ -36,18 +35,6 @@ void ZipDefinition(const fs::path& definition, const fs::path& zef) {
     zip.Close();
   } catch (const std::exception& e) {
     throw EOrderError(std::string("Zip def failed:") + e.what());
-  }
-}
-
-void MailError(const std::string& text) {
-  try {
-    foundation::TEasyMailer mailer = foundation::TEasyMailer::ForLogAccount();
-    mailer.Subject = "Pagora log FTP PUT " + packages::GetComputerNameText() + " " +
-                     foundation::GetAppFileVersion();
-    mailer.Body = {text};
-    mailer.Resume();
-  } catch (const std::exception&) {
-    // The diagnostic mail is a hook: without its account the upload goes on.
   }
 }
 
@@ -287,7 +274,7 @@ void TPack2Prod::StepFailed(TPackageWriter& writer, const std::string& step,
 void TPack2Prod::Report(const std::string& what) {
   const std::string text = "Error de envio: " + FTexts.OrderNumber + "," + what;
   FLog.Add(text);
-  MailError(text);
+  packages::SendLogMail("FTP PUT", text);
   TellError(text);
 }
 
