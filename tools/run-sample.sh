@@ -9,9 +9,12 @@ dist=${2:?installation folder}
 shift 2
 
 journal="$dist/labsim-journal.jsonl"
+# The orders the web upload page receives land in the staged installation, not in the sources.
+ftp_root="$dist/labsim-ftp"
+mkdir -p "$ftp_root/albums" "$ftp_root/inbox"
 log=$(mktemp)
 "$labsim" --data "$root/resources/labsim" --secrets "$dist/bin/secrets.cfg" --port 8089 \
-  --journal "$journal" >"$log" 2>&1 &
+  --ftp-root "$ftp_root" --journal "$journal" >"$log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$log"' EXIT
 
