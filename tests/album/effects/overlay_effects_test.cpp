@@ -41,6 +41,8 @@ class OverlayEffects : public albumtest::EffectFrameTest {
     engine::SaveBitmap32ToPngFile(albumtest::Filled(2, 2, 0x80FFFFFF), udocument / "voidima.png",
                                   true, 1);
     foundation::TAppFolders::SetExecutableDir(dir_ / "inst" / "bin");
+    // An earlier test of the process may have named another placeholder.
+    TVoidIma::SetDefVoidImaPath((udocument / "voidima.png").string());
     LoadAlertOverlays();
     Document().SetViewAlert(true);
     Document().SetTemplateVersion(2);  // the frame's resource flag is its own
