@@ -9,8 +9,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
-#include "engine/effects/dtp_gradient_effect.h"
-#include "engine/effects/gradient_presets.h"
+#include "editor/ui/gradient_lists.h"
 #include "platform/ui/bitmap32_image.h"
 #include "platform/unhandled.h"
 
@@ -64,14 +63,9 @@ void TFrameSelectColor::BuildControls() {
       Placed(new QPushButton("Color Inicial", this), "JvXPButton1", 170, 32, 66, 20);
   auto* endButton = Placed(new QPushButton("Color Final", this), "JvXPButton2", 260, 32, 66, 20);
   FPresets = Placed(new QComboBox(this), "cbbPreset2", 150, 56, 170, 22);
-  for (int i = 0; i < engine::kGradientPresetCount; ++i)
-    FPresets->addItem(QString::fromStdString(std::string(engine::GradientPresetName(i))));
   FDirections = Placed(new QComboBox(this), "cbbDirectionn", 150, 82, 170, 22);
-  for (int i = 0; i < engine::TdtpGradientEffect::kDirectionCount; ++i)
-    FDirections->addItem(QString::fromStdString(engine::TdtpGradientEffect::DirectionName(i)));
   FFillMethods = Placed(new QComboBox(this), "cbbFillMethodd", 150, 108, 170, 22);
-  for (int i = 0; i < engine::TdtpGradientEffect::kFillMethodCount; ++i)
-    FFillMethods->addItem(QString::fromStdString(engine::TdtpGradientEffect::FillMethodName(i)));
+  FillGradientLists(*FPresets, *FDirections, *FFillMethods);
   Placed(new QLabel("Dirección:", this), "lblDirection", 8, 82, 140, 22);
   Placed(new QLabel("Método de relleno:", this), "lblFillMethod", 8, 108, 140, 22);
   FSwatch = Placed(new QLabel(this), "PColor", 328, 8, TSwatchFill::kSwatchSize,

@@ -10,8 +10,7 @@
 #include <QSlider>
 
 #include "editor/ui/color_picker_button.h"
-#include "engine/effects/dtp_gradient_effect.h"
-#include "engine/effects/gradient_presets.h"
+#include "editor/ui/gradient_lists.h"
 #include "platform/unhandled.h"
 
 namespace editor {
@@ -56,14 +55,9 @@ void TFrmDegradats::BuildControls(const std::filesystem::path& texturesFolder) {
   FAlpha1 = AlphaSlider(this, "trbAlpha1");
   FAlpha2 = AlphaSlider(this, "trbAlpha2");
   FPresets = Named(new QComboBox(this), "cbbPreset");
-  for (int i = 0; i < engine::kGradientPresetCount; ++i)
-    FPresets->addItem(QString::fromStdString(std::string(engine::GradientPresetName(i))));
   FDirections = Named(new QComboBox(this), "cbbDirection");
-  for (int i = 0; i < engine::TdtpGradientEffect::kDirectionCount; ++i)
-    FDirections->addItem(QString::fromStdString(engine::TdtpGradientEffect::DirectionName(i)));
   FFillMethods = Named(new QComboBox(this), "cbbFillMethod");
-  for (int i = 0; i < engine::TdtpGradientEffect::kFillMethodCount; ++i)
-    FFillMethods->addItem(QString::fromStdString(engine::TdtpGradientEffect::FillMethodName(i)));
+  FillGradientLists(*FPresets, *FDirections, *FFillMethods);
   FTextures = Named(new QComboBox(this), "cbtextura");
   FTextures->setIconSize(QSize(100, 75));
   for (const std::string& name : FFill.Textures()) {
