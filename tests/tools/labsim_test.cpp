@@ -1140,7 +1140,8 @@ TEST_F(LabsimSampleTest, WebUploadPageStoresThePackageInTheInbox) {
   EXPECT_NE(form.body.find("<input type=\"file\" name=\"fichero\">"), std::string::npos)
       << form.body;
 
-  const std::string package(300000, '\x5a');
+  // Larger than any other request may be.
+  const std::string package((9u << 20) + 1, '\x5a');
   const Reply sent = PostFile(server_->BaseUrl() + page, "fichero",
                               "C:\\Users\\ana\\Desktop\\pedido.nvb3", package);
   EXPECT_EQ(sent.status, 200) << sent.body;
@@ -1148,6 +1149,7 @@ TEST_F(LabsimSampleTest, WebUploadPageStoresThePackageInTheInbox) {
   const auto last = server_->Journal().back();
   EXPECT_EQ(last.value("upload", "<none>"), "pedido.nvb3");
   EXPECT_EQ(last.value("query", "<none>"), "dst=2051&copies=2&idm=es");
+  EXPECT_EQ(Http(server_->BaseUrl() + "/pay/", &package, "").status, 413);
 
   struct Case {
     const char *field, *filename;

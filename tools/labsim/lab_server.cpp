@@ -36,6 +36,8 @@ constexpr std::string_view kUploadPage = "/httpuploads/entrada.aspx";
 constexpr std::string_view kUploadField = "fichero";
 
 constexpr std::size_t kMaxRequestBytes = 8u << 20;
+// An order package posted on the upload page is a whole album.
+constexpr std::size_t kMaxUploadBytes = std::size_t{1} << 30;
 constexpr std::size_t kOversizeChunk = 64u << 10;
 constexpr int kWorkerThreads = 32;
 
@@ -62,6 +64,13 @@ std::string StripQuotes(std::string text) {
   if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
     return text.substr(1, text.size() - 2);
   return text;
+}
+
+// A chunked body declares nothing; the library's own cap holds it.
+std::size_t DeclaredLength(const httplib::Request& req) {
+  const std::string length = req.get_header_value("Content-Length");
+  if (length.empty() || length.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return length.size() > 18 ? SIZE_MAX : std::stoull(length);
 }
 
 int PortOf(const sockaddr_storage& addr) {
@@ -188,7 +197,9 @@ int LabServer::Bind() {
                              ": not a loopback address");
   }
   server_->new_task_queue = [] { return new httplib::ThreadPool(kWorkerThreads); };
-  server_->set_payload_max_length(kMaxRequestBytes);
+  // The library's cap is the upload page's; every other request is held to kMaxRequestBytes
+  // before routing.
+  server_->set_payload_max_length(kMaxUploadBytes);
   // Idle keep-alive connections hold a worker, and a stop waits for every worker.
   server_->set_keep_alive_timeout(1);
   if (settings_.ftp_port >= 0) StartFtp();
@@ -261,6 +272,11 @@ void LabServer::Route() {
   // Control requests carry their parameters in the query and are answered before any body is
   // read, so that one sent without a body is carried out all the same.
   server_->set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
+    if (AsciiLower(req.path) != kUploadPage && DeclaredLength(req) > kMaxRequestBytes) {
+      res.status = 413;
+      res.set_header("Connection", "close");
+      return httplib::Server::HandlerResponse::Handled;
+    }
     if (!req.path.starts_with("/labsim/")) return httplib::Server::HandlerResponse::Unhandled;
     // An unread body must not be taken for the connection's next request.
     const std::string length = req.get_header_value("Content-Length");
