@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "foundation/settings/settings.h"
+#include "packages/zip_archive.h"
 #include "support/files.h"
 
 namespace order {
@@ -143,6 +145,18 @@ TReadPackage TReadPackage::Parse(const std::string& bytes) {
   }
   if (data != records) throw std::runtime_error("data and records do not meet");
   return package;
+}
+
+// The definition inside "album.zef", through the package password.
+std::string ZippedDefinition(const std::string& zef, const fs::path& folder) {
+  const fs::path file = folder / "read.zef";
+  testsupport::WriteFileBytes(file, zef);
+  packages::TZipArchive zip(file, packages::TZipArchive::omRead);
+  zip.SetPassword(foundation::PackagePassword());
+  const std::vector<packages::TZipEntry> entries = zip.Entries();
+  EXPECT_EQ(entries.size(), 1u);
+  EXPECT_EQ(entries.at(0).Name, "album.def");
+  return zip.ReadBytes(entries.at(0), 1 << 20);
 }
 
 }  // namespace order

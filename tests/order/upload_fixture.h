@@ -90,4 +90,8 @@ struct TReadPackage {
   static TReadPackage Parse(const std::string& bytes);
 };
 
+// The definition inside an "album.zef" record, through the package password; folder takes a
+// scratch copy.
+std::string ZippedDefinition(const std::string& zef, const std::filesystem::path& folder);
+
 }  // namespace order

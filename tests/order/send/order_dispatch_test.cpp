@@ -4,10 +4,15 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include "album/album_init.h"
 #include "order/send/send_album.h"
 #include "order/upload/order_error.h"
+#include "packages/package.h"
+#include "packages/resource_package.h"
 #include "platform/queued_dispatcher.h"
 #include "send_fixture.h"
+#include "support/album_definition.h"
+#include "support/jpeg_inspection.h"
 #include "support/labsim_ftp.h"
 #include "upload_fixture.h"
 
@@ -127,6 +132,20 @@ class OrderDispatchTest : public ::testing::Test {
     };
   }
 
+  // The package as the inbox holds it, every piece and the whole checked against the CRCs
+  // sent.
+  TReadPackage Arrived(const TOrderDispatch& dispatch, const std::string& orderNumber) {
+    const fs::path folder = ftp_.Inbox() / ("2051_" + orderNumber);
+    std::string joined;
+    for (const TPacket& packet : dispatch.SentFiles()) {
+      const std::string bytes = testsupport::ReadFileBytes(folder / packet.Name);
+      EXPECT_EQ(packet.Crc, Crc32(bytes)) << packet.Name;
+      joined += bytes;
+    }
+    EXPECT_EQ(dispatch.TotalCrc(), Crc32(joined));
+    return TReadPackage::Parse(joined);
+  }
+
   void WaitForTheThread(TOrderDispatch& dispatch) {
     EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return ended_; }, milliseconds(30000)));
     dispatch.WaitFor();
@@ -157,16 +176,8 @@ TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
 
   const std::vector<TPacket> sent = dispatch.SentFiles();
   ASSERT_FALSE(sent.empty()) << dispatch.LogText();
-  const fs::path folder = ftp_.Inbox() / "2051_70012";
-  std::string joined;
-  for (const TPacket& packet : sent) {
-    const std::string bytes = testsupport::ReadFileBytes(folder / packet.Name);
-    EXPECT_EQ(packet.Crc, Crc32(bytes)) << packet.Name;
-    joined += bytes;
-  }
-  EXPECT_EQ(dispatch.TotalCrc(), Crc32(joined));
+  const TReadPackage package = Arrived(dispatch, *number);
   // The trailer keeps the plain distributor id; texts are filled with zeros.
-  const TReadPackage package = TReadPackage::Parse(joined);
   EXPECT_STREQ(package.Texts[0].c_str(), "2051");
   EXPECT_STREQ(package.Texts[1].c_str(), "70012");
   EXPECT_STREQ(package.Texts[2].c_str(), "101");
@@ -182,6 +193,56 @@ TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
   EXPECT_EQ(args["id_distribuidor"], "2051");
   EXPECT_EQ(args["id_pedido"], "70012");
   EXPECT_EQ(args["ficheros"], list);
+}
+
+// A saved album of three pages, one photo each, goes through the real production export: the
+// lab receives the images and the definition that export wrote.
+TEST_F(OrderDispatchTest, RealProductionExportIsWhatArrives) {
+  album::InitAlbum();
+  packages::TPackage::SetWorkDir(files_.path() / "work");
+  const fs::path project = files_.path() / "project";
+  fs::create_directories(project / "IMA_SRC");
+  std::vector<std::string> pages;
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) {
+    testsupport::TRgbImage photo{640, 480, std::vector<uint8_t>(640 * 480 * 3, name[0])};
+    testsupport::WriteFileBytes(project / "IMA_SRC" / name,
+                                testsupport::EncodeJpegWithTurbo(photo, 90));
+    pages.push_back(testsupport::AlbumPage({{name}}));
+  }
+  testsupport::WriteFileBytes(project / "album.def", testsupport::AlbumDefinition(pages));
+  TPack2ProdFiles files = Files();
+  files.Definition = packages::TNVB::GetWorkDir() / persist::TProductionExport::kDefinitionName;
+  const std::optional<std::string> number = send_.RegisterOrder({true, true, 3}, 3, 1, "");
+  ASSERT_TRUE(number);
+  TOrderDispatch dispatch(files, Ids(*number), Account(), UploadFixture::FastTimings());
+  dispatch.OnTerminate = [&] { ended_ = true; };
+  persist::TProductionExport production;
+  dispatch.Run(Preview("preview"), [&](const persist::TProductionHeader& header,
+                                       const persist::TProductionEvents& events) {
+    return production
+        .ExportForProduction(nullptr, {}, {".JPG"}, header, events, project, "recursos", false,
+                             true)
+        .Success;
+  });
+  WaitForTheThread(dispatch);
+
+  ASSERT_FALSE(dispatch.SentFiles().empty()) << dispatch.LogText();
+  const TReadPackage package = Arrived(dispatch, *number);
+  ASSERT_EQ(package.Records.size(), 6u);
+  // Each page's photo, whole (it fills its frame, so the export keeps its blocks): the grey of
+  // its file's first letter.
+  for (int i = 0; i < 3; ++i) {
+    const testsupport::TRgbImage image = testsupport::DecodeJpegWithTurbo(package.Records[i].Data);
+    EXPECT_EQ(image.Width, 640) << package.Records[i].Name;
+    EXPECT_EQ(image.Height, 480) << package.Records[i].Name;
+    EXPECT_NEAR(image.At(200, 150)[0], 'a' + i, 2) << package.Records[i].Name;
+  }
+  ASSERT_EQ(package.Records[3].Name, "album.zef");
+  const std::string definition = ZippedDefinition(package.Records[3].Data, files_.path());
+  EXPECT_NE(definition.find("<idjob>" + *number + "</idjob>"), std::string::npos);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NE(definition.find("fitxer=\"" + package.Records[i].Name + "\""), std::string::npos)
+        << package.Records[i].Name;
 }
 
 TEST_F(OrderDispatchTest, CancelDuringTheExportStopsTheUploadAndStillReports) {

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "foundation/settings/settings.h"
 #include "packages/tail_directory_archive.h"
-#include "packages/zip_archive.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
@@ -24,18 +22,6 @@ using testsupport::ReadFileBytes;
 uint32_t Crc32(std::string_view bytes) {
   return static_cast<uint32_t>(
       crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
-
-// The definition inside "album.zef", through the package password.
-std::string ZippedDefinition(const std::string& zef, const fs::path& folder) {
-  const fs::path file = folder / "read.zef";
-  testsupport::WriteFileBytes(file, zef);
-  packages::TZipArchive zip(file, packages::TZipArchive::omRead);
-  zip.SetPassword(foundation::PackagePassword());
-  const std::vector<packages::TZipEntry> entries = zip.Entries();
-  EXPECT_EQ(entries.size(), 1u);
-  EXPECT_EQ(entries.at(0).Name, "album.def");
-  return zip.ReadBytes(entries.at(0), 1 << 20);
 }
 
 TEST(Pack2ProdLocal, WritesOneCompiledPackageWithItsDirectoryTrailerAndRegister) {

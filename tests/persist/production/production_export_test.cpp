@@ -18,6 +18,7 @@
 #include "packages/resource_package.h"
 #include "persist/persist_manager.h"
 #include "platform/file_ops.h"
+#include "support/album_definition.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/jpeg_inspection.h"
@@ -27,8 +28,11 @@ namespace persist {
 namespace {
 
 namespace fs = std::filesystem;
+using testsupport::AlbumDefinition;
+using testsupport::AlbumPage;
 using testsupport::DecodeJpegWithTurbo;
 using testsupport::JpegHeaderSegments;
+using testsupport::TDefinitionFrame;
 using testsupport::TRgbImage;
 
 constexpr uint8_t kQuantisationTables = 0xDB;
@@ -47,75 +51,6 @@ TRgbImage Gradient(int width = 640, int height = 480) {
       image.Pixels.insert(image.Pixels.end(),
                           {static_cast<uint8_t>(RedAt(x)), static_cast<uint8_t>(GreenAt(y)), 128});
   return image;
-}
-
-// One photo frame of a definition; at the pages' 254 dpi a millimetre is ten pixels.
-struct TFrame {
-  TFrame(std::string file, float zoom = 1, float initX = 0, float initY = 0, int rotate = 0,
-         std::string history = "")
-      : File(std::move(file)),
-        Zoom(zoom),
-        InitX(initX),
-        InitY(initY),
-        Rotate(rotate),
-        History(std::move(history)) {}
-
-  std::string File;
-  float Zoom;
-  float InitX;
-  float InitY;
-  int Rotate;
-  std::string History;
-  std::string IsResource = "0";
-  std::string FixedContent = "0";
-  float Width = 40;
-  float Height = 30;
-  std::string Effects;  // "efecte" and "preefecte" elements
-
-  std::string Element() const {
-    return "<elem clase=\"TBitmapShape\" x=\"0\" y=\"0\" width=\"" + Number(Width) +
-           "\" height=\"" + Number(Height) + "\" alpha=\"255\" fixedParams=\"0\" fixedContent=\"" +
-           FixedContent +
-           "\" alwaysprint=\"0\" flipped=\"0\" mirrored=\"0\" angle=\"0\" rotate_historic=\"" +
-           History + "\"><TBitmapShape widthProp=\"1\" heightProp=\"1\" preserveaspect=\"0\" " +
-           "stretch=\"0\" vardocwidth=\"0\" stretchContent=\"0\" isResource=\"" + IsResource +
-           "\" zoom=\"" + Number(Zoom) + "\" rotate=\"" + std::to_string(Rotate) + "\" initx=\"" +
-           Number(InitX) + "\" inity=\"" + Number(InitY) +
-           "\" widthSrc=\"640\" heightSrc=\"480\" fitxer=\"" + File +
-           "\" mascara=\"\" marc=\"\"/>" + Effects + "</elem>";
-  }
-  static std::string Number(float value) {
-    std::string text = std::to_string(value);
-    text.erase(text.find_last_not_of('0') + 1);
-    if (text.back() == '.') text.pop_back();
-    return text;
-  }
-};
-
-std::string Page(const std::vector<TFrame>& frames, const std::string& dpi = "254") {
-  std::string shapes;
-  for (const TFrame& frame : frames) shapes += frame.Element();
-  return "<pag classe=\"TPage\"><LogicPages><LogicPage editable=\"-1\" virtual_cover=\"0\"/>"
-         "</LogicPages><nom><![CDATA[P]]></nom><size width=\"200\" height=\"100\" dpi=\"" +
-         dpi +
-         "\"/><automatic active=\"0\"/><plant_despl active=\"0\"/><margins margeInf=\"0\" "
-         "margeSup=\"0\" margeEsq=\"0\" margeDret=\"0\"/><DoubleBackground doblebck=\"0\"/>"
-         "<fondo filename=\"\"/><formes>" +
-         shapes + "</formes></pag>";
-}
-
-std::string Definition(const std::vector<std::string>& pages) {
-  std::string text =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><prj><nom><![CDATA[Álbum]]></nom>"
-      "<default_font name=\"Arial\" size=\"12\" color=\"0\" style=\"0\" alignment=\"0\" "
-      "autowordwrap=\"1\"/><properties fixed_bitmapshapes=\"0\" semitransp_margins=\"0\" "
-      "low_resolution=\"0.7\" bad_resolution=\"0.5\"/><alerts margins=\"0\" middle=\"0\"/>"
-      "<lomo freetypo=\"0\"/><page_number position=\"none\"/><desc><![CDATA[]]></desc>"
-      "<tm data=\"27/12/2026\" hora=\"10:00:00\"/><format nMaxImas=\"100\" "
-      "IsTemplate=\"False\"/><size width=\"200\" height=\"100\" dpi=\"254\"/><margins "
-      "margeEsq=\"0\" margeDret=\"0\" margeInf=\"0\" margeSup=\"0\"/><pages>";
-  for (const std::string& page : pages) text += page;
-  return text + "</pages></prj>";
 }
 
 TProductionHeader Header() {
@@ -142,7 +77,7 @@ class ProductionExport : public testing::Test {
     testsupport::WriteFileBytes(Source(name), testsupport::EncodeJpegWithTurbo(image, 95));
   }
   void Write(const std::vector<std::string>& pages) const {
-    testsupport::WriteFileBytes(Project() / "album.def", Definition(pages));
+    testsupport::WriteFileBytes(Project() / "album.def", AlbumDefinition(pages));
   }
 
   TProductionResult Export(bool lossless, album::TDocument* document = nullptr,
@@ -176,7 +111,7 @@ class ProductionExport : public testing::Test {
 
 TEST_F(ProductionExport, WritesTheInfoHeaderFirstWithItsTenChildren) {
   Photo("a.jpg");
-  Write({Page({{"a.jpg"}})});
+  Write({AlbumPage({{"a.jpg"}})});
   ASSERT_TRUE(Export(false).Success);
   const pugi::xml_document tree = Produced();
   const pugi::xml_node info = tree.child("prj").first_child();
@@ -196,9 +131,9 @@ TEST_F(ProductionExport, WritesTheInfoHeaderFirstWithItsTenChildren) {
 // turned photo, is decoded and re-encoded, so the crop is always the rectangle asked for.
 TEST_F(ProductionExport, CropsLosslesslyOnlyWhereTheCropIsExactAndUnturned) {
   for (const char* name : {"grid.jpg", "offgrid.jpg", "turned.jpg"}) Photo(name);
-  Write({Page({{"grid.jpg", 1.5f, 0.2f, 0.1f},
-               {"offgrid.jpg", 1.5f, 0.21f, 0.1f},
-               {"turned.jpg", 1.5f, 0.2f, 0.1f, 1}})});
+  Write({AlbumPage({{"grid.jpg", 1.5f, 0.2f, 0.1f},
+                    {"offgrid.jpg", 1.5f, 0.21f, 0.1f},
+                    {"turned.jpg", 1.5f, 0.2f, 0.1f, 1}})});
   ASSERT_TRUE(Export(true).Success);
   const pugi::xml_document tree = Produced();
   const std::vector<pugi::xml_node> frames = Frames(tree);
@@ -240,7 +175,7 @@ TEST_F(ProductionExport, CropsLosslesslyOnlyWhereTheCropIsExactAndUnturned) {
 
 TEST_F(ProductionExport, ReencodesAsBaselineJpegOfQuality80) {
   Photo("a.jpg");
-  Write({Page({{"a.jpg", 1.5f, 0.2f, 0.1f}})});
+  Write({AlbumPage({{"a.jpg", 1.5f, 0.2f, 0.1f}})});
   ASSERT_TRUE(Export(false).Success);
   const pugi::xml_document tree = Produced();
   const std::string bytes =
@@ -254,7 +189,7 @@ TEST_F(ProductionExport, ReencodesAsBaselineJpegOfQuality80) {
 
 TEST_F(ProductionExport, WritesTheFramesAsAlreadyCut) {
   Photo("a.jpg");
-  Write({Page({{"a.jpg", 1.5f, 0.2f, 0.1f, 0, "1@3@"}})});
+  Write({AlbumPage({{"a.jpg", 1.5f, 0.2f, 0.1f, 0, "1@3@"}})});
   ASSERT_TRUE(Export(false).Success);
   const pugi::xml_document tree = Produced();
   const pugi::xml_node frame = Frames(tree).at(0);
@@ -273,8 +208,8 @@ TEST_F(ProductionExport, SizesEachImageForItsFramesPrintAndNeverAbovethePhoto) {
   png.Clear(0xFF3366CC);
   engine::SaveBitmap32ToPngFile(png, Source("picture.png"), false, 6);
   Photo("alt.JPG");
-  Write({Page({{"big.jpg"}}, "299.999992370605"),
-         Page({{"small.jpg"}, {"picture.png"}, {"alt.bmp"}})});
+  Write({AlbumPage({{"big.jpg"}}, "299.999992370605"),
+         AlbumPage({{"small.jpg"}, {"picture.png"}, {"alt.bmp"}})});
   ASSERT_TRUE(Export(false).Success);
   const pugi::xml_document tree = Produced();
   const std::vector<pugi::xml_node> frames = Frames(tree);
@@ -297,11 +232,11 @@ TEST_F(ProductionExport, SizesEachImageForItsFramesPrintAndNeverAbovethePhoto) {
 // is not there; forcing the render renders the ones that are.
 TEST_F(ProductionExport, RendersOnlyWhatTheLabDoesNotHold) {
   Photo("a.jpg");
-  TFrame resource("a.jpg");
+  TDefinitionFrame resource("a.jpg");
   resource.IsResource = "True";
-  TFrame fixed("a.jpg");
+  TDefinitionFrame fixed("a.jpg");
   fixed.FixedContent = "-1";
-  Write({Page({{"a.jpg"}, resource, fixed, {"missing.jpg"}})});
+  Write({AlbumPage({{"a.jpg"}, resource, fixed, {"missing.jpg"}})});
   struct Case {
     bool Force;
     std::vector<std::string> Files;
@@ -324,7 +259,7 @@ TEST_F(ProductionExport, RemovesTheSourcesLeftoverPictureFolder) {
   Photo("a.jpg");
   fs::create_directories(Project() / "IMA_SRC.tmp");
   testsupport::WriteFileBytes(Project() / "IMA_SRC.tmp" / "old.jpg", "left over");
-  Write({Page({{"a.jpg"}})});
+  Write({AlbumPage({{"a.jpg"}})});
   ASSERT_TRUE(Export(false).Success);
   EXPECT_FALSE(fs::exists(Project() / "IMA_SRC.tmp"));
   EXPECT_TRUE(fs::exists(Source("a.jpg")));
@@ -332,7 +267,7 @@ TEST_F(ProductionExport, RemovesTheSourcesLeftoverPictureFolder) {
 
 TEST_F(ProductionExport, ASecondExportNumbersOnAndReportsEachImage) {
   Photo("a.jpg");
-  Write({Page({{"a.jpg"}, {"a.jpg"}})});
+  Write({AlbumPage({{"a.jpg"}, {"a.jpg"}})});
   std::vector<std::string> stored;
   events_.OnImageStored = [&](const std::string& output, const std::string& source, int, int, bool&,
                               std::string& extension) {
@@ -348,7 +283,7 @@ TEST_F(ProductionExport, ASecondExportNumbersOnAndReportsEachImage) {
 
 TEST_F(ProductionExport, TheManagerKeepsOneExportSoItsImagesNumberOn) {
   Photo("a.jpg");
-  Write({Page({{"a.jpg"}})});
+  Write({AlbumPage({{"a.jpg"}})});
   TPersistManager manager;
   const auto exportOnce = [&] {
     return manager.ExportForProduction(nullptr, {}, {".JPG"}, Header(), events_, Project(),
@@ -369,9 +304,9 @@ TEST_F(ProductionExport, ReportsEachPageBegunAndEachTextBoxText) {
       "vardocwidth=\"0\" use_in_automatic=\"-1\" valign=\"2\" autowrap=\"-1\" "
       "colorback=\"16777215\" transparent_bck=\"1\" oldstyle=\"0\"><![CDATA[Feliz viaje]]>"
       "</TMemoShape></elem>";
-  std::string page = Page({});
+  std::string page = AlbumPage({});
   page.insert(page.find("</formes>"), memo);
-  Write({page, Page({})});
+  Write({page, AlbumPage({})});
   int pages = 0;
   std::vector<std::string> texts;
   events_.OnPageBegun = [&] { ++pages; };
@@ -384,9 +319,9 @@ TEST_F(ProductionExport, ReportsEachPageBegunAndEachTextBoxText) {
 TEST_F(ProductionExport, AnUnreadablePhotoFailsTheExportAndStopsAtTheNextPage) {
   Photo("a.jpg");
   testsupport::WriteFileBytes(Source("bad.jpg"), "\xFF\xD8\xFF not a picture");
-  TFrame bad("bad.jpg");
+  TDefinitionFrame bad("bad.jpg");
   bad.Width = bad.Height = 30;  // square, so that the blank stand-in keeps its size
-  Write({Page({{"a.jpg"}}), Page({bad, {"a.jpg"}}), Page({{"a.jpg"}})});
+  Write({AlbumPage({{"a.jpg"}}), AlbumPage({bad, {"a.jpg"}}), AlbumPage({{"a.jpg"}})});
   const TProductionResult result = Export(false);
   EXPECT_FALSE(result.Success);
   EXPECT_EQ(result.ErrorText,
@@ -415,10 +350,10 @@ TEST_F(ProductionExport, TakesStoredPicturesAndKeepsResourcesOfVersionTwo) {
   const fs::path store = dir_ / "project.nvc2";
   packages::SaveProjectToStore(package, store, Project(), values, nullptr);
   testsupport::WriteFileBytes(Source("stored.jpg"), "");
-  TFrame resource{"clip.jpg"};
+  TDefinitionFrame resource{"clip.jpg"};
   resource.IsResource = "-1";
   resource.History = "1@";
-  Write({Page({{"stored.jpg"}, resource})});
+  Write({AlbumPage({{"stored.jpg"}, resource})});
   album::TDocument document;
   document.SetPackageFileName(store);
   ASSERT_TRUE(Export(false, &document, store).Success);
@@ -440,13 +375,13 @@ TEST_F(ProductionExport, CorrectionsAreAppliedToThePixels) {
     dull.Pixels[i] = static_cast<uint8_t>(100 + dull.Pixels[i] / 5);
   Photo("dull.jpg", dull);
   Photo("eyes.jpg");
-  TFrame levels("dull.jpg", 1.5f, 0.2f, 0.1f);
+  TDefinitionFrame levels("dull.jpg", 1.5f, 0.2f, 0.1f);
   levels.Effects = "<preefecte nom=\"Auto\" clase=\"TStretchHistogramEffect\"/>";
-  TFrame eyes("eyes.jpg", 1.5f, 0.2f, 0.1f);
+  TDefinitionFrame eyes("eyes.jpg", 1.5f, 0.2f, 0.1f);
   eyes.Effects =
       "<efecte nom=\"Ojos\" clase=\"TRedEye\"><param name=\"value\" "
       "value=\"0.000#0.000#1.000#1.000#0#0@\"/></efecte>";
-  Write({Page({levels, eyes})});
+  Write({AlbumPage({levels, eyes})});
   ASSERT_TRUE(Export(true).Success);
   const pugi::xml_document tree = Produced();
   const std::vector<pugi::xml_node> frames = Frames(tree);
@@ -481,9 +416,9 @@ TEST_F(ProductionExport, DecodesAPhotoTooLargeForABitmapAtAReducedScale) {
     huge[i + 1] = static_cast<char>(20000 & 0xFF);
   }
   testsupport::WriteFileBytes(Source("huge.jpg"), huge);
-  TFrame square("huge.jpg");
+  TDefinitionFrame square("huge.jpg");
   square.Width = square.Height = 30;
-  Write({Page({square})});
+  Write({AlbumPage({square})});
   ASSERT_TRUE(Export(false).Success);
   const pugi::xml_document tree = Produced();
   const TRgbImage image = Image(Frames(tree).at(0));
@@ -502,10 +437,10 @@ bool IsWholeDefinition(const std::string& bytes, size_t frames) {
 // one is in place (a failed sync of its folder), the whole new one; never a part of it.
 TEST_F(ProductionExport, AFailedWriteLeavesNoHalfWrittenDefinition) {
   Photo("a.jpg");
-  Write({Page({{"a.jpg"}, {"a.jpg", 2}})});
+  Write({AlbumPage({{"a.jpg"}, {"a.jpg", 2}})});
   ASSERT_TRUE(Export(false).Success);
   const std::string good = testsupport::ReadFileBytes(ProducedDefinition());
-  Write({Page({{"a.jpg", 1.5f}, {"a.jpg"}, {"a.jpg"}})});
+  Write({AlbumPage({{"a.jpg", 1.5f}, {"a.jpg"}, {"a.jpg"}})});
   int failures = 0;
   for (int n = 0;; ++n) {
     testsupport::TFailingNth failing(n);
