@@ -87,7 +87,7 @@ void TOrderDispatch::Run(const TWebPreview& webPreview, const TExport& exportPro
 
 void TOrderDispatch::OnImageStored(const std::string& path, int number, int count, bool& cancel,
                                    std::string& extension) {
-  FQueue->Add({path, number, count});
+  if (SendImages) FQueue->Add({path, number, count});
   cancel = FCancelled;
   extension = ".jpg";
 }

@@ -63,6 +63,8 @@ class TOrderDispatch {
   std::function<void()> OnTerminate;
   // The web preview's progress in percent.
   std::function<void(int percent)> OnPreviewProgress;
+  // False in the batch mode: the production images are written but not sent.
+  bool SendImages = true;
   // The export's progress: phase, current, total. The export stops once the customer cancelled.
   std::function<void(uint8_t phase, int64_t current, int64_t total)> OnProgress;
 
@@ -81,6 +83,7 @@ class TOrderDispatch {
   std::vector<TPacket> SentFiles() const;
   uint32_t TotalCrc() const;
   bool ServerVerifiesCrc() const { return FUpload->ServerVerifiesCrc(); }
+  bool Success() const { return FUpload->Success(); }
   bool ErrorFlag() const { return FUpload->ErrorFlag(); }
   std::string LogText() const { return FUpload->LogText(); }
   void WaitFor() { FUpload->WaitFor(); }

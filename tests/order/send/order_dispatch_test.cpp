@@ -2,39 +2,21 @@
 #include "order/send/order_dispatch.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include "album/album_init.h"
-#include "order/send/send_album.h"
 #include "order/upload/order_error.h"
+#include "order_fixture.h"
 #include "packages/package.h"
 #include "packages/resource_package.h"
-#include "platform/queued_dispatcher.h"
-#include "send_fixture.h"
 #include "support/album_definition.h"
 #include "support/jpeg_inspection.h"
-#include "support/labsim_ftp.h"
-#include "upload_fixture.h"
 
 namespace order {
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-class NoDialogs : public ISendDialogs {
- public:
-  void Show(const TSendNotice& notice) override { Shown.push_back(notice); }
-  bool Ask(int) override { return true; }
-  std::optional<std::string> AskShopCode(const std::string&) override { return std::nullopt; }
-  void ShowInvalidShopCode(const std::string&) override {}
-  std::vector<TSendNotice> Shown;
-};
-
-uint32_t Crc32(const std::string& bytes) {
-  return static_cast<uint32_t>(
-      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
-}
+using OrderDispatchTest = OrderFixture;
 
 TEST(OrderDispatchHeader, EachInfoValueHasItsSource) {
   const TOrderIds ids{"2051",  "70012",      101,           "ALB2020",
@@ -61,107 +43,6 @@ TEST(OrderDispatchHeader, FileListWritesTheCrcUnsigned) {
   EXPECT_EQ(TOrderDispatch::FileList({}), "");
 }
 
-class OrderDispatchTest : public ::testing::Test {
- protected:
-  OrderDispatchTest() : ftp_(Lab()) {
-    send_.InitializeSend(true, {});
-    EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return send_.Prepared(); }, milliseconds(20000)));
-    send_.SetOrder("ALB2020", "ALB2020-24");
-    send_.LoginMail = "lucia.martin@example.com";
-    send_.LoginPassword = "Pilar2024";
-    EXPECT_TRUE(send_.Login());
-    testsupport::WriteFileBytes(files_.path() / "album.def",
-                                "<prj>" + std::string(3000, 'd') + "</prj>");
-    testsupport::WriteFileBytes(files_.path() / "thumbs.zip", std::string(9000, 't'));
-    testsupport::WriteFileBytes(files_.path() / "FONTS.DAT", std::string(2000, 'f'));
-    fs::create_directories(files_.path() / "IMA_SRC");
-  }
-
-  static testsupport::LabsimOptions Lab() {
-    testsupport::LabsimOptions options;
-    options.executable = PB_LABSIM_EXECUTABLE;
-    return options;
-  }
-
-  TPack2ProdFiles Files() const {
-    const fs::path work = files_.path();
-    return {work / "send.nvb3", work / "album.def", work / "thumbs.zip", work / "FONTS.DAT"};
-  }
-
-  // The service's account, on the port the test's FTP side listens on.
-  TOrderFtpAccount Account() {
-    TOrderFtpAccount account = send_.FtpAccount();
-    account.Host = "127.0.0.1:" + std::to_string(ftp_.FtpPort());
-    return account;
-  }
-
-  TOrderIds Ids(const std::string& orderNumber) const {
-    return {"2051",  orderNumber,  send_.ClientId(), "ALB2020",
-            "QUIRN", "ALB2020-24", "alb.nvc",        "3.2.1"};
-  }
-
-  // Stands in for the album's production export: writes pages images, each reported as the
-  // export reports them; cancelAt: the image after which the customer cancels (0: never).
-  TOrderDispatch::TExport Export(int pages, TOrderDispatch* dispatch, int cancelAt = 0) {
-    return [=, this](const persist::TProductionHeader& header,
-                     const persist::TProductionEvents& events) {
-      headers_.push_back(header);
-      for (int page = 1; page <= pages; ++page) {
-        const fs::path image =
-            files_.path() / "IMA_SRC" / ("page_" + std::to_string(page) + ".jpg");
-        testsupport::WriteFileBytes(image,
-                                    std::string(60000 + page * 100, static_cast<char>(page)));
-        bool cancel = false;
-        std::string extension;
-        events.OnImageStored(image.string(), "foto.jpg", page, pages, cancel, extension);
-        if (page == cancelAt) dispatch->Cancel();
-        bool stop = false;
-        events.OnProgress(0, stop, page, pages);
-        if (cancel || stop) return false;
-      }
-      return true;
-    };
-  }
-
-  // Stands in for the facade's web preview: writes the preview archive.
-  TOrderDispatch::TWebPreview Preview(const std::string& bytes) {
-    return [=, this](const std::function<void(int)>& progress) {
-      testsupport::WriteFileBytes(files_.path() / "thumbs.zip", bytes);
-      progress(50);
-      progress(100);
-    };
-  }
-
-  // The package as the inbox holds it, every piece and the whole checked against the CRCs
-  // sent.
-  TReadPackage Arrived(const TOrderDispatch& dispatch, const std::string& orderNumber) {
-    const fs::path folder = ftp_.Inbox() / ("2051_" + orderNumber);
-    std::string joined;
-    for (const TPacket& packet : dispatch.SentFiles()) {
-      const std::string bytes = testsupport::ReadFileBytes(folder / packet.Name);
-      EXPECT_EQ(packet.Crc, Crc32(bytes)) << packet.Name;
-      joined += bytes;
-    }
-    EXPECT_EQ(dispatch.TotalCrc(), Crc32(joined));
-    return TReadPackage::Parse(joined);
-  }
-
-  void WaitForTheThread(TOrderDispatch& dispatch) {
-    EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return ended_; }, milliseconds(30000)));
-    dispatch.WaitFor();
-  }
-
-  platform::TQueuedDispatcher dispatcher_;
-  platform::TScopedDispatcher scope_{dispatcher_};
-  SendInstallation installation_;
-  NoDialogs dialogs_;
-  TSendAlbum send_{dialogs_, installation_.ConnectFile(), installation_.UserData()};
-  testsupport::LabsimFtp ftp_;
-  testsupport::TempDir files_;
-  std::vector<persist::TProductionHeader> headers_;
-  bool ended_ = false;
-};
-
 TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
   const std::optional<std::string> number = send_.RegisterOrder({true, true, 24}, 24, 1, "");
   ASSERT_EQ(number, "70012");
@@ -171,7 +52,7 @@ TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
   dispatch.OnTerminate = [&] { ended_ = true; };
   std::vector<int> percents;
   dispatch.OnPreviewProgress = [&](int percent) { percents.push_back(percent); };
-  dispatch.Run(Preview("preview of 70012"), Export(3, &dispatch));
+  dispatch.Run(Preview("preview of 70012"), Export(3));
   WaitForTheThread(dispatch);
 
   const std::vector<TPacket> sent = dispatch.SentFiles();
@@ -189,7 +70,7 @@ TEST_F(OrderDispatchTest, WholeOrderIsUploadedAndReportedWithTheInboxCrcs) {
 
   const std::string list = TOrderDispatch::FileList(sent);
   EXPECT_TRUE(send_.ReportSentFiles(*number, list, !dispatch.ServerVerifiesCrc(), ""));
-  const nlohmann::json args = installation_.Lab().Journal().back()["args"];
+  const nlohmann::json args = installation_.LastArgs("pedidoEnviado");
   EXPECT_EQ(args["id_distribuidor"], "2051");
   EXPECT_EQ(args["id_pedido"], "70012");
   EXPECT_EQ(args["ficheros"], list);
@@ -250,16 +131,18 @@ TEST_F(OrderDispatchTest, CancelDuringTheExportStopsTheUploadAndStillReports) {
   ASSERT_TRUE(number);
   TOrderDispatch dispatch(Files(), Ids(*number), Account(), UploadFixture::FastTimings());
   dispatch.OnTerminate = [&] { ended_ = true; };
-  EXPECT_THROW(dispatch.Run(Preview("p"), Export(5, &dispatch, 2)), EOrderError);
+  EXPECT_THROW(dispatch.Run(Preview("p"), Export(
+                                              5, [&] { dispatch.Cancel(); }, 2)),
+               EOrderError);
   EXPECT_EQ(headers_.size(), 1u);
   WaitForTheThread(dispatch);
   EXPECT_TRUE(dispatch.Cancelled());
   EXPECT_TRUE(dispatch.SentFiles().empty());
   EXPECT_EQ(dispatch.TotalCrc(), 0u);
-  EXPECT_FALSE(fs::exists(ftp_.Inbox() / ("2051_" + *number) / "page_3.jpg"));
+  EXPECT_FALSE(fs::exists(Inbox() / ("2051_" + *number) / "page_3.jpg"));
   EXPECT_TRUE(
       send_.ReportSentFiles(*number, TOrderDispatch::FileList(dispatch.SentFiles()), true, ""));
-  const nlohmann::json args = installation_.Lab().Journal().back()["args"];
+  const nlohmann::json args = installation_.LastArgs("pedidoEnviado");
   EXPECT_EQ(args["ficheros"], "");
   EXPECT_EQ(args["checkCrc"], "true");
 }
@@ -269,9 +152,9 @@ TEST_F(OrderDispatchTest, FailedPreviewStartsNoUpload) {
   const auto failing = [](const std::function<void(int)>&) {
     throw EOrderError("Generando previsualización");
   };
-  EXPECT_THROW(dispatch.Run(failing, Export(2, &dispatch)), EOrderError);
+  EXPECT_THROW(dispatch.Run(failing, Export(2)), EOrderError);
   EXPECT_TRUE(headers_.empty()) << "no export";
-  EXPECT_FALSE(fs::exists(ftp_.Inbox() / "2051_70011"));
+  EXPECT_FALSE(fs::exists(Inbox() / "2051_70011"));
 }
 
 TEST_F(OrderDispatchTest, FailedReportShowsTheServiceError) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "foundation/settings/user_data.h"
 #include "soap_fixture.h"
 #include "support/files.h"
@@ -51,10 +53,19 @@ class SendInstallation : public foundation::SoapInstallation {
   std::vector<std::string> Operations() const {
     std::vector<std::string> operations;
     for (const nlohmann::json& entry : lab_.Journal()) {
+      if (!entry.contains("operation")) continue;  // the FTP side's commands
       const std::string operation = entry["operation"].get<std::string>();
       if (!operation.starts_with("GET ")) operations.push_back(operation);
     }
     return operations;
+  }
+  // The arguments of the last call of the operation.
+  nlohmann::json LastArgs(const std::string& operation) const {
+    const std::vector<nlohmann::json> journal = lab_.Journal();
+    for (auto entry = journal.rbegin(); entry != journal.rend(); ++entry)
+      if (entry->value("operation", "") == operation) return (*entry)["args"];
+    ADD_FAILURE() << "no " << operation;
+    return {};
   }
 
  private:
