@@ -23,9 +23,10 @@ class TSilentFrameView : public editor::IPropertyFrameView {
   void ShowFormaColors(platform::TColor, platform::TColor) override {}
   void ShowPanel(editor::TShapeKind, engine::TdtpShape&) override {}
   void ShowCommonValues(const editor::TCommonValues&) override {}
-  void ShowPosition(const editor::TShapePosition&) override {}
+  void ShowPosition(const editor::TShapePosition&) override { ++PositionsShown; }
 
   editor::TPropertyLayout Layout;
+  int PositionsShown = 0;
 };
 
 class EditedShapeTest : public albumtest::PhotoFrameTest {
