@@ -57,7 +57,9 @@ class EditedShapeTest : public albumtest::PhotoFrameTest {
                                  float height = 30, double pixelsPerMm = 4) {
     album::TBitmapShape& frame = Edit<album::TBitmapShape>(width, height);
     frame.SetFileName(Png("photo.png", pixelsWide, pixelsHigh).string());
+    frame.SetEmpty(false);
     frame.SetTransform({pixelsPerMm, 0, 0, pixelsPerMm, 0, 0});
+    model.LoadShape(&frame);
     Document().ClearUndo();
     return frame;
   }
