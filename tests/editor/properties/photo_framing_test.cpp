@@ -5,9 +5,11 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "album/interaction/alert_dialogs.h"
 #include "album/shapes/clipart_shape.h"
 #include "edited_shape_fixture.h"
 #include "editor/properties/low_resolution_alert.h"
@@ -254,6 +256,32 @@ TEST_F(PhotoFramingTest, OnlyOneStepRunsAtATime) {
   framing.Release();
   EXPECT_FLOAT_EQ(frame.Zoom(), 1.1f);
   EXPECT_EQ(UndoSteps(), std::vector<std::string>{"Zoom mas"});
+}
+
+// The album's alert raising inside the zoom.
+class TFailingDialogs : public album::IAlertDialogs {
+ public:
+  void ShowLowResolution() override { throw std::runtime_error("no alert"); }
+  void ShowFold() override {}
+  void ShowMargins() override {}
+};
+
+TEST_F(PhotoFramingTest, AFailingZoomClosesItsStepAndEmptiesTheEditor) {
+  // 100 x 70 mm need 590 x 413 pixels: the zoom of 1.5 makes the photo too poor.
+  album::TBitmapShape& frame = EditPhoto(600, 420, 100, 70);
+  frame.SetSrcDimensions(600, 420);
+  TFailingDialogs failing;
+  Document().SetAlertDialogs(&failing);
+  framing.Press(TFramingStep::ZoomIn);
+  timers.Advance(10000);
+  EXPECT_EQ(framing.Step(), TFramingStep::None);
+  EXPECT_EQ(model.GetShape(), nullptr);
+  EXPECT_FALSE(framing.Timer().Enabled());
+  const int zoomedTo = static_cast<int>(std::lround(frame.Zoom() * 10));
+  EXPECT_EQ(zoomedTo, 15);
+  Document().SetAlertDialogs(nullptr);
+  Document().Undo();
+  EXPECT_EQ(frame.Zoom(), 1.0f) << "the group was closed";
 }
 
 }  // namespace
