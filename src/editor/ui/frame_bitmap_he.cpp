@@ -3,13 +3,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QFormLayout>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "editor/ui/framing_tab.h"
+#include "editor/ui/position_controls.h"
 #include "platform/delphi_math.h"
+#include "platform/unhandled.h"
 
 namespace editor {
 namespace {
@@ -85,9 +89,9 @@ void TFrameBitmapHE::BuildTabs() {
   FPager->setObjectName("POptions");
   FPager->setTabPosition(QTabWidget::West);
   layout->addWidget(FPager);
-  QWidget* content[kPropertyTabCount] = {new QWidget(this), PositionTab(), SettingsTab(),
-                                         BorderTab(),       ShadowTab(),   new QWidget(this),
-                                         new QWidget(this)};
+  FFramingTab = new TFramingTab(FModel, this);
+  QWidget* content[kPropertyTabCount] = {FFramingTab, PositionTab(),     SettingsTab(), BorderTab(),
+                                         ShadowTab(), new QWidget(this), TrashTab()};
   for (int i = 0; i < kPropertyTabCount; ++i) {
     FTabs[i] = content[i];
     FTabs[i]->setObjectName(kTabNames[i]);
@@ -110,6 +114,14 @@ QWidget* TFrameBitmapHE::PositionTab() {
   form->addRow("Alto:", FHeight);
   form->addRow(QString::fromUtf8("Ángulo:"), FAngle);
   form->addRow(FLock);
+  auto* back = new QPushButton(QString::fromUtf8("Enviar atrás"), tab);
+  back->setObjectName("BSendtoback");
+  auto* front = new QPushButton(QString::fromUtf8("Traer adelante"), tab);
+  front->setObjectName("BBringtofront");
+  form->addRow(back, front);
+  auto* controls = new TPositionControls(
+      FArrangement, {FLeft, FTop, FWidth, FHeight, FAngle, FLock, back, front}, tab);
+  controls->OnFitToPhotoEnabled = [this](bool on) { FFramingTab->SetFitToPhotoEnabled(on); };
   return tab;
 }
 
@@ -155,6 +167,23 @@ QWidget* TFrameBitmapHE::ShadowTab() {
   return tab;
 }
 
+QWidget* TFrameBitmapHE::TrashTab() {
+  auto* tab = new QWidget(this);
+  auto* column = new QVBoxLayout(tab);
+  FTrash = new QPushButton(QStringLiteral("Eliminar"), tab);
+  FTrash->setObjectName("btnTrash");
+  column->addWidget(FTrash);
+  column->addStretch(1);
+  connect(FTrash, &QPushButton::clicked, this,
+          [this] { platform::RunGuarded("btnTrashClick", [this] { btnTrashClick(); }); });
+  return tab;
+}
+
+void TFrameBitmapHE::btnTrashClick() {
+  if (FPager->isTabVisible(static_cast<int>(TPropertyTab::Eliminar)) && GetShape())
+    FArrangement.Delete();
+}
+
 void TFrameBitmapHE::FocusEditor(bool focus) {
   if (!focus) return;
   QApplication::processEvents();
@@ -181,6 +210,8 @@ void TFrameBitmapHE::ShowLayout(const TPropertyLayout& layout) {
   FWidth->setEnabled(layout.SizeEnabled);
   FHeight->setEnabled(layout.SizeEnabled);
   FAngle->setEnabled(layout.AngleEnabled);
+  FFramingTab->ShowLayout(layout);
+  if (layout.TrashEnabled) FTrash->setEnabled(*layout.TrashEnabled);
   FBlur->setVisible(layout.BlurVisible);
   for (QSlider* s : {FBrightness, FSaturation, FContrast}) s->setVisible(layout.ImageAdjustVisible);
 }

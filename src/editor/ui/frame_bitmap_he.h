@@ -6,13 +6,17 @@
 
 #include "editor/properties/property_editor.h"
 #include "editor/properties/property_frame_model.h"
+#include "editor/properties/shape_arrangement.h"
 
 class QCheckBox;
+class QPushButton;
 class QSlider;
 class QSpinBox;
 class QTabWidget;
 
 namespace editor {
+
+class TFramingTab;
 
 // The single property frame beside the page: a column of tabs that edit the selected shape.
 // The album document reaches it through IPropertyEditor; its decisions are the model's, and it
@@ -30,6 +34,8 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void SetDocument(album::TDocument* document) { FModel.SetDocument(document); }
   void LoadShape(engine::TdtpShape* shape) { FModel.LoadShape(shape); }
   TPropertyFrameModel& Model() { return FModel; }
+  // "Eliminar", also the editor window's Delete key: only while its tab is offered.
+  void btnTrashClick();
 
   // IPropertyEditor
   engine::TdtpShape* GetShape() const override { return FModel.GetShape(); }
@@ -52,6 +58,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   QWidget* SettingsTab();
   QWidget* BorderTab();
   QWidget* ShadowTab();
+  QWidget* TrashTab();
 
   // IPropertyFrameView
   void ShowFrame() override;
@@ -66,6 +73,9 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
 
   static TFrameBitmapHE* FInstance;
   TPropertyFrameModel FModel;
+  TShapeArrangement FArrangement{FModel};
+  TFramingTab* FFramingTab = nullptr;
+  QPushButton* FTrash = nullptr;
   QTabWidget* FPager = nullptr;
   std::array<QWidget*, kPropertyTabCount> FTabs{};
   QSpinBox *FLeft = nullptr, *FTop = nullptr, *FWidth = nullptr, *FHeight = nullptr;
