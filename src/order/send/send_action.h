@@ -48,7 +48,8 @@ struct TSendJob {
   TAlbumPages Album;
   int VariantPages = 0;
   int Copies = 1;
-  std::string ProfCode;  // the last professional login's code
+  std::string ProfCode;       // the last professional login's code
+  bool CreditActive = false;  // the professional's credit (the basket is not offered then)
   std::string Language;
   // Product, edition, product code, template file and program version; the order number, the
   // distributor and the client come from the registration.

@@ -2,11 +2,13 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -19,6 +21,7 @@
 #include "foundation/ui/linked_translator.h"
 #include "foundation/ui/named_control.h"
 #include "foundation/ui/skin_data_loader.h"
+#include "foundation/util/util.h"
 #include "order/ui/send/frm_amigo.h"
 #include "order/ui/send/frm_carrito.h"
 #include "order/ui/send/frm_error_virtual.h"
@@ -110,8 +113,50 @@ TfrmSendAlbum::TfrmSendAlbum(std::filesystem::path connectFile, foundation::TUse
               {"IDS_207", "Introduzca su código de comercio:"},
               {"IDS_208", "Debe introducir un código"},
               {"IDS_209", "No se pudo validar el código Error:"},
+              // The send action and the order's end.
+              {"IDS_89", "Fichero generado."},
+              {"IDS_92", "Su pedido ha sido guardado en el escritorio."},
+              {"IDS_93",
+               "A continuación se abrirá una página web desde la que deberá seleccionar el "
+               "fichero"},
+              {"IDS_96", "Error al copiar archivo"},
+              {"IDS_100", "No se pudo crear "},
+              {"IDS_101", "No se pudo finalizar el pedido"},
+              {"IDS_102", "Inténtelo de nuevo."},
+              {"IDS_103", "Error en envio del pedido"},
+              {"IDS_104", "Error en generación del pedido"},
+              {"IDS_120", "Calculando CRC del fichero"},
+              {"IDS_121", "CRC Calculado"},
+              {"IDS_130", "Error de generación del pedido"},
+              {"IDS_133", "Fichero enviado. Pedido: "},
+              {"IDS_134", "Fichero generado"},
+              {"IDS_141", "Error durante el envío del pedido"},
+              {"IDS_143", "Enviando página "},
+              {"IDS_144", "Generando página "},
+              {"IDS_146", "Enviando previsualización..."},
+              {"IDS_147", "Generando previsualización..."},
+              {"IDS_149", "Enviando información de fuentes..."},
+              {"IDS_150", "Generando información de fuentes..."},
+              {"IDS_151", "Finalizando..."},
+              {"IDS_154", "Enviando fichero de definición..."},
+              {"IDS_155", "Generando fichero de definición..."},
+              {"IDS_157", "El trabajo parece erroneo y no puede ser enviado."},
+              {"IDS_158", "Contacte con su distribuidor"},
+              {"IDS_159", "Contactando con el servidor"},
+              {"IDS_162", "Creando fichero a enviar"},
+              {"IDS_165", "Solicitando datos del servidor ftp para pedido: "},
+              {"IDS_176", "Error preparando páginas: "},
+              {"IDS_179", "Datos del producto incorrectos o producto fuera de catálogo."},
+              {"IDS_183", "¿Desea cancelar el envio?"},
+              {"IDS_185", "Preparando página "},
+              {"IDS_211", "Generando previsualización"},
           })),
-      FPages(NamedControl(new QStackedWidget(this), "Pager")) {
+      FPages(NamedControl(new QStackedWidget(this), "Pager")),
+      FAction(FModel, *this, *this) {
+  FAction.OnOrderSent = [this] {
+    if (OnOrderSent) OnOrderSent();
+  };
+  OpenUrl = foundation::TUtil::OpenInInternetExplorer;
   setObjectName(QStringLiteral("frmSendAlbum"));
   setWindowTitle(FTexts->Text("IDS_37"));
   FPageWidgets = {
@@ -280,19 +325,55 @@ QWidget* TfrmSendAlbum::SendPage() {
   QLayout* body = nullptr;
   QWidget* page = Page("pnenviar", QStringLiteral("Envio del pedido"), body);
   FDirectPanel = NamedControl(new QWidget, "PClientObtingut");
-  (new QVBoxLayout(FDirectPanel))
-      ->addWidget(new QLabel(QStringLiteral("Su pedido está siendo enviado...")));
+  new QVBoxLayout(FDirectPanel);
+  FDirectPanel->layout()->addWidget(new QLabel(QStringLiteral("Su pedido está siendo enviado...")));
+  FSend = Button("btnSend", QStringLiteral("Enviar"));
+  FCancel = Button("BCancel", QStringLiteral("Cancelar"));
+  ChannelPanel(FDirectPanel, TGauge::Main, TGauge::Secondary, FSend, FCancel);
+  FStatus = FGauges[TGauge::Main].Text;
+  FSpeed = NamedControl(new QLabel, "LVelocidad");
+  FDirectPanel->layout()->addWidget(FSpeed);
   FWebPanel = NamedControl(new QWidget, "PEnvioWeb");
+  new QVBoxLayout(FWebPanel);
   auto* web = new QLabel(QStringLiteral(
       "2- Al finalizar la grabación, aparecerá una página web donde deberás de validarte como "
       "usuario o registrarte,  si no lo estás"));
   web->setWordWrap(true);
-  (new QVBoxLayout(FWebPanel))->addWidget(web);
+  FWebPanel->layout()->addWidget(web);
+  FSendWeb = Button("BtnSendWeb", QStringLiteral("Generar pedido"));
+  FCancelWeb = Button("BCancelWeb", QStringLiteral("Cancelar"));
+  ChannelPanel(FWebPanel, TGauge::Web, TGauge::WebSecondary, FSendWeb, FCancelWeb);
   body->addWidget(FDirectPanel);
   body->addWidget(FWebPanel);
-  FStatus = NamedControl(new QLabel, "GProgres");
-  body->addWidget(FStatus);
+  for (QPushButton* send : {FSend, FSendWeb})
+    connect(send, &QPushButton::clicked, this, [this] { SendOrder(); });
+  for (QPushButton* cancel : {FCancel, FCancelWeb})
+    connect(cancel, &QPushButton::clicked, this, [this] { FAction.Cancel(); });
+  ShowCancel(false);
   return page;
+}
+
+// A channel's two gauges, each a text over a bar, and its send and cancel buttons.
+void TfrmSendAlbum::ChannelPanel(QWidget* panel, TGauge main, TGauge secondary, QPushButton* send,
+                                 QPushButton* cancel) {
+  static const std::map<TGauge, const char*> kNames = {{TGauge::Main, "GProgres"},
+                                                       {TGauge::Secondary, "GProgres2"},
+                                                       {TGauge::Web, "GProgresWeb"},
+                                                       {TGauge::WebSecondary, "GProgresWeb2"}};
+  for (TGauge gauge : {main, secondary}) {
+    const std::string name = kNames.at(gauge);
+    TGaugeControls controls{NamedControl(new QLabel, name.c_str()),
+                            NamedControl(new QProgressBar, (name + "Bar").c_str())};
+    controls.Bar->setTextVisible(false);
+    panel->layout()->addWidget(controls.Text);
+    panel->layout()->addWidget(controls.Bar);
+    FGauges[gauge] = controls;
+  }
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(send);
+  buttons->addWidget(cancel);
+  static_cast<QVBoxLayout*>(panel->layout())->addLayout(buttons);
 }
 
 QWidget* TfrmSendAlbum::ErrorPage() {
@@ -404,8 +485,74 @@ void TfrmSendAlbum::FillProvinces() {
 
 void TfrmSendAlbum::Continue(bool sendActionNext) {
   Refresh();
-  if (sendActionNext && OnSendAction) OnSendAction();
+  if (sendActionNext) SendOrder();
 }
+
+void TfrmSendAlbum::SendOrder() {
+  std::optional<TSendJob> job = SendJob ? SendJob() : std::nullopt;
+  if (!job) return;
+  job->Copies = FCopias->value();
+  FJob = *job;
+  FAction.SendOrder(FJob);
+}
+
+void TfrmSendAlbum::reject() {
+  if (FAction.Exporting()) {
+    if (Ask(183)) FAction.Cancel();
+    return;
+  }
+  if (FAction.Running()) {
+    if (!Ask(183)) return;
+    FAction.AbortAndWait();
+  }
+  QDialog::reject();
+}
+
+void TfrmSendAlbum::ShowGauge(TGauge gauge, const TSendNotice& text) {
+  FGauges.at(gauge).Text->setText(NoticeText(text));
+}
+
+void TfrmSendAlbum::SetGaugeValue(TGauge gauge, int64_t value, int64_t maximum) {
+  QProgressBar* bar = FGauges.at(gauge).Bar;
+  // The bar counts in int; large counts are scaled into its range.
+  const int64_t scale = maximum > INT32_MAX ? maximum / INT32_MAX + 1 : 1;
+  bar->setRange(0, static_cast<int>(maximum / scale));
+  bar->setValue(static_cast<int>(value / scale));
+}
+
+void TfrmSendAlbum::ClearGauges() {
+  for (auto& [gauge, controls] : FGauges) {
+    controls.Text->clear();
+    controls.Bar->setRange(0, 100);
+    controls.Bar->setValue(0);
+  }
+  FSpeed->clear();
+}
+
+void TfrmSendAlbum::ShowSpeed(const std::string& text) { FSpeed->setText(Q(text)); }
+
+void TfrmSendAlbum::EnableSend(bool enabled) {
+  for (QPushButton* send : {FSend, FSendWeb}) send->setEnabled(enabled);
+}
+
+void TfrmSendAlbum::ShowCancel(bool cancel) {
+  for (QPushButton* send : {FSend, FSendWeb}) send->setVisible(!cancel);
+  for (QPushButton* button : {FCancel, FCancelWeb}) button->setVisible(cancel);
+}
+
+void TfrmSendAlbum::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TfrmSendAlbum::ShowSendPage() { FPages->setCurrentWidget(FPageWidgets.at(TSendPage::Send)); }
+
+void TfrmSendAlbum::OrderConfirmed() {
+  OrderConfirmed(FJob.CreditActive, FJob.Language, FJob.ProfCode);
+}
+
+void TfrmSendAlbum::OpenUploadPage(const std::string& url) {
+  if (OpenUrl) OpenUrl(url);
+}
+
+void TfrmSendAlbum::CloseWindow(int modalResult) { done(modalResult); }
 
 void TfrmSendAlbum::ChannelNext() {
   if (FEnvioWeb->isChecked()) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -12,6 +13,8 @@
 #include "order/ui/send/frm_send_album.h"
 #include "platform/queued_dispatcher.h"
 #include "send/send_fixture.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
 
 namespace order {
 namespace {
@@ -24,7 +27,10 @@ class SendWindowTest : public ::testing::Test {
     foundation::App();
     window_ =
         std::make_unique<TfrmSendAlbum>(installation_.ConnectFile(), installation_.UserData());
-    window_->OnSendAction = [this] { ++sendActions_; };
+    window_->SendJob = [this] {
+      ++sendActions_;
+      return std::optional<TSendJob>();
+    };
     window_->InitializeSend(true, {});
     EXPECT_TRUE(
         dispatcher_.ProcessUntil([&] { return window_->Model().Prepared(); }, milliseconds(20000)));
@@ -178,6 +184,53 @@ TEST_F(SendWindowTest, ConfirmedOrderOffersTheBasket) {
       EXPECT_TRUE(loaded[0].starts_with("https://")) << loaded[0];
     }
   }
+}
+
+// The web-page channel through the window: "Generar pedido" writes the package, puts it on the
+// desktop, tells the customer and opens the upload page; the editor stays open.
+TEST_F(SendWindowTest, WebPageOrderEndsOnTheDesktopAndTheUploadPage) {
+  testsupport::TempDir work;
+  const std::filesystem::path desktop = work.path() / "Escritorio";
+  std::filesystem::create_directories(desktop);
+  for (const char* name : {"album.def", "thumbs.zip", "FONTS.DAT", "page.jpg"})
+    testsupport::WriteFileBytes(work.path() / name, std::string(500, name[0]));
+  std::string opened;
+  window_->OpenUrl = [&](const std::string& url) { opened = url; };
+  window_->SendJob = [&] {
+    TSendJob job;
+    job.Files = {work.path() / "send.nvb3", work.path() / "album.def", work.path() / "thumbs.zip",
+                 work.path() / "FONTS.DAT"};
+    job.DesktopCopy = desktop / "pedido.nvb3";
+    job.Language = "es";
+    job.WebPreview = [](const std::function<void(int)>& progress) { progress(100); };
+    job.Export = [&](const persist::TProductionHeader&, const persist::TProductionEvents& events) {
+      bool cancel = false;
+      std::string extension;
+      events.OnImageStored((work.path() / "page.jpg").string(), "foto.jpg", 1, 1, cancel,
+                           extension);
+      return !cancel;
+    };
+    return std::optional<TSendJob>(job);
+  };
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  QString generated;
+  dialogs_.AnswerDialog([&](QDialog& dialog) {
+    Child<QRadioButton>(dialog, "CBEnvioWeb")->click();
+    Child<QPushButton>(dialog, "BNext")->click();
+    EXPECT_EQ(CurrentPage(dialog), "pnenviar");
+    Child<QPushButton>(dialog, "BtnSendWeb")->click();
+    EXPECT_TRUE(
+        dispatcher_.ProcessUntil([&] { return dialog.result() == 2; }, milliseconds(20000)));
+    generated = Child<QLabel>(dialog, "GProgresWeb")->text();
+    return dialog.result();
+  });
+  EXPECT_EQ(window_->ShowSendDialog(true, true, true, false, {}), 2);
+  EXPECT_EQ(generated, "Fichero generado.");
+  EXPECT_TRUE(std::filesystem::exists(desktop / "pedido.nvb3"));
+  EXPECT_NE(opened.find("copies=1"), std::string::npos) << opened;
+  ASSERT_FALSE(dialogs_.ShownMessages.empty());
+  EXPECT_TRUE(dialogs_.ShownMessages.back().Text.startsWith("Su pedido ha sido guardado"))
+      << dialogs_.ShownMessages.back().Text.toStdString();
 }
 
 }  // namespace
