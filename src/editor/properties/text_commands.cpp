@@ -2,6 +2,7 @@
 
 #include "album/document/document.h"
 #include "album/document/page.h"
+#include "album/effects/shadow.h"
 #include "album/shapes/ishared_utility.h"
 #include "editor/properties/property_frame_model.h"
 #include "editor/properties/shape_kind.h"
@@ -17,6 +18,15 @@ std::string StylePrefix(engine::TFontStyles bit) {
   if (bit == engine::fsItalic) return "italicclick";
   if (bit == engine::fsUnderline) return "underlineclick";
   return "boldclick";
+}
+
+// The shape's own drop shadow, looked up in its list: the effects manager does not look into
+// speech bubbles, so a bubble would gather a shadow at every click and never lose one.
+album::TShadow* OwnShadow(const engine::TdtpEffectShape& shape) {
+  for (int i = 0; i < shape.GetEffectCount(); ++i)
+    if (typeid(*shape.GetEffects(i)) == typeid(album::TShadow))
+      return static_cast<album::TShadow*>(shape.GetEffects(i));
+  return nullptr;
 }
 
 }  // namespace
@@ -45,9 +55,10 @@ float ValidFontSize(float points) { return points <= 0 ? 1 : points; }
 void ApplyTextShadow(engine::TdtpEffectShape& shape, bool down) {
   InCaptionGroup(shape, "IDS_122", [&] {
     album::TISharedUtility::GetShared(shape).SetShadowEnabled(down);
-    if (!down)
-      album::TISharedUtility::RemoveShadow(shape);
-    else if (!album::TISharedUtility::GetShadow(shape))
+    album::TShadow* shadow = OwnShadow(shape);
+    if (!down && shadow)
+      shape.RemoveEffect(shadow);
+    else if (down && !shadow)
       album::TISharedUtility::AddShadow(shape);
   });
 }
