@@ -15,6 +15,14 @@ class ESpellingUnavailable : public std::runtime_error {
 // The languages of the memo's language list, in its order.
 enum class TSpellingLanguage { Spanish, English, Catalan, Basque, Galician };
 
+// The language of an index of that list; one outside it (a translation's further entry) is
+// checked in Spanish.
+inline TSpellingLanguage SpellingLanguageOf(int index) {
+  return index >= 0 && index <= static_cast<int>(TSpellingLanguage::Galician)
+             ? static_cast<TSpellingLanguage>(index)
+             : TSpellingLanguage::Spanish;
+}
+
 // Checks single words in one language, from StartSpelling to StopSpelling.
 class ISpellChecker {
  public:

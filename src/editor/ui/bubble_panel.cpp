@@ -54,7 +54,7 @@ QWidget* TBubblePanel::FontPage() {
                             "underlinebubble", "shadowbubble"},
                            1, this);
   FFont->OnFont = [this](const std::string& name) { FCommands.SetFontName(name); };
-  FFont->OnSize = [this](float points) { FFont->ShowSize(FCommands.SetFontSize(points)); };
+  FFont->OnSize = [this](float points) { FFont->SizeApplied(FCommands.SetFontSize(points)); };
   FFont->OnStyle = [this](engine::TFontStyles bit, bool down) { FCommands.SetStyleBit(bit, down); };
   FFont->OnShadow = [this](bool down) { FCommands.SetShadow(down); };
   return FFont;

@@ -125,8 +125,7 @@ QWidget* TMemoPanel::FontPage() {
   FFont->OnFont = [this](const std::string& name) { FCommands.SetFontName(name); };
   FFont->OnSize = [this](float points) {
     const TSizeStep step = FCommands.SetFontSize(points);
-    FFont->ShowSize(step.Value);
-    if (step.Advice && OnSizeAdvice) OnSizeAdvice();
+    FFont->SizeApplied(step.Value, step.Advice ? OnSizeAdvice : nullptr);
   };
   FFont->OnStyle = [this](engine::TFontStyles bit, bool down) { FCommands.SetStyleBit(bit, down); };
   FFont->OnShadow = [this](bool down) { FCommands.SetShadow(down); };
@@ -215,7 +214,7 @@ void TMemoPanel::ChooseColor() {
 void TMemoPanel::SpellCheckMemo(ISpellChecker& checker) {
   TMemoSpellWalk walk(checker, TFormWordSuggestions::GetInstance());
   try {
-    walk.Run(*this, static_cast<TSpellingLanguage>(FLanguage->currentIndex()));
+    walk.Run(*this, SpellingLanguageOf(FLanguage->currentIndex()));
   } catch (const ESpellingUnavailable& e) {
     foundation::DialogRunner().MessageDlg(
         QString::fromStdString(TextEditText("IDS_186") + e.what()),

@@ -7,6 +7,8 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "editor/ui/spin_release.h"
+
 namespace editor {
 namespace {
 
@@ -89,6 +91,14 @@ void TTextFontRow::SetFontEnabled(bool enabled) {
 void TTextFontRow::ShowSize(float points) {
   const QSignalBlocker blocker(FSize);
   FSize->setValue(points);
+}
+
+void TTextFontRow::SizeApplied(float points, const std::function<void()>& advice) {
+  ShowSize(points);
+  ReleaseBehindFoldAlert(*FSize);
+  if (!advice) return;
+  advice();
+  SendLeftRelease(*FSize);
 }
 
 bool TTextFontRow::Down(engine::TFontStyles bit) const {

@@ -28,6 +28,9 @@ class TTextFontRow : public QWidget {
   void SetFontEnabled(bool enabled);
   void ShowSize(float points);
   QDoubleSpinBox& SizeEdit() const { return *FSize; }
+  // After a size was applied: the size shown, the arrow released behind the page-fold alert,
+  // then the advice (when given) with another release.
+  void SizeApplied(float points, const std::function<void()>& advice = {});
   bool Down(engine::TFontStyles bit) const;
   bool ShadowDown() const;
 

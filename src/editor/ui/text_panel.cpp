@@ -13,6 +13,7 @@
 #include "album/shapes/text_shape.h"
 #include "editor/ui/color_led.h"
 #include "editor/ui/frm_degradats.h"
+#include "editor/ui/spin_release.h"
 #include "editor/ui/text_font_row.h"
 
 namespace editor {
@@ -75,8 +76,7 @@ QWidget* TTextPanel::FontPage() {
   FFont->OnFont = [this](const std::string& name) { FCommands.SetFontName(name); };
   FFont->OnSize = [this](float points) {
     const TSizeStep step = FCommands.SetFontSize(points);
-    FFont->ShowSize(step.Value);
-    if (step.Advice && OnSizeAdvice) OnSizeAdvice();
+    FFont->SizeApplied(step.Value, step.Advice ? OnSizeAdvice : nullptr);
   };
   FFont->OnStyle = [this](engine::TFontStyles bit, bool down) { FCommands.SetStyleBit(bit, down); };
   FFont->OnShadow = [this](bool down) { FCommands.SetShadow(down); };
@@ -106,8 +106,10 @@ QWidget* TTextPanel::ModePage() {
   layout->addWidget(FWavy);
 
   connect(FMode, &QComboBox::currentIndexChanged, this, [this](int mode) { ChangeMode(mode); });
-  connect(FCurve, &QDoubleSpinBox::valueChanged, this,
-          [this](double angle) { FCommands.SetCurveAngle(static_cast<float>(angle)); });
+  connect(FCurve, &QDoubleSpinBox::valueChanged, this, [this](double angle) {
+    FCommands.SetCurveAngle(static_cast<float>(angle));
+    ReleaseBehindFoldAlert(*FCurve);
+  });
   connect(FWaveX, &QDoubleSpinBox::valueChanged, this,
           [this](double value) { FCommands.SetWaveX(static_cast<float>(value)); });
   connect(FWaveY, &QDoubleSpinBox::valueChanged, this,

@@ -51,6 +51,14 @@ TEST(HunspellChecker, DebiansDictionariesOfTheFiveLanguages) {
   }
 }
 
+TEST(HunspellChecker, TheListsLanguagesAndTheirDictionaries) {
+  const char* expected[] = {"es_ES", "en_GB", "ca", "eu", "gl_ES"};
+  for (int index = 0; index < 5; ++index)
+    EXPECT_EQ(THunspellChecker::DictionaryName(SpellingLanguageOf(index)), expected[index]);
+  for (const int outside : {-1, 5, 6})
+    EXPECT_EQ(SpellingLanguageOf(outside), TSpellingLanguage::Spanish) << outside;
+}
+
 TEST(HunspellChecker, AMissingDictionaryCannotStart) {
   testsupport::TempDir dir;
   THunspellChecker checker(dir.path());

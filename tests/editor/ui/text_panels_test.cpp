@@ -24,6 +24,7 @@
 #include "editor/ui/form_word_suggestions.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/memo_panel.h"
+#include "foundation/ui/form_alert_plec.h"
 #include "foundation/ui/ui_test_app.h"
 #include "platform/delphi_math.h"
 
@@ -249,6 +250,55 @@ TEST_F(TextPanelsTest, ABubblesColourFromTheDialogAndACancelledOne) {
   EXPECT_EQ(Document().GetUndoCount(), recorded) << "a cancelled dialog records nothing";
   Control<QPlainTextEdit>("MBubble")->setPlainText("Dime");
   EXPECT_EQ(bubble.GetText(), "Dime");
+}
+
+// Counts the left-button releases a control receives.
+class TReleaseCounter : public QObject {
+ public:
+  explicit TReleaseCounter(QWidget& control) { control.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    Releases += event->type() == QEvent::MouseButtonRelease;
+    return false;
+  }
+  int Releases = 0;
+};
+
+TEST_F(TextPanelsTest, TheSizeArrowIsReleasedBehindTheFoldAlert) {
+  Edit<album::TMemoShape>();
+  auto* size = Control<QDoubleSpinBox>("edsize");
+  TReleaseCounter counter(*size);
+  size->setValue(14);
+  EXPECT_EQ(counter.Releases, 0);
+  foundation::TFormAlertPlec::GetInstance().show();
+  size->setValue(15);
+  foundation::TFormAlertPlec::GetInstance().hide();
+  EXPECT_EQ(counter.Releases, 1);
+}
+
+class TextPanelsCoverTest : public TextPanelsTest {
+ protected:
+  TextPanelsCoverTest() {
+    NewDocument();
+    albumtest::AddPages(Document(), {"SC", "P"});
+    frame->SetDocument(&Document());
+  }
+};
+
+TEST_F(TextPanelsCoverTest, ASizeInAnAlbumWithACoverGivesTheAdvice) {
+  int advised = 0;
+  frame->OnTextSizeAdvice = [&] { ++advised; };
+  Edit<album::TMemoShape>();
+  auto* size = Control<QDoubleSpinBox>("edsize");
+  TReleaseCounter counter(*size);
+  size->setValue(16);
+  EXPECT_EQ(advised, 1);
+  EXPECT_EQ(counter.Releases, 1);
+  Edit<album::TTextShape>();
+  Control<QDoubleSpinBox>("edsizetext")->setValue(16);
+  EXPECT_EQ(advised, 2);
+  Edit<album::TBubbleShape>();
+  Control<QDoubleSpinBox>("edsizebubble")->setValue(16);
+  EXPECT_EQ(advised, 2) << "a bubble gets no advice";
 }
 
 TEST_F(TextPanelsTest, FocusAfterADropSelectsTheWholeText) {
