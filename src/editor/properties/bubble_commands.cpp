@@ -3,6 +3,7 @@
 #include "album/shapes/bubble_shape.h"
 #include "editor/properties/property_frame_model.h"
 #include "editor/properties/text_commands.h"
+#include "editor/properties/text_edit_texts.h"
 
 namespace editor {
 
@@ -16,7 +17,7 @@ void TBubbleCommands::SetText(const std::string& text) {
   try {
     InCaptionGroup(*bubble, "IDS_135", [&] { bubble->SetText(text); });
   } catch (const std::exception& e) {
-    FFrame.Fail(CaptionOf("IDS_160") + e.what());
+    FFrame.Fail(TextEditText("IDS_160") + e.what());
   }
 }
 

@@ -31,11 +31,9 @@ album::TShadow* OwnShadow(const engine::TdtpEffectShape& shape) {
 
 }  // namespace
 
-std::string CaptionOf(const char* key) { return TextEditText(key); }
-
 void InCaptionGroup(engine::TdtpShape& shape, const char* captionKey,
                     const std::function<void()>& change) {
-  const std::string caption = CaptionOf(captionKey);
+  const std::string caption = TextEditText(captionKey);
   engine::InUndoGroup(shape, caption.c_str(), change);
 }
 

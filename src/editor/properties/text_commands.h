@@ -66,9 +66,6 @@ class TTextCommands {
   TShapeKind FKind;
 };
 
-// The caption of the key, in the user's language.
-std::string CaptionOf(const char* key);
-
 // The change in the caption's undo group, closed also when the change raises.
 void InCaptionGroup(engine::TdtpShape& shape, const char* captionKey,
                     const std::function<void()>& change);

@@ -65,6 +65,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   QWidget* SettingsTab();
   QWidget* BorderTab();
   QWidget* ShadowTab();
+  void FocusPanelText(QWidget& panel, const std::function<void()>& focus);
 
   // IPropertyFrameView
   void ShowFrame() override;
@@ -74,7 +75,6 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void ShowBitmapValues(const TBitmapValues& values) override;
   void ShowFormaColors(platform::TColor, platform::TColor) override {}
   void ShowPanel(TShapeKind kind, engine::TdtpShape& shape) override;
-  void FocusPanelText(QWidget& panel, const std::function<void()>& focus);
   void ShowCommonValues(const TCommonValues& values) override;
   void ShowPosition(const TShapePosition& position) override;
 

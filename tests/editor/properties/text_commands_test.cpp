@@ -18,10 +18,14 @@
 namespace editor {
 namespace {
 
-// A memo whose font cannot be changed, as a failing setter of the album.
-class TFontlessMemo : public album::TMemoShape {
+// A memo whose font and text cannot be changed, as failing setters of the album.
+class TStubbornMemo : public album::TMemoShape {
  public:
   void SetFontName(const std::string&) override { throw std::runtime_error("sin fuentes"); }
+  void SetText(const std::string& text) override {
+    if (text == "falla") throw std::runtime_error("sin texto");
+    album::TMemoShape::SetText(text);
+  }
 };
 
 class TextCommandsTest : public TextEditTest {
@@ -131,15 +135,25 @@ TEST_F(TextCommandsTest, APanelOfAnotherKindMailsTheClassAndEmptiesTheFrame) {
 }
 
 TEST_F(TextCommandsTest, AFailingSetterClosesItsGroupMailsAndEmptiesTheFrame) {
-  Edit<TFontlessMemo>();
-  memo.SetFontName("Courier");
-  EXPECT_EQ(mails, std::vector<std::string>{"cmbfuenteException:sin fuentes"});
-  EXPECT_EQ(model.GetShape(), nullptr);
-  album::TMemoShape& next = Edit<album::TMemoShape>();
-  memo.SetStyleBit(engine::fsBold, true);
-  EXPECT_EQ(Captions(), std::vector<std::string>{"Letra negrita"})
-      << "a group left open would caption the next command after the failed one";
-  EXPECT_TRUE(next.GetBold());
+  struct TCase {
+    std::function<void()> Command;
+    const char* Mail;
+  };
+  const TCase cases[] = {{[&] { memo.SetFontName("Courier"); }, "cmbfuenteException:sin fuentes"},
+                         {[&] { memo.SetText("falla"); }, "spSkinMemo21Change:sin texto"}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Mail);
+    Edit<TStubbornMemo>();
+    mails.clear();
+    c.Command();
+    EXPECT_EQ(mails, std::vector<std::string>{c.Mail});
+    EXPECT_EQ(model.GetShape(), nullptr);
+    album::TMemoShape& next = Edit<album::TMemoShape>();
+    memo.SetStyleBit(engine::fsBold, true);
+    EXPECT_EQ(Captions(), std::vector<std::string>{"Letra negrita"})
+        << "a group left open would caption the next command after the failed one";
+    EXPECT_TRUE(next.GetBold());
+  }
 }
 
 // The drop shadows of exactly the class, in the shape's own list.
