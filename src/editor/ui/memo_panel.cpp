@@ -155,6 +155,7 @@ QWidget* TMemoPanel::AlignmentPage() {
       if (FCommands.SetVertAlign(static_cast<uint8_t>(i))) DisableCurrent(FVertAlign, i);
     });
   }
+  grid->setRowStretch(3, 1);
   connect(FWordWrap, &QCheckBox::clicked, this, [this](bool on) { FCommands.SetWordWrap(on); });
   return page;
 }

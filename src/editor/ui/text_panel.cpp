@@ -63,7 +63,9 @@ QWidget* TTextPanel::ContentPage() {
   page->setObjectName("TSContenidoText");
   FText = new QLineEdit(page);
   FText->setObjectName("EText");
-  (new QVBoxLayout(page))->addWidget(FText);
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(FText);
+  layout->addStretch();
   connect(FText, &QLineEdit::textChanged, this,
           [this](const QString& text) { FCommands.SetText(text.toStdString()); });
   return page;
@@ -104,6 +106,7 @@ QWidget* TTextPanel::ModePage() {
   layout->addWidget(FMode);
   layout->addWidget(FCurved);
   layout->addWidget(FWavy);
+  layout->addStretch();
 
   connect(FMode, &QComboBox::currentIndexChanged, this, [this](int mode) { ChangeMode(mode); });
   connect(FCurve, &QDoubleSpinBox::valueChanged, this, [this](double angle) {
