@@ -12,6 +12,7 @@
 #include "editor/ui/color_led.h"
 #include "editor/ui/frm_degradats.h"
 #include "editor/ui/text_font_row.h"
+#include "editor/ui/text_panel_pager.h"
 
 namespace editor {
 
@@ -21,8 +22,7 @@ TBubblePanel::TBubblePanel(TPropertyFrameModel& frame, const std::filesystem::pa
   setObjectName("PeditBubble");
   FGradient = new TFrmDegradats(texturesFolder, this);
   FGradient->setObjectName("FrmDegradatsBubble");
-  auto* pager = new QTabWidget(this);
-  pager->setObjectName("PCBubble");
+  QTabWidget* pager = TextPanelPager(*this, "PCBubble");
   pager->addTab(ContentPage(), "Contenido");
   pager->addTab(FontPage(), "Fuente");
   pager->addTab(FGradient, "Degradados");

@@ -9,6 +9,7 @@
 
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/linked_translator.h"
+#include "foundation/ui/skin_data_loader.h"
 
 namespace editor {
 namespace {
@@ -66,6 +67,7 @@ TFormWordSuggestions::TFormWordSuggestions()
   connect(ignore, &QPushButton::clicked, this, [this] { BIgnoreClick(); });
   connect(cancel, &QPushButton::clicked, this, [this] { done(mrAbort); });
   connect(FSuggestions, &QListWidget::currentTextChanged, FReplaceWith, &QLineEdit::setText);
+  foundation::TSkinDataLoader::ApplySkin(*this);
 }
 
 void TFormWordSuggestions::showEvent(QShowEvent* event) {

@@ -23,6 +23,7 @@
 #include "editor/ui/form_word_suggestions.h"
 #include "editor/ui/frm_degradats.h"
 #include "editor/ui/text_font_row.h"
+#include "editor/ui/text_panel_pager.h"
 #include "foundation/settings/connect_settings.h"
 #include "foundation/ui/dialog_runner.h"
 
@@ -57,8 +58,7 @@ TMemoPanel::TMemoPanel(TPropertyFrameModel& frame, const std::filesystem::path& 
   setObjectName("PEditMemo");
   FGradient = new TFrmDegradats(texturesFolder, this);
   FGradient->setObjectName("FrmDegradatsMemo");
-  auto* pager = new QTabWidget(this);
-  pager->setObjectName("PCMemo");
+  QTabWidget* pager = TextPanelPager(*this, "PCMemo");
   pager->addTab(ContentPage(), "Contenido");
   pager->addTab(FontPage(), "Fuente");
   pager->addTab(FGradient, "Degradados");

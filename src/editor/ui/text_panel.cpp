@@ -15,6 +15,7 @@
 #include "editor/ui/frm_degradats.h"
 #include "editor/ui/spin_release.h"
 #include "editor/ui/text_font_row.h"
+#include "editor/ui/text_panel_pager.h"
 
 namespace editor {
 namespace {
@@ -40,8 +41,7 @@ TTextPanel::TTextPanel(TPropertyFrameModel& frame, const std::filesystem::path& 
   setObjectName("PEditText");
   FGradient = new TFrmDegradats(texturesFolder, this);
   FGradient->setObjectName("FrmDegradatsText");
-  auto* pager = new QTabWidget(this);
-  pager->setObjectName("PCText");
+  QTabWidget* pager = TextPanelPager(*this, "PCText");
   pager->addTab(ContentPage(), "Contenido");
   pager->addTab(FontPage(), "Fuente");
   pager->addTab(FGradient, "Degradados");

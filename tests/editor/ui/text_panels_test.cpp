@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <filesystem>
@@ -299,6 +300,14 @@ TEST_F(TextPanelsCoverTest, ASizeInAnAlbumWithACoverGivesTheAdvice) {
   Edit<album::TBubbleShape>();
   Control<QDoubleSpinBox>("edsizebubble")->setValue(16);
   EXPECT_EQ(advised, 2) << "a bubble gets no advice";
+}
+
+TEST_F(TextPanelsTest, TheSubPagersScrollForMoreOptions) {
+  for (const char* name : {"PCMemo", "PCText", "PCBubble"}) {
+    const auto scrolls = Control<QTabWidget>(name)->tabBar()->findChildren<QToolButton*>();
+    ASSERT_EQ(scrolls.size(), 2) << name;
+    for (const QToolButton* scroll : scrolls) EXPECT_EQ(scroll->toolTip(), "Mas opciones");
+  }
 }
 
 TEST_F(TextPanelsTest, FocusAfterADropSelectsTheWholeText) {
