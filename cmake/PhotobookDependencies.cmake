@@ -22,6 +22,8 @@ pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 # The tests' TLS peers (the SMTP sink's STARTTLS).
 pkg_check_modules(OPENSSL REQUIRED IMPORTED_TARGET openssl)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)
+# Spelling
+pkg_check_modules(HUNSPELL REQUIRED IMPORTED_TARGET hunspell)
 # Disc burning
 pkg_check_modules(LIBBURN REQUIRED IMPORTED_TARGET libburn-1)
 pkg_check_modules(LIBISOFS REQUIRED IMPORTED_TARGET libisofs-1)

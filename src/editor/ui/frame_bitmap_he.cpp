@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontDatabase>
 #include <QFormLayout>
 #include <QPushButton>
 #include <QSignalBlocker>
@@ -12,6 +13,13 @@
 
 #include "editor/ui/framing_tab.h"
 #include "editor/ui/position_controls.h"
+#include "album/effects/texture_data.h"
+#include "album/shapes/bubble_shape.h"
+#include "album/shapes/memo_shape.h"
+#include "album/shapes/text_shape.h"
+#include "editor/ui/bubble_panel.h"
+#include "editor/ui/memo_panel.h"
+#include "editor/ui/text_panel.h"
 #include "platform/delphi_math.h"
 #include "platform/unhandled.h"
 
@@ -76,6 +84,7 @@ TFrameBitmapHE::TFrameBitmapHE(QWidget* panel, TPropertyFrameModel::TDiagnosticM
     : QWidget(panel), FModel(*this, std::move(mail)) {
   setObjectName("TFrameBitmapHE");
   BuildTabs();
+  FillFontLists();
 }
 
 TFrameBitmapHE::~TFrameBitmapHE() {
@@ -138,7 +147,54 @@ QWidget* TFrameBitmapHE::SettingsTab() {
   form->addRow(QString::fromUtf8("Saturación"), FSaturation);
   form->addRow("Contraste", FContrast);
   form->addRow("Desenfoque", FBlur);
+  const std::filesystem::path textures = album::TTextureData::GetTexturesDir();
+  FMemoPanel = new TMemoPanel(FModel, textures, tab);
+  FTextPanel = new TTextPanel(FModel, textures, tab);
+  FBubblePanel = new TBubblePanel(FModel, textures, tab);
+  for (QWidget* panel : std::initializer_list<QWidget*>{FMemoPanel, FTextPanel, FBubblePanel}) {
+    panel->hide();
+    form->addRow(panel);
+  }
+  const auto advice = [this] {
+    if (OnTextSizeAdvice) OnTextSizeAdvice();
+  };
+  FMemoPanel->OnSizeAdvice = advice;
+  FTextPanel->OnSizeAdvice = advice;
   return tab;
+}
+
+void TFrameBitmapHE::FillFontLists() {
+  const QStringList families = QFontDatabase::families();
+  FMemoPanel->FillFonts(families);
+  FTextPanel->FillFonts(families);
+  FBubblePanel->FillFonts(families);
+}
+
+void TFrameBitmapHE::FocusPanelText(QWidget& panel, const std::function<void()>& focus) {
+  FPager->setCurrentWidget(FTabs[static_cast<int>(TPropertyTab::Ajustes)]);
+  panel.show();
+  panel.raise();
+  focus();
+}
+
+void TFrameBitmapHE::FocusMemoText() {
+  FocusPanelText(*FMemoPanel, [this] { FMemoPanel->FocusText(); });
+}
+
+void TFrameBitmapHE::FocusTextContent() {
+  FocusPanelText(*FTextPanel, [this] { FTextPanel->FocusText(); });
+}
+
+void TFrameBitmapHE::FocusBubbleText() {
+  FocusPanelText(*FBubblePanel, [this] { FBubblePanel->FocusText(); });
+}
+
+void TFrameBitmapHE::ForgetMemoGradient() { FMemoPanel->ForgetGradient(); }
+
+void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
+  if (kind == TShapeKind::Memo) FMemoPanel->Load(static_cast<album::TMemoShape&>(shape));
+  if (kind == TShapeKind::Text) FTextPanel->Load(static_cast<album::TTextShape&>(shape));
+  if (kind == TShapeKind::Bubble) FBubblePanel->Load(static_cast<album::TBubbleShape&>(shape));
 }
 
 QWidget* TFrameBitmapHE::BorderTab() {
@@ -214,6 +270,9 @@ void TFrameBitmapHE::ShowLayout(const TPropertyLayout& layout) {
   if (layout.TrashEnabled) FTrash->setEnabled(*layout.TrashEnabled);
   FBlur->setVisible(layout.BlurVisible);
   for (QSlider* s : {FBrightness, FSaturation, FContrast}) s->setVisible(layout.ImageAdjustVisible);
+  FMemoPanel->setVisible(layout.MemoPanel);
+  FTextPanel->setVisible(layout.TextPanel);
+  FBubblePanel->setVisible(layout.BubblePanel);
 }
 
 void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {

@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "editor/properties/property_editor.h"
@@ -17,6 +18,9 @@ class QTabWidget;
 namespace editor {
 
 class TFramingTab;
+class TBubblePanel;
+class TMemoPanel;
+class TTextPanel;
 
 // The single property frame beside the page: a column of tabs that edit the selected shape.
 // The album document reaches it through IPropertyEditor; its decisions are the model's, and it
@@ -36,6 +40,14 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   TPropertyFrameModel& Model() { return FModel; }
   // "Eliminar", also the editor window's Delete key: only while its tab is offered.
   void btnTrashClick();
+  // The three font combos get the system's font names.
+  void FillFontLists();
+  // After a drop: "Ajustes" active, the kind's text box focused with its whole text selected.
+  void FocusMemoText();
+  void FocusTextContent();
+  void FocusBubbleText();
+  // The text-size advice, after a size change of a memo or text in an album with a cover.
+  std::function<void()> OnTextSizeAdvice;
 
   // IPropertyEditor
   engine::TdtpShape* GetShape() const override { return FModel.GetShape(); }
@@ -59,15 +71,16 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   QWidget* BorderTab();
   QWidget* ShadowTab();
   QWidget* TrashTab();
+  void FocusPanelText(QWidget& panel, const std::function<void()>& focus);
 
   // IPropertyFrameView
   void ShowFrame() override;
-  void ForgetMemoGradient() override {}
+  void ForgetMemoGradient() override;
   TPropertyTab ActiveTab() const override;
   void ShowLayout(const TPropertyLayout& layout) override;
   void ShowBitmapValues(const TBitmapValues& values) override;
   void ShowFormaColors(platform::TColor, platform::TColor) override {}
-  void ShowPanel(TShapeKind, engine::TdtpShape&) override {}
+  void ShowPanel(TShapeKind kind, engine::TdtpShape& shape) override;
   void ShowCommonValues(const TCommonValues& values) override;
   void ShowPosition(const TShapePosition& position) override;
 
@@ -84,6 +97,9 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   QSlider *FBorderWidth = nullptr, *FShadowX = nullptr, *FShadowY = nullptr;
   QSlider *FShadowBlur = nullptr, *FShadowIntensity = nullptr, *FBlur = nullptr;
   QCheckBox *FLock = nullptr, *FBorder = nullptr, *FShadow = nullptr;
+  TMemoPanel* FMemoPanel = nullptr;
+  TTextPanel* FTextPanel = nullptr;
+  TBubblePanel* FBubblePanel = nullptr;
 };
 
 }  // namespace editor

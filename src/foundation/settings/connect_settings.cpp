@@ -27,6 +27,7 @@ TConnectSettings TConnectSettings::Read(const std::filesystem::path& file) {
   s.LiteDirScan = ini.ReadString("LITE", "DIRSCAN", "");
   s.LiteDirOutput = ini.ReadString("LITE", "DIROUTPUT", "");
   s.LiteFormat = ini.ReadString("LITE", "FORMAT", "PDF");
+  s.SpellingFolder = ini.ReadString("SPELLING", "FOLDER", "/usr/share/hunspell");
   return s;
 }
 

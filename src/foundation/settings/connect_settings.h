@@ -24,6 +24,8 @@ struct TConnectSettings {
   std::string LiteDirScan;     // [LITE] DIRSCAN
   std::string LiteDirOutput;   // [LITE] DIROUTPUT
   std::string LiteFormat;      // [LITE] FORMAT, "PDF" when missing
+  // [SPELLING] FOLDER: where the spelling dictionaries ("es_ES.aff" and ".dic", ...) lie.
+  std::filesystem::path SpellingFolder;
 
   static std::filesystem::path DefaultFile();
   static TConnectSettings Read(const std::filesystem::path& file = DefaultFile());

@@ -56,6 +56,14 @@ TEST(Settings, ConnectSettingsAndDefaults) {
   EXPECT_EQ(product, "QUIRN");
 }
 
+TEST(Settings, SpellingFolderDefaultsToDebiansDictionaries) {
+  TestInstallation installation;
+  WriteFileBytes(installation.Bin() / "connect.cfg", "[IDS]\r\nidProd=QUIRN\r\n");
+  EXPECT_EQ(TConnectSettings::Read().SpellingFolder, "/usr/share/hunspell");
+  WriteFileBytes(installation.Bin() / "connect.cfg", "[SPELLING]\r\nFOLDER=/opt/dictionaries\r\n");
+  EXPECT_EQ(TConnectSettings::Read().SpellingFolder, "/opt/dictionaries");
+}
+
 TEST(Settings, HashWithSeed) {
   TestInstallation installation;
   EXPECT_EQ(HashWithSeed(""), Sha1Hex(TestInstallation::kSeed));
