@@ -163,7 +163,7 @@ void TFrmProdOptions::Reload() {
 void TFrmProdOptions::FillLists() {
   for (int kind = 0; kind < TProductOptions::kKinds; ++kind) {
     TSection& section = FSections[kind];
-    const TOptionList& list = FOptions.List(kind);
+    const editor::TOptionList& list = FOptions.List(kind);
     const QSignalBlocker blocker(section.List);
     section.List->clear();
     for (const foundation::TV& item : list.Items()) {
