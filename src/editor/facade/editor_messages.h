@@ -11,7 +11,7 @@ class IEditorMessages {
   virtual ~IEditorMessages() = default;
   // Information icon, OK button.
   virtual void ShowInformation(const std::string& text) = 0;
-  // No icon, OK button.
+  // A plain notice, OK button.
   virtual void ShowMessage(const std::string& text) = 0;
   // Confirmation icon, Yes and No; true for Yes.
   virtual bool Confirm(const std::string& text) = 0;
