@@ -62,9 +62,7 @@ void TProductOptionsPanel::Bind(album::TDocument* document, bool savedProject) {
   FMismatch = false;
   FOptions.Clear();
   RefillOptions(foundation::okPages);
-  const TProductVariant chosen = FProduct.Chosen;
-  FOthersCaption = chosen.OthersCaption.empty() ? kOthersTitle : chosen.OthersCaption;
-  SelectVariant(chosen);
+  SelectVariant(FProduct.Chosen);
 }
 
 std::array<std::optional<platform::TPoint>, TProductOptionsPanel::kKinds>
@@ -118,8 +116,8 @@ void TProductOptionsPanel::Change(int kind, bool fromUser) {
   FMismatch = candidate == nullptr;
   if (FMismatch) return;
   if (FProduct.Chosen.Pages > candidate->Pages && !FMessages.Confirm(kFewerPagesQuestion)) {
-    const TProductVariant previous = FProduct.Chosen;
-    SelectVariant(previous);
+    // The album keeps its pages: the lists go back to the variant it has.
+    SelectVariant(FProduct.Chosen);
     return;
   }
   TakeCandidate(*candidate);
