@@ -317,6 +317,18 @@ TEST_F(UserTemplatesTest, AConfirmedDeleteRemovesViewerThumbnailPackageAndIndexE
   EXPECT_EQ(messages_.Confirmations.size(), 1u) << "the timer ran once";
 }
 
+TEST_F(UserTemplatesTest, ATemplateOfTheFirstInnerPageIsFiledAndDeletedUnderItsSection) {
+  constexpr int kFirstInnerPage = 2;  // "Primera_pagina"
+  Document().GoToPage(4);
+  panel_->AddCurrentPage(Document());
+  ASSERT_EQ(Listed(kFirstInnerPage).size(), 1u);
+  messages_.Answer = true;
+  mine_.GetViewers()[0]->Delete();
+  timers_.Advance(TTemplatesPanel::kDeleteDelay);
+  EXPECT_TRUE(Listed(kFirstInnerPage).empty());
+  EXPECT_TRUE(Packages().empty());
+}
+
 TEST_F(UserTemplatesTest, AViewerGoneBeforeTheTimerIsNotAsked) {
   WithUserTemplates();
   mine_.GetViewers()[0]->Delete();
