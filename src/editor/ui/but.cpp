@@ -2,7 +2,6 @@
 
 #include <QFont>
 #include <QLabel>
-#include <QPalette>
 
 #include "editor/ui/img_btn_nou_checked.h"
 #include "platform/ui/bitmap32_image.h"
@@ -23,10 +22,8 @@ TBut::TBut(QWidget* panel, const TBkCfgButton& spec, const platform::TBitmap32& 
   setObjectName(QStringLiteral("But%1").arg(spec.Zone));
   const platform::TRect& b = spec.Bounds;
   setGeometry(b.Left, b.Top, b.Width(), b.Height());
-  setAutoFillBackground(true);
-  QPalette black = palette();
-  black.setColor(QPalette::Window, Qt::black);
-  setPalette(black);
+  // A transparent panel: the dialog shows through around the tile and behind the caption.
+  setAttribute(Qt::WA_TranslucentBackground);
 
   const platform::TPoint image = TBkCfgLayout::ImageButtonSize(spec);
   FButton = new timgBtnNouChecked(this);

@@ -61,6 +61,15 @@ TEST_F(FormBkCfgTest, ALandscapeSpreadShowsItsHalvesAndTheWholeInAColumn) {
   EXPECT_EQ(dialog.size(), QSize(185, 272 + 107));
 }
 
+TEST_F(FormBkCfgTest, TheCaptionStripShowsTheDialogBehindItsBlackText) {
+  dialog.AskForColour(Page("P", 300, 200), platform::TBitmap32(200, 200));
+  dialog.show();
+  const TBut& button = *dialog.Buttons()[0];
+  const QImage shot = dialog.grab().toImage();
+  const QPoint strip = button.mapTo(&dialog, QPoint(1, button.height() - 10));
+  EXPECT_NE(shot.pixelColor(strip), QColor(Qt::black)) << "the caption would be black on black";
+}
+
 TEST_F(FormBkCfgTest, AnUprightSpreadShowsEveryButtonInsideThePanel) {
   dialog.AskForPicture(Page("EE", 300, 600), Photo(), false, true);
   QFrame* panel = Child<QFrame>(dialog, "cntBtn");
