@@ -170,7 +170,10 @@ void TIndex::GetSectionNames(std::vector<std::string>& names) {
 }
 
 bool TIndex::RemoveItem(std::string_view fileName) {
-  for (const char* name : {kSimples, kDoubleSections[0]}) {
+  // "Simples" and "Dobles" first, then the sections of spreads with a hidden half, whose
+  // templates a user saves from a cover's inner pages too.
+  for (const char* name :
+       {kSimples, kDoubleSections[0], kDoubleSections[1], kDoubleSections[2], kDoubleSections[3]}) {
     pugi::xml_node section = FindSection(name);
     for (pugi::xml_node item : section.children("item")) {
       if (platform::SameNameNoCase(item.attribute("Filename").value(), fileName)) {

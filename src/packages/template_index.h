@@ -44,7 +44,8 @@ class TIndex {
   void LoadAll(std::vector<TTemplateInfo>& list);
   void GetSectionNames(std::vector<std::string>& names);
 
-  // The first item of "Simples", then of "Dobles", with that file name (any case).
+  // The first item of "Simples", then of "Dobles", then of the other double-page sections, with
+  // that file name (any case).
   bool RemoveItem(std::string_view fileName);
   bool AddSimple(const std::string& fileName, int32_t h, int32_t v, bool isAuto);
   // The section follows the pages' editable flags; a missing one is added.

@@ -155,6 +155,19 @@ TEST_F(TemplateIndex, RemoveItemTakesTheFirstMatchOfSimplesThenDobles) {
   EXPECT_TRUE(list.empty());
 }
 
+TEST_F(TemplateIndex, RemoveItemFindsTheSectionsOfSpreadsWithAHiddenHalfToo) {
+  Write(
+      "<Dobles></Dobles><Primera_pagina><item Filename=\"p.nvb\" BShapeCounterH=\"1\" "
+      "BShapeCounterV=\"0\" Auto=\"-1\"/></Primera_pagina>"
+      "<Dobles_no_editable><item Filename=\"n.nvb\" BShapeCounterH=\"1\" BShapeCounterV=\"0\" "
+      "Auto=\"-1\"/></Dobles_no_editable>");
+  TIndex index(File());
+  for (const char* name : {"P.NVB", "n.nvb"}) EXPECT_TRUE(index.RemoveItem(name)) << name;
+  std::vector<TTemplateInfo> list;
+  index.LoadAll(list);
+  EXPECT_TRUE(list.empty());
+}
+
 TEST_F(TemplateIndex, BadContentRaisesTheReadersError) {
   Write(
       "<Simples><item Filename=\"x.nvb\" BShapeCounterH=\"many\" BShapeCounterV=\"0\" "

@@ -149,7 +149,8 @@ void IndexAdd(const TInvocation& call) {
   index.Save();
 }
 
-// RemoveItem looks in "Simples", then "Dobles", and answers true whether or not it found one.
+// The tool removes templates of "Simples" and "Dobles" only; RemoveItem answers true whether or
+// not it found one.
 bool Lists(packages::TIndex& index, const std::string& fileName) {
   for (const char* section : {"Simples", "Dobles"})
     for (pugi::xml_node item : index.FindSection(section).children("item"))

@@ -63,6 +63,8 @@ class ApplicationFacadeHE : public ApplicationFacade {
 
   void SetProduct(TProductSelection selection) { FProduct = std::move(selection); }
   const TProductSelection& GetProduct() const { return FProduct; }
+  // The options panel switches the chosen variant.
+  TProductSelection& GetProduct() { return FProduct; }
   std::string GetProducerId() const { return FProduct.Chosen.ProductId; }
   // ".PNG", ".BMP", ".JPG", ".GIF": the pictures handed to the production packer.
   static const std::vector<std::string>& GetPackImageExtensions();

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "foundation/util/utils.h"
-#include "platform/number_text.h"
+#include "editor/options/price_text.h"
 #include "shell/catalogue/product_image.h"
 #include "shell/selection/extra_covers.h"
-#include "shell/selection/price_text.h"
 
 namespace shell {
 
@@ -26,8 +24,8 @@ std::string Centimetres(float value) {
 TProductOptions::TProductOptions(TAlbum& album, TProductOptionsSetup setup)
     : FetchCoverPicture(TExtraCovers::FetchPicture), FAlbum(album), FSetup(std::move(setup)) {}
 
-std::vector<const foundation::TSubAlbum*> TProductOptions::VisibleVariants() const {
-  std::vector<const foundation::TSubAlbum*> visible;
+editor::TVariantOptions::TVariants TProductOptions::VisibleVariants() const {
+  editor::TVariantOptions::TVariants visible;
   for (const foundation::TSubAlbum* variant : FAlbum.VariantList())
     if (variant->Available) visible.push_back(variant);
   return visible;
@@ -39,7 +37,7 @@ void TProductOptions::Load() {
 }
 
 void TProductOptions::Choose(int kind, int index) {
-  FLists[kind].Choose(index);
+  FOptions.List(kind).Choose(index);
   RefillOptions(kind);
   ShowVariant();
 }
@@ -57,66 +55,25 @@ void TProductOptions::FetchExtraCoverPicture() {
 }
 
 void TProductOptions::RefillOptions(int kind) {
-  std::array<std::string, kKinds> remembered;
-  for (int k = 0; k < kKinds; ++k) {
-    if (!FLists[k].IsChosen() && !FLists[k].Empty()) FLists[k].Choose(0);
-    remembered[k] = FLists[k].ChosenText();
-  }
-  for (int k = 0; k < kKinds; ++k)
-    if (k != kind) FLists[k].Clear();
-  const std::vector<const foundation::TSubAlbum*> visible = VisibleVariants();
-  for (const foundation::TSubAlbum* variant : visible)
-    FLists[kind].AddOnce(foundation::TUtils::ValueOfKind(*variant, kind));
-  if (!FLists[kind].IsChosen() && !FLists[kind].Empty()) {
-    FLists[kind].Choose(0);
-    remembered[kind] = FLists[kind].ChosenText();
-  }
-  // Each list in turn, from the changed one round to itself, takes the values that fit the
-  // choices fixed before it.
-  std::vector<foundation::SelectedOption> fixed;
-  for (int step = 0; step < kKinds; ++step) {
-    const int t = (kind + step) % kKinds;
-    const int next = (t + 1) % kKinds;
-    std::vector<foundation::TV> values;
-    foundation::TUtils::ListOptionValues(visible, static_cast<uint8_t>(t), remembered[t],
-                                         static_cast<uint8_t>(next), fixed, values, true);
-    FLists[next].Merge(values);
-    remembered[next] = FLists[next].ChoosePreferring(remembered[next]);
-    fixed.push_back({static_cast<uint8_t>(t), remembered[t]});
-  }
+  const editor::TVariantOptions::TVariants visible = VisibleVariants();
+  FOptions.Refill(kind, visible, visible);
 }
 
-std::array<std::string, TProductOptions::kKinds> TProductOptions::ChosenTexts() {
-  std::array<std::string, kKinds> values;
-  for (int k = 0; k < kKinds; ++k) {
-    if (FLists[k].Empty()) {
-      values[k] = k == foundation::okPages ? "0" : "";
-      continue;
-    }
-    if (!FLists[k].IsChosen()) FLists[k].Choose(0);
-    values[k] = FLists[k].ChosenText();
-  }
-  return values;
-}
-
-TSubAlbum* TProductOptions::FindVariant(const std::array<std::string, kKinds>& values) const {
-  const foundation::TSubAlbum* found = foundation::TUtils::FindSubAlbum(
-      VisibleVariants(), values[foundation::okCover], values[foundation::okFinish],
-      platform::ParseIntDef(values[foundation::okPages], 0), values[foundation::okColour],
-      values[foundation::okMaterial], values[foundation::okSize], values[foundation::okOthers],
-      true);
+TSubAlbum* TProductOptions::FindVariant() {
+  const foundation::TSubAlbum* found = FOptions.Find(VisibleVariants(), true);
   for (const auto& variant : FAlbum.Variants)
     if (variant.get() == found) return variant.get();
   return nullptr;
 }
 
 bool TProductOptions::ShowVariant() {
-  TSubAlbum* variant = FindVariant(ChosenTexts());
+  TSubAlbum* variant = FindVariant();
   if (variant == nullptr) return false;
   FChosen = variant;
   FAlbum.ChosenVariant = variant;
   const TTapaEx* extra = SelectedExtraCover();
-  FPriceText = TPriceText::Text(variant->Price, extra ? extra->Price : 0, variant->VatPercent);
+  FPriceText =
+      editor::TPriceText::Text(variant->Price, extra ? extra->Price : 0, variant->VatPercent);
   return true;
 }
 

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "editor/options/variant_options.h"
 #include "foundation/settings/settings.h"
 #include "shell/catalogue/album.h"
-#include "shell/selection/option_list.h"
 #include "shell/selection/tapa_ex.h"
 
 namespace shell {
@@ -25,14 +25,13 @@ struct TProductOptionsSetup {
   std::filesystem::path CacheFolder;
 };
 
-// The choice of one variant of a product through its seven option lists (pages, covers,
-// finish, colours, material, size, others), whose values depend on each other: a change in one
-// list refills the others with what the visible variants allow, keeping each earlier choice
-// where it still fits. Also the shown variant's price with VAT, the sections shown, the
-// availability of the template and, for the professional distributor, the extra covers.
+// The choice of one variant of a product through its seven dependent option lists (pages,
+// covers, finish, colours, material, size, others), among the visible variants. Also the shown
+// variant's price with VAT, the sections shown, the availability of the template and, for the
+// professional distributor, the extra covers.
 class TProductOptions {
  public:
-  static constexpr int kKinds = 7;
+  static constexpr int kKinds = editor::TVariantOptions::kKinds;
   // The sections in their order on the page: dimensions, then the seven kinds.
   static constexpr int kSections = 8;
 
@@ -51,9 +50,9 @@ class TProductOptions {
   // Finds the variant of the chosen values; false (and nothing changed) when there is none.
   bool ShowVariant();
 
-  const TOptionList& List(int kind) const { return FLists[kind]; }
+  const editor::TOptionList& List(int kind) const { return FOptions.List(kind); }
   // A list of one value shows as a label.
-  bool ShowsLabel(int kind) const { return FLists[kind].Items().size() == 1; }
+  bool ShowsLabel(int kind) const { return FOptions.ShowsLabel(kind); }
   bool SectionShown(int section) const { return FAlbum.VisibleKinds[section]; }
   bool ExtraCoversShown() const {
     return FSetup.DistributorId == foundation::kProfessionalDistributor;
@@ -81,13 +80,12 @@ class TProductOptions {
   std::function<std::string(const std::string& baseUrl, int32_t id)> FetchCoverPicture;
 
  private:
-  std::vector<const foundation::TSubAlbum*> VisibleVariants() const;
-  std::array<std::string, kKinds> ChosenTexts();
-  TSubAlbum* FindVariant(const std::array<std::string, kKinds>& values) const;
+  editor::TVariantOptions::TVariants VisibleVariants() const;
+  TSubAlbum* FindVariant();
 
   TAlbum& FAlbum;
   TProductOptionsSetup FSetup;
-  std::array<TOptionList, kKinds> FLists;
+  editor::TVariantOptions FOptions;
   TSubAlbum* FChosen = nullptr;
   std::string FPriceText;
   std::vector<TTapaEx> FExtraCovers;

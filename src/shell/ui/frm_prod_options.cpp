@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 #include <atomic>
 
+#include "editor/ui/option_combo.h"
 #include "foundation/ui/linked_translator.h"
 #include "foundation/ui/named_control.h"
 #include "foundation/ui/skin_data_loader.h"
@@ -163,15 +164,8 @@ void TFrmProdOptions::Reload() {
 void TFrmProdOptions::FillLists() {
   for (int kind = 0; kind < TProductOptions::kKinds; ++kind) {
     TSection& section = FSections[kind];
-    const TOptionList& list = FOptions.List(kind);
-    const QSignalBlocker blocker(section.List);
-    section.List->clear();
-    for (const foundation::TV& item : list.Items()) {
-      section.List->addItem(Q(item.Key));
-      if (item.Unavailable)
-        section.List->setItemData(section.List->count() - 1, QColor(Qt::gray), Qt::ForegroundRole);
-    }
-    section.List->setCurrentIndex(list.ItemIndex());
+    const editor::TOptionList& list = FOptions.List(kind);
+    editor::TOptionCombo::Fill(*section.List, list);
     section.Label->setText(Q(list.ChosenText()));
     const bool label = FOptions.ShowsLabel(kind);
     section.Label->setVisible(label);

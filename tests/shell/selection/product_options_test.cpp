@@ -17,11 +17,11 @@ using foundation::okCover;
 using foundation::okFinish;
 using foundation::okPages;
 
-int IndexOf(const TOptionList& list, const std::string& value) {
+int IndexOf(const editor::TOptionList& list, const std::string& value) {
   for (size_t i = 0; i < list.Items().size(); ++i)
     if (list.Items()[i].Key == value) return static_cast<int>(i);
   ADD_FAILURE() << value << " is not listed";
-  return TOptionList::kNone;
+  return editor::TOptionList::kNone;
 }
 
 class ProductOptionsTest : public ::testing::Test {

@@ -1,8 +1,8 @@
-#include "shell/selection/price_text.h"
+#include "editor/options/price_text.h"
 
 #include <cstdlib>
 
-namespace shell {
+namespace editor {
 
 int64_t TPriceText::CentsWithVat(int64_t price, int64_t extraPrice, int32_t vatPercent) {
   // Ten-thousandths x percent: millionths of the currency, 10000 to the cent.
@@ -11,16 +11,16 @@ int64_t TPriceText::CentsWithVat(int64_t price, int64_t extraPrice, int32_t vatP
   return (millionths + half) / 10000;
 }
 
-std::string TPriceText::Format(int64_t cents) {
+std::string TPriceText::Format(int64_t cents, TPriceFormat format) {
   const int64_t magnitude = std::llabs(cents);
   const int64_t units = magnitude / 100;
   const int64_t fraction = magnitude % 100;
   std::string text = cents < 0 ? "-" : "";
-  if (units != 0) text += std::to_string(units);
+  if (units != 0 || format == TPriceFormat::LeadingZero) text += std::to_string(units);
   text += ',';
   text += static_cast<char>('0' + fraction / 10);
   text += static_cast<char>('0' + fraction % 10);
   return text + " €";
 }
 
-}  // namespace shell
+}  // namespace editor

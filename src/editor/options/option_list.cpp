@@ -1,8 +1,8 @@
-#include "shell/selection/option_list.h"
+#include "editor/options/option_list.h"
 
 #include <algorithm>
 
-namespace shell {
+namespace editor {
 
 std::string TOptionList::ChosenText() const {
   return FIndex == kNone ? std::string() : FItems[FIndex].Key;
@@ -47,4 +47,4 @@ std::string TOptionList::ChoosePreferring(const std::string& value) {
   return ChosenText();
 }
 
-}  // namespace shell
+}  // namespace editor

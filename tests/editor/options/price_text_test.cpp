@@ -1,8 +1,8 @@
-#include "shell/selection/price_text.h"
+#include "editor/options/price_text.h"
 
 #include <gtest/gtest.h>
 
-namespace shell {
+namespace editor {
 namespace {
 
 TEST(PriceText, ShowsThePriceWithVatInCents) {
@@ -26,5 +26,22 @@ TEST(PriceText, ShowsThePriceWithVatInCents) {
     EXPECT_EQ(TPriceText::Text(c.price, c.extra, c.vat), c.text) << c.name;
 }
 
+TEST(PriceText, TheLeadingZeroFormatShowsAZeroBelowOneUnit) {
+  struct Case {
+    const char* name;
+    int64_t price;
+    int32_t vat;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"0.5 at 0 %", 5000, 0, "0,50 €"},
+      {"nothing", 0, 0, "0,00 €"},
+      {"above one unit as without it", 249000, 21, "30,13 €"},
+      {"a negative half", -5000, 0, "-0,50 €"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(TPriceText::Text(c.price, 0, c.vat, TPriceFormat::LeadingZero), c.text) << c.name;
+}
+
 }  // namespace
-}  // namespace shell
+}  // namespace editor

@@ -5,7 +5,7 @@
 
 #include "foundation/util/option_value.h"
 
-namespace shell {
+namespace editor {
 
 // One option list of a product (pages, covers, finish, ...): its values in order, each marked
 // unavailable when no visible variant with it fits the other choices, and the chosen one.
@@ -39,4 +39,4 @@ class TOptionList {
   int FIndex = kNone;
 };
 
-}  // namespace shell
+}  // namespace editor
