@@ -6,14 +6,12 @@
 #include "album/shapes/bitmap_shape.h"
 #include "foundation/soap/http_get.h"
 #include "platform/safe_file.h"
+#include "sources/drag/drop_mask.h"
 
 namespace sources {
 
 namespace {
 
-bool HasBit(uint16_t mask, int bit) { return (mask >> bit) & 1; }
-
-constexpr int kNewFrameBit = 3;
 constexpr int kNoZone = -1;
 constexpr int kNewFrameZone = -2;
 // A new frame is this fraction of the page in width and in height.
@@ -32,7 +30,7 @@ void TDOBitmapShape::SetWebPhoto(const std::string& address) {
 }
 
 bool TDOBitmapShape::AcceptsDrop(uint16_t dropMask, const album::TPage&) const {
-  return HasBit(dropMask, album::dkPhoto);
+  return HasDropBit(dropMask, album::dkPhoto);
 }
 
 void TDOBitmapShape::PrepareTarget() {
@@ -40,9 +38,9 @@ void TDOBitmapShape::PrepareTarget() {
   FNewFrame = nullptr;
   const uint16_t mask = AlbumDocument().AcceptedDropKinds();
   if (TargetMode() == TTargetMode::tmNew) {
-    if (HasBit(mask, album::dkBackground))
+    if (HasDropBit(mask, album::dkBackground))
       SetTarget(CurrentPage().GetBackground(0));
-    else if (HasBit(mask, kNewFrameBit))
+    else if (HasDropBit(mask, kNewFrameDropBit))
       SetTarget(FNewFrame = NewFrameAtDropPoint());
     return;
   }

@@ -2,6 +2,7 @@
 
 #include "album/document/document.h"
 #include "album/document/switch_scope.h"
+#include "album/effects/effects_manager.h"
 #include "album/effects/shadow.h"
 #include "album/shapes/bitmap_shape.h"
 #include "album/shapes/forma_shape.h"
@@ -33,7 +34,7 @@ void AddDisabledShadow(album::TBitmapShape& frame) {
                                    true);
   auto shadow = std::make_unique<album::TShadow>();
   shadow->SetEnabled(false);
-  frame.AddEffect(std::move(shadow));
+  album::TEffectsManager::AddEffectToShape(frame, std::move(shadow));
 }
 
 }  // namespace
