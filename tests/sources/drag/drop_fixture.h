@@ -12,6 +12,7 @@
 #include "album/document/document.h"
 #include "album/shapes/bitmap_shape.h"
 #include "packages/package.h"
+#include "packages/template_package.h"
 #include "sources/drag/drag_object2.h"
 #include "sources/drag/viewer_drag_source.h"
 #include "sources/sources_test_support.h"
@@ -30,6 +31,7 @@ class DropFixture : public ::testing::Test {
   DropFixture() {
     album::InitAlbum();
     packages::TPackage::SetWorkDir(dir_ / "work");
+    packages::TNVT::SetResourcesDir(dir_ / "recursos");
     document_.SetDefaultPageWidth(600);
     document_.SetDefaultPageHeight(300);
     albumtest::AddPages(document_, {"P", "EE"});
@@ -47,9 +49,10 @@ class DropFixture : public ::testing::Test {
     album::TBitmapShape::SetPlaceholderPath(album::TBitmapShape::kPlaceholderMark);
   }
 
-  // A picture of the user's (PNG by the name's extension, else JPEG) in the photos folder.
-  std::filesystem::path Picture(const std::string& name, int width = 40, int height = 30) {
-    const std::filesystem::path file = dir_ / "fotos" / name;
+  // A picture (PNG by the name's extension, else JPEG) in the user's photos folder or another.
+  std::filesystem::path Picture(const std::string& name, int width = 40, int height = 30,
+                                const std::filesystem::path& folder = {}) {
+    const std::filesystem::path file = (folder.empty() ? dir_ / "fotos" : folder) / name;
     std::filesystem::create_directories(file.parent_path());
     WritePicture(file, width, height);
     return file;
