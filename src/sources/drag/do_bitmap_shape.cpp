@@ -58,10 +58,11 @@ void TDOBitmapShape::LoadItem() {
 // The photo replaces the cached thumbnail in the viewer's own file only once it arrived whole;
 // the address never names the file.
 void TDOBitmapShape::DownloadWebPhoto() {
-  const std::string photo =
-      foundation::HttpGet(FPhotoAddress, kConnectTimeoutMs, kReceiveTimeoutMs, kMaxWebPhotoBytes);
+  const std::string photo = foundation::HttpGet(FPhotoAddress, FWebLimits.ConnectTimeoutMs,
+                                                FWebLimits.ReceiveTimeoutMs, FWebLimits.MaxBytes);
   platform::SafeSaveFile(FileName(), photo);
   FDownloaded = true;
+  AssignFile(FileName());
 }
 
 void TDOBitmapShape::ApplyItem() {

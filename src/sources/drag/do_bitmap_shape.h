@@ -16,10 +16,12 @@ namespace sources {
 // fetches the photo from its address (time-out and size cap) and replaces that file with it.
 class TDOBitmapShape : public TDragObject2 {
  public:
-  // A web photo larger than this is refused.
-  static constexpr size_t kMaxWebPhotoBytes = size_t{64} << 20;
-  static constexpr int kConnectTimeoutMs = 10000;
-  static constexpr int kReceiveTimeoutMs = 60000;
+  // How long a web photo may take and how large it may be; past either the drop fails.
+  struct TWebLimits {
+    int ConnectTimeoutMs = 10000;
+    int ReceiveTimeoutMs = 60000;
+    size_t MaxBytes = size_t{64} << 20;
+  };
 
   explicit TDOBitmapShape(const TViewerOptions& options);
   TKind Kind() const override { return TKind::Photo; }
@@ -36,6 +38,7 @@ class TDOBitmapShape : public TDragObject2 {
   bool WebPhoto() const { return FWebPhoto; }
   const std::string& PhotoAddress() const { return FPhotoAddress; }
   bool Downloaded() const { return FDownloaded; }
+  void SetWebLimits(const TWebLimits& limits) { FWebLimits = limits; }
 
  protected:
   void PrepareTarget() override;
@@ -56,6 +59,7 @@ class TDOBitmapShape : public TDragObject2 {
   bool FWebPhoto = false;
   std::string FPhotoAddress;
   bool FDownloaded = false;
+  TWebLimits FWebLimits;
 };
 
 }  // namespace sources
