@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/bitmap32.h"
+#include "sources/drag/drag_image.h"
+#include "sources/drag/drag_start.h"
+
+namespace sources {
+
+// A toolbox button without caption that starts a drag: its picture and its size.
+class TDragButton {
+ public:
+  TDragButton(const platform::TBitmap32& picture, int width, int height);
+  virtual ~TDragButton() = default;
+
+  const platform::TBitmap32& Picture() const { return FPicture; }
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  // The button's size with its picture centred, as the drag shows it.
+  TDragImage DragImage() const;
+  TDragStart& Drag() { return FDrag; }
+
+ private:
+  platform::TBitmap32 FPicture;
+  int FWidth;
+  int FHeight;
+  TDragStart FDrag;
+};
+
+}  // namespace sources

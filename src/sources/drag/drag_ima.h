@@ -1,0 +1,13 @@
+#pragma once
+
+#include "sources/drag/drag_button.h"
+
+namespace sources {
+
+// The toolbox button that carries a new, empty image box onto the page.
+class TDragIma : public TDragButton {
+ public:
+  using TDragButton::TDragButton;
+};
+
+}  // namespace sources
