@@ -26,6 +26,7 @@ class TDragColor {
   // The swatch stretched into the whole target.
   void PaintTo(platform::TBitmap32& target) const;
   TDragStart& Drag() { return FDrag; }
+  const TDragStart& Drag() const { return FDrag; }
 
  private:
   int FWidth;

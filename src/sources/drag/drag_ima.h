@@ -8,6 +8,7 @@ namespace sources {
 class TDragIma : public TDragButton {
  public:
   using TDragButton::TDragButton;
+  std::unique_ptr<TDragObjectEx> NewDragObject() const override;
 };
 
 }  // namespace sources

@@ -1,5 +1,7 @@
 #include "sources/drag/drag_object2.h"
 
+#include <utility>
+
 #include "album/document/document.h"
 #include "album/document/switch_scope.h"
 #include "album/effects/effects_manager.h"
@@ -46,7 +48,9 @@ TDragObject2::TDragObject2(const TViewerOptions& options) : TDragObject1(options
 
 TDragObject2::~TDragObject2() = default;
 
-void TDragObject2::SetMessageSink(TMessageSink sink) { MessageSink() = std::move(sink); }
+TDragObject2::TMessageSink TDragObject2::SetMessageSink(TMessageSink sink) {
+  return std::exchange(MessageSink(), std::move(sink));
+}
 
 void TDragObject2::ShowMessage(const std::string& text) {
   if (MessageSink()) MessageSink()(text);

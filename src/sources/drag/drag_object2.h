@@ -67,8 +67,9 @@ class TDragObject2 : public TDragObject1, public album::IDragItem {
   // Passed to the import: the item gets a working name of its own.
   bool PhotoFlag() const { return FPhotoFlag; }
 
-  // Where import errors are shown; the window layer installs a message box.
-  static void SetMessageSink(TMessageSink sink);
+  // Where import errors are shown; the window taking the drop installs a message box. Returns
+  // the sink it replaces.
+  static TMessageSink SetMessageSink(TMessageSink sink);
 
  protected:
   virtual void ApplyItem();

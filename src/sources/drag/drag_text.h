@@ -14,6 +14,7 @@ class TDragText : public TDragButton {
   TDragText(const platform::TBitmap32& picture, int width, int height, TTextKind kind)
       : TDragButton(picture, width, height), FTextKind(kind) {}
   TTextKind TextKind() const { return FTextKind; }
+  std::unique_ptr<TDragObjectEx> NewDragObject() const override;
 
  private:
   TTextKind FTextKind;
