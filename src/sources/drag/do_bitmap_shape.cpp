@@ -35,13 +35,14 @@ bool TDOBitmapShape::AcceptsDrop(uint16_t dropMask, const album::TPage&) const {
 
 void TDOBitmapShape::PrepareTarget() {
   FFillEmpty = false;
-  FNewFrame = nullptr;
+  FNewFrameWanted = false;
   const uint16_t mask = AlbumDocument().AcceptedDropKinds();
   if (TargetMode() == TTargetMode::tmNew) {
+    // The new frame is made once the photo is in the album, so a failed import adds none.
     if (HasDropBit(mask, album::dkBackground))
       SetTarget(CurrentPage().GetBackground(0));
-    else if (HasDropBit(mask, kNewFrameDropBit))
-      SetTarget(FNewFrame = NewFrameAtDropPoint());
+    else
+      FNewFrameWanted = HasDropBit(mask, kNewFrameDropBit);
     return;
   }
   // A frame under the point is the target whatever the mask says about free page space.
@@ -74,17 +75,14 @@ void TDOBitmapShape::ApplyItem() {
     frame->SetIsResource(false);
     return;
   }
-  if (FNewFrame) return FillNewFrame();
+  if (FNewFrameWanted) return PlaceNewFrame();
   ApplyToNewPlace();
 }
 
 void TDOBitmapShape::ApplyToNewPlace() {
   const int zone = CurrentPage().DropBackgroundZone(WorkingName(), DropX(), DropY(), FZoneChooser);
   if (zone == kNoZone) return;
-  if (zone == kNewFrameZone) {
-    SetTarget(FNewFrame = NewFrameAtDropPoint());
-    return FillNewFrame();
-  }
+  if (zone == kNewFrameZone) return PlaceNewFrame();
   SetTarget(CurrentPage().SetBackgroundImage(zone, WorkingName(), WorkingName(), false,
                                              ItemSourceSize(), false));
 }
@@ -104,13 +102,15 @@ album::TBitmapShape* TDOBitmapShape::NewFrameAtDropPoint() {
   return frame;
 }
 
-void TDOBitmapShape::FillNewFrame() {
+void TDOBitmapShape::PlaceNewFrame() {
+  album::TBitmapShape* frame = NewFrameAtDropPoint();
+  SetTarget(frame);
   album::TDocument& document = AlbumDocument();
   int width = 0, height = 0;
   document.GetPictureSize(WorkingName(), width, height);
-  FNewFrame->SetSrcDimensions(static_cast<float>(width), static_cast<float>(height));
+  frame->SetSrcDimensions(static_cast<float>(width), static_cast<float>(height));
   TDragObject2::ApplyItem();
-  document.SelectShape(FNewFrame->GetIndex(), true);
+  document.SelectShape(frame->GetIndex(), true);
 }
 
 }  // namespace sources

@@ -51,10 +51,11 @@ class TDOBitmapShape : public TDragObject2 {
   void ApplyToNewPlace();
   // An empty frame a fifth of the page in width and height at the drop point, on the page.
   album::TBitmapShape* NewFrameAtDropPoint();
-  void FillNewFrame();
+  // A new frame showing the photo becomes the target and the selection.
+  void PlaceNewFrame();
 
   bool FFillEmpty = false;
-  album::TBitmapShape* FNewFrame = nullptr;
+  bool FNewFrameWanted = false;
   album::TPage::TZoneRoutine FZoneChooser;
   bool FWebPhoto = false;
   std::string FPhotoAddress;

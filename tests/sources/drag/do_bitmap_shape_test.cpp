@@ -160,13 +160,24 @@ TEST_F(PhotoDrop, IsAcceptedByThePhotoBitAlone) {
   EXPECT_EQ(viewer->Height(), 80);
 }
 
+// An import error is told and the drop goes on: the thumbnail counts as used, the frame under
+// the point keeps its photo and no new frame is made for the photo that did not come.
 TEST_F(PhotoDrop, AMissingFileIsShownAndTheDropGoesOn) {
-  Frame(200, "viejo.jpg");
-  auto viewer = Viewer<TDOBitmapShape>(dir_ / "fotos" / "perdida.jpg");
-  Drop(*viewer, 250, 50);
-  ASSERT_EQ(shown_.size(), 1u);
-  EXPECT_NE(shown_[0].find("perdida.jpg"), std::string::npos) << shown_[0];
-  EXPECT_TRUE(viewer->Used());
+  for (const float x : {250.0f, 450.0f}) {
+    SCOPED_TRACE(x);
+    shown_.clear();
+    Page().ClearShapes();
+    document_.SetAcceptedDropKinds(kPhotosAndNewFrames);
+    album::TBitmapShape& frame = Frame(200, "viejo.jpg");
+    const std::string photo = frame.FileName();
+    auto viewer = Viewer<TDOBitmapShape>(dir_ / "fotos" / "perdida.jpg");
+    Drop(*viewer, x, 50);
+    ASSERT_EQ(shown_.size(), 1u);
+    EXPECT_NE(shown_[0].find("perdida.jpg"), std::string::npos) << shown_[0];
+    EXPECT_TRUE(viewer->Used());
+    EXPECT_EQ(frame.FileName(), photo);
+    EXPECT_EQ(OtherFrames(&frame).size(), 0u);
+  }
 }
 
 }  // namespace
