@@ -146,6 +146,11 @@ TEST_F(PhotoDrop, AFrameGetsADisabledShadowOnlyWhenItHasNone) {
       }
     EXPECT_EQ(shadows, 1);
     EXPECT_FALSE(frame.BypassUndo()) << "the frame journals its changes again";
+    // Undoing the drop takes the photo back; the shadow, never journalled, stays.
+    const std::string dropped = frame.FileName();
+    document_.Undo();
+    EXPECT_NE(frame.FileName(), dropped);
+    EXPECT_NE(frame.FindEffectByName(album::TShadow::kClassName), nullptr);
   }
 }
 

@@ -15,6 +15,7 @@
 #include "sources/drag/do_fx_frame.h"
 #include "sources/drag/do_fx_mascara.h"
 #include "sources/drag/do_page_template.h"
+#include "sources/drag/drag_object_classes.h"
 #include "sources/drag/long_side_size.h"
 
 namespace sources {
@@ -65,6 +66,24 @@ TEST_F(DropKinds, EachKindAnswersItsOwnBit) {
       EXPECT_EQ(c.Viewer->AcceptsKinds(static_cast<uint16_t>(1u << bit), Page()), bit == c.Bit)
           << bit;
   }
+}
+
+TEST_F(DropKinds, TheFacadesClassNamesMakeTheirKinds) {
+  const std::pair<const char*, TKind> names[] = {
+      {"TDOBitmapShape", TKind::Photo},         {"TDOClipartShape", TKind::Clipart},
+      {"TDOFormasShape", TKind::Forma},         {"TDOFondo", TKind::Background},
+      {"TDOFXFrame", TKind::FrameEffect},       {"TDOFXMascara", TKind::MaskEffect},
+      {"TDOPageTemplate", TKind::PageTemplate},
+  };
+  for (const auto& [name, kind] : names) {
+    const TViewerClass make = DragObjectClassByName(name);
+    ASSERT_TRUE(make) << name;
+    const auto viewer = make(TViewerOptions{});
+    auto* item = dynamic_cast<TDragObject2*>(viewer.get());
+    ASSERT_NE(item, nullptr) << name;
+    EXPECT_EQ(item->Kind(), kind) << name;
+  }
+  EXPECT_FALSE(DragObjectClassByName("TDragObject1"));
 }
 
 TEST_F(DropKinds, TheLongSideIsFiftyMillimetres) {
