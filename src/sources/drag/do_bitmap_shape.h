@@ -16,11 +16,15 @@ namespace sources {
 // fetches the photo from its address (time-out and size cap) and replaces that file with it.
 class TDOBitmapShape : public TDragObject2 {
  public:
+  // A web photo larger than this is refused.
+  static constexpr size_t kMaxWebPhotoBytes = size_t{64} << 20;
+  static constexpr int kConnectTimeoutMs = 10000;
+  static constexpr int kReceiveTimeoutMs = 60000;
   // How long a web photo may take and how large it may be; past either the drop fails.
   struct TWebLimits {
-    int ConnectTimeoutMs = 10000;
-    int ReceiveTimeoutMs = 60000;
-    size_t MaxBytes = size_t{64} << 20;
+    int ConnectTimeoutMs = kConnectTimeoutMs;
+    int ReceiveTimeoutMs = kReceiveTimeoutMs;
+    size_t MaxBytes = kMaxWebPhotoBytes;
   };
 
   explicit TDOBitmapShape(const TViewerOptions& options);
