@@ -31,6 +31,8 @@ class TClipartShape : public TBitmapShape {
   void SetFileName(const std::string& name) override;
   // Reads the picture into the bitmap resource; raises EAlbumError naming the file.
   void LoadPicture();
+  // The loaded picture's width and height in pixels; 0 x 0 without one.
+  platform::TPoint PictureSize();
   // On: the box takes the picture's proportions again.
   void SetStretchShape(bool value) override;
   // The clipart keeps its box when its resource loads.
@@ -45,7 +47,6 @@ class TClipartShape : public TBitmapShape {
 
  private:
   TDocument* Album() const;
-  platform::TPoint PictureSize();
   void DrawPicture(platform::TBitmap32& target);
   // The undo copy's picture for a clipart recreated from XML: copied over the named file when
   // that lies in the working folder, else the undo copy to load from (empty: none).
