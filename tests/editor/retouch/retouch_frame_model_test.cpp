@@ -2,23 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "../../album/album_test_support.h"
-#include "album/effects/effects_manager.h"
-#include "album/effects/red_eye.h"
-#include "engine/raster/png_helpers.h"
-#include "platform/manual_timer.h"
+#include "retouch_photo_fixture.h"
 
 namespace editor {
 namespace {
-
-constexpr platform::TColor32 kRed = platform::Color32(220, 40, 40);
-constexpr platform::TColor32 kCorrected = platform::Color32(0, 30, 20);
-const album::TRedEyeEffect kStored(0, 0, 0.1f, 0.1f, 0.1f, 0.1f);
 
 class FakeView : public IRetouchFrameView {
  public:
@@ -33,43 +23,14 @@ class FakeView : public IRetouchFrameView {
   std::vector<std::string> notices;
 };
 
-// A 200 x 150 photo, red in its middle (80..120 x 55..95), on a page of 584 x 456: fitted at
-// 0,9 584x438, the photo's pixel (100, 75) under the view's (293, 211).
-class RetouchFrameModelTest : public albumtest::AlbumTest {
+// On a page of 584 x 456 the photo is fitted at 0,9 584x438, its pixel (100, 75) under the
+// view's (293, 211).
+class RetouchFrameModelTest : public RetouchPhotoTest {
  protected:
-  RetouchFrameModelTest() {
-    platform::SetTimerFactory(&timers);
-    albumtest::AddPages(Document(), {"P"});
-    Document().OpenWorkDir(dir_ / "album");
-    std::filesystem::create_directories(Document().GetImaSrcDir());
-    album::TBitmapShape::SetDesignMode(false);
-    platform::TBitmap32 photo(200, 150);
-    photo.Clear(platform::Color32(90, 120, 100));
-    photo.FillRectS({80, 55, 120, 95}, kRed);
-    const std::filesystem::path file = Document().GetImaSrcDir() / "eyes.png";
-    engine::SaveBitmap32ToPngFile(photo, file, false, 1);
-    auto made = std::make_unique<album::TBitmapShape>();
-    frame = made.get();
-    Document().GetPage(0)->AddShape(std::move(made));
-    frame->SetDocBounds(10, 10, 40, 30);
-    frame->SetFileName(file.string());
-    album::TEffectsManager(frame).SetRedEyeAreas({kStored});
-    model.SetPageSize(584, 456);
-  }
-  ~RetouchFrameModelTest() override {
-    album::TBitmapShape::SetDesignMode(true);
-    platform::SetTimerFactory(nullptr);
-  }
+  RetouchFrameModelTest() { model.SetPageSize(584, 456); }
 
-  album::TRedEyeList StoredAreas() {
-    album::TRedEyeList areas;
-    album::TEffectsManager(frame).GetRedEyeAreas(areas);
-    return areas;
-  }
   platform::TColor32 Middle() const { return model.View().Pixel(293, 211); }
 
-  platform::TManualTimers timers;
-  album::TBitmapShape* frame = nullptr;
   FakeView view;
   TRetouchFrameModel model{view};
 };
