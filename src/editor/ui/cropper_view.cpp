@@ -7,6 +7,7 @@
 #include "engine/ui/qt_mouse_input.h"
 #include "engine/ui/qt_screen_cursors.h"
 #include "platform/ui/bitmap32_image.h"
+#include "platform/unhandled.h"
 
 namespace editor {
 namespace {
@@ -29,8 +30,12 @@ class TCropperControl : public QWidget {
     QPainter painter(this);
     FPaint(painter);
   }
-  void mousePressEvent(QMouseEvent* event) override { FPress(*event); }
-  void mouseMoveEvent(QMouseEvent* event) override { FMove(*event); }
+  void mousePressEvent(QMouseEvent* event) override {
+    platform::RunGuarded("TCropper.MouseDown", [&] { FPress(*event); });
+  }
+  void mouseMoveEvent(QMouseEvent* event) override {
+    platform::RunGuarded("TCropper.MouseMove", [&] { FMove(*event); });
+  }
 
  private:
   std::function<void(QPainter&)> FPaint;

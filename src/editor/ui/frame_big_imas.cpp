@@ -108,7 +108,7 @@ TFrameBigImas::TFrameBigImas(QWidget* owner) : QWidget(owner) {
   click(BCancel, "TFrameBigImas.BCancelClick", &TFrameBigImas::BCancelClick);
 }
 
-TFrameBigImas::~TFrameBigImas() { FSelection.reset(); }
+TFrameBigImas::~TFrameBigImas() = default;
 
 void TFrameBigImas::LoadShape(album::TBitmapShape& shape) {
   FModel.SetPageSize(PIma->width(), PIma->height());
