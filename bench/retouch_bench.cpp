@@ -1,8 +1,8 @@
 // The retouch window's pan: one step of a zoomed 24 MP photo with ten corrected areas and an
 // open selection (its correction follows the photo), which renders only what the page shows from
-// the kept corrected copy; against the same visible stretch alone, and against rendering from
-// scratch (a fresh copy, every area corrected, the whole zoomed photo stretched, the page's part
-// copied out).
+// the kept corrected copy's nearest halved level; against stretching the same visible part from
+// the whole corrected copy, and against rendering from scratch (a fresh copy, every area
+// corrected, the whole zoomed photo stretched, the page's part copied out).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -99,7 +99,7 @@ void BM_RetouchPanStep(benchmark::State& state) {
 }
 BENCHMARK(BM_RetouchPanStep)->Unit(benchmark::kMillisecond);
 
-void BM_RetouchVisibleStretchOnly(benchmark::State& state) {
+void BM_RetouchVisibleFromWholeCopy(benchmark::State& state) {
   editor::TRetouchFrameModel& model = Session().Model();
   const platform::TRect box = model.Geometry().PaintBox();
   const platform::TRect visible = model.Geometry().Visible();
@@ -112,7 +112,7 @@ void BM_RetouchVisibleStretchOnly(benchmark::State& state) {
     benchmark::DoNotOptimize(view.Bits());
   }
 }
-BENCHMARK(BM_RetouchVisibleStretchOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RetouchVisibleFromWholeCopy)->Unit(benchmark::kMillisecond);
 
 void BM_RetouchRenderFromScratch(benchmark::State& state) {
   editor::TRetouchFrameModel& model = Session().Model();
@@ -138,6 +138,8 @@ BENCHMARK(BM_RetouchRenderFromScratch)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-PB_RATIO(retouch_pan_vs_visible_stretch, "BM_RetouchPanStep", "BM_RetouchVisibleStretchOnly", 1.25);
+// A pan step's budget is 16 ms: about a quarter of rendering from scratch here.
+PB_RATIO(retouch_pan_vs_visible_from_whole_copy, "BM_RetouchPanStep",
+         "BM_RetouchVisibleFromWholeCopy", 0.75);
 PB_RATIO(retouch_pan_vs_render_from_scratch, "BM_RetouchPanStep", "BM_RetouchRenderFromScratch",
-         0.1);
+         0.2);

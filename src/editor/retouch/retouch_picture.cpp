@@ -16,24 +16,31 @@ void TRetouchPicture::Load(const platform::TBitmap32& photo, const album::TRedEy
 void TRetouchPicture::SetAreas(const album::TRedEyeList& areas) {
   FPreview.reset();
   FSaved.clear();
+  FSavedRect = {};
   FCorrected.Assign(FPhoto);
   FCorrected.SetDrawMode(platform::dmOpaque);
   FCorrected.SetResampler(std::make_unique<platform::TLinearResampler>());
   album::ApplyRedEyeList(FCorrected, Width(), areas, Height());
+  FLevels.Build(FCorrected);
 }
 
 void TRetouchPicture::SetPreview(const std::optional<album::TRedEyeEffect>& area) {
   if (area == FPreview) return;
+  const platform::TRect before = FSavedRect;
   PutBackPreview();
   FPreview = area;
-  if (!area) return;
-  const platform::TRect r = album::RedEyePixelRect(*area, Width(), Height());
-  FSavedRect = platform::IntersectRect(r, FCorrected.BoundsRect());
-  for (int y = FSavedRect.Top; y < FSavedRect.Bottom; ++y) {
-    const platform::TColor32* row = FCorrected.PixelPtr(FSavedRect.Left, y);
-    FSaved.insert(FSaved.end(), row, row + FSavedRect.Width());
+  FSavedRect = {};
+  if (area) {
+    const platform::TRect r = album::RedEyePixelRect(*area, Width(), Height());
+    FSavedRect = platform::IntersectRect(r, FCorrected.BoundsRect());
+    for (int y = FSavedRect.Top; y < FSavedRect.Bottom; ++y) {
+      const platform::TColor32* row = FCorrected.PixelPtr(FSavedRect.Left, y);
+      FSaved.insert(FSaved.end(), row, row + FSavedRect.Width());
+    }
+    album::CorrectRedEye(FCorrected, r.Left, r.Top, r.Width(), r.Height());
   }
-  album::CorrectRedEye(FCorrected, r.Left, r.Top, r.Width(), r.Height());
+  FLevels.Update(before);
+  FLevels.Update(FSavedRect);
 }
 
 void TRetouchPicture::PutBackPreview() {
@@ -51,7 +58,8 @@ void TRetouchPicture::Render(const platform::TRect& paintBox, const platform::TR
   if (Empty() || visible.IsEmpty()) return;
   const platform::TRect target{paintBox.Left - visible.Left, paintBox.Top - visible.Top,
                                paintBox.Right - visible.Left, paintBox.Bottom - visible.Top};
-  view.Draw(target, FCorrected.BoundsRect(), FCorrected);
+  const platform::TBitmap32& level = FLevels.For(paintBox.Width(), paintBox.Height());
+  view.Draw(target, level.BoundsRect(), level);
 }
 
 }  // namespace editor

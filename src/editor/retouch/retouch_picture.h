@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "album/effects/red_eye_effect.h"
+#include "editor/retouch/picture_levels.h"
 #include "platform/bitmap32.h"
 
 namespace editor {
@@ -12,7 +13,8 @@ namespace editor {
 // the accepted areas and is rebuilt only when they change. The open selection's correction goes
 // onto that copy in place, the pixels it covered kept aside to be put back when it moves, so
 // neither a pan nor a moved selection copies or corrects the whole photo again. Rendering
-// stretches only the part of the zoomed copy that the page shows.
+// stretches only the part of the zoomed copy that the page shows, from the copy's halved level
+// nearest the zoomed size.
 class TRetouchPicture {
  public:
   void Load(const platform::TBitmap32& photo, const album::TRedEyeList& areas);
@@ -35,6 +37,7 @@ class TRetouchPicture {
 
   platform::TBitmap32 FPhoto;
   platform::TBitmap32 FCorrected;
+  TPictureLevels FLevels;
   std::optional<album::TRedEyeEffect> FPreview;
   // The copy's pixels under the preview before it was corrected, and where they go.
   platform::TRect FSavedRect;
