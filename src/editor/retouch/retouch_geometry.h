@@ -18,8 +18,6 @@ class TRetouchGeometry {
   void SetPicture(int width, int height) { FPicture = {width, height}; }
   int PageWidth() const { return FPage.X; }
   int PageHeight() const { return FPage.Y; }
-  int PictureWidth() const { return FPicture.X; }
-  int PictureHeight() const { return FPicture.Y; }
 
   const platform::TRect& PaintBox() const { return FBox; }
   // The part of the paint box inside the page: all that is drawn.

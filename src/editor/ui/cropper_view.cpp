@@ -88,7 +88,7 @@ void TCropperView::Follow() {
   FBody->raise();
   FBody->update();
   for (int i = 0; i < TCropper::kHandleCount; ++i) {
-    QWidget* handle = Handle(i);
+    QWidget* handle = FHandles[static_cast<size_t>(i)];
     handle->setGeometry(ToQRect(FModel.HandleRect(i)));
     handle->setVisible(FModel.HandlesVisible());
     handle->raise();

@@ -17,9 +17,6 @@ class TCropperView {
   TCropperView(const TCropperView&) = delete;
   TCropperView& operator=(const TCropperView&) = delete;
 
-  QWidget* Body() const { return FBody; }
-  QWidget* Handle(int number) const { return FHandles[static_cast<size_t>(number)]; }
-
  private:
   void Follow();
 
