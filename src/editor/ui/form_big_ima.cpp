@@ -1,7 +1,10 @@
 #include "editor/ui/form_big_ima.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "album/shapes/background.h"
@@ -40,6 +43,7 @@ TFormBigIma::TFormBigIma() : QDialog(nullptr, Qt::FramelessWindowHint) {
   setFixedSize(kClientWidth, kClientHeight);
   FrameBarraSup1 = foundation::NamedControl(new foundation::TFrameBarraSup(this), "FrameBarraSup1");
   FrameBarraSup1->OwnerForm = this;
+  FrameBarraSup1->titol->setText(windowTitle());
   FrameBarraSup1->btnClose->OnClick = [this] { btnCancelClick(); };
   FrameBigImas1 = foundation::NamedControl(new TFrameBigImas(this), "FrameBigImas1");
   btnOk = BarButton(this, "btnOk", QStringLiteral("Aceptar"), "aceptar.png");
@@ -76,6 +80,12 @@ bool TFormBigIma::Retouch(album::TBitmapShape& shape) {
   foundation::DialogRunner().ExecModal(window);
   shape.Refresh();
   return true;
+}
+
+void TFormBigIma::showEvent(QShowEvent* event) {
+  QDialog::showEvent(event);
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
 }
 
 void TFormBigIma::LoadShape(album::TBitmapShape& shape) {

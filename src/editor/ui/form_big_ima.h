@@ -44,6 +44,10 @@ class TFormBigIma : public QDialog {
   TFrameBigImas* FrameBigImas1;
   QPushButton *btnOk, *btnCancel;
 
+ protected:
+  // Centred on the screen.
+  void showEvent(QShowEvent* event) override;
+
  private:
   TFormBigIma();
 

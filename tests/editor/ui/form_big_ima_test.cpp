@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "album/shapes/background.h"
@@ -48,6 +51,9 @@ TEST_F(FormBigImaTest, TheWindowShowsThePhotoFittedInItsEditorPage) {
   Retouch([](TFormBigIma& window) {
     EXPECT_EQ(window.windowTitle(), QString::fromUtf8("Editor de imágenes"));
     EXPECT_EQ(window.size(), QSize(771, 541));
+    EXPECT_EQ(window.FrameBarraSup1->titol->text(), window.windowTitle());
+    EXPECT_EQ(window.geometry().center(),
+              QGuiApplication::primaryScreen()->availableGeometry().center());
     QWidget* page = Child<QWidget>(window, "PIma");
     QWidget* ima = Child<QWidget>(window, "ima");
     const TRetouchGeometry& geometry = Model(window).Geometry();
