@@ -51,7 +51,8 @@ void TRetouchFrameModel::DiscardSelection() {
 }
 
 void TRetouchFrameModel::NewRetouch() {
-  if (FSelection) return;
+  // Without a photo a selection would mark no area.
+  if (FSelection || FGeometry.PaintBox().IsEmpty()) return;
   const platform::TRect place = FGeometry.NewSelection();
   FSelection = std::make_unique<TCropper>(place.Width(), true);
   FSelection->SetPosition(place.Left, place.Top);
@@ -117,7 +118,10 @@ void TRetouchFrameModel::ImaMouseMove(engine::TShiftState shift, int x, int y) {
 }
 
 void TRetouchFrameModel::Render() {
-  if (FPicture.Empty() || FGeometry.PaintBox().IsEmpty()) return;
+  if (FPicture.Empty() || FGeometry.PaintBox().IsEmpty()) {
+    FViewBitmap.Delete();
+    return;
+  }
   FPicture.SetPreview(FSelection ? std::optional(FGeometry.AreaOf(FSelection->BoundsRect()))
                                  : std::nullopt);
   FPicture.Render(FGeometry.PaintBox(), FGeometry.Visible(), FViewBitmap);

@@ -57,11 +57,11 @@ platform::TRect TRetouchGeometry::Fitted() const {
 }
 
 void TRetouchGeometry::Fit() {
-  if (FPicture.X <= 0 || FPicture.Y <= 0) return;
-  FBox = Fitted();
+  FBox = FPicture.X > 0 && FPicture.Y > 0 ? Fitted() : platform::TRect{};
 }
 
 bool TRetouchGeometry::ZoomIn() {
+  if (FBox.IsEmpty()) return false;
   const int width = Nearest(FBox.Width() * kZoomStep);
   const int height = Nearest(FBox.Height() * kZoomStep);
   const platform::TRect fitted = Fitted();
@@ -73,6 +73,7 @@ bool TRetouchGeometry::ZoomIn() {
 }
 
 void TRetouchGeometry::ZoomOut() {
+  if (FBox.IsEmpty()) return;
   const int width = Nearest(FBox.Width() / kZoomStep);
   const int height = Nearest(FBox.Height() / kZoomStep);
   FBox = Box(ShrunkStart(FBox.Left, width, FPage.X), ShrunkStart(FBox.Top, height, FPage.Y), width,

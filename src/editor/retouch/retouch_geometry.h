@@ -23,9 +23,10 @@ class TRetouchGeometry {
   // The part of the paint box inside the page: all that is drawn.
   platform::TRect Visible() const;
 
-  // The whole photo in the page, centred ("Reset zoom").
+  // The whole photo in the page, centred ("Reset zoom"); an empty box without a photo.
   void Fit();
-  // False, changing nothing, when the next step would pass 16 times the fitted size.
+  // False, changing nothing, when the next step would pass 16 times the fitted size. Neither
+  // zoom changes an empty box.
   bool ZoomIn();
   void ZoomOut();
   // Moves the box by the pointer's travel within the clamps; false when it stayed.

@@ -59,6 +59,20 @@ TEST_F(RetouchFrameModelTest, AFrameWithoutTheRedEyeEffectStartsEmptyAndFinishin
   EXPECT_EQ(model.Areas().size(), 1u);
 }
 
+TEST_F(RetouchFrameModelTest, AFrameWithoutAPhotoShowsNothingAndTakesNoSelection) {
+  model.LoadShape(*frame);
+  album::TBitmapShape empty;
+  model.LoadShape(empty);
+  EXPECT_TRUE(model.View().Empty());
+  EXPECT_TRUE(model.Geometry().PaintBox().IsEmpty());
+  model.NewRetouch();
+  EXPECT_EQ(model.Selection(), nullptr);
+  EXPECT_FALSE(view.panel);
+  model.ZoomIn();
+  model.ZoomOut();
+  EXPECT_TRUE(model.Geometry().PaintBox().IsEmpty());
+}
+
 TEST_F(RetouchFrameModelTest, TheOpenSelectionIsCorrectedAtOnceAndGoesWithItsCancel) {
   model.LoadShape(*frame);
   model.NewRetouch();
