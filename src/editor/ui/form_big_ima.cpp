@@ -9,26 +9,17 @@
 
 #include "album/shapes/background.h"
 #include "editor/ui/frame_big_imas.h"
-#include "editor/ui/retouch_pictures.h"
+#include "editor/ui/retouch_button.h"
 #include "editor/ui/wait_cursor.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/frame_barra_sup.h"
 #include "foundation/ui/img_btn_nou.h"
+#include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/named_control.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "platform/unhandled.h"
 
 namespace editor {
-namespace {
-
-QPushButton* BarButton(QWidget* owner, const char* name, const QString& text, const char* picture) {
-  auto* button = foundation::NamedControl(new QPushButton(text, owner), name);
-  button->setFixedSize(129, 32);
-  SetRetouchPicture(*button, picture);
-  return button;
-}
-
-}  // namespace
 
 TFormBigIma* TFormBigIma::FInstance = nullptr;
 
@@ -46,8 +37,9 @@ TFormBigIma::TFormBigIma() : QDialog(nullptr, Qt::FramelessWindowHint) {
   FrameBarraSup1->titol->setText(windowTitle());
   FrameBarraSup1->btnClose->OnClick = [this] { btnCancelClick(); };
   FrameBigImas1 = foundation::NamedControl(new TFrameBigImas(this), "FrameBigImas1");
-  btnOk = BarButton(this, "btnOk", QStringLiteral("Aceptar"), "aceptar.png");
-  btnCancel = BarButton(this, "btnCancel", QStringLiteral("Cancelar"), "salir.png");
+  btnOk = RetouchButton(this, "btnOk", QStringLiteral("Aceptar"), "aceptar.png");
+  btnCancel = RetouchButton(this, "btnCancel", QStringLiteral("Cancelar"), "salir.png");
+  for (QPushButton* button : {btnOk, btnCancel}) button->setFixedSize(129, 32);
   auto* bar = new QHBoxLayout;
   bar->addStretch(1);
   bar->addWidget(btnOk);

@@ -9,10 +9,11 @@
 #include <functional>
 
 #include "editor/ui/cropper_view.h"
-#include "editor/ui/retouch_pictures.h"
+#include "editor/ui/retouch_button.h"
 #include "editor/ui/wait_cursor.h"
 #include "engine/ui/qt_mouse_input.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/named_control.h"
 #include "platform/ui/bitmap32_image.h"
 #include "platform/unhandled.h"
@@ -49,13 +50,6 @@ class TPaintBox : public QWidget {
   TFrameBigImas& FFrame;
 };
 
-QPushButton* Button(QWidget* owner, const char* name, const QString& text, const char* picture,
-                    QRect place) {
-  auto* button = foundation::NamedControl(new QPushButton(text, owner), name, place);
-  SetRetouchPicture(*button, picture);
-  return button;
-}
-
 }  // namespace
 
 TFrameBigImas::TFrameBigImas(QWidget* owner) : QWidget(owner) {
@@ -71,21 +65,22 @@ TFrameBigImas::TFrameBigImas(QWidget* owner) : QWidget(owner) {
   auto* options = new QWidget;
   POpciones->addTab(options, QStringLiteral("Opciones"));
   POpciones->setFixedWidth(kOptionsWidth);
-  BredShow = Button(options, "BredShow", QStringLiteral("Nuevo retoque"), "nuevo_retoque.png",
-                    {8, 8, 165, 40});
-  BresetEffects = Button(options, "BresetEffects", QStringLiteral("Restaurar imagen"),
-                         "restaurar_imagen.png", {8, 52, 165, 40});
-  BIncZoom = Button(options, "BIncZoom", QStringLiteral("Aumentar zoom"), "aumentar_zoom.png",
-                    {8, 108, 165, 40});
-  BDecZoom = Button(options, "BDecZoom", QStringLiteral("Reducir zoom"), "reducir_zoom.png",
-                    {8, 152, 165, 40});
-  BResetZoom = Button(options, "BResetZoom", QStringLiteral("Reset zoom"), "reset_zoom.png",
-                      {8, 196, 165, 40});
+  BredShow = RetouchButton(options, "BredShow", QStringLiteral("Nuevo retoque"),
+                           "nuevo_retoque.png", {8, 8, 165, 40});
+  BresetEffects = RetouchButton(options, "BresetEffects", QStringLiteral("Restaurar imagen"),
+                                "restaurar_imagen.png", {8, 52, 165, 40});
+  BIncZoom = RetouchButton(options, "BIncZoom", QStringLiteral("Aumentar zoom"),
+                           "aumentar_zoom.png", {8, 108, 165, 40});
+  BDecZoom = RetouchButton(options, "BDecZoom", QStringLiteral("Reducir zoom"), "reducir_zoom.png",
+                           {8, 152, 165, 40});
+  BResetZoom = RetouchButton(options, "BResetZoom", QStringLiteral("Reset zoom"), "reset_zoom.png",
+                             {8, 196, 165, 40});
   PApplyCancel = foundation::NamedControl(new QWidget(options), "PApplyCancel", {8, 8, 165, 84});
   PApplyCancel->setAutoFillBackground(true);
-  Bok = Button(PApplyCancel, "Bok", QStringLiteral("Aceptar"), "aceptar.png", {0, 0, 165, 40});
-  BCancel =
-      Button(PApplyCancel, "BCancel", QStringLiteral("Cancelar"), "salir.png", {0, 44, 165, 40});
+  Bok =
+      RetouchButton(PApplyCancel, "Bok", QStringLiteral("Aceptar"), "aceptar.png", {0, 0, 165, 40});
+  BCancel = RetouchButton(PApplyCancel, "BCancel", QStringLiteral("Cancelar"), "salir.png",
+                          {0, 44, 165, 40});
   PApplyCancel->hide();
 
   auto* layout = new QHBoxLayout(this);
