@@ -45,13 +45,19 @@ void CorrectRedEye(platform::TBitmap32& bitmap, int x, int y, int width, int hei
   }
 }
 
-void ApplyRedEyeList(platform::TBitmap32& bitmap, int width, const TRedEyeList& list, int height) {
+platform::TRect RedEyePixelRect(const TRedEyeEffect& region, int width, int height) {
   const auto scaled = [](float fraction, int size) {
     return static_cast<int>(platform::DelphiRound(static_cast<double>(fraction) * size));
   };
-  for (const TRedEyeEffect& region : list)
-    CorrectRedEye(bitmap, scaled(region.Left(), width), scaled(region.Top(), height),
-                  scaled(region.Width(), width), scaled(region.Height(), height));
+  const int left = scaled(region.Left(), width), top = scaled(region.Top(), height);
+  return {left, top, left + scaled(region.Width(), width), top + scaled(region.Height(), height)};
+}
+
+void ApplyRedEyeList(platform::TBitmap32& bitmap, int width, const TRedEyeList& list, int height) {
+  for (const TRedEyeEffect& region : list) {
+    const platform::TRect r = RedEyePixelRect(region, width, height);
+    CorrectRedEye(bitmap, r.Left, r.Top, r.Width(), r.Height());
+  }
 }
 
 }  // namespace album

@@ -101,6 +101,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void SetKeepEffects(bool value) { FKeepEffects = value; }
   // The decoded picture; nullptr before the first decode or without a file.
   const platform::TBitmap32* Photo() const { return FPhoto.get(); }
+  // The picture, decoded on first use; a decode failure shows the placeholder for this run.
+  const platform::TBitmap32* EnsurePhoto();
   // A decoded picture, or one put into the engine's resource.
   bool HasPicture();
   // How often this frame decoded its picture.
@@ -283,8 +285,6 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void ShowPlaceholderFile(const std::string& name);
   void LoadStoredFile(const std::string& fileName);
   void RestoreSize(float width, float height);
-  // The picture, decoded on first use; a decode failure shows the placeholder for this run.
-  const platform::TBitmap32* EnsurePhoto();
   std::unique_ptr<platform::TBitmap32> DecodePhoto(const std::string& name) const;
   bool SkipsOutput(const engine::TdtpPaintInfo& info) const;
   void PaintPicture(const platform::TBitmap32& picture, platform::TBitmap32& target,

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <algorithm>
 
+#include "engine/ui/qt_mouse_input.h"
 #include "engine/ui/qt_ruler_widget.h"
 #include "engine/ui/qt_screen_cursors.h"
 #include "platform/color.h"
@@ -22,23 +23,6 @@
 namespace engine {
 
 namespace {
-
-TShiftState ShiftOf(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons = Qt::NoButton) {
-  TShiftState shift = 0;
-  if (modifiers & Qt::ShiftModifier) shift |= ssShift;
-  if (modifiers & Qt::ControlModifier) shift |= ssCtrl;
-  if (modifiers & Qt::AltModifier) shift |= ssAlt;
-  if (buttons & Qt::LeftButton) shift |= ssLeft;
-  if (buttons & Qt::RightButton) shift |= ssRight;
-  if (buttons & Qt::MiddleButton) shift |= ssMiddle;
-  return shift;
-}
-
-TMouseButton ButtonOf(Qt::MouseButton button) {
-  if (button == Qt::RightButton) return mbRight;
-  if (button == Qt::MiddleButton) return mbMiddle;
-  return mbLeft;
-}
 
 // Qt's key codes as the platform's virtual keys; 0 for keys without one.
 uint16_t VirtualKey(int key) {
