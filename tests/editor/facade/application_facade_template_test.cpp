@@ -88,13 +88,17 @@ TEST_F(FacadeTemplate, TheBrowsersAreSetUpInTheirOrderWithTheirFoldersAndDragObj
     const char* dragClass;
     bool canDelete, turn, silhouette;
   } expected[] = {
-      {TBrowserKind::Templates, cache / "plantilles" / ".thumbs", "TDOPageTemplate"},
-      {TBrowserKind::UserTemplates, cache / "my_templates" / ".thumbs", "TDOPageTemplate", true},
-      {TBrowserKind::Covers, cache / "tapes" / ".thumbs", "TDOPageTemplate"},
-      {TBrowserKind::Backgrounds, cache / "fondos" / "low", "TDOFondo"},
-      {TBrowserKind::Cliparts, packages::TNVT::GetClipartsDir(), "TDOClipartShape"},
-      {TBrowserKind::Shapes, packages::TNVT::GetMetafilesDir(), "TDOFormasShape"},
-      {TBrowserKind::Frames, packages::TNVT::GetFramesDir(), "TDOFXFrame", false, true},
+      {TBrowserKind::Templates, cache / "plantilles" / ".thumbs", "TDOPageTemplate", false, false,
+       false},
+      {TBrowserKind::UserTemplates, cache / "my_templates" / ".thumbs", "TDOPageTemplate", true,
+       false, false},
+      {TBrowserKind::Covers, cache / "tapes" / ".thumbs", "TDOPageTemplate", false, false, false},
+      {TBrowserKind::Backgrounds, cache / "fondos" / "low", "TDOFondo", false, false, false},
+      {TBrowserKind::Cliparts, packages::TNVT::GetClipartsDir(), "TDOClipartShape", false, false,
+       false},
+      {TBrowserKind::Shapes, packages::TNVT::GetMetafilesDir(), "TDOFormasShape", false, false,
+       false},
+      {TBrowserKind::Frames, packages::TNVT::GetFramesDir(), "TDOFXFrame", false, true, false},
       {TBrowserKind::Masks, packages::TNVT::GetMasksDir(), "TDOFXMascara", false, true, true},
   };
   ASSERT_EQ(Browsers.Setups.size(), std::size(expected));
