@@ -35,8 +35,8 @@ TEST(BackgroundCopyPagesTest, RangeAndParity) {
 
 class BackgroundCopyTest : public editortest::FrameCommandTest {
  protected:
-  explicit BackgroundCopyTest(const std::vector<std::string>& pages =
-                                  std::vector<std::string>(10, "P"))
+  explicit BackgroundCopyTest(const std::vector<std::string>& pages = std::vector<std::string>(10,
+                                                                                               "P"))
       : FrameCommandTest(pages) {}
 
   album::TBackGround& Background(int page, int zone = 0) {

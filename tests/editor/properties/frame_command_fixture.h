@@ -54,7 +54,8 @@ class FrameCommandTest : public albumtest::PictureAlbumTest {
 
   TBlindView view;
   std::vector<std::string> mails;
-  editor::TPropertyFrameModel model{view, [this](const std::string& text) { mails.push_back(text); }};
+  editor::TPropertyFrameModel model{view,
+                                    [this](const std::string& text) { mails.push_back(text); }};
 };
 
 }  // namespace editortest

@@ -36,8 +36,12 @@ class FrameDressingTest : public editortest::FrameCommandTest {
   // The edited frame on page 0; others: a filled frame beside it and one on page 1, an empty
   // frame, a clipart and a background, none of which the copies may touch.
   FrameDressingTest()
-      : edited(Photo()), neighbour(Photo()), elsewhere(Photo(1)), empty(Add()),
-        clipart(Add<album::TClipartShape>()), background(Add<album::TBackGround>()) {
+      : edited(Photo()),
+        neighbour(Photo()),
+        elsewhere(Photo(1)),
+        empty(Add()),
+        clipart(Add<album::TClipartShape>()),
+        background(Add<album::TBackGround>()) {
     clipart.SetFileName(Png("clip.png", 0xFF00FF00).string());
     background.SetFileName(Png("back.png", 0xFFFF0000).string());
     Edit(edited);

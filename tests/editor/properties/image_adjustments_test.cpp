@@ -29,9 +29,7 @@ class ImageAdjustmentsTest : public editortest::FrameCommandTest {
 
 TEST_F(ImageAdjustmentsTest, SaturationSliderStoresAroundTheMiddle) {
   album::TBitmapShape& frame = Edit(Photo());
-  const struct {
-    int Slider, Stored;
-  } cases[] = {{-50, 155}, {50, 355}, {0, 255}};
+  const struct { int Slider, Stored; } cases[] = {{-50, 155}, {50, 355}, {0, 255}};
   for (const auto& c : cases) {
     adjust.ApplyColourAdjustments(0, c.Slider, 0, TColorMode::Color);
     EXPECT_EQ(Saturation(frame), c.Stored) << c.Slider;
@@ -109,9 +107,7 @@ TEST_F(ImageAdjustmentsTest, AutomaticEnhancementIsAPreEffect) {
 
 TEST_F(ImageAdjustmentsTest, TransparencyStoresMasterAlpha) {
   album::TBitmapShape& frame = Edit(Photo());
-  const struct {
-    int Percent, Alpha;
-  } cases[] = {{45, 132}, {90, 10}, {0, 255}};
+  const struct { int Percent, Alpha; } cases[] = {{45, 132}, {90, 10}, {0, 255}};
   for (const auto& c : cases) {
     adjust.SetTransparency(c.Percent);
     EXPECT_EQ(frame.MasterAlpha(), c.Alpha) << c.Percent;
