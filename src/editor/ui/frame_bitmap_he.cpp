@@ -9,6 +9,9 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include "album/calendar/calendar_shape.h"
+#include "editor/ui/frame_commands.h"
+#include "editor/ui/property_frame_controls.h"
 #include "platform/delphi_math.h"
 
 namespace editor {
@@ -72,6 +75,7 @@ TFrameBitmapHE::TFrameBitmapHE(QWidget* panel, TPropertyFrameModel::TDiagnosticM
     : QWidget(panel), FModel(*this, std::move(mail)) {
   setObjectName("TFrameBitmapHE");
   BuildTabs();
+  FCommands = new TFrameCommands(*this, FModel);
 }
 
 TFrameBitmapHE::~TFrameBitmapHE() {
@@ -85,8 +89,9 @@ void TFrameBitmapHE::BuildTabs() {
   FPager->setObjectName("POptions");
   FPager->setTabPosition(QTabWidget::West);
   layout->addWidget(FPager);
-  QWidget* content[kPropertyTabCount] = {new QWidget(this), PositionTab(), SettingsTab(),
-                                         BorderTab(),       ShadowTab(),   new QWidget(this),
+  QWidget* content[kPropertyTabCount] = {new QWidget(this), PositionTab(),
+                                         SettingsTab(),     BorderTab(),
+                                         ShadowTab(),       BackgroundRangeControls(this),
                                          new QWidget(this)};
   for (int i = 0; i < kPropertyTabCount; ++i) {
     FTabs[i] = content[i];
@@ -126,23 +131,27 @@ QWidget* TFrameBitmapHE::SettingsTab() {
   form->addRow(QString::fromUtf8("Saturación"), FSaturation);
   form->addRow("Contraste", FContrast);
   form->addRow("Desenfoque", FBlur);
+  form->addRow(PictureControls(tab));
+  form->addRow(FormaControls(tab));
+  form->addRow(CalendarControls(tab));
   return tab;
 }
 
 QWidget* TFrameBitmapHE::BorderTab() {
   auto* tab = new QWidget(this);
   auto* form = new QFormLayout(tab);
-  FBorder = Check(tab, "CBMarc", "Aplicar borde");
+  FBorder = Check(tab, "CBMarcVisible", "Aplicar borde");
   FBorderWidth = Slider(tab, "edWidth", 1, 10);
   form->addRow(FBorder);
   form->addRow("Grosor:", FBorderWidth);
+  form->addRow(BorderCopyControls(tab));
   return tab;
 }
 
 QWidget* TFrameBitmapHE::ShadowTab() {
   auto* tab = new QWidget(this);
   auto* form = new QFormLayout(tab);
-  FShadow = Check(tab, "CBShadow", "Aplicar sombra");
+  FShadow = Check(tab, "CBShadowVisible", "Aplicar sombra");
   FShadowX = Slider(tab, "edDeltax", -10, 10);
   FShadowY = Slider(tab, "edDeltay", -10, 10);
   FShadowBlur = Slider(tab, "edshadowdif", 0, 40);
@@ -152,6 +161,7 @@ QWidget* TFrameBitmapHE::ShadowTab() {
   form->addRow("Vertical", FShadowY);
   form->addRow(QString::fromUtf8("Difusión"), FShadowBlur);
   form->addRow("Intensidad", FShadowIntensity);
+  form->addRow(ShadowCopyControls(tab));
   return tab;
 }
 
@@ -183,6 +193,7 @@ void TFrameBitmapHE::ShowLayout(const TPropertyLayout& layout) {
   FAngle->setEnabled(layout.AngleEnabled);
   FBlur->setVisible(layout.BlurVisible);
   for (QSlider* s : {FBrightness, FSaturation, FContrast}) s->setVisible(layout.ImageAdjustVisible);
+  FCommands->ShowLayout(layout);
 }
 
 void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {
@@ -197,6 +208,16 @@ void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {
   Write(FShadowBlur, v.ShadowBlur);
   Write(FShadowIntensity, v.ShadowIntensity);
   Write(FBlur, v.Blur);
+  FCommands->ShowBitmapValues(v);
+}
+
+void TFrameBitmapHE::ShowFormaColors(platform::TColor brush, platform::TColor pen) {
+  FCommands->ShowFormaColors(brush, pen);
+}
+
+void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
+  if (kind == TShapeKind::Calendar)
+    FCommands->ShowCalendar(static_cast<album::TCalendarShape&>(shape));
 }
 
 void TFrameBitmapHE::ShowCommonValues(const TCommonValues& v) {

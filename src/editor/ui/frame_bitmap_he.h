@@ -14,6 +14,8 @@ class QTabWidget;
 
 namespace editor {
 
+class TFrameCommands;
+
 // The single property frame beside the page: a column of tabs that edit the selected shape.
 // The album document reaches it through IPropertyEditor; its decisions are the model's, and it
 // writes the model's values into its controls with their signals blocked.
@@ -30,6 +32,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void SetDocument(album::TDocument* document) { FModel.SetDocument(document); }
   void LoadShape(engine::TdtpShape* shape) { FModel.LoadShape(shape); }
   TPropertyFrameModel& Model() { return FModel; }
+  TFrameCommands& Commands() { return *FCommands; }
 
   // IPropertyEditor
   engine::TdtpShape* GetShape() const override { return FModel.GetShape(); }
@@ -59,13 +62,14 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   TPropertyTab ActiveTab() const override;
   void ShowLayout(const TPropertyLayout& layout) override;
   void ShowBitmapValues(const TBitmapValues& values) override;
-  void ShowFormaColors(platform::TColor, platform::TColor) override {}
-  void ShowPanel(TShapeKind, engine::TdtpShape&) override {}
+  void ShowFormaColors(platform::TColor brush, platform::TColor pen) override;
+  void ShowPanel(TShapeKind kind, engine::TdtpShape& shape) override;
   void ShowCommonValues(const TCommonValues& values) override;
   void ShowPosition(const TShapePosition& position) override;
 
   static TFrameBitmapHE* FInstance;
   TPropertyFrameModel FModel;
+  TFrameCommands* FCommands = nullptr;  // a child QObject
   QTabWidget* FPager = nullptr;
   std::array<QWidget*, kPropertyTabCount> FTabs{};
   QSpinBox *FLeft = nullptr, *FTop = nullptr, *FWidth = nullptr, *FHeight = nullptr;

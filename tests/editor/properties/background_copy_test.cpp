@@ -67,7 +67,6 @@ TEST_F(BackgroundCopyTest, ThePictureGoesToTheEarlierOddPages) {
 
 TEST_F(BackgroundCopyTest, AColourTakesACopyOfItsGradient) {
   Document().SetCurrentPageIndex(2);
-  album::TBackGround& edited = Background(2);
   auto gradient = std::make_unique<album::TGradientEffect>();
   album::TGradientData& data = gradient->Data();
   data.SetpaletteMethod(engine::pmTwoColors);
