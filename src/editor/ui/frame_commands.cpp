@@ -18,6 +18,7 @@
 #include "editor/properties/background_copy.h"
 #include "editor/properties/calendar_editing.h"
 #include "editor/properties/frame_dressing.h"
+#include "editor/properties/frame_guard.h"
 #include "editor/properties/property_frame_texts.h"
 #include "editor/ui/qt_progress_view.h"
 #include "foundation/ui/frm_progress_bar_he.h"
@@ -152,7 +153,7 @@ void TFrameCommands::ConnectShadow() {
 
 void TFrameCommands::ConnectBackground() {
   connect(Find<QAbstractButton>("BApplyFondo"), &QAbstractButton::clicked, this,
-          [this] { ApplyBackground(); });
+          [this] { RunGuarded(FModel, "BApplyFondoClick:", [this] { ApplyBackground(); }); });
 }
 
 void TFrameCommands::ConnectCalendar() {
@@ -168,18 +169,22 @@ void TFrameCommands::ConnectCalendar() {
   for (const auto& [button, command] : adds)
     connect(Find<QAbstractButton>(button), &QAbstractButton::clicked, this,
             [this, command = command] {
-              album::TCalendarShape* calendar = Calendar();
-              if (!calendar) return;
-              TCalendarEditing editing(*calendar);
-              (editing.*command)(Find<QSpinBox>("SECalendarDay")->value(),
-                                 Find<QLineEdit>("SECalendarText")->text().toStdString(),
-                                 Find<QComboBox>("CBCalendarClip")->currentIndex());
-              CalendarDayChanged();
+              RunGuarded(FModel, "CalendarDay:", [this, command] {
+                album::TCalendarShape* calendar = Calendar();
+                if (!calendar) return;
+                TCalendarEditing editing(*calendar);
+                (editing.*command)(Find<QSpinBox>("SECalendarDay")->value(),
+                                   Find<QLineEdit>("SECalendarText")->text().toStdString(),
+                                   Find<QComboBox>("CBCalendarClip")->currentIndex());
+                CalendarDayChanged();
+              });
             });
   connect(Find<QAbstractButton>("BcalendarReset"), &QAbstractButton::clicked, this, [this] {
-    if (album::TCalendarShape* calendar = Calendar())
-      TCalendarEditing(*calendar).Reset(Find<QSpinBox>("SECalendarDay")->value());
-    CalendarDayChanged();
+    RunGuarded(FModel, "BcalendarResetClick:", [this] {
+      if (album::TCalendarShape* calendar = Calendar())
+        TCalendarEditing(*calendar).Reset(Find<QSpinBox>("SECalendarDay")->value());
+      CalendarDayChanged();
+    });
   });
 }
 
