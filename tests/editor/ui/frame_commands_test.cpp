@@ -56,12 +56,13 @@ TEST_F(PropertyFrameUiTest, EverySaturationValuePassedIsOneStepAndResetOneMore) 
   int sat = 0, cont = 0, brill = 0;
   album::TEffectsManager(&photo).GetSatContBrill(sat, cont, brill);
   EXPECT_EQ(sat, 255);
-  for (int expected : {261, 259, 257, 255}) {
+  for (int expected : {261, 259, 257}) {
     EXPECT_EQ(Document().GetUndoCaption(), "Efecto color");
     Document().Undo();
     album::TEffectsManager(&photo).GetSatContBrill(sat, cont, brill);
-    if (expected != 255) EXPECT_EQ(sat, expected);
+    EXPECT_EQ(sat, expected);
   }
+  EXPECT_EQ(Document().GetUndoCaption(), "Efecto color") << "the first value's step";
 }
 
 TEST_F(PropertyFrameUiTest, TheColourRadiosShowAndSetTheColourMode) {
