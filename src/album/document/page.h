@@ -156,6 +156,9 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void RelayoutBackgrounds() { LayoutBackgrounds(false); }
   void StoreBackgroundsUndo();
   void SetBackgroundFile(int zone, const std::string& fileName, bool isResource, bool clearOthers);
+  // The zone a background for the page's editable part goes to: 0 a single page or the first
+  // half, 1 the second half when the first is not editable, 2 the whole spread.
+  int EditableBackgroundZone() const;
   TBitmapShape* FindPhotoFrameById(const std::string& id) const;
   // Exchanges the photos of two frames in one undo step.
   void SwapImages(engine::TdtpShape& target, engine::TdtpShape& dragged);

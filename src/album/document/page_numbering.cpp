@@ -36,6 +36,12 @@ int TPage::GetEditableLogicPageCount() const {
 
 bool TPage::AllLogicPagesEditable() const { return !FirstNonEditableLogicPage(); }
 
+int TPage::EditableBackgroundZone() const {
+  if (IsSinglePage()) return 0;
+  if (!GetLogicPage(0).Editable()) return 1;
+  return GetLogicPage(1).Editable() ? 2 : 0;
+}
+
 int TPage::LogicPageIndexAt(float x, float y) const {
   const int last = GetLogicPagesCnt() - 1;
   for (int i = 0; i < last; ++i) {

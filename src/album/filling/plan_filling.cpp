@@ -53,11 +53,7 @@ void TPlanFilling::DropPageNumbers() {
 
 void TPlanFilling::SetPageBackground(TPage& page, const std::string& file,
                                      platform::TFloatPoint size) {
-  int zone = 0;
-  if (!page.IsSinglePage()) {
-    const bool first = page.GetLogicPage(0).Editable();
-    zone = first && page.GetLogicPage(1).Editable() ? 2 : first ? 0 : 1;
-  }
+  const int zone = page.EditableBackgroundZone();
   if (FOptions.BackgroundIsColor)
     page.SetBackgroundEffect(zone, platform::ColorToColor32(FOptions.BackgroundColor), nullptr);
   else

@@ -16,4 +16,13 @@ int ShadowIntensityPercent(double intensity) {
   return static_cast<int>(platform::DelphiRound(intensity / 2 * 100));
 }
 
+int SaturationOfSlider(int slider) { return slider * 2 + 255; }
+
+int MasterAlphaOfTransparency(int percent) {
+  const float alpha = 255.0f - static_cast<float>(percent) / 90.0f * 245.0f;
+  return static_cast<int>(platform::DelphiRound(alpha));
+}
+
+float ShadowIntensityOfPercent(int percent) { return static_cast<float>(percent) / 100.0f * 2.0f; }
+
 }  // namespace editor

@@ -13,4 +13,16 @@ int TransparencyPercent(int masterAlpha);
 // Shadow intensity 0..2 as the percentage 0..100.
 int ShadowIntensityPercent(double intensity);
 
+// And back: what the sliders store in the album.
+
+// The -50..50 slider as saturation 155..355 around 255.
+int SaturationOfSlider(int slider);
+
+// Transparency 0..90 % as master alpha 255..10, in single precision as the album stores it, so
+// that 45 % gives 132 (132.5 to even); the shape never becomes fully transparent.
+int MasterAlphaOfTransparency(int percent);
+
+// The percentage 0..100 as shadow intensity 0..2.
+float ShadowIntensityOfPercent(int percent);
+
 }  // namespace editor

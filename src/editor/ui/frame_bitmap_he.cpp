@@ -11,14 +11,17 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "editor/ui/framing_tab.h"
-#include "editor/ui/position_controls.h"
+#include "album/calendar/calendar_shape.h"
 #include "album/effects/texture_data.h"
 #include "album/shapes/bubble_shape.h"
 #include "album/shapes/memo_shape.h"
 #include "album/shapes/text_shape.h"
 #include "editor/ui/bubble_panel.h"
+#include "editor/ui/frame_commands.h"
+#include "editor/ui/framing_tab.h"
 #include "editor/ui/memo_panel.h"
+#include "editor/ui/position_controls.h"
+#include "editor/ui/property_frame_controls.h"
 #include "editor/ui/text_panel.h"
 #include "platform/delphi_math.h"
 #include "platform/unhandled.h"
@@ -84,6 +87,7 @@ TFrameBitmapHE::TFrameBitmapHE(QWidget* panel, TPropertyFrameModel::TDiagnosticM
     : QWidget(panel), FModel(*this, std::move(mail)) {
   setObjectName("TFrameBitmapHE");
   BuildTabs();
+  FCommands = new TFrameCommands(*this, FModel);
   FillFontLists();
 }
 
@@ -99,8 +103,9 @@ void TFrameBitmapHE::BuildTabs() {
   FPager->setTabPosition(QTabWidget::West);
   layout->addWidget(FPager);
   FFramingTab = new TFramingTab(FModel, this);
-  QWidget* content[kPropertyTabCount] = {FFramingTab, PositionTab(),     SettingsTab(), BorderTab(),
-                                         ShadowTab(), new QWidget(this), TrashTab()};
+  QWidget* content[kPropertyTabCount] = {FFramingTab, PositionTab(), SettingsTab(),
+                                         BorderTab(), ShadowTab(),   BackgroundRangeControls(this),
+                                         TrashTab()};
   for (int i = 0; i < kPropertyTabCount; ++i) {
     FTabs[i] = content[i];
     FTabs[i]->setObjectName(kTabNames[i]);
@@ -160,6 +165,9 @@ QWidget* TFrameBitmapHE::SettingsTab() {
   };
   FMemoPanel->OnSizeAdvice = advice;
   FTextPanel->OnSizeAdvice = advice;
+  form->addRow(PictureControls(tab));
+  form->addRow(FormaControls(tab));
+  form->addRow(CalendarControls(tab));
   return tab;
 }
 
@@ -200,17 +208,18 @@ void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
 QWidget* TFrameBitmapHE::BorderTab() {
   auto* tab = new QWidget(this);
   auto* form = new QFormLayout(tab);
-  FBorder = Check(tab, "CBMarc", "Aplicar borde");
+  FBorder = Check(tab, "CBMarcVisible", "Aplicar borde");
   FBorderWidth = Slider(tab, "edWidth", 1, 10);
   form->addRow(FBorder);
   form->addRow("Grosor:", FBorderWidth);
+  form->addRow(BorderCopyControls(tab));
   return tab;
 }
 
 QWidget* TFrameBitmapHE::ShadowTab() {
   auto* tab = new QWidget(this);
   auto* form = new QFormLayout(tab);
-  FShadow = Check(tab, "CBShadow", "Aplicar sombra");
+  FShadow = Check(tab, "CBShadowVisible", "Aplicar sombra");
   FShadowX = Slider(tab, "edDeltax", -10, 10);
   FShadowY = Slider(tab, "edDeltay", -10, 10);
   FShadowBlur = Slider(tab, "edshadowdif", 0, 40);
@@ -220,6 +229,7 @@ QWidget* TFrameBitmapHE::ShadowTab() {
   form->addRow("Vertical", FShadowY);
   form->addRow(QString::fromUtf8("Difusión"), FShadowBlur);
   form->addRow("Intensidad", FShadowIntensity);
+  form->addRow(ShadowCopyControls(tab));
   return tab;
 }
 
@@ -273,6 +283,7 @@ void TFrameBitmapHE::ShowLayout(const TPropertyLayout& layout) {
   FMemoPanel->setVisible(layout.MemoPanel);
   FTextPanel->setVisible(layout.TextPanel);
   FBubblePanel->setVisible(layout.BubblePanel);
+  FCommands->ShowLayout(layout);
 }
 
 void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {
@@ -287,6 +298,16 @@ void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {
   Write(FShadowBlur, v.ShadowBlur);
   Write(FShadowIntensity, v.ShadowIntensity);
   Write(FBlur, v.Blur);
+  FCommands->ShowBitmapValues(v);
+}
+
+void TFrameBitmapHE::ShowFormaColors(platform::TColor brush, platform::TColor pen) {
+  FCommands->ShowFormaColors(brush, pen);
+}
+
+void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
+  if (kind == TShapeKind::Calendar)
+    FCommands->ShowCalendar(static_cast<album::TCalendarShape&>(shape));
 }
 
 void TFrameBitmapHE::ShowCommonValues(const TCommonValues& v) {

@@ -21,6 +21,7 @@ class TFramingTab;
 class TBubblePanel;
 class TMemoPanel;
 class TTextPanel;
+class TFrameCommands;
 
 // The single property frame beside the page: a column of tabs that edit the selected shape.
 // The album document reaches it through IPropertyEditor; its decisions are the model's, and it
@@ -48,6 +49,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void FocusBubbleText();
   // The text-size advice, after a size change of a memo or text in an album with a cover.
   std::function<void()> OnTextSizeAdvice;
+  TFrameCommands& Commands() { return *FCommands; }
 
   // IPropertyEditor
   engine::TdtpShape* GetShape() const override { return FModel.GetShape(); }
@@ -79,7 +81,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   TPropertyTab ActiveTab() const override;
   void ShowLayout(const TPropertyLayout& layout) override;
   void ShowBitmapValues(const TBitmapValues& values) override;
-  void ShowFormaColors(platform::TColor, platform::TColor) override {}
+  void ShowFormaColors(platform::TColor brush, platform::TColor pen) override;
   void ShowPanel(TShapeKind kind, engine::TdtpShape& shape) override;
   void ShowCommonValues(const TCommonValues& values) override;
   void ShowPosition(const TShapePosition& position) override;
@@ -89,6 +91,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   TShapeArrangement FArrangement{FModel};
   TFramingTab* FFramingTab = nullptr;
   QPushButton* FTrash = nullptr;
+  TFrameCommands* FCommands = nullptr;  // a child QObject
   QTabWidget* FPager = nullptr;
   std::array<QWidget*, kPropertyTabCount> FTabs{};
   QSpinBox *FLeft = nullptr, *FTop = nullptr, *FWidth = nullptr, *FHeight = nullptr;

@@ -29,5 +29,22 @@ TEST(PropertyValuesTest, ShadowIntensityInPercentRoundsHalvesToEven) {
     EXPECT_EQ(ShadowIntensityPercent(c.Intensity), c.Percent) << c.Intensity;
 }
 
+TEST(PropertyValuesTest, SlidersStoreTheAlbumValues) {
+  const struct { int Slider, Saturation; } saturations[] = {{-50, 155}, {0, 255}, {50, 355}};
+  for (const auto& c : saturations) EXPECT_EQ(SaturationOfSlider(c.Slider), c.Saturation);
+  const struct {
+    int Percent, Alpha;
+  } alphas[] = {{0, 255}, {45, 132}, {90, 10}, {1, 252}, {89, 13}};
+  for (const auto& c : alphas)
+    EXPECT_EQ(MasterAlphaOfTransparency(c.Percent), c.Alpha) << c.Percent;
+  EXPECT_FLOAT_EQ(ShadowIntensityOfPercent(35), 0.7f);
+  EXPECT_FLOAT_EQ(ShadowIntensityOfPercent(100), 2.0f);
+}
+
+TEST(PropertyValuesTest, EveryTransparencyShowsAgainAsItWasStored) {
+  for (int percent = 0; percent <= 90; ++percent)
+    EXPECT_EQ(TransparencyPercent(MasterAlphaOfTransparency(percent)), percent) << percent;
+}
+
 }  // namespace
 }  // namespace editor
