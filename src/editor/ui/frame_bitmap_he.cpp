@@ -203,6 +203,8 @@ void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
   if (kind == TShapeKind::Memo) FMemoPanel->Load(static_cast<album::TMemoShape&>(shape));
   if (kind == TShapeKind::Text) FTextPanel->Load(static_cast<album::TTextShape&>(shape));
   if (kind == TShapeKind::Bubble) FBubblePanel->Load(static_cast<album::TBubbleShape&>(shape));
+  if (kind == TShapeKind::Calendar)
+    FCommands->ShowCalendar(static_cast<album::TCalendarShape&>(shape));
 }
 
 QWidget* TFrameBitmapHE::BorderTab() {
@@ -303,11 +305,6 @@ void TFrameBitmapHE::ShowBitmapValues(const TBitmapValues& v) {
 
 void TFrameBitmapHE::ShowFormaColors(platform::TColor brush, platform::TColor pen) {
   FCommands->ShowFormaColors(brush, pen);
-}
-
-void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
-  if (kind == TShapeKind::Calendar)
-    FCommands->ShowCalendar(static_cast<album::TCalendarShape&>(shape));
 }
 
 void TFrameBitmapHE::ShowCommonValues(const TCommonValues& v) {

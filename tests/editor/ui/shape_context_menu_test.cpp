@@ -36,13 +36,13 @@ TEST_F(ShapeContextMenuTest, NothingEditedOffersNoShapeItem) {
 
 TEST_F(ShapeContextMenuTest, ThePhotoFramesItemsFollowTheFrame) {
   album::TBitmapShape& photo = Edit(Photo());
-  EXPECT_EQ(Shown(), "MBorde MShadow MAnclat ");
+  EXPECT_EQ(Shown(), "MDelete MBorde MShadow MZorderItem MAnclat ");
   EXPECT_EQ(Item("MBorde")->text().toStdString(), "Añadir borde");
   EXPECT_EQ(Item("MAnclat")->text().toStdString(), "Bloquear posición");
   Item("MBorde")->trigger();
   ASSERT_TRUE(photo.FindEffect<album::TMarc>());
   EXPECT_EQ(photo.FindEffect<album::TMarc>()->GetActive(), 1);
-  EXPECT_EQ(Shown(), "MBorde MShadow MAnclat ");
+  EXPECT_EQ(Shown(), "MDelete MBorde MShadow MZorderItem MAnclat ");
   EXPECT_EQ(Item("MBorde")->text().toStdString(), "Quitar borde");
   Item("MShadow")->trigger();
   Shown();
