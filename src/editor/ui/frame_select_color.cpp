@@ -5,13 +5,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
 #include "editor/ui/gradient_lists.h"
-#include "platform/ui/bitmap32_image.h"
 #include "platform/unhandled.h"
+#include "sources/ui/drag_color_panel.h"
 
 namespace editor {
 namespace {
@@ -68,7 +67,7 @@ void TFrameSelectColor::BuildControls() {
   FillGradientLists(*FPresets, *FDirections, *FFillMethods);
   Placed(new QLabel("Dirección:", this), "lblDirection", 8, 82, 140, 22);
   Placed(new QLabel("Método de relleno:", this), "lblFillMethod", 8, 108, 140, 22);
-  FSwatch = Placed(new QLabel(this), "PColor", 328, 8, TSwatchFill::kSwatchSize,
+  FSwatch = Placed(new sources::TDragColorPanel(this), "PColor", 328, 8, TSwatchFill::kSwatchSize,
                    TSwatchFill::kSwatchSize);
 
   connect(FPlain, &QRadioButton::clicked, this,
@@ -120,8 +119,7 @@ void TFrameSelectColor::ShowFill() {
   FPresets->setCurrentIndex(FFill.Preset());
   FDirections->setCurrentIndex(FFill.Direction());
   FFillMethods->setCurrentIndex(FFill.FillMethod());
-  if (const auto swatch = FFill.Swatch())
-    FSwatch->setPixmap(QPixmap::fromImage(platform::Bitmap32AsQImage(*swatch).copy()));
+  if (const auto swatch = FFill.Swatch()) FSwatch->SetBitmap(*swatch);
   FBuilding = false;
 }
 

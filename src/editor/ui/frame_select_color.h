@@ -7,6 +7,10 @@
 
 class QComboBox;
 class QFrame;
+
+namespace sources {
+class TDragColorPanel;
+}
 class QLabel;
 class QRadioButton;
 
@@ -25,7 +29,8 @@ class TFrameSelectColor : public QWidget {
   explicit TFrameSelectColor(QWidget* owner = nullptr, TAskColour ask = {});
 
   const TSwatchFill& Fill() const { return FFill; }
-  const QLabel& Swatch() const { return *FSwatch; }
+  // The swatch drags the fill onto a page's background.
+  sources::TDragColorPanel& Swatch() { return *FSwatch; }
 
  private:
   void BuildControls();
@@ -40,7 +45,7 @@ class TFrameSelectColor : public QWidget {
   QRadioButton *FPlain, *FTwoColors, *FPreset;
   QFrame *FPlainLamp, *FStartLamp, *FEndLamp;
   QComboBox *FPresets, *FDirections, *FFillMethods;
-  QLabel* FSwatch;
+  sources::TDragColorPanel* FSwatch;
 };
 
 }  // namespace editor

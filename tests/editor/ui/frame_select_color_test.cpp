@@ -9,6 +9,7 @@
 
 #include "album/album_init.h"
 #include "foundation/ui/ui_test_app.h"
+#include "sources/ui/drag_color_panel.h"
 
 namespace editor {
 namespace {
@@ -18,7 +19,7 @@ using foundation::Child;
 class FrameSelectColorTest : public testing::Test {
  protected:
   FrameSelectColorTest() { album::InitAlbum(); }
-  QRgb SwatchPixel(int x, int y) { return frame.Swatch().pixmap().toImage().pixel(x, y); }
+  QRgb SwatchPixel(int x, int y) { return frame.Swatch().grab().toImage().pixel(x, y); }
 
   QApplication& app_ = foundation::App();
   bool answer = true;
@@ -35,7 +36,9 @@ TEST_F(FrameSelectColorTest, FreshFrameOffersPlainBlack) {
   EXPECT_TRUE(Child<QRadioButton>(frame, "rbuseplain2")->isChecked());
   EXPECT_TRUE(frame.Fill().Offer().Plain);
   EXPECT_EQ(SwatchPixel(25, 25), qRgb(0, 0, 0));
-  EXPECT_EQ(Child<QLabel>(frame, "PColor")->geometry(), QRect(328, 8, 50, 50));
+  EXPECT_EQ(Child<QWidget>(frame, "PColor")->geometry(), QRect(328, 8, 50, 50));
+  EXPECT_EQ(frame.Swatch().Model().Swatch().Pixel(25, 25), 0xFF000000u)
+      << "the drag carries the fill";
 }
 
 TEST_F(FrameSelectColorTest, EndColourSwitchesToTwoColoursAndPreviews) {
