@@ -34,6 +34,8 @@ namespace {
 
 using foundation::NamedControl;
 
+constexpr int kPageNotShown = 140;
+
 QString Q(const std::string& text) { return QString::fromStdString(text); }
 std::string S(const QLineEdit* edit) { return edit->text().toStdString(); }
 
@@ -130,6 +132,9 @@ TfrmSendAlbum::TfrmSendAlbum(std::filesystem::path connectFile, foundation::TUse
               {"IDS_130", "Error de generación del pedido"},
               {"IDS_133", "Fichero enviado. Pedido: "},
               {"IDS_134", "Fichero generado"},
+              {"IDS_140",
+               "Imposible mostrar la página web. Recibirá un E-mail donde podrá finalizar su "
+               "pedido"},
               {"IDS_141", "Error durante el envío del pedido"},
               {"IDS_143", "Enviando página "},
               {"IDS_144", "Generando página "},
@@ -439,6 +444,7 @@ void TfrmSendAlbum::ShowPaymentPage(const std::string& url) {
   FPages->setCurrentWidget(FPaymentPage);
   if (!FPaymentView) {
     FPaymentView = PaymentViewFactory();
+    FPaymentView->OnNavigationError = [this] { Show({TNoticeKind::Warning, kPageNotShown}); };
     FPaymentPage->layout()->addWidget(FPaymentView->Widget());
   }
   FPaymentView->Navigate(url);

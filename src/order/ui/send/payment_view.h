@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 class QWidget;
@@ -14,6 +15,9 @@ class IPaymentView {
   virtual QWidget* Widget() = 0;
   // Starts loading the page.
   virtual void Navigate(const std::string& url) = 0;
+
+  // The page could not be loaded; the order stands all the same.
+  std::function<void()> OnNavigationError;
 };
 
 }  // namespace order

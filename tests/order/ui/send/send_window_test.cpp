@@ -140,7 +140,11 @@ class FakePaymentView : public IPaymentView {
  public:
   explicit FakePaymentView(std::vector<std::string>& loaded) : FLoaded(loaded) {}
   QWidget* Widget() override { return &FWidget; }
-  void Navigate(const std::string& url) override { FLoaded.push_back(url); }
+  void Navigate(const std::string& url) override {
+    FLoaded.push_back(url);
+    if (Fails) OnNavigationError();
+  }
+  bool Fails = false;
 
  private:
   QWidget FWidget;
@@ -184,6 +188,32 @@ TEST_F(SendWindowTest, ConfirmedOrderOffersTheBasket) {
       EXPECT_TRUE(loaded[0].starts_with("https://")) << loaded[0];
     }
   }
+}
+
+// A payment page that cannot be loaded tells the customer the order goes on by e-mail; the
+// order still counts as done.
+TEST_F(SendWindowTest, PaymentPageThatCannotLoadSaysSo) {
+  std::vector<std::string> loaded;
+  window_->PaymentViewFactory = [&] {
+    auto view = std::make_unique<FakePaymentView>(loaded);
+    view->Fails = true;
+    return view;
+  };
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  dialogs_.AnswerDialog([&](QDialog& dialog) {
+    window_->OrderConfirmed(false, "es", "");
+    if (dialog.isVisible()) dialog.reject();
+    return dialog.result();
+  });
+  dialogs_.AnswerDialog([&](QDialog& basket) {
+    Child<QRadioButton>(basket, "RBPagar")->click();
+    Child<QPushButton>(basket, "BAceptar")->click();
+    return basket.result();
+  });
+  EXPECT_EQ(window_->ShowSendDialog(true, true, true, false, {}), 1);
+  ASSERT_EQ(loaded.size(), 1u);
+  ASSERT_FALSE(dialogs_.ShownMessages.empty());
+  EXPECT_TRUE(dialogs_.ShownMessages.back().Text.startsWith("Imposible mostrar la página web"));
 }
 
 // The web-page channel through the window: "Generar pedido" writes the package, puts it on the
