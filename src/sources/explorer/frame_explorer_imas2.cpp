@@ -6,6 +6,7 @@
 #include "foundation/settings/app_folders.h"
 #include "foundation/util/mount_table.h"
 #include "platform/ini_file.h"
+#include "sources/browser/busy_signal.h"
 #include "sources/browser/thumbnail_sort.h"
 #include "sources/drag/do_bitmap_shape.h"
 #include "sources/thumbs/thumbnail_viewer.h"
@@ -22,23 +23,6 @@ bool IsFolder(const fs::path& path) {
 }
 
 }  // namespace
-
-// The hourglass for the lifetime of the object.
-class TFrameExplorerImas2::TBusyCursor {
- public:
-  explicit TBusyCursor(TFrameExplorerImas2& owner) : FOwner(owner), FWas(owner.FBusy) { Set(true); }
-  ~TBusyCursor() { Set(FWas); }
-  TBusyCursor(const TBusyCursor&) = delete;
-  TBusyCursor& operator=(const TBusyCursor&) = delete;
-
- private:
-  void Set(bool busy) {
-    FOwner.FBusy = busy;
-    if (FOwner.OnBusy) FOwner.OnBusy(busy);
-  }
-  TFrameExplorerImas2& FOwner;
-  bool FWas;
-};
 
 TFrameExplorerImas2::TSetup TFrameExplorerImas2::DefaultSetup() {
   using foundation::TAppFolders;
@@ -133,14 +117,14 @@ void TFrameExplorerImas2::CBShowNamesClick(bool checked) {
 }
 
 void TFrameExplorerImas2::BZoomMesClick() {
-  TBusyCursor busy(*this);
+  TBusySignal busy(OnBusy, FBusy);
   FFrame.SetZoom(FFrame.Zoom() + 1);
 }
 
 // Cells need a positive size: the zoom stops at 1.
 void TFrameExplorerImas2::BZoomMenysClick() {
   if (FFrame.Zoom() <= kMinZoom) return;
-  TBusyCursor busy(*this);
+  TBusySignal busy(OnBusy, FBusy);
   FFrame.SetZoom(FFrame.Zoom() - 1);
 }
 
@@ -161,7 +145,7 @@ void TFrameExplorerImas2::AttachHint(TThumbnailViewer& viewer) {
 }
 
 void TFrameExplorerImas2::LoadImages(bool sync, const std::string& folder) {
-  TBusyCursor busy(*this);
+  TBusySignal busy(OnBusy, FBusy);
   FFrame.OnViewerAnnounced2 = [this](TThumbnailViewer& viewer) { AttachHint(viewer); };
   if (!IsFolder(folder)) {
     FFrame.Clear();

@@ -78,7 +78,6 @@ class TFrameExplorerImas2 {
   std::function<void()> OnLayoutChanged;
 
  private:
-  class TBusyCursor;
   void LoadImages(bool sync, const std::string& folder);
   void WatchFolder(const std::string& folder);
   void SortLoaded();

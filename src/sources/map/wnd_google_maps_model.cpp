@@ -8,7 +8,11 @@
 #include <vector>
 
 #include "engine/raster/jpeg_helpers.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/connect_settings.h"
+#include "foundation/settings/secrets.h"
 #include "foundation/soap/http_get.h"
+#include "platform/ini_file.h"
 #include "sources/map/query_value.h"
 
 namespace sources {
@@ -58,6 +62,12 @@ std::string HtmlAttribute(const std::string& text) {
 }
 
 }  // namespace
+
+TWNDGoogleMapsModel::TSettings TWNDGoogleMapsModel::InstalledSettings() {
+  const platform::TIniFile connect(foundation::TConnectSettings::DefaultFile());
+  return {connect.ReadString("MAPS", "GEOCODE", ""), foundation::TSecrets::Read("MAPS", "KEY"),
+          foundation::TAppFolders::ExecutableDir().parent_path() / "recursos"};
+}
 
 TWNDGoogleMapsModel::TWNDGoogleMapsModel(IMapView& view, TSettings settings)
     : FView(view), FSettings(std::move(settings)) {

@@ -41,6 +41,10 @@ class TWNDGoogleMapsModel {
     std::filesystem::path ResourceDir;  // the installation's "recursos" folder
   };
 
+  // The installation's: the key of "secrets.cfg" [MAPS] KEY, the address of "connect.cfg"
+  // [MAPS] GEOCODE; raises foundation::ESecretMissing without the key.
+  static TSettings InstalledSettings();
+
   // Raises std::invalid_argument for a key that is not a token of letters, digits, "-" and
   // "_", or a geocoding address that is not http or https.
   TWNDGoogleMapsModel(IMapView& view, TSettings settings);

@@ -6,9 +6,12 @@
 #include <stdexcept>
 
 #include "engine/raster/jpeg_helpers.h"
+#include "foundation/settings/connect_settings.h"
 #include "foundation/soap/http_get.h"
 #include "foundation/util/folder_helpers.h"
 #include "platform/guid.h"
+#include "platform/ini_file.h"
+#include "sources/browser/busy_signal.h"
 #include "sources/browser/thumbnail_sort.h"
 #include "sources/drag/do_bitmap_shape.h"
 
@@ -53,6 +56,11 @@ void AppendCode(std::string& out, unsigned code) {
 }
 
 }  // namespace
+
+std::string TFrmPicasa::InstalledFeedBase() {
+  const platform::TIniFile connect(foundation::TConnectSettings::DefaultFile());
+  return connect.ReadString("PICASA", "FEED", "");
+}
 
 TFrmPicasa::TFrmPicasa(std::string feedBase, fs::path tempDir)
     : FFeedBase(std::move(feedBase)), FTempDir(std::move(tempDir)) {
@@ -120,24 +128,18 @@ void TFrmPicasa::BPicasaSearchClick(const std::string& searchText) {
     if (OnMessage) OnMessage(kEmptySearch);
     return;
   }
-  if (OnBusy) OnBusy(true);
-  try {
-    FFrame.Clear();
-    const std::string feed = foundation::HttpGet(QueryAddress(searchText), kConnectTimeoutMs,
-                                                 kReceiveTimeoutMs, kMaxFeedBytes);
-    NewCacheFolder();
-    std::vector<TWebPhotoEntry> entries;
-    for (const TFoto_FB& photo : ReadEntries(feed))
-      entries.push_back({photo.LocalThumbnail, photo.PhotoAddress});
-    FFrame.OnLoaded = [](TFrameEntradaSingle& frame, int) {
-      frame.SortThumbnails(static_cast<int>(TSortKind::skNumber));
-    };
-    FFrame.LoadWebPhotoList(entries);
-  } catch (...) {
-    if (OnBusy) OnBusy(false);
-    throw;
-  }
-  if (OnBusy) OnBusy(false);
+  const TBusySignal busy(OnBusy, FBusy);
+  FFrame.Clear();
+  const std::string feed = foundation::HttpGet(QueryAddress(searchText), kConnectTimeoutMs,
+                                               kReceiveTimeoutMs, kMaxFeedBytes);
+  NewCacheFolder();
+  std::vector<TWebPhotoEntry> entries;
+  for (const TFoto_FB& photo : ReadEntries(feed))
+    entries.push_back({photo.LocalThumbnail, photo.PhotoAddress});
+  FFrame.OnLoaded = [](TFrameEntradaSingle& frame, int) {
+    frame.SortThumbnails(static_cast<int>(TSortKind::skNumber));
+  };
+  FFrame.LoadWebPhotoList(entries);
 }
 
 }  // namespace sources

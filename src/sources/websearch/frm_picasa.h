@@ -23,6 +23,9 @@ class TFrmPicasa {
   static constexpr int kReceiveTimeoutMs = 30000;
   static constexpr int kThumbnailQuality = 80;
 
+  // The feed's scheme and host from "connect.cfg" [PICASA] FEED.
+  static std::string InstalledFeedBase();
+
   // feedBase: the service's scheme and host ("https://host"); tempDir: the application's
   // temporary working folder, where "PICASA" holds the thumbnails.
   TFrmPicasa(std::string feedBase, std::filesystem::path tempDir);
@@ -50,6 +53,7 @@ class TFrmPicasa {
   std::filesystem::path FTempDir;
   std::filesystem::path FCacheFolder;
   TFrameEntradaSingle FFrame;
+  bool FBusy = false;
 };
 
 }  // namespace sources

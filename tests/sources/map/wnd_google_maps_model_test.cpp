@@ -224,7 +224,7 @@ TEST_F(WNDGoogleMapsModelTest, ASnapshotThatFailsLeavesTheOldFile) {
     EXPECT_TRUE(threw) << n;
     const std::string now = testsupport::ReadFileBytes(file);
     // Only syncing the folder comes after the new file is in place.
-    if (now != "old") EXPECT_EQ(now.substr(0, 2), "\xFF\xD8") << n;
+    EXPECT_TRUE(now == "old" || now.substr(0, 2) == "\xFF\xD8") << n;
     testsupport::WriteFileBytes(file, "old");
   }
   EXPECT_EQ(testsupport::ReadFileBytes(file).substr(0, 2), "\xFF\xD8");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+
+class QComboBox;
+class QFileSystemModel;
+class QPushButton;
+class QScrollArea;
+class QTreeView;
+
+namespace sources {
+
+class TFrmSelectCarpeta;
+class TSelCarpetaTiles;
+
+// The folder picker's window: the folder tree, the drive combo and the tiles of the selected
+// folder's photos beside them, "Aceptar" and "Cancelar". Its decisions are the picker model's,
+// to which it attaches itself (showing it modally through the program's dialog runner).
+class TFrmSelectCarpetaDialog : public QDialog {
+  Q_OBJECT
+
+ public:
+  TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, QWidget* parent = nullptr);
+  ~TFrmSelectCarpetaDialog() override;
+
+  QPushButton* btnsend;
+  QPushButton* btncancel;
+  QWidget* PLocal;
+  QTreeView* DTV;
+  QComboBox* spSkinDriveComboBox1;
+  QScrollArea* SBImas;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void done(int result) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void FillCombo();
+  void SelectInTree(const QString& folder);
+  void DTVChange();
+  void ComboChange(int index);
+  void ShowTiles();
+
+  TFrmSelectCarpeta& FPicker;
+  QFileSystemModel* FFolders;
+  TSelCarpetaTiles* FTiles;
+};
+
+}  // namespace sources
