@@ -121,6 +121,8 @@ void TFrmSelectCarpetaDialog::ComboChange(int index) {
   if (spSkinDriveComboBox1->itemText(index).isEmpty()) return;
   FPicker.DriveCombo().SetItemIndex(index);
   FPicker.ComboChange();
+  const QSignalBlocker blocker(spSkinDriveComboBox1);
+  spSkinDriveComboBox1->setCurrentIndex(FPicker.DriveCombo().ItemIndex());
 }
 
 void TFrmSelectCarpetaDialog::ShowTiles() {

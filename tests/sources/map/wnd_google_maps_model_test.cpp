@@ -1,15 +1,12 @@
 #include "sources/map/wnd_google_maps_model.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 
-#include <chrono>
 #include <filesystem>
-#include <mutex>
-#include <thread>
 
 #include "foundation/images/image_files.h"
 #include "platform/file_ops.h"
+#include "sources/map/map_test_support.h"
 #include "sources/map/query_value.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
@@ -20,75 +17,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kKey(86, 'k');
-
-// Records what the window asks of its web view; its picture is a plain 40 x 30 bitmap.
-class TFakeMapView : public IMapView {
- public:
-  void WriteHtml(const std::string& html, const std::string& base) override {
-    pages.push_back(html);
-    baseAddress = base;
-  }
-  void RunJavaScript(const std::string& code) override { scripts.push_back(code); }
-  bool Grab(platform::TBitmap32& picture) override {
-    if (!showing) return false;
-    picture.SetSize(40, 30);
-    picture.Clear(0xFF20A040);
-    return true;
-  }
-  std::vector<std::string> pages;
-  std::string baseAddress;
-  std::vector<std::string> scripts;
-  bool showing = true;
-};
-
-// The geocoding service on a free loopback port: answers each request with `answer` and keeps
-// the place it was asked for.
-class TGeocodeServer {
- public:
-  TGeocodeServer() {
-    server_.Get("/maps/geo", [this](const httplib::Request& request, httplib::Response& r) {
-      std::lock_guard lock(mutex_);
-      places_.push_back(request.get_param_value("q"));
-      keys_.push_back(request.get_param_value("key"));
-      r.set_content(answer_, "text/plain");
-    });
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  ~TGeocodeServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Address() const { return "http://127.0.0.1:" + std::to_string(port_) + "/maps/geo"; }
-  void SetAnswer(std::string answer) {
-    std::lock_guard lock(mutex_);
-    answer_ = std::move(answer);
-  }
-  std::vector<std::string> Places() {
-    std::lock_guard lock(mutex_);
-    return places_;
-  }
-  std::vector<std::string> Keys() {
-    std::lock_guard lock(mutex_);
-    return keys_;
-  }
-
- private:
-  httplib::Server server_;
-  std::thread thread_;
-  int port_ = 0;
-  std::mutex mutex_;
-  std::string answer_ = "200,6,40.4167754,-3.7037902";
-  std::vector<std::string> places_;
-  std::vector<std::string> keys_;
-};
-
 class WNDGoogleMapsModelTest : public ::testing::Test {
  protected:
   TWNDGoogleMapsModel::TSettings Settings(const std::string& geocode = "https://geo.example/g") {
-    return {geocode, kKey, dir_ / "recursos"};
+    return {geocode, kMapTestKey, dir_ / "recursos"};
   }
   testsupport::TempDir dir_;
   TFakeMapView view_;
@@ -104,7 +36,7 @@ TEST_F(WNDGoogleMapsModelTest, RefusesKeysAndAddressesThatCouldChangeTheRequest)
       {"short key", std::string(85, 'k'), "https://geo.example/g"},
       {"key with a quote", std::string(85, 'k') + "\"", "https://geo.example/g"},
       {"key with an ampersand", std::string(85, 'k') + "&", "https://geo.example/g"},
-      {"file address", kKey, "file:///etc/passwd"},
+      {"file address", kMapTestKey, "file:///etc/passwd"},
   };
   for (const Case& c : cases)
     EXPECT_THROW(TWNDGoogleMapsModel(view_, {c.geocode, c.key, dir_.path()}), std::invalid_argument)
@@ -113,12 +45,13 @@ TEST_F(WNDGoogleMapsModelTest, RefusesKeysAndAddressesThatCouldChangeTheRequest)
 
 TEST_F(WNDGoogleMapsModelTest, ThePageLoadsThePinnedScriptUnlessTheInstallationHasOne) {
   TWNDGoogleMapsModel model(view_, Settings());
-  EXPECT_EQ(model.ScriptAddress(), "https://maps.google.com/maps?file=api&v=2.x&key=" + kKey);
+  EXPECT_EQ(model.ScriptAddress(),
+            "https://maps.google.com/maps?file=api&v=2.x&key=" + kMapTestKey);
   fs::create_directories(dir_ / "recursos" / "maps");
   testsupport::WriteFileBytes(dir_ / "recursos" / "maps" / "map_api.js", "// api");
   EXPECT_EQ(model.ScriptAddress(), "file://" +
                                        (dir_ / "recursos" / "maps" / "map_api.js").string() +
-                                       "?file=api&v=2.x&key=" + kKey);
+                                       "?file=api&v=2.x&key=" + kMapTestKey);
   const std::string page = model.MapPage();
   for (const char* part :
        {"<div id=\"map_canvas\"></div>", "onunload=\"GUnload()\"",
@@ -139,9 +72,9 @@ TEST_F(WNDGoogleMapsModelTest, WritesThePageOnceAtTheFirstCompleteDocument) {
 
 TEST_F(WNDGoogleMapsModelTest, ThePlaceIsItsOwnQueryParameter) {
   TWNDGoogleMapsModel model(view_, Settings());
-  EXPECT_EQ(
-      model.GeocodeRequest("Plaza Mayor & Co, Madrid#1"),
-      "https://geo.example/g?q=Plaza%20Mayor%20%26%20Co%2C%20Madrid%231&output=csv&key=" + kKey);
+  EXPECT_EQ(model.GeocodeRequest("Plaza Mayor & Co, Madrid#1"),
+            "https://geo.example/g?q=Plaza%20Mayor%20%26%20Co%2C%20Madrid%231&output=csv&key=" +
+                kMapTestKey);
   EXPECT_EQ(EncodeQueryValue("Logroño"), "Logro%C3%B1o");
 }
 
@@ -174,7 +107,7 @@ TEST_F(WNDGoogleMapsModelTest, ASearchCentresANewMapOnThePlaceAtZoomTen) {
   TWNDGoogleMapsModel model(view_, Settings(geocode.Address()));
   model.BSearchClick("Plaza Mayor & Co, Madrid");
   EXPECT_EQ(geocode.Places(), std::vector<std::string>{"Plaza Mayor & Co, Madrid"});
-  EXPECT_EQ(geocode.Keys(), std::vector<std::string>{kKey});
+  EXPECT_EQ(geocode.Keys(), std::vector<std::string>{kMapTestKey});
   EXPECT_EQ(view_.scripts, std::vector<std::string>{
                                "load_IEmap(\"map_canvas\", \"40.4167754\", \"-3.7037902\", 10);"});
   geocode.SetAnswer("620,0,0,0');evil();//");
