@@ -45,7 +45,6 @@ TFrameExplorerImas2::TFrameExplorerImas2(TFrmSelectCarpeta& picker, TSetup setup
     // the explorer works without notifications
   }
   FFrame.ResizeSwitch = false;
-  LoadSettings();
 }
 
 TFrameExplorerImas2::~TFrameExplorerImas2() { FNotify.OnNotify = nullptr; }

@@ -43,6 +43,8 @@ class TFrameExplorerImas2 {
   const std::vector<std::string>& Extensions() const { return FExtensions; }
 
   void InitFrame();
+  // The owner reads the settings once its handlers are in place (OnMessage shows a failure)
+  // and writes them when the editor closes.
   void LoadSettings();
   void SaveSettings();
 

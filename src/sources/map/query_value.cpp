@@ -20,4 +20,8 @@ std::string EncodeQueryValue(const std::string& text) {
   return out;
 }
 
+bool IsWebAddress(const std::string& address) {
+  return address.starts_with("http://") || address.starts_with("https://");
+}
+
 }  // namespace sources

@@ -8,4 +8,7 @@ namespace sources {
 // every other byte of its UTF-8 form as %XX, so "&", "=", "#" and blanks stay inside it.
 std::string EncodeQueryValue(const std::string& text);
 
+// Whether the address is an http or https one, the only kinds the web sources ask.
+bool IsWebAddress(const std::string& address);
+
 }  // namespace sources

@@ -27,10 +27,6 @@ bool IsKeyCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
 }
 
-bool IsWebAddress(const std::string& address) {
-  return address.starts_with("http://") || address.starts_with("https://");
-}
-
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};

@@ -14,6 +14,7 @@
 #include "sources/browser/busy_signal.h"
 #include "sources/browser/thumbnail_sort.h"
 #include "sources/drag/do_bitmap_shape.h"
+#include "sources/map/query_value.h"
 
 namespace sources {
 
@@ -128,6 +129,9 @@ void TFrmPicasa::BPicasaSearchClick(const std::string& searchText) {
     if (OnMessage) OnMessage(kEmptySearch);
     return;
   }
+  if (!IsWebAddress(FFeedBase))
+    throw EWebPhotoSearchError("connect.cfg [PICASA] FEED names no http or https address: " +
+                               FFeedBase);
   const TBusySignal busy(OnBusy, FBusy);
   FFrame.Clear();
   const std::string feed = foundation::HttpGet(QueryAddress(searchText), kConnectTimeoutMs,

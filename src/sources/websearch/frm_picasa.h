@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,12 @@
 #include "sources/websearch/foto_fb.h"
 
 namespace sources {
+
+// The installation names no feed to search.
+class EWebPhotoSearchError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 // The web photo search's model: the words asked of the photo service's public Atom feed, each
 // result's thumbnail kept in a cache folder of this search and shown as a photo that is
@@ -37,7 +44,8 @@ class TFrmPicasa {
   static std::string EncodeWords(const std::string& text);
   std::string QueryAddress(const std::string& words) const;
 
-  // Raises when the feed cannot be fetched or read; the frame stays empty then.
+  // Raises EWebPhotoSearchError without a feed address, the HTTP layer's error when the feed
+  // cannot be fetched and std::runtime_error when it cannot be read; the frame stays empty.
   void BPicasaSearchClick(const std::string& searchText);
   // The cache folder of the last search.
   const std::filesystem::path& CacheFolder() const { return FCacheFolder; }

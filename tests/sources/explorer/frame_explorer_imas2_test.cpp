@@ -49,6 +49,7 @@ class FrameExplorerImas2Test : public ::testing::Test {
     auto explorer = std::make_unique<TFrameExplorerImas2>(picker_, Setup());
     explorer->OnMessage = [this](const std::string& text) { messages_.push_back(text); };
     explorer->InitFrame();
+    explorer->LoadSettings();
     return explorer;
   }
   std::vector<std::string> Order(TFrameExplorerImas2& explorer) {
@@ -94,6 +95,17 @@ TEST_F(FrameExplorerImas2Test, SettingsComeBackAsSaved) {
   EXPECT_NE(ini.find("[EXPLORER]\r\nZOOM=3\r\nSHOW_NAMES=0\r\nLAYOUT=2\r\nLAST_DIR="),
             std::string::npos)
       << ini;
+}
+
+TEST_F(FrameExplorerImas2Test, SettingsThatCannotBeReadAreToldAndChangeNothing) {
+  fs::create_directories(Setup().SettingsFile);  // a folder where the file should be
+  picker_.SetFolder(Stick());
+  auto explorer = NewExplorer();
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(explorer->FrameEntradaSingle1().Zoom(), 1);
+  EXPECT_EQ(picker_.GetFolder(), Stick().string());
+  explorer->SaveSettings();
+  EXPECT_EQ(messages_.size(), 2u);
 }
 
 TEST_F(FrameExplorerImas2Test, ALastFolderThatIsGoneLeavesThePickerWhereItWas) {

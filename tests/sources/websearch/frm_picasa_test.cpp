@@ -203,9 +203,13 @@ TEST_F(FrmPicasaSearchTest, AFailingOrUnreadableAnswerRaisesAndShowsNothing) {
   }
 }
 
-TEST_F(FrmPicasaSearchTest, AnUnreachableServiceRaises) {
+TEST_F(FrmPicasaSearchTest, AnUnreachableOrMissingServiceRaises) {
   TFrmPicasa search("http://127.0.0.1:1", dir_ / "work.tmp");
   EXPECT_ANY_THROW(search.BPicasaSearchClick("uno"));
+  for (const char* base : {"", "file://", "ftp://127.0.0.1"}) {
+    TFrmPicasa unset(base, dir_ / "work.tmp");
+    EXPECT_THROW(unset.BPicasaSearchClick("uno"), EWebPhotoSearchError) << base;
+  }
 }
 
 }  // namespace
