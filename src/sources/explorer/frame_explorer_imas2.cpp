@@ -49,10 +49,11 @@ TFrameExplorerImas2::TFrameExplorerImas2(TFrmSelectCarpeta& picker, TSetup setup
 
 TFrameExplorerImas2::~TFrameExplorerImas2() { FNotify.OnNotify = nullptr; }
 
-void TFrameExplorerImas2::InitFrame() {
+void TFrameExplorerImas2::InitFrame(const TExplorerSortTexts& texts) {
+  FSortTexts = texts;
   FFrame.SetViewerClass(ViewerClassOf<TDOBitmapShape>());
   FFrame.OnLoaded = [this](TFrameEntradaSingle&, int) { SortLoaded(); };
-  FSortItems = {kSortByName, kSortBySize, kSortByDate};
+  FSortItems = {texts.Name, texts.Size, texts.Date};
   FSortIndex = 0;
 }
 
@@ -102,11 +103,11 @@ void TFrameExplorerImas2::SortLoaded() {
   if (!IsFolder(FPicker.GetFolder())) FPicker.SetFolder(FSetup.Desktop);
   if (FSortIndex < 0) return;
   const std::string& text = FSortItems[FSortIndex];
-  if (text == kSortByName)
+  if (text == FSortTexts.Name)
     FFrame.SortThumbnails(static_cast<int>(TSortKind::skName));
-  else if (text == kSortByDate)
+  else if (text == FSortTexts.Date)
     FFrame.SortThumbnails(static_cast<int>(TSortKind::skDate));
-  else if (text == kSortBySize)
+  else if (text == FSortTexts.Size)
     FFrame.SortThumbnails(static_cast<int>(TSortKind::skSize));
 }
 

@@ -13,6 +13,13 @@
 
 namespace sources {
 
+// The sort combo's texts, in the window's language.
+struct TExplorerSortTexts {
+  std::string Name = "Nombre";
+  std::string Size = "Tamaño";
+  std::string Date = "Fecha";
+};
+
 // The image explorer's model: a thumbnail browser of the user's JPEG, BMP and TIFF photos as
 // photo drag objects, the folder chosen with the folder picker, sorted by name, size or date,
 // zoomed, captions shown or hidden, a hint per photo, its settings in "config_perm.ini"
@@ -21,9 +28,6 @@ class TFrameExplorerImas2 {
  public:
   static constexpr const char* kSettingsFile = "config_perm.ini";
   static constexpr const char* kSection = "EXPLORER";
-  static constexpr const char* kSortByName = "Nombre";
-  static constexpr const char* kSortBySize = "Tamaño";
-  static constexpr const char* kSortByDate = "Fecha";
   static constexpr int kMinZoom = 1;
 
   struct TSetup {
@@ -42,7 +46,7 @@ class TFrameExplorerImas2 {
   TShellNotify& ShellNotify1() { return FNotify; }
   const std::vector<std::string>& Extensions() const { return FExtensions; }
 
-  void InitFrame();
+  void InitFrame(const TExplorerSortTexts& texts = TExplorerSortTexts());
   // The owner reads the settings once its handlers are in place (OnMessage shows a failure)
   // and writes them when the editor closes.
   void LoadSettings();
@@ -91,6 +95,7 @@ class TFrameExplorerImas2 {
   TFrameEntradaSingle FFrame;
   TShellNotify FNotify;
   std::vector<std::string> FExtensions{".JPG", ".BMP", ".TIF"};
+  TExplorerSortTexts FSortTexts;
   std::vector<std::string> FSortItems;
   int FSortIndex = -1;
   int FLayout = 0;

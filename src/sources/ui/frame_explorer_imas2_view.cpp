@@ -10,6 +10,7 @@
 #include <QTimer>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/minimize_path_text.h"
 #include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
@@ -57,6 +58,21 @@ TFrameExplorerImas2View::TFrameExplorerImas2View(TFrameExplorerImas2& explorer, 
   FLayout->addWidget(P);
   FLayout->addWidget(FrameEntradaSingle1, 1);
 
+  const TExplorerSortTexts sorts;
+  const TPhotoHintTexts hints;
+  siLangLinked1 = new foundation::TLinkedTranslator(*this, "TFrameExplorerImas2",
+                                                    {{"IDS_20", sorts.Date},
+                                                     {"IDS_21", sorts.Name},
+                                                     {"IDS_22", sorts.Size},
+                                                     {"IDS_23", hints.Dimensions},
+                                                     {"IDS_25", hints.Pixels},
+                                                     {"IDS_26", hints.Date},
+                                                     {"IDS_27", hints.Size},
+                                                     {"IDS_37", hints.Camera}});
+  siLangLinked1->FollowUserLanguage();
+  explorer.InitFrame({Text("IDS_21"), Text("IDS_22"), Text("IDS_20")});
+  explorer.HintTexts = {Text("IDS_23"), Text("IDS_25"), Text("IDS_26"), Text("IDS_27"),
+                        Text("IDS_37")};
   for (const std::string& item : explorer.SortItems())
     cmbSortKind->addItem(QString::fromStdString(item));
   {
@@ -108,6 +124,10 @@ TFrameExplorerImas2View::~TFrameExplorerImas2View() {
   FExplorer.OnLayoutChanged = nullptr;
   FExplorer.OnBusy = nullptr;
   FExplorer.OnMessage = nullptr;
+}
+
+std::string TFrameExplorerImas2View::Text(const char* key) const {
+  return siLangLinked1->Text(key).toStdString();
 }
 
 void TFrameExplorerImas2View::ApplyLayout() {

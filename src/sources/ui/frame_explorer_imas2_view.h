@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <string>
 
 class QBoxLayout;
 class QCheckBox;
@@ -10,13 +11,18 @@ class QLineEdit;
 class QPushButton;
 class QTimer;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace sources {
 
 class TFrameExplorerImas2;
 class TThumbnailView;
 
 // The image explorer's window part: the panel of controls beside or above the thumbnail
-// browser. The explorer model decides; this widget shows it and forwards the clicks.
+// browser. The explorer model decides; this widget shows it, forwards the clicks and gives the
+// model its texts in the user's language (it runs the model's InitFrame).
 class TFrameExplorerImas2View : public QWidget {
   Q_OBJECT
 
@@ -33,10 +39,12 @@ class TFrameExplorerImas2View : public QWidget {
   QPushButton* BSeldir2;
   QLineEdit* LPath;
   TThumbnailView* FrameEntradaSingle1;
+  foundation::TLinkedTranslator* siLangLinked1;
 
  private:
   void ApplyLayout();
   void ShowPath();
+  std::string Text(const char* key) const;
   template <typename F>
   void Guarded(const char* where, F&& f);
 

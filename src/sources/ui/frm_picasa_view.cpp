@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 #include "sources/ui/busy_cursor.h"
@@ -42,6 +43,10 @@ TFrmPicasaView::TFrmPicasaView(TFrmPicasa& search, QWidget* parent)
   layout->addWidget(Panel1);
   layout->addWidget(FrameEntradaSingle1, 1);
 
+  siLangLinked1 =
+      new foundation::TLinkedTranslator(*this, "TFrmPicasa", {{"IDS_0", TFrmPicasa::kEmptySearch}});
+  siLangLinked1->FollowUserLanguage();
+  FSearch.EmptySearchText = siLangLinked1->Text("IDS_0").toStdString();
   FSearch.OnMessage = [this](const std::string& text) {
     ShowMessage(this, text, foundation::TMsgDlgType::mtInformation);
   };

@@ -5,6 +5,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace sources {
 
 class TFrmPicasa;
@@ -22,6 +26,7 @@ class TFrmPicasaView : public QWidget {
   QLineEdit* EPicasaSearch;
   QPushButton* BPicasaSearch;
   TThumbnailView* FrameEntradaSingle1;
+  foundation::TLinkedTranslator* siLangLinked1;
 
  private:
   void BPicasaSearchClick();

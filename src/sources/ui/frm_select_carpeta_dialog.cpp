@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 #include "sources/picker/frm_select_carpeta.h"
@@ -58,6 +59,8 @@ TFrmSelectCarpetaDialog::TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, QWid
   layout->addWidget(PLocal, 1);
   layout->addLayout(buttons);
 
+  siLangLinked1 = new foundation::TLinkedTranslator(*this, "TFrmSelectCarpeta");
+  siLangLinked1->FollowUserLanguage();
   FillCombo();
   connect(btnsend, &QPushButton::clicked, this, &QDialog::accept);
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);

@@ -8,6 +8,10 @@ class QPushButton;
 class QScrollArea;
 class QTreeView;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace sources {
 
 class TFrmSelectCarpeta;
@@ -34,6 +38,8 @@ class TFrmSelectCarpetaDialog : public QDialog {
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   void resizeEvent(QResizeEvent* event) override;
+
+  foundation::TLinkedTranslator* siLangLinked1;
 
  private:
   void FillCombo();

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
 #include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 #include "sources/ui/busy_cursor.h"
@@ -73,6 +74,8 @@ TWNDGoogleMaps::TWNDGoogleMaps(TWNDGoogleMapsModel::TSettings settings, TMapView
   layout->addLayout(bar);
   layout->addWidget(panel, 1);
 
+  siLangLinked1 = new foundation::TLinkedTranslator(*this, "TWNDGoogleMaps");
+  siLangLinked1->FollowUserLanguage();
   connect(BSearch, &QPushButton::clicked, this, [this] { BSearchClick(); });
   connect(ESearch, &QLineEdit::returnPressed, this, [this] { BSearchClick(); });
   connect(BControls, &QPushButton::clicked, this, [this] {

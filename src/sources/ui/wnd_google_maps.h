@@ -10,6 +10,10 @@
 class QLineEdit;
 class QPushButton;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace sources {
 
 // The map window ("Captura el mapa"): a place found on the map service's map in the window's
@@ -41,6 +45,8 @@ class TWNDGoogleMaps : public QDialog {
   QPushButton* BControls;
   QPushButton* BCancel;
   QPushButton* BOk;
+
+  foundation::TLinkedTranslator* siLangLinked1;
 
  private:
   void BSearchClick();

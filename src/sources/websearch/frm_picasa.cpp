@@ -126,7 +126,7 @@ std::vector<TFoto_FB> TFrmPicasa::ReadEntries(const std::string& feed) {
 
 void TFrmPicasa::BPicasaSearchClick(const std::string& searchText) {
   if (searchText.empty()) {
-    if (OnMessage) OnMessage(kEmptySearch);
+    if (OnMessage) OnMessage(EmptySearchText);
     return;
   }
   if (!IsWebAddress(FFeedBase))

@@ -50,6 +50,8 @@ class TFrmPicasa {
   // The cache folder of the last search.
   const std::filesystem::path& CacheFolder() const { return FCacheFolder; }
 
+  // Told when the search text is empty, in the window's language.
+  std::string EmptySearchText = kEmptySearch;
   std::function<void(const std::string& message)> OnMessage;
   std::function<void(bool busy)> OnBusy;
 

@@ -70,7 +70,6 @@ TEST_F(PhotoSourcesWindowsTest, TheExplorersPanelFollowsItsModel) {
   TFrameExplorerImas2::TSetup setup{dir_ / "config_perm.ini", "/proc/self/mounts",
                                     folders_.Desktop};
   TFrameExplorerImas2 explorer(picker_, setup);
-  explorer.InitFrame();
   TFrameExplorerImas2View view(explorer);
   auto* sort = Child<QComboBox>(view, "cmbSortKind");
   ASSERT_NE(sort, nullptr);
