@@ -42,7 +42,7 @@ TFrameExplorerImas2View::TFrameExplorerImas2View(TFrameExplorerImas2& explorer, 
   setObjectName(QStringLiteral("TFrameExplorerImas2"));
   P = NamedControl(new QWidget(this), "P");
   LOrdenar = NamedControl(new QLabel(tr("Ordenar:"), P), "LOrdenar", {14, 88, 60, 16});
-  cmbSortKind = NamedControl(new QComboBox(P), "cmbSortKind", {80, 82, 60, 22});
+  cmbSortKind = NamedControl(new QComboBox(P), "cmbSortKind", {76, 82, 72, 22});
   CBShowNames =
       NamedControl(new QCheckBox(tr("Mostrar nombres"), P), "CBShowNames", {14, 61, 130, 18});
   BZoomMes = NamedControl(new QPushButton(tr("zoom+"), P), "BZoomMes", {224, 82, 56, 24});
