@@ -37,6 +37,11 @@ TFrmSelectCarpeta& TFrmSelectCarpeta::GetInstance() {
   return instance;
 }
 
+void TFrmSelectCarpeta::SetDrives(std::vector<fs::path> drives) {
+  FCombo.SetDrives(std::move(drives));
+  if (!FFolder.empty()) FCombo.SelectDriveOf(FFolder);
+}
+
 bool TFrmSelectCarpeta::Execute() { return OnShowModal && OnShowModal(); }
 
 void TFrmSelectCarpeta::SetFolder(const fs::path& folder) {

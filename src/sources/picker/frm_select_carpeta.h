@@ -43,6 +43,9 @@ class TFrmSelectCarpeta {
   static TFrmSelectCarpeta& GetInstance();
 
   TspSkinDriveComboBoxEx& DriveCombo() { return FCombo; }
+  // The drives as they are now (the window asks each time it shows); the combo keeps pointing
+  // at the drive of the selected folder.
+  void SetDrives(std::vector<std::filesystem::path> drives);
   const TUserFolders& Folders() const { return FFolders; }
 
   // Shows the window modally; true for "Aceptar".

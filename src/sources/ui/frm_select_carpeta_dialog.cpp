@@ -13,6 +13,7 @@
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/linked_translator.h"
 #include "foundation/ui/named_control.h"
+#include "foundation/util/mount_table.h"
 #include "platform/unhandled.h"
 #include "sources/picker/frm_select_carpeta.h"
 #include "sources/ui/sel_carpeta_tiles.h"
@@ -21,8 +22,13 @@ namespace sources {
 
 using foundation::NamedControl;
 
-TFrmSelectCarpetaDialog::TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, QWidget* parent)
-    : QDialog(parent), FPicker(picker) {
+TFrmSelectCarpetaDialog::TDriveSource TFrmSelectCarpetaDialog::SystemDrives() {
+  return [] { return foundation::ListBlockMounts(); };
+}
+
+TFrmSelectCarpetaDialog::TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, TDriveSource drives,
+                                                 QWidget* parent)
+    : QDialog(parent), FPicker(picker), FDrives(std::move(drives)) {
   setObjectName(QStringLiteral("TFrmSelectCarpeta"));
   setWindowTitle(QString::fromUtf8(TFrmSelectCarpeta::kCaption));
   resize(820, 520);
@@ -91,6 +97,8 @@ TFrmSelectCarpetaDialog::~TFrmSelectCarpetaDialog() {
 }
 
 void TFrmSelectCarpetaDialog::FillCombo() {
+  const QSignalBlocker blocker(spSkinDriveComboBox1);
+  spSkinDriveComboBox1->clear();
   TspSkinDriveComboBoxEx& combo = FPicker.DriveCombo();
   const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
   for (int i = 0; i < combo.Count(); ++i) {
@@ -135,7 +143,11 @@ void TFrmSelectCarpetaDialog::ShowTiles() {
 
 void TFrmSelectCarpetaDialog::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
-  platform::RunGuarded("TFrmSelectCarpeta.FormShow", [this] { FPicker.FormShow(); });
+  platform::RunGuarded("TFrmSelectCarpeta.FormShow", [this] {
+    FPicker.SetDrives(FDrives());
+    FillCombo();
+    FPicker.FormShow();
+  });
 }
 
 void TFrmSelectCarpetaDialog::done(int result) {

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
+#include <functional>
+#include <vector>
 
 class QComboBox;
 class QFileSystemModel;
@@ -24,7 +27,11 @@ class TFrmSelectCarpetaDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, QWidget* parent = nullptr);
+  using TDriveSource = std::function<std::vector<std::filesystem::path>()>;
+  // drives: the mounted drives, asked each time the window shows.
+  TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, TDriveSource drives = SystemDrives(),
+                          QWidget* parent = nullptr);
+  static TDriveSource SystemDrives();
   ~TFrmSelectCarpetaDialog() override;
 
   QPushButton* btnsend;
@@ -49,6 +56,7 @@ class TFrmSelectCarpetaDialog : public QDialog {
   void ShowTiles();
 
   TFrmSelectCarpeta& FPicker;
+  TDriveSource FDrives;
   QFileSystemModel* FFolders;
   TSelCarpetaTiles* FTiles;
 };

@@ -133,6 +133,9 @@ TEST_F(FrmSelectCarpetaTest, ATreeSelectionPicksTheDriveItLiesOn) {
   fs::create_directories(dir_ / "media" / "fotos");
   picker_.TreeChange(dir_ / "media" / "fotos");
   EXPECT_EQ(picker_.DriveCombo().ItemIndex(), 1);
+  picker_.SetDrives({"/", "/media/other", dir_ / "media"});
+  EXPECT_EQ(picker_.DriveCombo().ItemIndex(), 2) << "a drive came before it";
+  EXPECT_EQ(picker_.DriveCombo().ItemText(5), "Escritorio");
   picker_.TreeChange(folders_.Desktop);
   EXPECT_EQ(picker_.DriveCombo().ItemIndex(), 0);
   EXPECT_TRUE(tree_.empty()) << "the tree's own change is not sent back to it";

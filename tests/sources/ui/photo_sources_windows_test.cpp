@@ -44,7 +44,8 @@ class PhotoSourcesWindowsTest : public ::testing::Test {
 TEST_F(PhotoSourcesWindowsTest, ThePickersComboChoosesAFolderAndOkClosesWithIt) {
   WritePicture(folders_.Pictures / "a.jpg", 20, 10);
   WritePicture(folders_.Pictures / "b.jpg", 10, 20);
-  TFrmSelectCarpetaDialog dialog(picker_);
+  std::vector<fs::path> drives{"/"};
+  TFrmSelectCarpetaDialog dialog(picker_, [&drives] { return drives; });
   auto* combo = Child<QComboBox>(dialog, "spSkinDriveComboBox1");
   ASSERT_NE(combo, nullptr);
   EXPECT_EQ(combo->count(), 4);
@@ -52,10 +53,13 @@ TEST_F(PhotoSourcesWindowsTest, ThePickersComboChoosesAFolderAndOkClosesWithIt) 
   EXPECT_TRUE(Child<QPushButton>(dialog, "btnsend") != nullptr);
   EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Seleccionar carpeta"));
 
+  drives.push_back(dir_ / "usb");  // plugged in before the window shows
   foundation::TScriptedDialogRunner dialogs;
   dialogs.AnswerDialog([&](QDialog&) {
-    combo->setCurrentIndex(2);
-    emit combo->activated(2);
+    EXPECT_EQ(combo->count(), 5);
+    EXPECT_EQ(combo->itemText(1), QString::fromStdString((dir_ / "usb").string()));
+    combo->setCurrentIndex(3);
+    emit combo->activated(3);
     EXPECT_EQ(picker_.Tiles().size(), 2u);
     EXPECT_EQ(dialog.DTV->currentIndex().data().toString(), QStringLiteral("pics"));
     EXPECT_EQ(combo->currentIndex(), 0) << "the tree's folder lies on the root drive";
