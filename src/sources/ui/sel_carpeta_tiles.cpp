@@ -49,7 +49,7 @@ void TSelCarpetaTiles::paintEvent(QPaintEvent*) {
       const platform::TPoint at = FPicker.TilePlacement(i, 0, false);
       const QRect tile(at.X, at.Y, TButImaSelCarpeta::kWidth, TButImaSelCarpeta::kHeight);
       if (!tile.intersects(visibleRegion().boundingRect())) continue;
-      painter.fillRect(tile, QColor(192, 192, 192));
+      painter.fillRect(tile, QColor::fromRgba(TButImaSelCarpeta::kTileColour));
       painter.drawImage(
           tile.topLeft() + QPoint(TButImaSelCarpeta::kBoxOrigin.X, TButImaSelCarpeta::kBoxOrigin.Y),
           ImageOf(tiles[i]->Paint()));

@@ -1,5 +1,6 @@
 #include "sources/ui/wnd_google_maps.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -19,21 +20,23 @@ using foundation::NamedControl;
 
 namespace {
 
-std::unique_ptr<TWNDGoogleMaps>& Instance() {
-  static std::unique_ptr<TWNDGoogleMaps> instance;
+TWNDGoogleMaps*& Instance() {
+  static TWNDGoogleMaps* instance = nullptr;
   return instance;
 }
 
 }  // namespace
 
+// Owned by the application: it goes before the application does, and is forgotten then.
 TWNDGoogleMaps& TWNDGoogleMaps::GetInstance(TMapViewFactory factory) {
-  if (!Instance())
-    Instance() = std::make_unique<TWNDGoogleMaps>(TWNDGoogleMapsModel::InstalledSettings(),
-                                                  std::move(factory));
+  if (Instance() == nullptr) {
+    auto* window = new TWNDGoogleMaps(TWNDGoogleMapsModel::InstalledSettings(), std::move(factory));
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
+    QObject::connect(window, &QObject::destroyed, [] { Instance() = nullptr; });
+    Instance() = window;
+  }
   return *Instance();
 }
-
-void TWNDGoogleMaps::DestroyInstance() { Instance().reset(); }
 
 TWNDGoogleMaps::TWNDGoogleMaps(TWNDGoogleMapsModel::TSettings settings, TMapViewFactory factory,
                                QWidget* parent)

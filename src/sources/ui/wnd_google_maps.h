@@ -25,8 +25,8 @@ class TWNDGoogleMaps : public QDialog {
  public:
   // The process's window, made on first use with the installation's settings and the
   // factory's view (later calls ignore their arguments); raises what the settings raise.
+  // Deleting it makes the next call build a new one.
   static TWNDGoogleMaps& GetInstance(TMapViewFactory factory = WebEngineMapViewFactory());
-  static void DestroyInstance();
 
   TWNDGoogleMaps(TWNDGoogleMapsModel::TSettings settings, TMapViewFactory factory,
                  QWidget* parent = nullptr);

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "foundation/images/image_files.h"
+#include "foundation/settings/secrets.h"
+#include "installation_fixture.h"
 #include "platform/file_ops.h"
 #include "sources/map/map_test_support.h"
 #include "sources/map/query_value.h"
@@ -25,6 +27,18 @@ class WNDGoogleMapsModelTest : public ::testing::Test {
   testsupport::TempDir dir_;
   TFakeMapView view_;
 };
+
+TEST(WNDGoogleMapsSettingsTest, TheInstallationGivesTheKeyTheAddressAndTheResources) {
+  foundation::TestInstallation installation;
+  EXPECT_THROW(TWNDGoogleMapsModel::InstalledSettings(), foundation::ESecretMissing);
+  installation.WriteSecrets("[MAPS]\r\nKEY=" + kMapTestKey + "\r\n");
+  testsupport::WriteFileBytes(installation.Bin() / "connect.cfg",
+                              "[MAPS]\r\nGEOCODE=https://geo.example/maps/geo\r\n");
+  const TWNDGoogleMapsModel::TSettings settings = TWNDGoogleMapsModel::InstalledSettings();
+  EXPECT_EQ(settings.Key, kMapTestKey);
+  EXPECT_EQ(settings.GeocodeAddress, "https://geo.example/maps/geo");
+  EXPECT_EQ(settings.ResourceDir, installation.Bin().parent_path() / "recursos");
+}
 
 TEST_F(WNDGoogleMapsModelTest, RefusesKeysAndAddressesThatCouldChangeTheRequest) {
   struct Case {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "installation_fixture.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/map/map_test_support.h"
 #include "sources/picker/frm_select_carpeta.h"
@@ -160,6 +161,23 @@ TEST_F(PhotoSourcesWindowsTest, TheMapWindowSearchesShowsControlsAndTakesItsSnap
   EXPECT_EQ(window.Execute(), QDialog::Accepted);
   EXPECT_TRUE(window.SaveSnapshot(dir_ / "map.jpg"));
   EXPECT_TRUE(fs::exists(dir_ / "map.jpg"));
+}
+
+TEST_F(PhotoSourcesWindowsTest, TheMapWindowIsOneUntilItIsDeleted) {
+  foundation::TestInstallation installation;
+  installation.WriteSecrets("[MAPS]\r\nKEY=" + kMapTestKey + "\r\n");
+  testsupport::WriteFileBytes(installation.Bin() / "connect.cfg",
+                              "[MAPS]\r\nGEOCODE=http://127.0.0.1:1/geo\r\n");
+  TFakeMapView record;
+  const TMapViewFactory factory = [&record](QWidget*) {
+    return std::make_unique<TMapWidgetStandIn>(record);
+  };
+  TWNDGoogleMaps* first = &TWNDGoogleMaps::GetInstance(factory);
+  EXPECT_EQ(&TWNDGoogleMaps::GetInstance(factory), first);
+  delete first;
+  TWNDGoogleMaps* second = &TWNDGoogleMaps::GetInstance(factory);
+  EXPECT_EQ(record.pages.size(), 2u) << "each window writes its page";
+  delete second;
 }
 
 // Waits for the view's next completed document; false after the time-out.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "installation_fixture.h"
 #include "sources/drag/do_bitmap_shape.h"
 #include "sources/sources_test_support.h"
 #include "sources/websearch/facebook_mode.h"
@@ -29,6 +30,14 @@ TEST(FrmPicasaTest, EncodesTheWordsByTheirUtf16Codes) {
       {"r&b=1", "r%26b%3D1"}, {"~/", "%7E%2F"}, {"😀", "%D83D%DE00"},
   };
   for (const Case& c : cases) EXPECT_EQ(TFrmPicasa::EncodeWords(c.text), c.expected) << c.text;
+}
+
+TEST(FrmPicasaTest, TheFeedComesFromTheInstallation) {
+  foundation::TestInstallation installation;
+  EXPECT_EQ(TFrmPicasa::InstalledFeedBase(), "");
+  testsupport::WriteFileBytes(installation.Bin() / "connect.cfg",
+                              "[PICASA]\r\nFEED=https://photos.example\r\n");
+  EXPECT_EQ(TFrmPicasa::InstalledFeedBase(), "https://photos.example");
 }
 
 TEST(FrmPicasaTest, OnlyTheExactFirstArgumentSwitchesTheWebSourcesOn) {
