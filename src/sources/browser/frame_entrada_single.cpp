@@ -6,6 +6,7 @@
 
 #include "platform/delphi_math.h"
 #include "sources/browser/thumbnail_sort.h"
+#include "sources/drag/do_bitmap_shape.h"
 #include "sources/thumbs/thumbnail_viewer.h"
 
 namespace sources {
@@ -77,6 +78,21 @@ bool TFrameEntradaSingle::LoadFileList(const std::vector<std::string>& files,
 }
 
 void TFrameEntradaSingle::LoadPhotoFiles(const std::vector<std::string>& files) {
+  LoadFilesAtOnce(files, [](TThumbnailViewer&, size_t) {});
+}
+
+void TFrameEntradaSingle::LoadWebPhotoList(const std::vector<TWebPhotoEntry>& entries) {
+  std::vector<std::string> files;
+  for (const TWebPhotoEntry& entry : entries) files.push_back(entry.LocalFile);
+  LoadFilesAtOnce(files, [&entries](TThumbnailViewer& viewer, size_t index) {
+    if (auto* photo = dynamic_cast<TDOBitmapShape*>(&viewer))
+      photo->SetWebPhoto(entries[index].PhotoAddress);
+  });
+}
+
+void TFrameEntradaSingle::LoadFilesAtOnce(
+    const std::vector<std::string>& files,
+    const std::function<void(TThumbnailViewer&, size_t index)>& prepare) {
   FSavedScrollY = FBox.ScrollY();
   FBox.SetScrollY(0);
   FBox.SetVerticalBarVisible(false);
@@ -89,6 +105,7 @@ void TFrameEntradaSingle::LoadPhotoFiles(const std::vector<std::string>& files) 
       viewer->SetScrollBox(&FBox);
       viewer->SetIndex(static_cast<int>(i));
       viewer->AssignFile(files[i]);
+      prepare(*viewer, i);
       FEntry.AddViewer(std::move(viewer));
     } catch (const std::exception&) {
       // a file that cannot become a viewer is skipped

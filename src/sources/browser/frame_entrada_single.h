@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "sources/browser/folder_config.h"
+#include "sources/browser/web_photo_entry.h"
 #include "sources/loading/win_control_entrada.h"
 #include "sources/thumbs/thumbnail_box.h"
 
@@ -46,9 +47,14 @@ class TFrameEntradaSingle {
                     const std::string& signature);
   // At once: one viewer per existing file, in list order.
   void LoadPhotoFiles(const std::vector<std::string>& files);
+  // The same from each entry's local file; the photo viewers become web photos of the entry's
+  // address.
+  void LoadWebPhotoList(const std::vector<TWebPhotoEntry>& entries);
   void CancelLoad();
   void Clear();
   const std::string& LoadedFolder() const { return FLoadedFolder; }
+  // Names the folder whose photos a synchronous load shows.
+  void SetLoadedFolder(const std::string& folder) { FLoadedFolder = folder; }
   bool Loading() { return !FEntry.Idle(); }
 
   std::unique_ptr<TThumbnailViewer> NewViewer() { return FEntry.NewViewer(); }
@@ -90,6 +96,9 @@ class TFrameEntradaSingle {
 
  private:
   void PrepareLoad(TOperation operation);
+  // One viewer per existing file, made ready by prepare before it joins the family.
+  void LoadFilesAtOnce(const std::vector<std::string>& files,
+                       const std::function<void(TThumbnailViewer&, size_t index)>& prepare);
   void EndLoad();
   void Announce(TThumbnailViewer& viewer);
   void ShowAt(TThumbnailViewer& viewer);

@@ -111,6 +111,9 @@ class TThumbnailViewer {
 
   std::function<void(TThumbnailViewer&)> OnMouseEnter;
   void MouseEnter();
+  // Shown while the pointer rests on the cell; empty until a source builds it.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& hint) { FHint = hint; }
 
   // Copies the source size, the size, the file name and the selection; the other viewer
   // decodes again.
@@ -127,6 +130,7 @@ class TThumbnailViewer {
   const TThumbnailBox* FBox = nullptr;
   std::string FFileName;
   std::string FCaption;
+  std::string FHint;
   int FSourceWidth = -1;
   int FSourceHeight = -1;
   std::unique_ptr<platform::TBitmap32> FDecoded;

@@ -147,6 +147,7 @@ void TThumbnailView::mouseMoveEvent(QMouseEvent* event) {
   if (viewer == FUnderMouse) return;
   FUnderMouse = viewer;
   if (viewer != nullptr) viewer->MouseEnter();
+  viewport()->setToolTip(viewer != nullptr ? QString::fromStdString(viewer->Hint()) : QString());
 }
 
 }  // namespace sources

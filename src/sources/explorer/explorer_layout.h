@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/geometry.h"
+
+namespace sources {
+
+// Where the explorer's controls sit in one of its four layouts: the panel beside the browser
+// (0, 2) or above it (1, 3); layouts 0 and 1 reset the zoom to 1, 2 and 3 keep it.
+struct TExplorerLayout {
+  bool Above = false;
+  bool ResetsZoom = false;
+  platform::TPoint PanelSize;
+  int PathWidth = 0;
+  platform::TPoint ShowNames;
+  platform::TPoint ZoomIn;
+  platform::TPoint ZoomOut;
+  // Beside only: the tops of the sort label and combo.
+  int SortLabelTop = 0;
+  int SortComboTop = 0;
+
+  // The table of layouts; a value outside 0..3 is taken as 0.
+  static TExplorerLayout Of(int layout);
+};
+
+}  // namespace sources

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/bitmap32.h"
+#include "platform/geometry.h"
+
+namespace sources {
+
+// One preview tile of the folder picker: the picture of a file, decoded on the first paint,
+// fitted into the paint box with a black frame, and the file name under it.
+class TButImaSelCarpeta {
+ public:
+  static constexpr int kWidth = 120;
+  static constexpr int kHeight = 100;
+  static constexpr int kBoxWidth = 110;
+  static constexpr int kBoxHeight = 80;
+  static constexpr platform::TPoint kBoxOrigin{5, 3};
+  // The caption's label under the paint box.
+  static constexpr platform::TRect kCaptionRect{2, 85, 118, 98};
+  static constexpr platform::TColor32 kTileColour = 0xFFC0C0C0u;  // silver
+
+  explicit TButImaSelCarpeta(std::string path);
+
+  const std::string& Path() const { return FPath; }
+  // The file name without its folder.
+  std::string Caption() const;
+  bool Failed() const { return FFailed; }
+
+  // The tile's place among n tiles already there in a scroll box of that width; scrollY is
+  // taken off while the box shows its own scroll bar.
+  static platform::TPoint Placement(int n, int boxWidth, int scrollY, bool ownScrollBar);
+  // The picture's size fitted into a box, keeping its aspect ratio.
+  static platform::TPoint FitSize(int width, int height, int boxWidth, int boxHeight);
+
+  // The paint box's pixels; the first call decodes the picture. A picture that cannot be read
+  // leaves the box filled with the tile colour and framed.
+  const platform::TBitmap32& Paint();
+
+ private:
+  void Decode();
+
+  std::string FPath;
+  std::unique_ptr<platform::TBitmap32> FPicture;
+  platform::TBitmap32 FBox;
+  bool FFailed = false;
+};
+
+}  // namespace sources
