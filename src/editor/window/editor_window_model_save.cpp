@@ -125,7 +125,8 @@ TSaveOutcome TEditorWindowModel::SaveWithQuestion(const TSaveRequest& asked) {
 bool TEditorWindowModel::RepairPageCount(album::TDocument& document) {
   const album::TPage* first = document.GetPage(0);
   const int pages = FFacade.GetProduct().Chosen.Pages;
-  if (!first || !first->IsCover() || document.GetEditablePageCount() == pages) return false;
+  if (pages <= 0 || !first || !first->IsCover() || document.GetEditablePageCount() == pages)
+    return false;
   FPrompts.ShowInformation(Text("IDS_56") + kCrLf + Text("IDS_57") + kCrLf + Text("IDS_58"));
   document.SetPageCount(pages, nullptr, true);
   return true;
