@@ -82,6 +82,10 @@ void TFormDocHE2::BuildMenu() {
                              QStringLiteral("Mostrar recordatorio de grabación del proyecto"));
   FReminderItem->setCheckable(true);
   FReminderItem->setChecked(true);
+  connect(MenuAction(help, "miGuia", QStringLiteral("Guia del usuario")), &QAction::triggered, this,
+          [this] {
+            if (OnUserGuide) OnUserGuide();
+          });
 }
 
 QPushButton* TFormDocHE2::ToolButton(const char* name, const QString& text) {

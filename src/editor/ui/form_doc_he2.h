@@ -32,6 +32,8 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   // A resource panel built elsewhere, as a tab of the left pager.
   void HostResourceTab(const QString& name, QWidget* panel);
   QWidget* EditionPanel() const { return FEdition; }
+  // "Guia del usuario": the caller opens the manual.
+  std::function<void()> OnUserGuide;
 
   // IEditorWindowView
   void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }

@@ -1,6 +1,8 @@
 #include "editor/window/editor_window_model.h"
 
 #include "album/document/document.h"
+#include "album/shapes/clipart_shape.h"
+#include "album/shapes/forma_shape.h"
 #include "editor/facade/progress_view.h"
 #include "editor/window/editor_prompts.h"
 #include "editor/window/editor_window_view.h"
@@ -56,6 +58,10 @@ TEditorWindowModel::TEditorWindowModel(ApplicationFacadeHE& facade, IEditorWindo
               {"IDS_14", "El fichero parece dañado y no se puede abrir."},
               {"IDS_15", "Error:"},
               {"IDS_36", "Las miniaturas de las páginas no se pudieron cargar correctamente"},
+              {"IDS_38", "Se ha encontrado un clipart erróneo en la página "},
+              {"IDS_39", "El clipart ha sido eliminado"},
+              {"IDS_40", "Se ha encontrado una forma errónea en la página "},
+              {"IDS_41", "El objecto ha sido eliminado"},
               {"IDS_42", "El proyecto contiene errores y algunas imágenes no se han podido leer"},
               {"IDS_47", "Abriendo álbum"},
               {"IDS_53",
@@ -86,7 +92,6 @@ TEditorWindowModel::TEditorWindowModel(ApplicationFacadeHE& facade, IEditorWindo
               {"IDS_158", "El nombre del archivo no es válido"},
               {"IDS_159", "No se puede crear el archivo"},
               {"IDS_160", "El fichero \"%s\" ya existe, ¿Desea sobreescribirlo?"},
-              {"IDS_161", "No se puede sobreescribir el archivo"},
           }),
       FReminder(*this, std::move(clock)),
       FBackTimer(platform::CreateTimer()) {
@@ -220,6 +225,7 @@ void TEditorWindowModel::BindDocument(const TCoverGrowth& growth) {
   if (pages > 0 && document->GetEditablePageCount() != pages)
     document->SetPageCount(pages, nullptr, true);
   if (document->GetPageCount() > 0) document->SetCurrentPage(0);
+  RemoveBrokenResources();
   LoadPageThumbnails();
   if (FPages.ItemCount() > 0) FPages.Click(0);
   document->ClearUndo();
@@ -260,6 +266,28 @@ void TEditorWindowModel::LoadPageThumbnails() {
     FFacade.ProgressView().Hide();
     if (!projectOpen) throw;
     FPrompts.ShowError(Text("IDS_36"));
+  }
+}
+
+void TEditorWindowModel::RemoveBrokenResources() {
+  album::TDocument* document = FFacade.GetDocument();
+  if (!document || !FFacade.GetProjectPackage()) return;
+  for (int i = 0; i < document->GetPageCount(); ++i) {
+    album::TPage& page = *document->GetPage(i);
+    for (int j = page.GetShapeCount() - 1; j >= 0; --j) {
+      engine::TdtpShape* shape = page.GetShapes(j);
+      std::string notice;
+      if (const auto* clipart = dynamic_cast<album::TClipartShape*>(shape);
+          clipart && clipart->GetFileName().empty())
+        notice = Text("IDS_38") + page.GetPageLabel() + kCrLf + Text("IDS_39");
+      else if (const auto* forma = dynamic_cast<album::TFormaShape*>(shape);
+               forma && forma->GetFileName().empty())
+        notice = Text("IDS_40") + page.GetPageLabel() + kCrLf + Text("IDS_41");
+      if (notice.empty()) continue;
+      FPrompts.ShowInformation(notice);
+      page.DeleteShape(j);
+      FView.ProcessMessages();
+    }
   }
 }
 

@@ -118,6 +118,8 @@ class TEditorWindowModel : private ISaveReminderHost {
   void BindDocument(const TCoverGrowth& growth);
   void ApplyTemplateVersion(album::TDocument& document);
   void LoadPageThumbnails();
+  // Cliparts and vector shapes without a file, each removed with a notice.
+  void RemoveBrokenResources();
   void TemplateFailed(int32_t errorCode);
   bool IsDownloadedTemplate(const std::filesystem::path& file) const;
   void StartBack();

@@ -88,6 +88,7 @@ TSaveOutcome TEditorWindowModel::SaveWithQuestion(const TSaveRequest& asked) {
   album::TDocument* document = FFacade.GetDocument();
   if (!document) return outcome;
   TSaveRequest request = asked;
+  RemoveBrokenResources();
   if (TProjectKinds::IsOldProject(FCurrentFile)) document->SetModified(true);
   if (TProjectKinds::IsAlbumArchive(FCurrentFile)) {
     // Album archives are never overwritten.

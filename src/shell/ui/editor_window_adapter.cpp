@@ -6,8 +6,11 @@
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/qt_facade_dialogs.h"
 #include "editor/ui/qt_progress_view.h"
+#include "foundation/settings/mru.h"
 #include "foundation/ui/frm_progress_bar_he.h"
+#include "packages/package.h"
 #include "shell/catalogue/album.h"
+#include "shell/projects/project_shortcuts.h"
 #include "shell/ui/qt_purchase_confirmation.h"
 
 namespace shell {
@@ -45,6 +48,13 @@ TEditorWindowAdapter::TEditorWindowAdapter()
     if (OnExit) OnExit(code, allow);
   };
   model.OnTerminate = [] { QApplication::quit(); };
+  model.OnSaved = [](const std::filesystem::path& file) {
+    foundation::TMRU::GetInstance(TProjectShortcuts::MruFile(packages::TPackage::GetTempDir()))
+        .Add(false, file.parent_path().string());
+  };
+  FWindow->OnUserGuide = [this] {
+    if (OnManualRequest) OnManualRequest();
+  };
 }
 
 TEditorWindowAdapter::~TEditorWindowAdapter() {

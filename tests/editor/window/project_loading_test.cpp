@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "album/document/document.h"
+#include "album/shapes/clipart_shape.h"
+#include "album/shapes/forma_shape.h"
 #include "support/files.h"
 #include "window_fixture.h"
 
@@ -106,6 +108,21 @@ TEST_F(ProjectLoading, BackFromAnUnchangedProjectClosesItWithCodeZero) {
   EXPECT_EQ(Facade.GetDocument(), nullptr);
   EXPECT_FALSE(View.Shown);
   EXPECT_FALSE(Model->Reminder().Running());
+}
+
+TEST_F(ProjectLoading, BrokenClipartsAndShapesAreRemovedWithANoticeEach) {
+  OpenSavedProject();
+  album::TPage& page = *Album().GetPage(1);
+  const int shapes = page.GetShapeCount();
+  page.AddShape(std::make_unique<album::TClipartShape>());
+  page.AddShape(std::make_unique<album::TFormaShape>());
+  Model->SaveWithQuestion({});
+  EXPECT_EQ(page.GetShapeCount(), shapes);
+  ASSERT_GE(Prompts.Shown.size(), 2u);
+  EXPECT_EQ(Prompts.Shown[0], "Se ha encontrado una forma errónea en la página " +
+                                  page.GetPageLabel() + "\r\nEl objecto ha sido eliminado");
+  EXPECT_EQ(Prompts.Shown[1], "Se ha encontrado un clipart erróneo en la página " +
+                                  page.GetPageLabel() + "\r\nEl clipart ha sido eliminado");
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
+
 #include "editor/facade/application_facade_he.h"
 #include "editor/ui/form_doc_he2.h"
 #include "shell/catalogue/album.h"
@@ -42,6 +44,11 @@ TEST(EditorWindowAdapter, TheControllersRequestAndProductReachTheEditorWindow) {
   bool allow = true;
   adapter.Window().Model().OnExit(2, allow);
   EXPECT_EQ(exits, std::vector<int>{2});
+
+  int manuals = 0;
+  adapter.OnManualRequest = [&] { ++manuals; };
+  foundation::Child<QAction>(adapter.Window(), "miGuia")->trigger();
+  EXPECT_EQ(manuals, 1);
 }
 
 }  // namespace
