@@ -3,14 +3,15 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QHBoxLayout>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QToolBar>
 #include <QVBoxLayout>
 
 #include "album/document/document.h"
+#include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frm_alerta_grava.h"
 #include "editor/ui/page_list_view.h"
 #include "editor/ui/qt_document_host.h"
@@ -30,12 +31,25 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
   FModel = std::make_unique<TEditorWindowModel>(facade, *this, *FPrompts);
   FPageList->SetPages(&FModel->Pages());
+  HostPropertyEditor();
 }
 
 TFormDocHE2::~TFormDocHE2() {
   // The album must not outlive the panel that shows it.
   platform::RunGuarded("TFormDocHE2.Destroy", [this] { FModel->CloseDocument(); });
   FPageList->SetPages(nullptr);
+}
+
+void TFormDocHE2::HostPropertyEditor() {
+  FModel->OnDocumentBound = [this](album::TDocument& document) {
+    TFrameBitmapHE* editor = TFrameBitmapHE::GetPropertyEditor(FEdition);
+    editor->SetDocument(&document);
+    document.SetShapeEditor(editor);
+    document.SetPropertyEditorActive(true);
+  };
+  FModel->OnDocumentClosing = [](album::TDocument&) {
+    if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) editor->SetDocument(nullptr);
+  };
 }
 
 void TFormDocHE2::BuildPanels() {
@@ -89,14 +103,15 @@ void TFormDocHE2::BuildMenu() {
 }
 
 QPushButton* TFormDocHE2::ToolButton(const char* name, const QString& text) {
-  auto* button = new QPushButton(text, FNavigation);
+  auto* button = new QPushButton(text, FToolbar);
   button->setObjectName(QString::fromUtf8(name));
-  if (!FNavigation->layout()) new QHBoxLayout(FNavigation);
-  FNavigation->layout()->addWidget(button);
+  FToolbar->addWidget(button);
   return button;
 }
 
 void TFormDocHE2::BuildToolbar() {
+  FToolbar = addToolBar(QStringLiteral("Herramientas"));
+  FToolbar->setObjectName(QStringLiteral("tbMain"));
   connect(ToolButton("Volver", QStringLiteral("Volver")), &QPushButton::clicked, this,
           [this] { Command("TFormDocHE2.Volver", [this] { FModel->BackCommand(); }); });
   FSaveButton = ToolButton("Guardar", QStringLiteral("Guardar"));
@@ -124,6 +139,8 @@ void TFormDocHE2::SetTitle(const std::string& name, const std::string& productTe
 void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(visible); }
 
 void TFormDocHE2::SetPageNavigationVisible(bool visible) { FNavigation->setVisible(visible); }
+
+void TFormDocHE2::SetBookCommandsVisible(bool visible) { FPreviewButton->setVisible(visible); }
 
 bool TFormDocHE2::PreviewAvailable() const { return FPreviewButton->isVisible(); }
 

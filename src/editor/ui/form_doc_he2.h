@@ -10,6 +10,7 @@
 class QAction;
 class QPushButton;
 class QTabWidget;
+class QToolBar;
 
 namespace editor {
 
@@ -20,7 +21,7 @@ class TQtEditorPrompts;
 // The album editor's main window: the resource tabs on the left with the page list, the page
 // editing area in the centre and the property editor's panel "Edición" on the right; the file
 // and order commands in the menu and the toolbar. Its decisions are the model's; the panels
-// built elsewhere come in through HostResourceTab and EditionPanel.
+// built elsewhere come in through HostResourceTab, EditionPanel and NavigationPanel.
 class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   Q_OBJECT
 
@@ -32,6 +33,8 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   // A resource panel built elsewhere, as a tab of the left pager.
   void HostResourceTab(const QString& name, QWidget* panel);
   QWidget* EditionPanel() const { return FEdition; }
+  // The page navigation bar's place under the editing area.
+  QWidget* NavigationPanel() const { return FNavigation; }
   // "Guia del usuario": the caller opens the manual.
   std::function<void()> OnUserGuide;
 
@@ -43,6 +46,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void SetTitle(const std::string& name, const std::string& productText) override;
   void SetSaveButtonVisible(bool visible) override;
   void SetPageNavigationVisible(bool visible) override;
+  void SetBookCommandsVisible(bool visible) override;
   bool PreviewAvailable() const override;
   void ShowPreview() override {}
   IDocumentHost& DocumentHost() override;
@@ -62,6 +66,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void BuildMenu();
   void BuildToolbar();
   void BuildPanels();
+  void HostPropertyEditor();
   QAction* MenuAction(QMenu* menu, const char* name, const QString& text);
   QPushButton* ToolButton(const char* name, const QString& text);
   // Runs a command of the window; what it raises is reported, not passed to Qt.
@@ -73,6 +78,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   QWidget* FDocumentPanel = nullptr;
   QWidget* FEdition = nullptr;
   QWidget* FNavigation = nullptr;
+  QToolBar* FToolbar = nullptr;
   QPushButton* FSaveButton = nullptr;
   QPushButton* FPreviewButton = nullptr;
   QAction* FReminderItem = nullptr;

@@ -3,6 +3,8 @@
 #include "album/document/document.h"
 #include "album/shapes/clipart_shape.h"
 #include "album/shapes/forma_shape.h"
+#include "album/shapes/memo_shape.h"
+#include "album/shapes/text_shape.h"
 #include "editor/facade/progress_view.h"
 #include "editor/window/editor_prompts.h"
 #include "editor/window/editor_window_view.h"
@@ -225,6 +227,7 @@ void TEditorWindowModel::BindDocument(const TCoverGrowth& growth) {
   if (pages > 0 && document->GetEditablePageCount() != pages)
     document->SetPageCount(pages, nullptr, true);
   if (document->GetPageCount() > 0) document->SetCurrentPage(0);
+  ShowAlbumKind(*document);
   RemoveBrokenResources();
   LoadPageThumbnails();
   if (FPages.ItemCount() > 0) FPages.Click(0);
@@ -248,6 +251,20 @@ void TEditorWindowModel::ApplyTemplateVersion(album::TDocument& document) {
   }
   FView.SetSaveButtonVisible(saveVisible);
   document.SetTemplateVersion(version);
+}
+
+void TEditorWindowModel::ShowAlbumKind(album::TDocument& document) {
+  if (document.GetEditablePageCount() == 0) return;
+  album::TPage* first = document.GetPage(0);
+  const bool book = first && first->IsCover();
+  FView.SetBookCommandsVisible(book);
+  if (!book) return;
+  // The cover's texts stay upright.
+  for (int i = 0; i < first->GetShapeCount(); ++i) {
+    engine::TdtpShape* shape = first->GetShapes(i);
+    if (dynamic_cast<album::TMemoShape*>(shape) || dynamic_cast<album::TTextShape*>(shape))
+      shape->SetAllowRotate(false);
+  }
 }
 
 void TEditorWindowModel::LoadPageThumbnails() {
@@ -326,6 +343,7 @@ void TEditorWindowModel::CloseAndExit(int code) {
 void TEditorWindowModel::CloseDocument() {
   FReminder.Stop();
   FPages.SetDocument(nullptr);
+  if (FFacade.GetDocument() && OnDocumentClosing) OnDocumentClosing(*FFacade.GetDocument());
   FFacade.CloseProject();
   try {
     album::TDocument::DeletePackageTempDir();

@@ -107,6 +107,8 @@ class TEditorWindowModel : private ISaveReminderHost {
   std::function<void()> OnTerminate;
   // The window's document binding: the property editor and the docked panels.
   std::function<void(album::TDocument& document)> OnDocumentBound;
+  // Before the open album goes: whatever holds it forgets it.
+  std::function<void(album::TDocument& document)> OnDocumentClosing;
   TDiagnosticMail OnDiagnosticMail;
   TSavedEvent OnSaved;
 
@@ -117,6 +119,7 @@ class TEditorWindowModel : private ISaveReminderHost {
   void PrepareWorkFolders();
   void BindDocument(const TCoverGrowth& growth);
   void ApplyTemplateVersion(album::TDocument& document);
+  void ShowAlbumKind(album::TDocument& document);
   void LoadPageThumbnails();
   // Cliparts and vector shapes without a file, each removed with a notice.
   void RemoveBrokenResources();

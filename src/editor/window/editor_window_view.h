@@ -21,6 +21,8 @@ class IEditorWindowView {
   virtual void SetTitle(const std::string& name, const std::string& productText) = 0;
   virtual void SetSaveButtonVisible(bool visible) = 0;
   virtual void SetPageNavigationVisible(bool visible) = 0;
+  // The preview and the page commands of a book (an album whose first page is a cover).
+  virtual void SetBookCommandsVisible(bool visible) = 0;
   // Whether the preview button shows (a book) and the preview it runs.
   virtual bool PreviewAvailable() const = 0;
   virtual void ShowPreview() = 0;

@@ -40,6 +40,9 @@ TEST_F(FormDocHE2, OpensAProjectEditsItSavesAndCloses) {
   ASSERT_NE(Facade.GetDocument(), nullptr);
   EXPECT_TRUE(window.isVisible());
   EXPECT_TRUE(window.windowTitle().contains(QStringLiteral("Sin título")));
+  EXPECT_TRUE(foundation::Child<QPushButton>(window, "Previsualizar")->isVisibleTo(&window))
+      << "a book";
+  EXPECT_TRUE(foundation::Child<QPushButton>(window, "Guardar")->isVisibleTo(&window));
 
   // The edit: one page more.
   album::TDocument& album = *Facade.GetDocument();

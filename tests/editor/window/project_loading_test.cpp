@@ -20,6 +20,7 @@ TEST_F(ProjectLoading, ANewAlbumOpensUntitledAndShowsTheWindow) {
   EXPECT_TRUE(View.Title.starts_with(" Sin título")) << View.Title;
   EXPECT_TRUE(Model->Reminder().Running());
   EXPECT_EQ(Model->Pages().ItemCount(), Album().GetPageCount());
+  EXPECT_TRUE(View.BookCommands) << "the first page is a cover";
 }
 
 TEST_F(ProjectLoading, AStoredProjectTakesItsPageThumbnailsFromTheStore) {

@@ -56,6 +56,7 @@ class TRecordingView : public editor::IEditorWindowView {
   bool Enabled = true;
   bool Shown = false;
   bool SaveButton = false;
+  bool BookCommands = false;
   std::string Title;
   std::deque<std::filesystem::path> Files;
   int Dialogs = 0;
@@ -74,6 +75,7 @@ class TRecordingView : public editor::IEditorWindowView {
   }
   void SetSaveButtonVisible(bool visible) override { SaveButton = visible; }
   void SetPageNavigationVisible(bool) override {}
+  void SetBookCommandsVisible(bool visible) override { BookCommands = visible; }
   bool PreviewAvailable() const override { return false; }
   void ShowPreview() override {}
   editor::IDocumentHost& DocumentHost() override { return Host; }
