@@ -248,6 +248,36 @@ TEST_F(SaveWithQuestion, SaveAsOntoAnExistingFileKeepsItWhenAnyWriteFails) {
       });
 }
 
+TEST_F(SaveWithQuestion, AReadOnlyProjectIsSavedUnderANewName) {
+  const fs::path store = OpenSavedProject();
+  Album().SetModified(true);
+  fs::permissions(store, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+  const std::string old = testsupport::ReadFileBytes(store);
+  const fs::path other = dir_ / "copia.nvc2";
+  View.Files = {other};
+  Model->SaveCommand();
+  ASSERT_FALSE(Prompts.Shown.empty());
+  EXPECT_EQ(Prompts.Shown[0], "El archivo es de solo lectura. Debe guardarse con un nuevo nombre.");
+  EXPECT_EQ(View.Dialogs, 1);
+  EXPECT_TRUE(fs::is_regular_file(other));
+  EXPECT_EQ(Model->CurrentFile(), other);
+  EXPECT_EQ(testsupport::ReadFileBytes(store), old);
+}
+
+TEST_F(SaveWithQuestion, SaveAsOntoTheOpenFileSavesItInPlace) {
+  const fs::path store = OpenSavedProject();
+  Album().SetModified(true);
+  View.Files = {store};
+  Prompts.Answers = {TAnswer::Yes};
+  const TSaveOutcome outcome = Model->SaveWithQuestion(kSaveAs);
+  EXPECT_EQ(outcome.Result, TSaveOutcome::kSaved);
+  EXPECT_FALSE(outcome.Failed);
+  EXPECT_EQ(Model->CurrentFile(), store);
+  EXPECT_EQ(packages::TPackage::CountStoreFiles(store, "", "*.def"), 1);
+  EXPECT_EQ(packages::TPackage::CountStoreFiles(store, "", "*.old"), 0) << "no store copy";
+}
+
 TEST_F(SaveWithQuestion, TheSaveDialogChecksTheNameItIsGiven) {
   OpenNewAlbum();
   struct TCase {
