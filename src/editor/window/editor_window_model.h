@@ -96,7 +96,6 @@ class TEditorWindowModel : private ISaveReminderHost {
   std::string ProductText() const;
   TListViewPages& Pages() { return FPages; }
   TSaveReminder& Reminder() { return FReminder; }
-  bool BackPending() const { return FBackTimer->Enabled(); }
 
   void SetPurchaseConfirmation(IPurchaseConfirmation* confirmation) {
     FConfirmation = confirmation;

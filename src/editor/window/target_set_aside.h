@@ -19,8 +19,6 @@ class TTargetSetAside {
   TTargetSetAside& operator=(const TTargetSetAside&) = delete;
 
   void Commit();
-  // Where the old file waits; empty when there was none.
-  const std::filesystem::path& AsidePath() const { return FAside; }
 
  private:
   std::filesystem::path FTarget;

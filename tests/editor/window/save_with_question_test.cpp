@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
 #include "../../persist/save_fault_check.h"
 #include "album/album_test_support.h"
 #include "album/document/document.h"
@@ -210,6 +212,31 @@ TEST_F(SaveWithQuestion, AFullDiskKeepsTheAlbumOpenWhenTheWindowCloses) {
   EXPECT_EQ(testsupport::ReadFileBytes(store), old);
 }
 
+// A disk that is full for every write.
+class TFullDisk : public platform::TFileOps {
+ public:
+  void Write(int, const void*, size_t, const fs::path& path) override {
+    throw platform::EFileWriteError("write " + path.string(), ENOSPC);
+  }
+};
+
+TEST_F(SaveWithQuestion, AFullDiskReportedByTheSystemIsToldAsE0) {
+  const fs::path store = OpenSavedProject();
+  Album().SetModified(true);
+  const std::string old = testsupport::ReadFileBytes(store);
+  TFullDisk full;
+  TSaveOutcome outcome;
+  {
+    platform::TScopedFileOps scope(full);
+    outcome = Model->SaveWithQuestion(kSave);
+  }
+  EXPECT_TRUE(outcome.Failed);
+  EXPECT_EQ(outcome.Result, TSaveOutcome::kSaved);
+  ASSERT_FALSE(Prompts.Shown.empty());
+  EXPECT_NE(Prompts.Shown.back().find("(#e0)"), std::string::npos) << Prompts.Shown.back();
+  EXPECT_EQ(testsupport::ReadFileBytes(store), old);
+}
+
 TEST_F(SaveWithQuestion, AnInPlaceFailurePassesOnAsSaveascompError) {
   OpenSavedProject();
   Album().SetModified(true);
@@ -347,6 +374,7 @@ TEST_F(SaveWithQuestion, AnOrderSavesThenCallsTheExitWithCodeTwo) {
   Prompts.Answers = {TAnswer::Yes};
   EXPECT_EQ(Model->OrderCommand(true), 1);
   EXPECT_EQ(Exits, std::vector<int>{2});
+  EXPECT_EQ(Model->ExitCode(), 2);
   EXPECT_EQ(Model->Request().Kind, editor::TLoadKind::SavedProject);
   EXPECT_EQ(Model->Request().File, Model->CurrentFile());
 }
