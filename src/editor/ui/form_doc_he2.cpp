@@ -91,6 +91,12 @@ void TFormDocHE2::BuildMenu() {
           [this] { Command("TFormDocHE2.Encargar", [this] { FModel->OrderCommand(true); }); });
   connect(MenuAction(file, "miSalir", QStringLiteral("Salir")), &QAction::triggered, this,
           &QWidget::close);
+  QMenu* area = menuBar()->addMenu(QStringLiteral("Area de cliente"));
+  connect(MenuAction(area, "miIr", QStringLiteral("Ir")), &QAction::triggered, this, [this] {
+    Command("TFormDocHE2.Ir", [this] {
+      if (OnCustomerArea) OnCustomerArea();
+    });
+  });
   QMenu* help = menuBar()->addMenu(QStringLiteral("Ayuda"));
   FReminderItem = MenuAction(help, "miRecordatorio",
                              QStringLiteral("Mostrar recordatorio de grabación del proyecto"));

@@ -37,6 +37,8 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   QWidget* NavigationPanel() const { return FNavigation; }
   // "Guia del usuario": the caller opens the manual.
   std::function<void()> OnUserGuide;
+  // "Ir" in "Area de cliente": the caller opens the customer area without the customer's login.
+  std::function<void()> OnCustomerArea;
 
   // IEditorWindowView
   void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }

@@ -7,10 +7,12 @@
 #include "editor/ui/qt_facade_dialogs.h"
 #include "editor/ui/qt_progress_view.h"
 #include "foundation/settings/mru.h"
+#include "foundation/ui/desktop_web_browser.h"
 #include "foundation/ui/frm_progress_bar_he.h"
 #include "packages/package.h"
 #include "shell/catalogue/album.h"
 #include "shell/projects/project_shortcuts.h"
+#include "shell/selection/customer_area_link.h"
 #include "shell/ui/qt_purchase_confirmation.h"
 
 namespace shell {
@@ -54,6 +56,10 @@ TEditorWindowAdapter::TEditorWindowAdapter()
   };
   FWindow->OnUserGuide = [this] {
     if (OnManualRequest) OnManualRequest();
+  };
+  FWindow->OnCustomerArea = [] {
+    foundation::TDesktopWebBrowser().OpenUrl(
+        TCustomerAreaLink::Address(TCustomerAreaLink::ForInstallation(false)));
   };
 }
 

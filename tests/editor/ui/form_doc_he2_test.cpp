@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QFileDialog>
 #include <QPushButton>
 
@@ -84,6 +85,17 @@ TEST_F(FormDocHE2, ClosingWithUnsavedChangesAndCancelKeepsTheWindowAndTheAlbum) 
   EXPECT_NE(Facade.GetDocument(), nullptr);
   EXPECT_EQ(foundation::MessageTexts(dialogs),
             QStringList{QStringLiteral("El proyecto ha cambiado ¿desea guardar cambios?")});
+}
+
+TEST_F(FormDocHE2, TheHelpAndCustomerAreaItemsGoToTheirCallers) {
+  editor::TFormDocHE2 window(Facade);
+  std::vector<std::string> asked;
+  window.OnUserGuide = [&] { asked.push_back("manual"); };
+  window.OnCustomerArea = [&] { asked.push_back("area"); };
+  foundation::Child<QAction>(window, "miIr")->trigger();
+  foundation::Child<QAction>(window, "miGuia")->trigger();
+  EXPECT_EQ(asked, (std::vector<std::string>{"area", "manual"}));
+  EXPECT_TRUE(foundation::Child<QAction>(window, "miRecordatorio")->isChecked());
 }
 
 }  // namespace
