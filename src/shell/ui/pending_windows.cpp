@@ -9,8 +9,4 @@ void TPendingWindows::Tell(const std::string& window) {
                                         foundation::TMsgDlgType::mtInformation, QMessageBox::Ok);
 }
 
-void TPendingWindows::OpenProject(bool, const std::filesystem::path&) {
-  throw std::runtime_error("el editor todavía no está disponible");
-}
-
 }  // namespace shell

@@ -20,6 +20,7 @@
 #include "persist/persist_manager.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/ui/browser_view.h"
+#include "shell/ui/editor_window_adapter.h"
 #include "shell/ui/form_msg_new_version.h"
 #include "shell/ui/form_open_alb.h"
 #include "shell/ui/form_sel_prods.h"
@@ -111,11 +112,12 @@ void TProgramStart::BuildController() {
   services.OpenManual = [this](bool skipCheck) { return FManual->OpenManual(skipCheck); };
   FStartPage = std::make_unique<TFrmNewOpen>(std::move(services));
   FPending = std::make_unique<TPendingWindows>();
+  FEditor = std::make_unique<TEditorWindowAdapter>();
   FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
   FOpenProject = MakeOpenProjectWindow();
   TWizardWindows windows{FHost.get(),      FNotices.get(),
                          FStartPage.get(), FOpenProject.get(),
-                         FSelProds.get(),  FPending.get(),
+                         FSelProds.get(),  FEditor.get(),
                          FPending.get(),   FPending.get(),
                          FPending.get(),   &TFormMsgNewVersion::GetInstance(),
                          FManual.get()};

@@ -15,6 +15,7 @@ class TLocalInstanceChannel;
 namespace shell {
 
 class TCatalogueSession;
+class TEditorWindowAdapter;
 class TFormSelProds;
 class TFrmNewOpen;
 class TFormOpenAlb;
@@ -58,6 +59,7 @@ class TProgramStart {
   std::unique_ptr<TQtManualService> FManual;
   std::unique_ptr<TFrmNewOpen> FStartPage;
   std::unique_ptr<TPendingWindows> FPending;
+  std::unique_ptr<TEditorWindowAdapter> FEditor;
   std::unique_ptr<TFormSelProds> FSelProds;
   std::unique_ptr<TFormOpenAlb> FOpenProject;
   std::unique_ptr<TWizardController> FController;

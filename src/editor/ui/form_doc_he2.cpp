@@ -1,0 +1,192 @@
+#include "editor/ui/form_doc_he2.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileDialog>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QVBoxLayout>
+
+#include "album/document/document.h"
+#include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/frm_alerta_grava.h"
+#include "editor/ui/page_list_view.h"
+#include "editor/ui/qt_document_host.h"
+#include "editor/ui/qt_editor_prompts.h"
+#include "foundation/settings/settings.h"
+#include "foundation/ui/dialog_runner.h"
+#include "platform/unhandled.h"
+
+namespace editor {
+
+TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
+    : FPrompts(std::make_unique<TQtEditorPrompts>()) {
+  setObjectName(QStringLiteral("FormDocHE2"));
+  BuildPanels();
+  BuildMenu();
+  BuildToolbar();
+  FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
+  FModel = std::make_unique<TEditorWindowModel>(facade, *this, *FPrompts);
+  FPageList->SetPages(&FModel->Pages());
+  HostPropertyEditor();
+}
+
+TFormDocHE2::~TFormDocHE2() {
+  // The album must not outlive the panel that shows it.
+  platform::RunGuarded("TFormDocHE2.Destroy", [this] { FModel->CloseDocument(); });
+  FPageList->SetPages(nullptr);
+}
+
+void TFormDocHE2::HostPropertyEditor() {
+  FModel->OnDocumentBound = [this](album::TDocument& document) {
+    TFrameBitmapHE* editor = TFrameBitmapHE::GetPropertyEditor(FEdition);
+    editor->SetDocument(&document);
+    document.SetShapeEditor(editor);
+    document.SetPropertyEditorActive(true);
+  };
+  FModel->OnDocumentClosing = [](album::TDocument&) {
+    if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) editor->SetDocument(nullptr);
+  };
+}
+
+void TFormDocHE2::BuildPanels() {
+  auto* splitter = new QSplitter(this);
+  FResources = new QTabWidget(splitter);
+  FResources->setObjectName(QStringLiteral("pgtemplates"));
+  FPageList = new TPageListView;
+  FPageList->setObjectName(QStringLiteral("lvPages"));
+  FResources->addTab(FPageList, QStringLiteral("Páginas"));
+  auto* centre = new QWidget(splitter);
+  auto* column = new QVBoxLayout(centre);
+  FDocumentPanel = new QWidget(centre);
+  FDocumentPanel->setObjectName(QStringLiteral("pnlDocument"));
+  column->addWidget(FDocumentPanel, 1);
+  FNavigation = new QWidget(centre);
+  FNavigation->setObjectName(QStringLiteral("pnlNavigation"));
+  column->addWidget(FNavigation);
+  FEdition = new QWidget(splitter);
+  FEdition->setObjectName(QStringLiteral("Edición"));
+  setCentralWidget(splitter);
+}
+
+QAction* TFormDocHE2::MenuAction(QMenu* menu, const char* name, const QString& text) {
+  QAction* action = menu->addAction(text);
+  action->setObjectName(QString::fromUtf8(name));
+  return action;
+}
+
+void TFormDocHE2::BuildMenu() {
+  QMenu* file = menuBar()->addMenu(QStringLiteral("Archivo"));
+  connect(MenuAction(file, "miVolver", QStringLiteral("Volver")), &QAction::triggered, this,
+          [this] { Command("TFormDocHE2.Volver", [this] { FModel->BackCommand(); }); });
+  connect(MenuAction(file, "miGuardar", QStringLiteral("Guardar")), &QAction::triggered, this,
+          [this] { Command("TFormDocHE2.Guardar", [this] { FModel->SaveCommand(); }); });
+  connect(MenuAction(file, "miGuardarComo", QStringLiteral("Guardar como")), &QAction::triggered,
+          this,
+          [this] { Command("TFormDocHE2.GuardarComo", [this] { FModel->SaveAsCommand(); }); });
+  connect(MenuAction(file, "miEncargar", QStringLiteral("Encargar")), &QAction::triggered, this,
+          [this] { Command("TFormDocHE2.Encargar", [this] { FModel->OrderCommand(true); }); });
+  connect(MenuAction(file, "miSalir", QStringLiteral("Salir")), &QAction::triggered, this,
+          &QWidget::close);
+  QMenu* area = menuBar()->addMenu(QStringLiteral("Area de cliente"));
+  connect(MenuAction(area, "miIr", QStringLiteral("Ir")), &QAction::triggered, this, [this] {
+    Command("TFormDocHE2.Ir", [this] {
+      if (OnCustomerArea) OnCustomerArea();
+    });
+  });
+  QMenu* help = menuBar()->addMenu(QStringLiteral("Ayuda"));
+  FReminderItem = MenuAction(help, "miRecordatorio",
+                             QStringLiteral("Mostrar recordatorio de grabación del proyecto"));
+  FReminderItem->setCheckable(true);
+  FReminderItem->setChecked(true);
+  connect(MenuAction(help, "miGuia", QStringLiteral("Guia del usuario")), &QAction::triggered, this,
+          [this] {
+            if (OnUserGuide) OnUserGuide();
+          });
+}
+
+QPushButton* TFormDocHE2::ToolButton(const char* name, const QString& text) {
+  auto* button = new QPushButton(text, FToolbar);
+  button->setObjectName(QString::fromUtf8(name));
+  FToolbar->addWidget(button);
+  return button;
+}
+
+void TFormDocHE2::BuildToolbar() {
+  FToolbar = addToolBar(QStringLiteral("Herramientas"));
+  FToolbar->setObjectName(QStringLiteral("tbMain"));
+  connect(ToolButton("Volver", QStringLiteral("Volver")), &QPushButton::clicked, this,
+          [this] { Command("TFormDocHE2.Volver", [this] { FModel->BackCommand(); }); });
+  FSaveButton = ToolButton("Guardar", QStringLiteral("Guardar"));
+  connect(FSaveButton, &QPushButton::clicked, this,
+          [this] { Command("TFormDocHE2.Guardar", [this] { FModel->SaveCommand(); }); });
+  connect(ToolButton("Encargar", QStringLiteral("Encargar")), &QPushButton::clicked, this,
+          [this] { Command("TFormDocHE2.Encargar", [this] { FModel->OrderCommand(true); }); });
+  FPreviewButton = ToolButton("Previsualizar", QStringLiteral("Previsualizar"));
+}
+
+void TFormDocHE2::Command(const char* where, const std::function<void()>& command) {
+  platform::RunGuarded(where, command);
+}
+
+void TFormDocHE2::HostResourceTab(const QString& name, QWidget* panel) {
+  panel->setObjectName(name);
+  FResources->addTab(panel, name);
+}
+
+void TFormDocHE2::SetTitle(const std::string& name, const std::string& productText) {
+  setWindowTitle(QStringLiteral(" v.") + QString::fromStdString(foundation::GetAppFileVersion()) +
+                 QString::fromStdString(" " + name + productText));
+}
+
+void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(visible); }
+
+void TFormDocHE2::SetPageNavigationVisible(bool visible) { FNavigation->setVisible(visible); }
+
+void TFormDocHE2::SetBookCommandsVisible(bool visible) { FPreviewButton->setVisible(visible); }
+
+bool TFormDocHE2::PreviewAvailable() const { return FPreviewButton->isVisible(); }
+
+IDocumentHost& TFormDocHE2::DocumentHost() { return *FHost; }
+
+std::optional<std::filesystem::path> TFormDocHE2::ChooseSaveFile(
+    const std::filesystem::path& folder, const std::string& defaultName,
+    const std::string& extension) {
+  QFileDialog dialog(this, QStringLiteral("Guardar proyecto"),
+                     QString::fromStdString(folder.string()));
+  dialog.setObjectName(QStringLiteral("SaveDialog"));
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setNameFilter(QString::fromStdString("*" + extension));
+  dialog.selectFile(QString::fromStdString(defaultName));
+  if (foundation::DialogRunner().ExecModal(dialog) != QDialog::Accepted) return std::nullopt;
+  const QStringList files = dialog.selectedFiles();
+  if (files.isEmpty()) return std::nullopt;
+  return std::filesystem::path(files.front().toStdString());
+}
+
+void TFormDocHE2::ProcessMessages() { QCoreApplication::processEvents(); }
+
+bool TFormDocHE2::Busy() const {
+  const QCursor* cursor = QApplication::overrideCursor();
+  return cursor && cursor->shape() == Qt::WaitCursor;
+}
+
+bool TFormDocHE2::ReminderChecked() const { return FReminderItem->isChecked(); }
+
+bool TFormDocHE2::ApplicationActive() const {
+  return QGuiApplication::applicationState() == Qt::ApplicationActive;
+}
+
+ISaveAlert& TFormDocHE2::SaveAlert() { return TFrmAlertaGrava::GetInstance(); }
+
+void TFormDocHE2::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  Command("TFormDocHE2.Close", [&] {
+    if (FModel->CloseQuery()) event->accept();
+  });
+}
+
+}  // namespace editor

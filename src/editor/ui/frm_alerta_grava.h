@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDialog>
+
+#include "editor/window/save_alert.h"
+
+class QCheckBox;
+
+namespace editor {
+
+// "Información": the save reminder's advice with "Guardar ahora", "Cancelar" and "No volver a
+// mostrar advertencia", whose tick holds for the rest of the run.
+class TFrmAlertaGrava : public QDialog, public ISaveAlert {
+  Q_OBJECT
+
+ public:
+  static TFrmAlertaGrava& GetInstance();
+
+  bool MustShow() const override;
+  bool Visible() const override { return isVisible(); }
+  bool AskSaveNow() override;
+
+ private:
+  TFrmAlertaGrava();
+  QCheckBox* FNoMore;
+};
+
+}  // namespace editor
