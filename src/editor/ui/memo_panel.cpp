@@ -63,14 +63,8 @@ TMemoPanel::TMemoPanel(TPropertyFrameModel& frame, const std::filesystem::path& 
   pager->addTab(FontPage(), "Fuente");
   pager->addTab(FGradient, "Degradados");
   pager->addTab(AlignmentPage(), QString::fromUtf8("Alineación"));
-  auto* colorButton = Button(this, "BColorMemo", "Color del texto");
   FColor = new TColorLed("FontColorMulti", this);
-  auto* colorRow = new QHBoxLayout;
-  colorRow->addWidget(colorButton);
-  colorRow->addWidget(FColor);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pager);
-  layout->addLayout(colorRow);
+  QPushButton* colorButton = LayOutTextPanel(*this, pager, "BColorMemo", FColor);
   connect(colorButton, &QPushButton::clicked, this, [this] { ChooseColor(); });
 }
 

@@ -46,15 +46,8 @@ TTextPanel::TTextPanel(TPropertyFrameModel& frame, const std::filesystem::path& 
   pager->addTab(FontPage(), "Fuente");
   pager->addTab(FGradient, "Degradados");
   pager->addTab(ModePage(), "Aspecto");
-  auto* colorButton = new QPushButton("Color del texto", this);
-  colorButton->setObjectName("BColorText");
   FColor = new TColorLed("ColorText", this);
-  auto* colorRow = new QHBoxLayout;
-  colorRow->addWidget(colorButton);
-  colorRow->addWidget(FColor);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(pager);
-  layout->addLayout(colorRow);
+  QPushButton* colorButton = LayOutTextPanel(*this, pager, "BColorText", FColor);
   connect(colorButton, &QPushButton::clicked, this, [this] { ChooseColor(); });
 }
 

@@ -19,11 +19,6 @@ bool Exists(const fs::path& path) {
   return fs::exists(fs::symlink_status(path, error));
 }
 
-bool IsFolder(const fs::path& path) {
-  std::error_code error;
-  return fs::is_directory(fs::status(path, error));
-}
-
 // Clears what stands for the read-only attribute here, so the entry can be deleted or emptied.
 void MakeWritable(const fs::path& path, fs::perms extra) {
   std::error_code ignored;
@@ -159,6 +154,11 @@ void AppendTextToFile(const fs::path& fileName, std::string_view text) {
 bool SafeFileExists(const fs::path& path) {
   if (path.empty() || !path.has_parent_path()) return false;
   return Exists(path);
+}
+
+bool IsFolder(const fs::path& path) {
+  std::error_code error;
+  return !path.empty() && fs::is_directory(path, error);
 }
 
 }  // namespace foundation

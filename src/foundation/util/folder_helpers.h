@@ -58,4 +58,7 @@ void AppendTextToFile(const std::filesystem::path& fileName, std::string_view te
 // Never blocks on a missing medium.
 bool SafeFileExists(const std::filesystem::path& path);
 
+// Whether the path names an existing folder; false for an empty path, never raises.
+bool IsFolder(const std::filesystem::path& path);
+
 }  // namespace foundation

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "foundation/settings/app_folders.h"
+#include "foundation/util/folder_helpers.h"
 #include "foundation/util/mount_table.h"
 #include "platform/ini_file.h"
 #include "sources/browser/busy_signal.h"
@@ -15,14 +16,7 @@ namespace sources {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool IsFolder(const fs::path& path) {
-  std::error_code error;
-  return !path.empty() && fs::is_directory(path, error);
-}
-
-}  // namespace
+using foundation::IsFolder;
 
 TFrameExplorerImas2::TSetup TFrameExplorerImas2::DefaultSetup() {
   using foundation::TAppFolders;

@@ -3,20 +3,14 @@
 #include <system_error>
 
 #include "foundation/settings/app_folders.h"
+#include "foundation/util/folder_helpers.h"
 #include "foundation/util/mount_table.h"
 
 namespace sources {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-bool IsFolder(const fs::path& path) {
-  std::error_code error;
-  return !path.empty() && fs::is_directory(path, error);
-}
-
-}  // namespace
+using foundation::IsFolder;
 
 TFrmSelectCarpeta::TUserFolders TFrmSelectCarpeta::UserFolders() {
   using foundation::TAppFolders;
