@@ -6,6 +6,7 @@
 #include "album/document/page.h"
 #include "album/shapes/bitmap_shape.h"
 #include "editor/composition/cover_picker.h"
+#include "editor/composition/frame_turns.h"
 #include "editor/composition/loading_scope.h"
 #include "engine/raster/bmp_codec.h"
 #include "foundation/lang/decimal_text.h"
@@ -71,13 +72,13 @@ void TCompositionLayout::LoadFullPhotos(const std::vector<const TCoverPicker*>& 
   const TLoadingScope loading(FDocument);
   for (const TCoverPicker* picker : coverPickers)
     if (picker->Frame() && !picker->File().empty())
-      FDocument.LoadPhotoIntoFrame(*picker->Frame(), picker->File(), false, picker->Rotation());
+      TFrameTurns::Load(FDocument, *picker->Frame(), picker->File(), picker->Rotation());
   for (size_t p = 0; p < FPlans.size(); ++p) {
     if (progress) progress(static_cast<int>(p));
     for (int k = 0; k < FPlans[p]->GetImapagCount(); ++k) {
       const album::Timapag& record = FPlans[p]->GetImapag(k);
       if (record.Frame)
-        FDocument.LoadPhotoIntoFrame(*record.Frame, record.FileName2, false, record.Rotation);
+        TFrameTurns::Load(FDocument, *record.Frame, record.FileName2, record.Rotation);
     }
   }
 }

@@ -1,29 +1,13 @@
 #include "editor/composition/cover_picker.h"
 
 #include "album/shapes/bitmap_shape.h"
+#include "editor/composition/frame_turns.h"
 #include "editor/composition/loading_scope.h"
 #include "editor/composition/photo_box_painter.h"
 #include "editor/composition/tile_photo.h"
 #include "foundation/images/image_files.h"
 
 namespace editor {
-
-namespace {
-
-// The frame's quarter steps: 0 anticlockwise, 1 clockwise.
-constexpr int kStepLeft = 0;
-constexpr int kStepRight = 1;
-
-void TurnFrame(album::TBitmapShape& frame, int rotation) {
-  if (rotation == 90) frame.RotateStep(kStepRight);
-  if (rotation == 270) frame.RotateStep(kStepLeft);
-  if (rotation == 180) {
-    frame.RotateStep(kStepRight);
-    frame.RotateStep(kStepRight);
-  }
-}
-
-}  // namespace
 
 void TCoverPicker::Setup(album::TBitmapShape* frame, int index, const std::string& file,
                          int rotation, std::unique_ptr<platform::TBitmap32> preview) {
@@ -34,8 +18,7 @@ void TCoverPicker::Setup(album::TBitmapShape* frame, int index, const std::strin
   FPreview = std::move(preview);
   if (!FFrame || FFile.empty()) return;
   const TLoadingScope loading(FDocument);
-  FDocument.LoadPhotoIntoFrame(*FFrame, FFile, false, 0);
-  TurnFrame(*FFrame, FRotation);
+  TFrameTurns::Load(FDocument, *FFrame, FFile, FRotation);
 }
 
 void TCoverPicker::Choose(const std::string& file) {
@@ -45,14 +28,18 @@ void TCoverPicker::Choose(const std::string& file) {
   FRotation = 0;
   if (FFrame) {
     const TLoadingScope loading(FDocument);
-    FDocument.LoadPhotoIntoFrame(*FFrame, FFile, false, 0);
+    TFrameTurns::Load(FDocument, *FFrame, FFile, 0);
   }
   Changed();
 }
 
-void TCoverPicker::RotateRight() { Turn(kStepRight, 90, TTilePhoto::TurnedRight(FRotation)); }
+void TCoverPicker::RotateRight() {
+  Turn(TFrameTurns::kStepRight, 90, TTilePhoto::TurnedRight(FRotation));
+}
 
-void TCoverPicker::RotateLeft() { Turn(kStepLeft, 270, TTilePhoto::TurnedLeft(FRotation)); }
+void TCoverPicker::RotateLeft() {
+  Turn(TFrameTurns::kStepLeft, 270, TTilePhoto::TurnedLeft(FRotation));
+}
 
 void TCoverPicker::Turn(int step, int degrees, int rotation) {
   FRotation = rotation;
