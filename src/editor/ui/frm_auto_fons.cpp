@@ -21,7 +21,7 @@ QPixmap Decoded(const std::string& file, int scale) {
     platform::TBitmap32 bitmap;
     foundation::TPictureSize size;
     foundation::TPictureDecoder::Decode(stream, bitmap, size, scale);
-    return QPixmap::fromImage(platform::Bitmap32AsQImage(std::as_const(bitmap)));
+    return QPixmap::fromImage(platform::Bitmap32AsQImage(std::as_const(bitmap)).copy());
   } catch (const std::exception&) {
     return {};
   }

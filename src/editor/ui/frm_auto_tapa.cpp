@@ -79,7 +79,7 @@ void Tfrmautotapa::ShowPicker() {
   }
   // Fast, low-quality scaling: the preview only shows which photo it is.
   ImaPreview->setPixmap(
-      QPixmap::fromImage(platform::Bitmap32AsQImage(*preview))
+      QPixmap::fromImage(platform::Bitmap32AsQImage(*preview).copy())
           .scaled(ImaPreview->size(), Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 

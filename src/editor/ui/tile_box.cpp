@@ -13,10 +13,18 @@ namespace {
 
 constexpr int kNameLength = 300;
 
+// The width inside the frame and beside a shown scroll bar, also before the box is laid out.
+int ClientWidth(QScrollArea& box) {
+  const QScrollBar& bar = *box.verticalScrollBar();
+  const bool barShown = box.verticalScrollBarPolicy() == Qt::ScrollBarAlwaysOn ||
+                        (box.verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded && bar.isVisible());
+  return box.contentsRect().width() - (barShown ? bar.sizeHint().width() : 0);
+}
+
 QWidget& Content(QScrollArea& box) {
   if (!box.widget()) {
     box.setWidget(new QWidget);
-    box.widget()->resize(box.viewport()->width(), 0);
+    box.widget()->resize(ClientWidth(box), 0);
   }
   return *box.widget();
 }
@@ -37,12 +45,12 @@ void TTileBox::Adopt(QScrollArea& box, QWidget& tile) {
 
 void TTileBox::PlaceAt(QScrollArea& box, QWidget& tile, int n) {
   // The content widget scrolls as a whole: its own coordinates need no scroll position.
-  const TTileGrid grid{box.viewport()->width(), tile.width(), tile.height(), 0};
+  const TTileGrid grid{ClientWidth(box), tile.width(), tile.height(), 0};
   const platform::TPoint at = grid.Position(n);
   tile.move(at.X, at.Y);
   QWidget& content = Content(box);
   const int bottom = at.Y + tile.height() + TTileGrid::kGap;
-  content.resize(box.viewport()->width(), std::max(content.height(), bottom));
+  content.resize(ClientWidth(box), std::max(content.height(), bottom));
 }
 
 QLabel* TTileBox::NameLabel(QWidget& tile, QRect bounds, Qt::Alignment alignment) {
