@@ -1,7 +1,8 @@
 // The automatic composition's full load and its photo picker. The full load puts every chosen
 // photo into the frame the quick pass chose, against decoding each photo once, which the load
 // may do at most. A picker folder of 1,000 photos makes its tiles without decoding any, against
-// a plain widget with a name label per photo on the same grid.
+// a plain widget with a name label per photo on the same grid. The quick pass of 100 photos on
+// 40 pages writes its preview copies and lays the album out within two seconds.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -26,6 +27,8 @@ namespace {
 constexpr int kPhotos = 20;
 constexpr int kPages = 10;
 constexpr int kPickerPhotos = 1000;
+constexpr int kQuickPassPhotos = 100;
+constexpr int kQuickPassPages = 40;
 
 // Photos of 1600 x 1200 pixels, every third one upright.
 class PhotoFolder {
@@ -104,6 +107,33 @@ void BM_DecodeEachPhotoOnce(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeEachPhotoOnce)->Unit(benchmark::kMillisecond);
 
+// The quick pass as a change of page count runs it: 100 photos on 40 pages, their thumbnails
+// already read, the preview copies written anew and the album laid out from them.
+void BM_CompositionQuickPass(benchmark::State& state) {
+  album::InitAlbum();
+  PhotoFolder& folder = Folder();
+  editor::TChosenPhotos photos;
+  for (int i = 0; i < kQuickPassPhotos; ++i) {
+    photos.push_back(editor::TChosenPhoto::Make(folder.Files()[i % kPhotos], 0));
+    photos.back()->GetThumbnail();
+  }
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string name = "quick" + std::to_string(run++);
+    auto document = EmptyAlbum(folder.Dir() / name);
+    editor::TCompositionLayout layout(*document, folder.Dir() / "quick-autofill");
+    state.ResumeTiming();
+    layout.LayoutAlbum(photos, kQuickPassPages, {});
+    state.PauseTiming();
+    if (document->GetEditablePageCount() != kQuickPassPages) state.SkipWithError("page count");
+    layout.FreePlans();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CompositionQuickPass)->Unit(benchmark::kMillisecond);
+
 // The widgets need an application; the benchmarks draw nothing on a screen.
 QApplication& App() {
   static int argc = 1;
@@ -156,8 +186,13 @@ BENCHMARK(BM_PlainLabelledWidgets1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
+// Against decoding the 100 preview copies (composition_bench.cpp): within the two seconds a
+// change of page count may take, as the layout pass without the copies' writing is.
+PB_RATIO(composition_quick_pass_vs_preview_decodes, "BM_CompositionQuickPass",
+         "BM_DecodePreviewCopies", 100.0);
 // The load may copy each photo into the album's working folder and decode it once.
 PB_CPU_RATIO(composition_full_load_vs_one_decode, "BM_CompositionFullLoad",
              "BM_DecodeEachPhotoOnce", 1.5);
-// A tile has five parts more than the plain widget, none of them decoding a photo.
-PB_RATIO(picker_folder_vs_plain_widgets, "BM_PickerFolder1000", "BM_PlainLabelledWidgets1000", 3.0);
+// A tile paints its artwork, photo box and icons itself and decodes nothing before its first
+// paint: it costs what a plain widget with its name label does.
+PB_RATIO(picker_folder_vs_plain_widgets, "BM_PickerFolder1000", "BM_PlainLabelledWidgets1000", 1.5);
