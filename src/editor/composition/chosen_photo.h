@@ -15,8 +15,10 @@ struct TChosenPhoto : album::IPlanSourceItem {
   int Height = 0;
   int Rotation = 0;
   bool Featured = false;
+  // A photo for the back of the cover in the older wizard.
+  bool BackCover = false;
 
-  bool IsBackCover() const override { return false; }
+  bool IsBackCover() const override { return BackCover; }
   // The file's own shape decides; the rotation does not.
   bool IsLandscape() const { return Width > Height; }
 };

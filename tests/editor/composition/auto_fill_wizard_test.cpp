@@ -1,0 +1,197 @@
+#include "editor/composition/auto_fill_wizard.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <typeinfo>
+
+#include "album/shapes/background.h"
+#include "editor/composition/preview_copies.h"
+#include "wizard_fixture.h"
+
+namespace editor {
+namespace {
+
+namespace fs = std::filesystem;
+
+class AutoFillWizardTest : public test::WizardTest {
+ protected:
+  void Start(std::vector<TProductVariant> variants) {
+    wizard_.Start(Document(), std::move(variants), TProductVariant{});
+  }
+
+  // Chosen photos and the wizard on the page-count step with the best count laid out.
+  void LayOut(int photos) {
+    Start({Variant(4)});
+    AddPhotos(wizard_.Photos(), photos);
+    wizard_.Next();
+    wizard_.Next();
+    wizard_.OfferPageCounts();
+  }
+
+  std::vector<album::TBitmapShape*> VisibleFrames() const {
+    std::vector<album::TBitmapShape*> frames;
+    for (int p = 0; p < document_->GetPageCount(); ++p) {
+      album::TPage& page = *document_->GetPage(p);
+      for (int i = 0; i < page.GetShapeCount(); ++i)
+        if (typeid(*page.GetShapes(i)) == typeid(album::TBitmapShape) &&
+            page.GetShapes(i)->Visible())
+          frames.push_back(static_cast<album::TBitmapShape*>(page.GetShapes(i)));
+    }
+    return frames;
+  }
+
+  TAutoFillWizard wizard_{editor_, progress_, dialogs_};
+};
+
+TEST_F(AutoFillWizardTest, StepsFollowTheButtons) {
+  Start({Variant(4)});
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Cover);
+  wizard_.Back();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Cover);
+  wizard_.Next();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Background);
+  wizard_.Next();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Photos);
+  // The photo step goes on only through the page counts.
+  wizard_.Next();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Photos);
+  wizard_.Back();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Background);
+}
+
+TEST_F(AutoFillWizardTest, LongWorkWaitsWhileTheProgressWindowShows) {
+  Start({Variant(4)});
+  AddPhotos(wizard_.Photos(), 8);
+  progress_.Show();
+  wizard_.Next();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Cover);
+  wizard_.OfferPageCounts();
+  EXPECT_TRUE(wizard_.Plans().empty());
+}
+
+TEST_F(AutoFillWizardTest, TooFewPhotosForAnyPageCountStayOnThePhotoStep) {
+  Start({Variant(4), Variant(8)});
+  AddPhotos(wizard_.Photos(), 2);
+  wizard_.Next();
+  wizard_.Next();
+  wizard_.OfferPageCounts();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Photos);
+  ASSERT_EQ(dialogs_.Informations.size(), 1u);
+  EXPECT_EQ(dialogs_.Informations[0],
+            "Debes seleccionar un mínimo de 4 y un máximo de 24 imágenes");
+  EXPECT_TRUE(wizard_.PageCounts().empty());
+  EXPECT_FALSE(wizard_.SelectedPageCount());
+  EXPECT_TRUE(wizard_.Plans().empty());
+}
+
+TEST_F(AutoFillWizardTest, TheBestPageCountIsLaidOutWithQuickCopiesInTheFramesItChose) {
+  LayOut(8);
+  EXPECT_EQ(wizard_.Step(), TWizardStep::PageCount);
+  EXPECT_EQ(wizard_.SelectedPageCount(), 0);
+  EXPECT_EQ(wizard_.PhotosPerPageText(), "2,00 imágenes por página");
+  EXPECT_FALSE(progress_.Visible());
+  const auto records = Records(wizard_.Plans());
+  ASSERT_EQ(records.size(), 8u);
+  for (const album::Timapag* record : records) {
+    EXPECT_EQ(fs::path(record->FileName2).parent_path(), TPreviewCopies::Folder());
+    EXPECT_TRUE(fs::exists(record->FileName2)) << record->FileName2;
+    ASSERT_NE(record->Frame, nullptr);
+    EXPECT_EQ(ShownWidth(*record->Frame), foundation::kThumbnailSide);
+  }
+}
+
+TEST_F(AutoFillWizardTest, AcceptingTheLayoutLoadsTheFullPhotosIntoTheSameFrames) {
+  LayOut(8);
+  wizard_.AcceptLayout();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::Preview);
+  EXPECT_EQ(progress_.Max, 4);
+  EXPECT_FALSE(progress_.Visible());
+  for (const album::Timapag* record : Records(wizard_.Plans()))
+    EXPECT_EQ(ShownWidth(*record->Frame), kPhotoWidth);
+  // Trying again goes back to the page counts.
+  wizard_.Back();
+  EXPECT_EQ(wizard_.Step(), TWizardStep::PageCount);
+}
+
+TEST_F(AutoFillWizardTest, ANewPageCountGivesAFreshLayoutOfTheSamePhotos) {
+  LayOut(8);
+  const std::string firstCopy = Records(wizard_.Plans())[0]->FileName2;
+  wizard_.ChoosePageCount(0);
+  const auto records = Records(wizard_.Plans());
+  ASSERT_EQ(records.size(), 8u);
+  EXPECT_EQ(records[0]->FileName2, firstCopy);
+  EXPECT_EQ(fs::path(records[7]->FileName2).filename(), "7B.bmp");
+}
+
+struct ExitCase {
+  const char* name;
+  TWizardExit exit;
+  const char* call;
+};
+
+void PrintTo(const ExitCase& c, std::ostream* out) { *out << c.name; }
+
+class AutoFillWizardExit : public AutoFillWizardTest,
+                           public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(AutoFillWizardExit, PutsTheDocumentBackAndHandsOverToTheEditor) {
+  Document().SetRenderDpm(2);
+  Document().SetScale(3);
+  Document().SetThumbnailWidth(150);
+  Document().SetThumbnailHeight(90);
+  const float renderDpm = Document().RenderDpm();
+  LayOut(8);
+  EXPECT_FLOAT_EQ(Document().RenderDpm(), TAutoFillWizard::kWizardRenderScale);
+  EXPECT_FLOAT_EQ(Document().Scale(), TAutoFillWizard::kWizardRenderScale);
+  EXPECT_EQ(Document().ThumbnailWidth(), TAutoFillWizard::kWizardThumbnailWidth);
+  EXPECT_EQ(Document().ThumbnailHeight(), TAutoFillWizard::kWizardThumbnailHeight);
+  EXPECT_FALSE(Document().AutoPageUpdate());
+
+  wizard_.Leave(GetParam().exit);
+
+  EXPECT_FLOAT_EQ(Document().RenderDpm(), renderDpm);
+  EXPECT_FLOAT_EQ(Document().Scale(), 3);
+  EXPECT_EQ(Document().ThumbnailWidth(), 150);
+  EXPECT_EQ(Document().ThumbnailHeight(), 90);
+  EXPECT_TRUE(Document().AutoPageUpdate());
+  EXPECT_FALSE(Document().BulkUpdate());
+  EXPECT_EQ(editor_.Calls, (std::vector<std::string>{"rebind", GetParam().call}));
+  EXPECT_FALSE(wizard_.Running());
+  EXPECT_TRUE(wizard_.Photos().empty());
+  EXPECT_TRUE(wizard_.Plans().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(WaysOut, AutoFillWizardExit,
+                         ::testing::Values(ExitCase{"Edit", TWizardExit::Edit, "edit"},
+                                           ExitCase{"Save", TWizardExit::Save, "save"},
+                                           ExitCase{"Order", TWizardExit::Order, "order"},
+                                           ExitCase{"Cancel", TWizardExit::Cancel, "close"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AutoFillWizardTest, KeepingTheCompositionKeepsThePhotos) {
+  LayOut(8);
+  wizard_.AcceptLayout();
+  wizard_.Leave(TWizardExit::Order);
+  int shown = 0;
+  for (const album::TBitmapShape* frame : VisibleFrames()) shown += frame->GetEmpty() ? 0 : 1;
+  EXPECT_EQ(shown, 8);
+}
+
+TEST_F(AutoFillWizardTest, CancelWhitensDoublePagesAndEmptiesEveryVisiblePhotoFrame) {
+  LayOut(8);
+  wizard_.AcceptLayout();
+  ASSERT_FALSE(VisibleFrames().empty());
+  wizard_.Leave(TWizardExit::Cancel);
+  for (int p = 0; p < Document().GetPageCount(); ++p) {
+    const album::TPage& page = *Document().GetPage(p);
+    if (page.GetBackgroundZoneCount() < 3) continue;
+    EXPECT_EQ(page.GetBackground(0)->BackColor(), TAutoFillWizard::kDiscardedBackground) << p;
+    EXPECT_TRUE(page.GetBackground(0)->FileName().empty()) << p;
+  }
+  for (const album::TBitmapShape* frame : VisibleFrames()) EXPECT_TRUE(frame->GetEmpty());
+}
+
+}  // namespace
+}  // namespace editor
