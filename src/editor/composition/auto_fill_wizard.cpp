@@ -2,12 +2,9 @@
 
 #include <typeinfo>
 
-#include "album/document/switch_scope.h"
 #include "album/filling/auto_fill_options.h"
 #include "album/shapes/bitmap_shape.h"
-#include "editor/composition/preview_copies.h"
-#include "foundation/images/image_files.h"
-#include "foundation/lang/decimal_text.h"
+#include "editor/composition/loading_scope.h"
 
 namespace editor {
 namespace {
@@ -22,11 +19,7 @@ void ForEachVisibleFrame(album::TPage& page, Visit visit) {
   }
 }
 
-// The document's loading flag for the span of a scope.
-album::TSwitchScope Loading(album::TDocument& document) {
-  return album::TSwitchScope([&document](bool v) { document.SetBulkUpdate(v); },
-                             document.BulkUpdate(), true);
-}
+const TPagePlans kNoPlans;
 
 }  // namespace
 
@@ -36,9 +29,9 @@ TAutoFillWizard::TAutoFillWizard(IAutoFillEditor& editor, IProgressView& progres
 
 void TAutoFillWizard::Start(album::TDocument& document, std::vector<TProductVariant> variants,
                             TProductVariant chosen) {
-  FPlans.clear();
   document.SetAutoPageUpdate(false);
   FDocument = &document;
+  FLayout.emplace(document, TCompositionLayout::DefaultPreviewFolder());
   FViewSettings.emplace(document);
   TDocumentViewSettings::SetRenderScale(document, kWizardRenderScale);
   document.SetThumbnailWidth(kWizardThumbnailWidth);
@@ -84,28 +77,16 @@ void TAutoFillWizard::ChoosePageCount(int item) {
 
 std::string TAutoFillWizard::PhotosPerPageText() const {
   if (!FSelected) return {};
-  const float perPage = static_cast<float>(FPhotos.size()) / static_cast<float>(PageCount());
-  return foundation::DecimalText(perPage, 2) + kPhotosPerPage;
+  return TCompositionLayout::PhotosPerPageText(static_cast<int>(FPhotos.size()), PageCount());
 }
+
+const TPagePlans& TAutoFillWizard::Plans() const { return FLayout ? FLayout->Plans() : kNoPlans; }
 
 int TAutoFillWizard::PageCount() const { return FPageCounts.at(*FSelected)->Pages; }
 
-bool TAutoFillWizard::SpreadAlbum() const {
-  const album::TPage* first = FDocument->GetPage(1);
-  return first && first->GetEditableLogicPageCount() == 2;
-}
-
 void TAutoFillWizard::LayoutAlbum() {
   if (!FDocument) return;
-  TPreviewCopies::Clear();
-  FPlans.clear();
-  FPlans = PlanPages(FPhotos, PageCount(), SpreadAlbum());
-  PointAtPreviewCopies();
-  FProgress.SetTitle(kFilling);
-  FProgress.Show();
   album::TAutoFillOptions options;
-  options.PageCount = PageCount();
-  for (const auto& plan : FPlans) options.Plans.push_back(plan.get());
   options.BackgroundIsColor = FChoices.BackgroundIsColor;
   options.BackgroundColor = FChoices.BackgroundColor;
   options.BackgroundFile = FChoices.BackgroundFile;
@@ -118,26 +99,19 @@ void TAutoFillWizard::LayoutAlbum() {
                        " %");
     FProgress.ProcessMessages();
   };
+  FProgress.SetTitle(kFilling);
+  WhileProgressShows([&] { FLayout->LayoutAlbum(FPhotos, PageCount(), std::move(options)); });
+}
+
+void TAutoFillWizard::WhileProgressShows(const std::function<void()>& work) {
+  FProgress.Show();
   try {
-    FDocument->AutoFillPages(options);
+    work();
   } catch (...) {
     FProgress.Hide();
     throw;
   }
   FProgress.Hide();
-}
-
-// The photos' own thumbnails, each saved once per pass, stand in for the photos.
-void TAutoFillWizard::PointAtPreviewCopies() {
-  int number = 0;
-  for (const auto& plan : FPlans)
-    for (int k = 0; k < plan->GetImapagCount(); ++k) {
-      album::Timapag& record = plan->GetImapag(k);
-      record.FileName2 = TPreviewCopies::Ensure(number++, TPreviewCopies::kBody, [&record] {
-        int width = 0, height = 0;
-        return foundation::LoadFileThumbnail32(record.FileName, width, height);
-      });
-    }
 }
 
 void TAutoFillWizard::AcceptLayout() {
@@ -148,22 +122,14 @@ void TAutoFillWizard::AcceptLayout() {
 
 void TAutoFillWizard::LoadFullPhotos() {
   FProgress.SetTitle(kFilling);
-  FProgress.SetMax(static_cast<int64_t>(FPlans.size()));
+  FProgress.SetMax(static_cast<int64_t>(Plans().size()));
   FProgress.SetPosition(0);
-  FProgress.Show();
-  {
-    const album::TSwitchScope loading = Loading(*FDocument);
-    for (size_t n = 0; n < FPlans.size(); ++n) {
-      FProgress.SetPosition(static_cast<int64_t>(n));
+  WhileProgressShows([this] {
+    FLayout->LoadFullPhotos(FCoverPickers, [this](int plan) {
+      FProgress.SetPosition(plan);
       FProgress.ProcessMessages();
-      for (int k = 0; k < FPlans[n]->GetImapagCount(); ++k) {
-        const album::Timapag& record = FPlans[n]->GetImapag(k);
-        if (record.Frame)
-          FDocument->LoadPhotoIntoFrame(*record.Frame, record.FileName, false, record.Rotation);
-      }
-    }
-  }
-  FProgress.Hide();
+    });
+  });
 }
 
 void TAutoFillWizard::Leave(TWizardExit exit) {
@@ -187,7 +153,7 @@ void TAutoFillWizard::Leave(TWizardExit exit) {
 
 void TAutoFillWizard::Finish(bool keep) {
   {
-    const album::TSwitchScope loading = Loading(*FDocument);
+    const TLoadingScope loading(*FDocument);
     if (keep)
       KeepCover();
     else
@@ -199,7 +165,8 @@ void TAutoFillWizard::Finish(bool keep) {
   FDocument->SetAutoPageUpdate(true);
   FDocument = nullptr;
   FPhotos.clear();
-  FPlans.clear();
+  FLayout.reset();
+  FCoverPickers.clear();
   FProgress.Hide();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include "album/document/document.h"
 #include "editor/composition/auto_fill_editor.h"
+#include "editor/composition/composition_layout.h"
 #include "editor/composition/document_view_settings.h"
 #include "editor/composition/page_count_offer.h"
 #include "editor/composition/plan_pages.h"
@@ -40,7 +42,6 @@ class TAutoFillWizard {
   static constexpr int kWizardThumbnailWidth = 240;
   static constexpr int kWizardThumbnailHeight = 180;
   static constexpr const char* kFilling = "Llenando álbum";
-  static constexpr const char* kPhotosPerPage = " imágenes por página";  // IDS_14
   // IDS_31
   static constexpr const char* kNoPreview =
       "No se pudo cargar la previsualización. Debe instalar primero \"Adobe Flash Player\"";
@@ -68,21 +69,25 @@ class TAutoFillWizard {
   void AcceptLayout();
   void Leave(TWizardExit exit);
 
+  // The cover step's pickers, front cover first; their photos load with the full photos.
+  void SetCoverPickers(std::vector<const TCoverPicker*> pickers) {
+    FCoverPickers = std::move(pickers);
+  }
   TChosenPhotos& Photos() { return FPhotos; }
   TCompositionChoices& Choices() { return FChoices; }
   const std::vector<const TProductVariant*>& PageCounts() const { return FPageCounts; }
   std::optional<int> SelectedPageCount() const { return FSelected; }
   // All photos over all pages, as the label beside the drop-down shows it.
   std::string PhotosPerPageText() const;
-  const TPagePlans& Plans() const { return FPlans; }
+  const TPagePlans& Plans() const;
 
  private:
   bool Busy() const { return FProgress.Visible(); }
   int PageCount() const;
-  bool SpreadAlbum() const;
   void LayoutAlbum();
-  void PointAtPreviewCopies();
   void LoadFullPhotos();
+  // The progress window is hidden afterwards, also when the work raises.
+  void WhileProgressShows(const std::function<void()>& work);
   void Finish(bool keep);
   void KeepCover();
   void DiscardComposition();
@@ -99,7 +104,8 @@ class TAutoFillWizard {
   TCompositionChoices FChoices;
   std::vector<const TProductVariant*> FPageCounts;
   std::optional<int> FSelected;
-  TPagePlans FPlans;
+  std::vector<const TCoverPicker*> FCoverPickers;
+  std::optional<TCompositionLayout> FLayout;
 };
 
 }  // namespace editor

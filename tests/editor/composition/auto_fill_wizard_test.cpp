@@ -7,7 +7,6 @@
 #include <typeinfo>
 
 #include "album/shapes/background.h"
-#include "editor/composition/preview_copies.h"
 #include "wizard_fixture.h"
 
 namespace editor {
@@ -95,8 +94,8 @@ TEST_F(AutoFillWizardTest, TheBestPageCountIsLaidOutWithQuickCopiesInTheFramesIt
   const auto records = Records(wizard_.Plans());
   ASSERT_EQ(records.size(), 8u);
   for (const album::Timapag* record : records) {
-    EXPECT_EQ(fs::path(record->FileName2).parent_path(), TPreviewCopies::Folder());
-    EXPECT_TRUE(fs::exists(record->FileName2)) << record->FileName2;
+    EXPECT_EQ(fs::path(record->FileName).parent_path(), TCompositionLayout::DefaultPreviewFolder());
+    EXPECT_TRUE(fs::exists(record->FileName)) << record->FileName;
     ASSERT_NE(record->Frame, nullptr);
     EXPECT_EQ(ShownWidth(*record->Frame), foundation::kThumbnailSide);
   }
@@ -117,12 +116,12 @@ TEST_F(AutoFillWizardTest, AcceptingTheLayoutLoadsTheFullPhotosIntoTheSameFrames
 
 TEST_F(AutoFillWizardTest, ANewPageCountGivesAFreshLayoutOfTheSamePhotos) {
   LayOut(8);
-  const std::string firstCopy = Records(wizard_.Plans())[0]->FileName2;
+  const std::string firstCopy = Records(wizard_.Plans())[0]->FileName;
   wizard_.ChoosePageCount(0);
   const auto records = Records(wizard_.Plans());
   ASSERT_EQ(records.size(), 8u);
-  EXPECT_EQ(records[0]->FileName2, firstCopy);
-  EXPECT_EQ(fs::path(records[7]->FileName2).filename(), "7B.bmp");
+  EXPECT_EQ(records[0]->FileName, firstCopy);
+  EXPECT_EQ(fs::path(records[7]->FileName).filename(), "7B.bmp");
 }
 
 struct ExitCase {

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+#include <functional>
+
+#include "editor/composition/chosen_photo.h"
+
+class QLabel;
+class QScrollArea;
+
+namespace editor {
+
+class TTilePhotoBox;
+class TTilePicture;
+
+// A photo of the current wizard's list of chosen photos: the photo with its name and the star
+// that marks it featured. The photo belongs to the wizard's list and outlives the tile.
+class TButImaMini : public QWidget {
+ public:
+  static constexpr int kWidth = 162;
+  static constexpr int kHeight = 120;
+
+  // Placed at the box's next grid position and shown.
+  TButImaMini(QScrollArea& box, TChosenPhoto& photo);
+
+  static void SetArtwork(const QPixmap& selected, const QPixmap& unselected,
+                         const QPixmap& featured, const QPixmap& notFeatured);
+
+  TChosenPhoto& Photo() { return FPhoto; }
+  bool Selected() const { return FPhoto.Selected; }
+  void SetSelected(bool value);
+  bool Featured() const { return FPhoto.Featured; }
+  // Moves the tile to grid position index of its box (after sorting and removing).
+  void PlaceAt(int index);
+  // The 250-pixel thumbnail, loaded when missing; the layout pass saves it as a preview copy.
+  const platform::TBitmap32& GetThumbnail() { return FPhoto.GetThumbnail(); }
+
+  std::function<void(TButImaMini&)> OnSelectionChanged;
+  std::function<void(TButImaMini&)> OnFeaturedChanged;
+
+ private:
+  void ToggleFeatured();
+  void ShowState();
+
+  QScrollArea& FBox;
+  TChosenPhoto& FPhoto;
+  TTilePicture* FBackground;
+  TTilePhotoBox* FPhotoBox;
+  TTilePicture* FStar;
+  QLabel* FName;
+};
+
+}  // namespace editor
