@@ -2,8 +2,9 @@
 
 #include <vector>
 
+#include "editor/composition/composition_layout.h"
 #include "engine/raster/bmp_codec.h"
-#include "packages/package.h"
+#include "platform/file_ops.h"
 #include "platform/memory_stream.h"
 #include "platform/safe_file.h"
 
@@ -11,12 +12,14 @@ namespace editor {
 
 namespace fs = std::filesystem;
 
-fs::path TPreviewCopies::Folder() { return packages::TPackage::GetTempDir() / "autofill"; }
+fs::path TPreviewCopies::Folder() { return TCompositionLayout::DefaultPreviewFolder(); }
 
 void TPreviewCopies::Clear() {
   std::error_code error;
+  std::vector<fs::path> copies;
   for (const fs::directory_entry& entry : fs::directory_iterator(Folder(), error))
-    if (entry.path().extension() == ".bmp") fs::remove(entry.path(), error);
+    if (entry.path().extension() == ".bmp") copies.push_back(entry.path());
+  for (const fs::path& copy : copies) platform::FileOps().Remove(copy);
 }
 
 std::string TPreviewCopies::Ensure(int number, char kind, const TMaker& make) {

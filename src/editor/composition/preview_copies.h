@@ -9,7 +9,7 @@
 
 namespace editor {
 
-// The small copies a composition wizard lays the album out with, in the folder "autofill"
+// The older wizard's small copies that it lays the album out with, in the folder "autofill"
 // of the temporary folder, so that each layout pass is quick.
 class TPreviewCopies {
  public:

@@ -5,7 +5,11 @@
 #include <iostream>
 #include <ostream>
 
+#include "editor/composition/preview_copies.h"
 #include "editor/composition/shortage_question.h"
+#include "engine/raster/bmp_codec.h"
+#include "platform/file_stream.h"
+#include "support/failing_file_ops.h"
 #include "wizard_fixture.h"
 
 namespace editor {
@@ -68,6 +72,31 @@ TEST_F(AutoFillOldWizardTest, ThePreviewLaysTheAlbumOutWithSmallCopies) {
   for (int width : widths) EXPECT_EQ(width, TAutoFillOldWizard::kCopyWidth);
   EXPECT_FALSE(progress_.Visible());
   EXPECT_EQ(progress_.Max, 4);
+}
+
+// A failed write of a copy raises; the copies left are whole pictures, and the next pass
+// lays the album out.
+TEST_F(AutoFillOldWizardTest, EachFailedWriteOfACopyLeavesOnlyWholeCopies) {
+  Execute(4);
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    {
+      const platform::TScopedFileOps scoped(failing);
+      try {
+        wizard_.LayoutPreview();
+      } catch (const std::exception&) {
+      }
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(TPreviewCopies::Folder())) {
+      platform::TFileStream stream(entry.path(), platform::TFileMode::fmOpenRead);
+      platform::TBitmap32 copy;
+      EXPECT_NO_THROW(engine::LoadBmpFromStream(stream, copy)) << "write " << n;
+    }
+    if (!failing.Failed()) break;
+  }
+  wizard_.LayoutPreview();
+  EXPECT_EQ(ShownWidths(), std::vector<int>(4, TAutoFillOldWizard::kCopyWidth));
+  EXPECT_FALSE(progress_.Visible());
 }
 
 TEST_F(AutoFillOldWizardTest, AcceptFillsTheAlbumWithTheFullPhotos) {
