@@ -4,6 +4,7 @@
 
 #include "album/filling/auto_fill_options.h"
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/memo_shape.h"
 #include "editor/composition/loading_scope.h"
 
 namespace editor {
@@ -130,6 +131,16 @@ void TAutoFillWizard::LoadFullPhotos() {
       FProgress.ProcessMessages();
     });
   });
+}
+
+void TAutoFillWizard::SetTitle(const std::string& title) {
+  FChoices.Title = title;
+  album::TPage* cover = FDocument ? FDocument->GetPage(0) : nullptr;
+  if (!cover) return;
+  for (int i = 0; i < cover->GetShapeCount(); ++i)
+    if (auto* memo = dynamic_cast<album::TMemoShape*>(cover->GetShapes(i));
+        memo && memo->UseInAutoMatic())
+      memo->SetText(title);
 }
 
 void TAutoFillWizard::Leave(TWizardExit exit) {

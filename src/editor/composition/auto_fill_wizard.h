@@ -48,6 +48,10 @@ class TAutoFillWizard {
   // Double pages lose their background to this on cancel: opaque white.
   static constexpr platform::TColor32 kDiscardedBackground = 0xFFFFFFFF;
 
+  // The edition that composes with this wizard; the others use the older one.
+  static constexpr const char* kEdition = "QUIRN";
+  static bool ServesEdition(const std::string& edition) { return edition == kEdition; }
+
   TAutoFillWizard(IAutoFillEditor& editor, IProgressView& progress, IWizardDialogs& dialogs);
 
   void Start(album::TDocument& document, std::vector<TProductVariant> variants,
@@ -68,6 +72,8 @@ class TAutoFillWizard {
   // the layout chose.
   void AcceptLayout();
   void Leave(TWizardExit exit);
+  // The cover's text boxes marked for the automatic composition take the title at once.
+  void SetTitle(const std::string& title);
 
   // The cover step's pickers, front cover first; their photos load with the full photos.
   void SetCoverPickers(std::vector<const TCoverPicker*> pickers) {

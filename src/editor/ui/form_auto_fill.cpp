@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -24,6 +25,7 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
     : QWidget(parent),
       FWizard(editor, progress, FDialogs),
       FPager(new QStackedWidget(this)),
+      FTitle(new QLineEdit(this)),
       FNumPages(new QComboBox(this)),
       FPerPage(new QLabel(this)),
       FPreview(new TFramePreview(this)) {
@@ -34,8 +36,15 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
   layout->setContentsMargins(0, 0, 0, 0);
   FPager->setObjectName("Pager");
   layout->addWidget(FPager);
-  AddStep("AdvOfficePage7", {NewButton("JvXPButton1", kNext, &TFormAutoFill::NextClick),
-                             NewButton("btncancel", "Cancelar", &TFormAutoFill::btncancelClick)});
+  QWidget* cover = AddStep("AdvOfficePage7",
+                           {NewButton("JvXPButton1", kNext, &TFormAutoFill::NextClick),
+                            NewButton("btncancel", "Cancelar", &TFormAutoFill::btncancelClick)});
+  FTitle->setObjectName("ETitol");
+  cover->layout()->addWidget(new QLabel(QString::fromUtf8("4. Añade un título"), cover));
+  cover->layout()->addWidget(FTitle);
+  // Enter and leaving the field both end the editing.
+  connect(FTitle, &QLineEdit::editingFinished, this,
+          [this] { FWizard.SetTitle(FTitle->text().toStdString()); });
   AddStep("AdvOfficePage3", {NewButton("BNext3", kNext, &TFormAutoFill::NextClick),
                              NewButton("JvXPButton5", kBack, &TFormAutoFill::BackClick)});
   AddStep("AdvOfficePage5", {NewButton("BNext2", kNext, &TFormAutoFill::BNext2Click),

@@ -8,6 +8,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
@@ -50,6 +51,7 @@ class TFormAutoFill : public QWidget {
   TAutoFillWizard FWizard;
   album::TDocument* FDocument = nullptr;
   QStackedWidget* FPager;
+  QLineEdit* FTitle;
   QComboBox* FNumPages;
   QLabel* FPerPage;
   TFramePreview* FPreview;

@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "album/shapes/background.h"
+#include "album/shapes/memo_shape.h"
 #include "wizard_fixture.h"
 
 namespace editor {
@@ -43,6 +44,29 @@ class AutoFillWizardTest : public test::WizardTest {
 
   TAutoFillWizard wizard_{editor_, progress_, dialogs_};
 };
+
+TEST(AutoFillWizardEdition, OnlyQuirnComposesWithTheCurrentWizard) {
+  EXPECT_TRUE(TAutoFillWizard::ServesEdition("QUIRN"));
+  EXPECT_FALSE(TAutoFillWizard::ServesEdition("quirn"));
+  EXPECT_FALSE(TAutoFillWizard::ServesEdition(""));
+}
+
+TEST_F(AutoFillWizardTest, TheTitleGoesToTheCoversMarkedTextBoxesOnly) {
+  album::TPage& cover = *Document().GetPage(0);
+  auto marked = std::make_unique<album::TMemoShape>();
+  marked->SetUseInAutoMatic(true);
+  album::TMemoShape& title = *marked;
+  cover.AddShape(std::move(marked));
+  auto plain = std::make_unique<album::TMemoShape>();
+  plain->SetText("Contraportada");
+  album::TMemoShape& other = *plain;
+  cover.AddShape(std::move(plain));
+  Start({Variant(4)});
+  wizard_.SetTitle("Verano");
+  EXPECT_EQ(title.Text(), "Verano");
+  EXPECT_EQ(other.Text(), "Contraportada");
+  EXPECT_EQ(wizard_.Choices().Title, "Verano");
+}
 
 TEST_F(AutoFillWizardTest, StepsFollowTheButtons) {
   Start({Variant(4)});

@@ -4,6 +4,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 
@@ -66,6 +67,15 @@ TEST_F(FormAutoFillTest, TheNamedButtonsLeadThroughTheStepsToAnOrder) {
   EXPECT_EQ(editor_.Calls, (std::vector<std::string>{"rebind", "order"}));
   EXPECT_FALSE(form_.isVisible());
   EXPECT_FALSE(form_.Wizard().Running());
+}
+
+TEST_F(FormAutoFillTest, TheTitleReachesTheWizardWhenItsEditingEnds) {
+  Execute(8);
+  auto* title = Child<QLineEdit>(form_, "ETitol");
+  title->setText(QString::fromUtf8("Verano"));
+  EXPECT_EQ(form_.Wizard().Choices().Title, "");
+  emit title->editingFinished();
+  EXPECT_EQ(form_.Wizard().Choices().Title, "Verano");
 }
 
 TEST_F(FormAutoFillTest, TooFewPhotosAreToldAndTheWindowStaysOnThePhotos) {
