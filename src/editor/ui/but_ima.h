@@ -12,15 +12,15 @@ class QScrollArea;
 
 namespace editor {
 
-class TTilePhotoBox;
-class TTilePicture;
-
 // A photo of the current wizard's picker: the photo with its name, rotate-left, rotate-right and
-// magnifier icons on the right; a click on the tile or its photo toggles the selection.
+// magnifier icons on the right; a click elsewhere on the tile toggles the selection. The
+// artwork, the photo box and the icons are painted by the tile itself.
 class TButIma : public QWidget {
  public:
   static constexpr int kWidth = 162;
   static constexpr int kHeight = 120;
+  static constexpr QRect kPhotoBox{5, 3, kWidth - 32, kHeight - 24};
+  enum TIcon { icRotateLeft, icRotateRight, icMagnifier };
 
   // Placed at the box's next grid position and shown.
   TButIma(QScrollArea& box, const std::string& path);
@@ -29,6 +29,8 @@ class TButIma : public QWidget {
   static void SetArtwork(const QPixmap& selected, const QPixmap& unselected,
                          const QPixmap& rotateLeft, const QPixmap& rotateRight,
                          const QPixmap& magnifier);
+  // Where an icon sits: the right-hand column, at top 10, 35 and 60.
+  static QRect IconRect(TIcon icon);
 
   TTilePhoto& Photo() { return FPhoto; }
   const std::string& Path() const { return FPhoto.Path; }
@@ -42,19 +44,13 @@ class TButIma : public QWidget {
   std::function<void(TButIma&)> OnEnlarge;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void ToggleSelected();
-  void Turn(bool right);
-  void ShowState();
+  void Click(QPoint at);
 
   TTilePhoto FPhoto;
-  TTilePicture* FBackground;
-  TTilePhotoBox* FPhotoBox;
-  TTilePicture* FRotateLeft;
-  TTilePicture* FRotateRight;
-  TTilePicture* FMagnifier;
   QLabel* FName;
 };
 

@@ -1,10 +1,15 @@
 #include "editor/ui/but_ima_mini.h"
 
+#include <QHelpEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
+#include <QToolTip>
 
 #include "editor/ui/tile_box.h"
-#include "editor/ui/tile_photo_box.h"
+#include "editor/ui/tile_painter.h"
+#include "platform/unhandled.h"
 
 namespace editor {
 
@@ -26,24 +31,8 @@ constexpr int kStarSide = 24;
 TButImaMini::TButImaMini(QScrollArea& box, TChosenPhoto& photo) : FBox(box), FPhoto(photo) {
   setObjectName(QStringLiteral("TButImaMini"));
   resize(kWidth, kHeight);
-  FBackground = new TTilePicture(*this);
-  FBackground->setGeometry(0, 0, kWidth, kHeight);
-  FPhotoBox = new TTilePhotoBox(*this, FPhoto, Qt::white);
-  FPhotoBox->setGeometry(3, 3, kWidth - 26, kHeight - 20);
-  FPhotoBox->OnClick = [this] {
-    SetSelected(!FPhoto.Selected);
-    if (OnSelectionChanged) OnSelectionChanged(*this);
-  };
-  FStar = new TTilePicture(*this);
-  FStar->setObjectName(QStringLiteral("IDestaca"));
-  const QPixmap& star = Artwork().NotFeatured;
-  const QSize size = star.isNull() ? QSize(kStarSide, kStarSide) : star.size();
-  FStar->setGeometry(kWidth - size.width() - 1, kHeight - size.height() - 1, size.width(),
-                     size.height());
-  FStar->OnClick = [this] { ToggleFeatured(); };
   FName = TTileBox::NameLabel(*this, QRect(5, 102, 132, 17), Qt::AlignLeft | Qt::AlignTop);
   TTileBox::ShowName(*FName, FPhoto.Path);
-  ShowState();
   TTileBox::Adopt(box, *this);
 }
 
@@ -52,25 +41,55 @@ void TButImaMini::SetArtwork(const QPixmap& selected, const QPixmap& unselected,
   Artwork() = {selected, unselected, featured, notFeatured};
 }
 
+QRect TButImaMini::StarRect() {
+  const QPixmap& star = Artwork().NotFeatured;
+  const QSize size = star.isNull() ? QSize(kStarSide, kStarSide) : star.size();
+  return {QPoint(kWidth - size.width() - 1, kHeight - size.height() - 1), size};
+}
+
 void TButImaMini::SetSelected(bool value) {
   FPhoto.SetSelected(value);
-  ShowState();
+  update();
 }
 
 void TButImaMini::PlaceAt(int index) { TTileBox::PlaceAt(FBox, *this, index); }
 
-void TButImaMini::ToggleFeatured() {
-  FPhoto.ToggleFeatured();
-  ShowState();
-  if (OnFeaturedChanged) OnFeaturedChanged(*this);
+bool TButImaMini::event(QEvent* event) {
+  if (event->type() != QEvent::ToolTip) return QWidget::event(event);
+  auto* help = static_cast<QHelpEvent*>(event);
+  if (StarRect().contains(help->pos()))
+    QToolTip::showText(help->globalPos(), QString::fromUtf8(FPhoto.StarHint()), this);
+  else
+    QToolTip::hideText();
+  return true;
 }
 
-void TButImaMini::ShowState() {
-  const TArtwork& artwork = Artwork();
-  FBackground->SetPicture(FPhoto.Selected ? artwork.Selected : artwork.Unselected);
-  FStar->SetPicture(FPhoto.Featured ? artwork.Featured : artwork.NotFeatured);
-  FStar->setToolTip(QString::fromUtf8(FPhoto.StarHint()));
-  FPhotoBox->update();
+void TButImaMini::paintEvent(QPaintEvent*) {
+  platform::RunGuarded("TButImaMini.Paint", [this] {
+    QPainter painter(this);
+    const TArtwork& artwork = Artwork();
+    painter.drawPixmap(0, 0, FPhoto.Selected ? artwork.Selected : artwork.Unselected);
+    TTilePainter::PaintPhotoBox(painter, kPhotoBox, FPhoto, Qt::white);
+    painter.drawPixmap(StarRect().topLeft(),
+                       FPhoto.Featured ? artwork.Featured : artwork.NotFeatured);
+  });
+}
+
+void TButImaMini::mousePressEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton)
+    platform::RunGuarded("TButImaMini.Click",
+                         [this, event] { Click(event->position().toPoint()); });
+}
+
+void TButImaMini::Click(QPoint at) {
+  if (StarRect().contains(at)) {
+    FPhoto.ToggleFeatured();
+    update(StarRect());
+    if (OnFeaturedChanged) OnFeaturedChanged(*this);
+  } else if (kPhotoBox.contains(at)) {
+    SetSelected(!FPhoto.Selected);
+    if (OnSelectionChanged) OnSelectionChanged(*this);
+  }
 }
 
 }  // namespace editor

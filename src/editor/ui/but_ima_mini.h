@@ -11,21 +11,22 @@ class QScrollArea;
 
 namespace editor {
 
-class TTilePhotoBox;
-class TTilePicture;
-
 // A photo of the current wizard's list of chosen photos: the photo with its name and the star
-// that marks it featured. The photo belongs to the wizard's list and outlives the tile.
+// that marks it featured, painted by the tile itself. The photo belongs to the wizard's list and
+// outlives the tile.
 class TButImaMini : public QWidget {
  public:
   static constexpr int kWidth = 162;
   static constexpr int kHeight = 120;
+  static constexpr QRect kPhotoBox{3, 3, kWidth - 26, kHeight - 20};
 
   // Placed at the box's next grid position and shown.
   TButImaMini(QScrollArea& box, TChosenPhoto& photo);
 
   static void SetArtwork(const QPixmap& selected, const QPixmap& unselected,
                          const QPixmap& featured, const QPixmap& notFeatured);
+  // The star at the bottom right corner.
+  static QRect StarRect();
 
   TChosenPhoto& Photo() { return FPhoto; }
   bool Selected() const { return FPhoto.Selected; }
@@ -39,15 +40,16 @@ class TButImaMini : public QWidget {
   std::function<void(TButImaMini&)> OnSelectionChanged;
   std::function<void(TButImaMini&)> OnFeaturedChanged;
 
+ protected:
+  bool event(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+
  private:
-  void ToggleFeatured();
-  void ShowState();
+  void Click(QPoint at);
 
   QScrollArea& FBox;
   TChosenPhoto& FPhoto;
-  TTilePicture* FBackground;
-  TTilePhotoBox* FPhotoBox;
-  TTilePicture* FStar;
   QLabel* FName;
 };
 

@@ -1,55 +1,50 @@
 #include "editor/ui/but_ima_old.h"
 
-#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 
 #include "editor/ui/tile_box.h"
-#include "editor/ui/tile_photo_box.h"
+#include "editor/ui/tile_painter.h"
 #include "platform/unhandled.h"
 
 namespace editor {
 
+namespace {
+
+const QColor kSilver(0xC0, 0xC0, 0xC0);
+
+}  // namespace
+
 TButImaOld::TButImaOld(QScrollArea& box, const std::string& path) : FPhoto(path, 0) {
   setObjectName(QStringLiteral("TButImaOld"));
   resize(kWidth, kHeight);
-  FShape = new QFrame(this);
-  FShape->setObjectName(QStringLiteral("Shape1"));
-  FShape->setGeometry(0, 0, kWidth, kHeight);
-  FShape->setAutoFillBackground(true);
-  FShape->setAttribute(Qt::WA_TransparentForMouseEvents);
-  FPhotoBox = new TTilePhotoBox(*this, FPhoto, Qt::white);
-  FPhotoBox->setGeometry(5, 3, kWidth - 10, kHeight - 20);
-  FPhotoBox->OnClick = [this] { ToggleSelected(); };
   FName = TTileBox::NameLabel(*this, QRect(2, 85, 136, 13), Qt::AlignHCenter | Qt::AlignTop);
   TTileBox::ShowName(*FName, path);
-  ShowState();
   TTileBox::Adopt(box, *this);
 }
 
 void TButImaOld::SetSelected(bool value) {
   FPhoto.SetSelected(value);
-  ShowState();
+  update();
+}
+
+void TButImaOld::paintEvent(QPaintEvent*) {
+  platform::RunGuarded("TButImaOld.Paint", [this] {
+    QPainter painter(this);
+    painter.fillRect(rect(), FPhoto.Selected ? QColor(Qt::green) : kSilver);
+    TTilePainter::PaintPhotoBox(painter, kPhotoBox, FPhoto, Qt::white);
+  });
 }
 
 void TButImaOld::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton)
-    platform::RunGuarded("TButImaOld.Click", [this] { ToggleSelected(); });
-}
-
-void TButImaOld::ToggleSelected() {
-  FPhoto.ToggleSelected();
-  ShowState();
-  if (OnSelectionChanged) OnSelectionChanged(*this);
-}
-
-void TButImaOld::ShowState() {
-  QPalette palette = FShape->palette();
-  palette.setColor(QPalette::Window,
-                   FPhoto.Selected ? QColor(Qt::green) : QColor(0xC0, 0xC0, 0xC0));
-  FShape->setPalette(palette);
-  FPhotoBox->update();
+  if (event->button() != Qt::LeftButton) return;
+  platform::RunGuarded("TButImaOld.Click", [this] {
+    FPhoto.ToggleSelected();
+    update();
+    if (OnSelectionChanged) OnSelectionChanged(*this);
+  });
 }
 
 }  // namespace editor

@@ -6,19 +6,17 @@
 
 #include "editor/composition/tile_photo.h"
 
-class QFrame;
 class QLabel;
 class QScrollArea;
 
 namespace editor {
 
-class TTilePhotoBox;
-
-// A photo of the older wizard's picker: silver, green while selected.
+// A photo of the older wizard's picker: silver, green while selected, painted by the tile.
 class TButImaOld : public QWidget {
  public:
   static constexpr int kWidth = 140;
   static constexpr int kHeight = 100;
+  static constexpr QRect kPhotoBox{5, 3, kWidth - 10, kHeight - 20};
 
   TButImaOld(QScrollArea& box, const std::string& path);
 
@@ -32,15 +30,11 @@ class TButImaOld : public QWidget {
   std::function<void(TButImaOld&)> OnSelectionChanged;
 
  protected:
+  void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
 
  private:
-  void ToggleSelected();
-  void ShowState();
-
   TTilePhoto FPhoto;
-  QFrame* FShape;
-  TTilePhotoBox* FPhotoBox;
   QLabel* FName;
 };
 

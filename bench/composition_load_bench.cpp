@@ -1,0 +1,198 @@
+// The automatic composition's full load and its photo picker. The full load puts every chosen
+// photo into the frame the quick pass chose, against decoding each photo once, which the load
+// may do at most. A picker folder of 1,000 photos makes its tiles without decoding any, against
+// a plain widget with a name label per photo on the same grid. The quick pass of 100 photos on
+// 40 pages writes its preview copies and lays the album out within two seconds.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QScrollArea>
+#include <memory>
+#include <string>
+
+#include "album/album_init.h"
+#include "album/document/document.h"
+#include "album/document/double_tapa.h"
+#include "editor/composition/composition_layout.h"
+#include "editor/ui/but_ima.h"
+#include "editor/ui/tile_box.h"
+#include "foundation/images/image_files.h"
+#include "packages/package.h"
+#include "ratio.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+constexpr int kPhotos = 20;
+constexpr int kPages = 10;
+constexpr int kPickerPhotos = 1000;
+constexpr int kQuickPassPhotos = 100;
+constexpr int kQuickPassPages = 40;
+
+// Photos of 1600 x 1200 pixels, every third one upright.
+class PhotoFolder {
+ public:
+  PhotoFolder() {
+    packages::TPackage::SetWorkDir(dir_ / "work");
+    for (int i = 0; i < kPhotos; ++i) {
+      const bool upright = i % 3 == 0;
+      platform::TBitmap32 picture(upright ? 1200 : 1600, upright ? 1600 : 1200);
+      picture.Clear(0xFF3060C0);
+      picture.FillRectS({0, 0, 400, 400}, 0xFFFFFFFF);
+      const std::string file = (dir_ / (std::to_string(i) + ".jpg")).string();
+      foundation::SaveBitmap32ToFile(picture, file, ".JPG");
+      files_.push_back(file);
+    }
+  }
+
+  editor::TChosenPhotos Chosen() const {
+    editor::TChosenPhotos photos;
+    for (const std::string& file : files_) photos.push_back(editor::TChosenPhoto::Make(file, 0));
+    return photos;
+  }
+  const std::vector<std::string>& Files() const { return files_; }
+  const testsupport::TempDir& Dir() const { return dir_; }
+
+ private:
+  testsupport::TempDir dir_;
+  std::vector<std::string> files_;
+};
+
+PhotoFolder& Folder() {
+  static PhotoFolder folder;
+  return folder;
+}
+
+std::unique_ptr<album::TDocument> EmptyAlbum(const std::filesystem::path& workDir) {
+  auto document = std::make_unique<album::TDocument>();
+  document->SetDefaultPageWidth(600);
+  document->SetDefaultPageHeight(300);
+  document->AddPage(std::make_unique<album::TDoubleTapa>());
+  for (int i = 0; i < 3; ++i) document->AddPage(std::make_unique<album::TDoublePage>());
+  document->OpenWorkDir(workDir);
+  return document;
+}
+
+void BM_CompositionFullLoad(benchmark::State& state) {
+  album::InitAlbum();
+  PhotoFolder& folder = Folder();
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string name = "album" + std::to_string(run++);
+    auto document = EmptyAlbum(folder.Dir() / name);
+    editor::TChosenPhotos photos = folder.Chosen();
+    editor::TCompositionLayout layout(*document, folder.Dir() / (name + "-autofill"));
+    layout.LayoutAlbum(photos, kPages, {});
+    state.ResumeTiming();
+    layout.LoadFullPhotos({}, {});
+    state.PauseTiming();
+    layout.FreePlans();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CompositionFullLoad)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeEachPhotoOnce(benchmark::State& state) {
+  PhotoFolder& folder = Folder();
+  platform::TBitmap32 bitmap;
+  for (auto _ : state) {
+    for (const std::string& file : folder.Files()) {
+      foundation::LoadFileToBitmap32(file, bitmap, false);
+      benchmark::DoNotOptimize(bitmap);
+    }
+  }
+}
+BENCHMARK(BM_DecodeEachPhotoOnce)->Unit(benchmark::kMillisecond);
+
+// The quick pass as a change of page count runs it: 100 photos on 40 pages, their thumbnails
+// already read, the preview copies written anew and the album laid out from them.
+void BM_CompositionQuickPass(benchmark::State& state) {
+  album::InitAlbum();
+  PhotoFolder& folder = Folder();
+  editor::TChosenPhotos photos;
+  for (int i = 0; i < kQuickPassPhotos; ++i) {
+    photos.push_back(editor::TChosenPhoto::Make(folder.Files()[i % kPhotos], 0));
+    photos.back()->GetThumbnail();
+  }
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string name = "quick" + std::to_string(run++);
+    auto document = EmptyAlbum(folder.Dir() / name);
+    editor::TCompositionLayout layout(*document, folder.Dir() / "quick-autofill");
+    state.ResumeTiming();
+    layout.LayoutAlbum(photos, kQuickPassPages, {});
+    state.PauseTiming();
+    if (document->GetEditablePageCount() != kQuickPassPages) state.SkipWithError("page count");
+    layout.FreePlans();
+    document.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_CompositionQuickPass)->Unit(benchmark::kMillisecond);
+
+// The widgets need an application; the benchmarks draw nothing on a screen.
+QApplication& App() {
+  static int argc = 1;
+  static char name[] = "pb_bench";
+  static char* argv[] = {name, nullptr};
+  static QApplication* app = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    return new QApplication(argc, argv);
+  }();
+  return *app;
+}
+
+std::vector<std::string> PickerNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < kPickerPhotos; ++i)
+    names.push_back("/photos/holidays/IMG_" + std::to_string(10000 + i) + ".JPG");
+  return names;
+}
+
+void BM_PickerFolder1000(benchmark::State& state) {
+  App();
+  const std::vector<std::string> names = PickerNames();
+  for (auto _ : state) {
+    QScrollArea box;
+    box.resize(700, 500);
+    for (const std::string& name : names) new editor::TButIma(box, name);
+    benchmark::DoNotOptimize(box.widget());
+  }
+}
+BENCHMARK(BM_PickerFolder1000)->Unit(benchmark::kMillisecond);
+
+void BM_PlainLabelledWidgets1000(benchmark::State& state) {
+  App();
+  const std::vector<std::string> names = PickerNames();
+  for (auto _ : state) {
+    QScrollArea box;
+    box.resize(700, 500);
+    for (const std::string& name : names) {
+      auto* tile = new QWidget;
+      tile->resize(editor::TButIma::kWidth, editor::TButIma::kHeight);
+      QLabel* label =
+          editor::TTileBox::NameLabel(*tile, QRect(5, 102, 152, 17), Qt::AlignLeft | Qt::AlignTop);
+      editor::TTileBox::ShowName(*label, name);
+      editor::TTileBox::Adopt(box, *tile);
+    }
+    benchmark::DoNotOptimize(box.widget());
+  }
+}
+BENCHMARK(BM_PlainLabelledWidgets1000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+// Against decoding the 100 preview copies (composition_bench.cpp): within the two seconds a
+// change of page count may take, as the layout pass without the copies' writing is.
+PB_RATIO(composition_quick_pass_vs_preview_decodes, "BM_CompositionQuickPass",
+         "BM_DecodePreviewCopies", 100.0);
+// The load may copy each photo into the album's working folder and decode it once.
+PB_CPU_RATIO(composition_full_load_vs_one_decode, "BM_CompositionFullLoad",
+             "BM_DecodeEachPhotoOnce", 1.5);
+// A tile paints its artwork, photo box and icons itself and decodes nothing before its first
+// paint: it costs what a plain widget with its name label does.
+PB_RATIO(picker_folder_vs_plain_widgets, "BM_PickerFolder1000", "BM_PlainLabelledWidgets1000", 1.5);
