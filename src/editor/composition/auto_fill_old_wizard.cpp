@@ -1,52 +1,27 @@
 #include "editor/composition/auto_fill_old_wizard.h"
 
 #include <algorithm>
-#include <cctype>
-#include <cmath>
 
 #include "album/filling/auto_fill_options.h"
+#include "editor/composition/chosen_photo_order.h"
+#include "editor/composition/photo_box_painter.h"
 #include "editor/composition/plan_pages_old.h"
 #include "editor/composition/preview_copies.h"
 #include "editor/composition/shortage_question.h"
-#include "engine/pixels/bitmap_utils.h"
 #include "foundation/images/image_files.h"
-#include "foundation/images/picture_metadata.h"
 #include "foundation/lang/decimal_text.h"
-#include "platform/resamplers.h"
 
 namespace editor {
 namespace {
 
-std::string LowerPath(const std::string& path) {
-  std::string lower = path;
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return lower;
-}
-
-platform::TDateTime PictureDate(const std::string& path) {
-  try {
-    return foundation::GetPictureDate(path);
-  } catch (const std::exception&) {
-    return 0;
-  }
-}
-
-// The photo's thumbnail scaled once to fit the chosen tiles' box, its shape kept.
+// The photo's thumbnail scaled to fit the chosen tiles' box, its shape kept, as the tile
+// shows it.
 std::unique_ptr<platform::TBitmap32> SmallCopy(const std::string& path) {
   int width = 0, height = 0;
   const std::unique_ptr<platform::TBitmap32> thumbnail =
       foundation::LoadFileThumbnail32(path, width, height);
-  const float fit = std::min(
-      static_cast<float>(TAutoFillOldWizard::kCopyWidth) / static_cast<float>(thumbnail->Width()),
-      static_cast<float>(TAutoFillOldWizard::kCopyHeight) /
-          static_cast<float>(thumbnail->Height()));
-  auto copy = std::make_unique<platform::TBitmap32>(
-      std::max(1, static_cast<int>(std::lround(fit * static_cast<float>(thumbnail->Width())))),
-      std::max(1, static_cast<int>(std::lround(fit * static_cast<float>(thumbnail->Height())))));
-  engine::StretchBitmap32(*copy, copy->BoundsRect(), *thumbnail, thumbnail->BoundsRect(),
-                          platform::TLinearResampler(), platform::dmOpaque, {});
-  return copy;
+  return std::make_unique<platform::TBitmap32>(TPhotoBoxPainter::Fitted(
+      *thumbnail, TAutoFillOldWizard::kCopyWidth, TAutoFillOldWizard::kCopyHeight));
 }
 
 // The older filling loads FileName; the plans hold the photo's path in FileName2. A preview
@@ -94,15 +69,12 @@ std::string TAutoFillOldWizard::RatioText() const {
          kRatioEnd + "\n" + kRatioPerPage;
 }
 
+// Dates are read once per photo, as the current wizard's date sort keeps them.
 void TAutoFillOldWizard::SortPhotos() {
-  const auto by = [this](auto key) {
-    std::sort(FPhotos.begin(), FPhotos.end(),
-              [&key](const auto& a, const auto& b) { return key(*a) < key(*b); });
-  };
   if (FChoices.Order == TPhotoOrder::ByDate)
-    by([](const TChosenPhoto& photo) { return PictureDate(photo.Path); });
+    TChosenPhotoOrder::SortByDate(FPhotos);
   else if (FChoices.Order == TPhotoOrder::ByName)
-    by([](const TChosenPhoto& photo) { return LowerPath(photo.Path); });
+    TChosenPhotoOrder::SortByName(FPhotos);
 }
 
 void TAutoFillOldWizard::Plan() {
