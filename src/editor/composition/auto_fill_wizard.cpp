@@ -3,9 +3,11 @@
 #include <typeinfo>
 
 #include "album/filling/auto_fill_options.h"
+#include "album/filling/plan_filling.h"
 #include "album/shapes/bitmap_shape.h"
 #include "album/shapes/memo_shape.h"
 #include "editor/composition/loading_scope.h"
+#include "foundation/images/image_files.h"
 
 namespace editor {
 namespace {
@@ -21,6 +23,8 @@ void ForEachVisibleFrame(album::TPage& page, Visit visit) {
 }
 
 const TPagePlans kNoPlans;
+// The background zone of a double page that covers both halves.
+constexpr int kWholeSpread = 2;
 
 }  // namespace
 
@@ -143,6 +147,34 @@ void TAutoFillWizard::SetTitle(const std::string& title) {
       memo->SetText(title);
 }
 
+void TAutoFillWizard::ChooseBackgroundColor(platform::TColor color) {
+  FChoices.BackgroundIsColor = true;
+  FChoices.BackgroundColor = color;
+  if (album::TPage* sample = FDocument ? FDocument->GetPage(kSamplePage) : nullptr)
+    sample->SetBackgroundEffect(kWholeSpread, platform::ColorToColor32(color), nullptr);
+}
+
+void TAutoFillWizard::ChooseBackgroundImage(const std::string& file) {
+  FChoices.BackgroundIsColor = false;
+  FChoices.BackgroundFile = file;
+  album::TPage* sample = FDocument ? FDocument->GetPage(kSamplePage) : nullptr;
+  if (!sample) return;
+  int width = 0, height = 0;
+  foundation::GetImageFileSize(file, width, height);
+  sample->SetBackgroundImage(kWholeSpread, file, file, false,
+                             {static_cast<float>(width), static_cast<float>(height)}, true);
+}
+
+void TAutoFillWizard::ChooseFrameColor(platform::TColor color) {
+  FChoices.FrameColor = color;
+  album::TPage* sample = FDocument ? FDocument->GetPage(kSamplePage) : nullptr;
+  if (!sample) return;
+  ForEachVisibleFrame(*sample, [color](album::TBitmapShape& frame) {
+    if (!frame.IsVirtualImage())
+      album::TPlanFilling::SetFrameBorder(frame, color, kSampleBorderWidth);
+  });
+}
+
 void TAutoFillWizard::Leave(TWizardExit exit) {
   if (!FDocument) return;
   Finish(exit != TWizardExit::Cancel);
@@ -191,7 +223,6 @@ void TAutoFillWizard::KeepCover() {
 }
 
 void TAutoFillWizard::DiscardComposition() {
-  constexpr int kWholeSpread = 2;
   for (int i = 0; i < FDocument->GetPageCount(); ++i) {
     album::TPage& page = *FDocument->GetPage(i);
     if (page.GetBackgroundZoneCount() > kWholeSpread)

@@ -47,6 +47,9 @@ class TAutoFillWizard {
       "No se pudo cargar la previsualización. Debe instalar primero \"Adobe Flash Player\"";
   // Double pages lose their background to this on cancel: opaque white.
   static constexpr platform::TColor32 kDiscardedBackground = 0xFFFFFFFF;
+  // Where the background and the border colour are previewed.
+  static constexpr int kSamplePage = 2;
+  static constexpr int kSampleBorderWidth = 2;
 
   // The edition that composes with this wizard; the others use the older one.
   static constexpr const char* kEdition = "QUIRN";
@@ -74,6 +77,11 @@ class TAutoFillWizard {
   void Leave(TWizardExit exit);
   // The cover's text boxes marked for the automatic composition take the title at once.
   void SetTitle(const std::string& title);
+  // The inner pages' background, previewed at once on the sample page over the whole spread.
+  void ChooseBackgroundColor(platform::TColor color);
+  void ChooseBackgroundImage(const std::string& file);
+  // The photos' border colour, previewed at once on the sample page's photo frames.
+  void ChooseFrameColor(platform::TColor color);
 
   // The cover step's pickers, front cover first; their photos load with the full photos.
   void SetCoverPickers(std::vector<const TCoverPicker*> pickers) {

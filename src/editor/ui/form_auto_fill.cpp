@@ -6,9 +6,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "editor/ui/color_picker_button.h"
 #include "editor/ui/flip_frame_preview.h"
 
 namespace editor {
@@ -26,6 +28,9 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
       FWizard(editor, progress, FDialogs),
       FPager(new QStackedWidget(this)),
       FTitle(new QLineEdit(this)),
+      FPlainColor(new QRadioButton(QString::fromUtf8("Color liso:"), this)),
+      FBackgroundColor(new TColorPickerButton(this)),
+      FFrameColor(new TColorPickerButton(this)),
       FNumPages(new QComboBox(this)),
       FPerPage(new QLabel(this)),
       FPreview(new TFramePreview(this)) {
@@ -45,8 +50,10 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
   // Enter and leaving the field both end the editing.
   connect(FTitle, &QLineEdit::editingFinished, this,
           [this] { FWizard.SetTitle(FTitle->text().toStdString()); });
-  AddStep("AdvOfficePage3", {NewButton("BNext3", kNext, &TFormAutoFill::NextClick),
-                             NewButton("JvXPButton5", kBack, &TFormAutoFill::BackClick)});
+  QWidget* background =
+      AddStep("AdvOfficePage3", {NewButton("BNext3", kNext, &TFormAutoFill::NextClick),
+                                 NewButton("JvXPButton5", kBack, &TFormAutoFill::BackClick)});
+  AddBackgroundControls(*background);
   AddStep("AdvOfficePage5", {NewButton("BNext2", kNext, &TFormAutoFill::BNext2Click),
                              NewButton("JvXPButton3", kBack, &TFormAutoFill::BackClick)});
   QWidget* pageCount =
@@ -108,7 +115,39 @@ void TFormAutoFill::Execute(album::TDocument& document, std::vector<TProductVari
   show();
 }
 
-void TFormAutoFill::NextClick() { FWizard.Next(); }
+void TFormAutoFill::AddBackgroundControls(QWidget& step) {
+  auto* image = new QRadioButton(QString::fromUtf8("Imagen de fondo:"), &step);
+  image->setObjectName("CRB_CosIma");
+  FPlainColor->setObjectName("CRB_CosColor");
+  FPlainColor->setChecked(true);
+  FBackgroundColor->setObjectName("CBcolorFons");
+  FBackgroundColor->SetSelectionColor(FWizard.Choices().BackgroundColor);
+  FFrameColor->setObjectName("CBColorMarc");
+  for (QWidget* control : std::initializer_list<QWidget*>{image, FPlainColor, FBackgroundColor})
+    step.layout()->addWidget(control);
+  step.layout()->addWidget(
+      new QLabel(QString::fromUtf8("7. Selecciona el color del borde de tus imágenes"), &step));
+  step.layout()->addWidget(FFrameColor);
+  connect(image, &QRadioButton::clicked, this, [this] {
+    if (!FWizard.Choices().BackgroundFile.empty())
+      FWizard.ChooseBackgroundImage(FWizard.Choices().BackgroundFile);
+  });
+  connect(FPlainColor, &QRadioButton::clicked, this,
+          [this] { FWizard.ChooseBackgroundColor(FBackgroundColor->SelectionColor()); });
+  FBackgroundColor->OnChange = [this] {
+    FPlainColor->setChecked(true);
+    FWizard.ChooseBackgroundColor(FBackgroundColor->SelectionColor());
+  };
+  FFrameColor->OnChange = [this] { FWizard.ChooseFrameColor(FFrameColor->SelectionColor()); };
+}
+
+void TFormAutoFill::NextClick() {
+  const bool leavingCover = FWizard.Step() == TWizardStep::Cover;
+  FWizard.Next();
+  // The sample page shows the border colour from the background step on.
+  if (leavingCover && FWizard.Step() == TWizardStep::Background)
+    FWizard.ChooseFrameColor(FFrameColor->SelectionColor());
+}
 
 void TFormAutoFill::BackClick() { FWizard.Back(); }
 

@@ -10,10 +10,12 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QStackedWidget;
 
 namespace editor {
 
+class TColorPickerButton;
 class TFramePreview;
 
 // The automatic composition window: the wizard's five steps on a pager without tabs, each
@@ -33,6 +35,7 @@ class TFormAutoFill : public QWidget {
  private:
   QWidget* AddStep(const char* name, const std::vector<QPushButton*>& buttons);
   QPushButton* NewButton(const char* name, const char* caption, void (TFormAutoFill::*click)());
+  void AddBackgroundControls(QWidget& step);
   void NextClick();
   void BackClick();
   void BNext2Click();
@@ -52,6 +55,9 @@ class TFormAutoFill : public QWidget {
   album::TDocument* FDocument = nullptr;
   QStackedWidget* FPager;
   QLineEdit* FTitle;
+  QRadioButton* FPlainColor;
+  TColorPickerButton* FBackgroundColor;
+  TColorPickerButton* FFrameColor;
   QComboBox* FNumPages;
   QLabel* FPerPage;
   TFramePreview* FPreview;

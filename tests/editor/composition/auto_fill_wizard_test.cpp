@@ -6,6 +6,8 @@
 #include <ostream>
 #include <typeinfo>
 
+#include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
 #include "album/shapes/background.h"
 #include "album/shapes/memo_shape.h"
 #include "wizard_fixture.h"
@@ -66,6 +68,40 @@ TEST_F(AutoFillWizardTest, TheTitleGoesToTheCoversMarkedTextBoxesOnly) {
   EXPECT_EQ(title.Text(), "Verano");
   EXPECT_EQ(other.Text(), "Contraportada");
   EXPECT_EQ(wizard_.Choices().Title, "Verano");
+}
+
+TEST_F(AutoFillWizardTest, TheSamplePageShowsTheBackgroundChosen) {
+  Start({Variant(4)});
+  const album::TPage& sample = *Document().GetPage(TAutoFillWizard::kSamplePage);
+  wizard_.ChooseBackgroundColor(0x0000FF);
+  EXPECT_EQ(sample.GetBackground(0)->BackColor(), platform::ColorToColor32(0x0000FF));
+  EXPECT_TRUE(wizard_.Choices().BackgroundIsColor);
+  const std::string file = Picture("fondo.png");
+  wizard_.ChooseBackgroundImage(file);
+  EXPECT_FALSE(sample.GetBackground(0)->FileName().empty());
+  EXPECT_FALSE(wizard_.Choices().BackgroundIsColor);
+  EXPECT_EQ(wizard_.Choices().BackgroundFile, file);
+}
+
+TEST_F(AutoFillWizardTest, TheSamplePagesVisiblePhotoFramesTakeTheBorderColour) {
+  album::TPage& sample = *Document().GetPage(TAutoFillWizard::kSamplePage);
+  auto shown = std::make_unique<album::TBitmapShape>();
+  album::TBitmapShape& visible = *shown;
+  sample.AddShape(std::move(shown));
+  auto hidden = std::make_unique<album::TBitmapShape>();
+  hidden->SetVisible(false);
+  album::TBitmapShape& invisible = *hidden;
+  sample.AddShape(std::move(hidden));
+  Start({Variant(4)});
+  wizard_.ChooseFrameColor(0x00FF00);
+  auto* border =
+      static_cast<album::TMarc*>(album::TEffectsManager::FindEffect<album::TMarc>(&visible));
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(border->GetColor(), 0x00FF00);
+  EXPECT_EQ(border->GetWidth(), TAutoFillWizard::kSampleBorderWidth);
+  EXPECT_EQ(border->GetActive(), 1);
+  EXPECT_EQ(album::TEffectsManager::FindEffect<album::TMarc>(&invisible), nullptr);
+  EXPECT_EQ(wizard_.Choices().FrameColor, 0x00FF00);
 }
 
 TEST_F(AutoFillWizardTest, StepsFollowTheButtons) {

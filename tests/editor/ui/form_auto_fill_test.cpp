@@ -6,10 +6,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "composition/wizard_fixture.h"
+#include "editor/ui/color_picker_button.h"
 
 namespace editor {
 namespace {
@@ -76,6 +78,20 @@ TEST_F(FormAutoFillTest, TheTitleReachesTheWizardWhenItsEditingEnds) {
   EXPECT_EQ(form_.Wizard().Choices().Title, "");
   emit title->editingFinished();
   EXPECT_EQ(form_.Wizard().Choices().Title, "Verano");
+}
+
+TEST_F(FormAutoFillTest, TheBackgroundStepsColoursReachTheWizard) {
+  Execute(8);
+  Click("JvXPButton1");
+  auto* image = Child<QRadioButton>(form_, "CRB_CosIma");
+  image->click();
+  EXPECT_FALSE(Child<QRadioButton>(form_, "CRB_CosColor")->isChecked());
+  Child<TColorPickerButton>(form_, "CBcolorFons")->SetSelectionColor(0x0000FF);
+  EXPECT_TRUE(Child<QRadioButton>(form_, "CRB_CosColor")->isChecked());
+  EXPECT_TRUE(form_.Wizard().Choices().BackgroundIsColor);
+  EXPECT_EQ(form_.Wizard().Choices().BackgroundColor, 0x0000FF);
+  Child<TColorPickerButton>(form_, "CBColorMarc")->SetSelectionColor(0x00FF00);
+  EXPECT_EQ(form_.Wizard().Choices().FrameColor, 0x00FF00);
 }
 
 TEST_F(FormAutoFillTest, TooFewPhotosAreToldAndTheWindowStaysOnThePhotos) {
