@@ -95,7 +95,10 @@ bool TPlanFilling::PlaceGridFrame(TPage& page, TBitmapShape& frame,
 }
 
 void TPlanFilling::AddFrameBorder(TBitmapShape& frame, int width) const {
-  if (!FOptions.Frames) return;
+  if (FOptions.Frames) SetFrameBorder(frame, FOptions.FrameColor, width);
+}
+
+void TPlanFilling::SetFrameBorder(TBitmapShape& frame, platform::TColor color, int width) {
   auto* border = dynamic_cast<TMarc*>(TEffectsManager::FindEffect<TMarc>(&frame));
   if (!border) {
     auto added = std::make_unique<TMarc>();
@@ -103,7 +106,7 @@ void TPlanFilling::AddFrameBorder(TBitmapShape& frame, int width) const {
     TEffectsManager::AddEffectToShape(frame, std::move(added));
   }
   border->SetActive(1);
-  border->SetColor(FOptions.FrameColor);
+  border->SetColor(color);
   border->SetWidth(width);
 }
 

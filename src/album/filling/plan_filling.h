@@ -35,6 +35,8 @@ class TPlanFilling {
   static TBitmapShape* FindEmptyFrame(const std::vector<TBitmapShape*>& frames);
   // Whether a photo of the record's size shows wider than high once turned by its rotation.
   static bool ShowsLandscape(int width, int height, int rotation);
+  // The frame's border (a TMarc, added when missing) on, in the colour and width.
+  static void SetFrameBorder(TBitmapShape& frame, platform::TColor color, int width);
 
  protected:
   TPlanFilling(TDocument& document, const TAutoFillOptions& options);
