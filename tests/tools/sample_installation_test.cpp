@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "album/album_init.h"
+#include "album/document/document.h"
 #include "foundation/ftp/tcp_ftp_client.h"
 #include "foundation/images/image_files.h"
 #include "foundation/settings/app_folders.h"
@@ -18,6 +20,8 @@
 #include "packages/package.h"
 #include "packages/resource_package.h"
 #include "packages/template_package.h"
+#include "persist/persist_doc.h"
+#include "persist/persist_xml.h"
 #include "platform/bitmap32.h"
 #include "platform/cp1252.h"
 #include "sources/clipart/clipart_manager.h"
@@ -188,6 +192,25 @@ TEST_F(SampleInstallation, TheCatalogueOffersATemplateThatDownloadsAndOpens) {
   EXPECT_TRUE(fs::is_regular_file(nvt.ResourcePackage));
   EXPECT_TRUE(fs::is_directory(nvt.GetTemplatesDir()));
   EXPECT_FALSE(packages::TNVB::FilesWithExt(nvt.GetBackgroundsDir(), ".nvr").empty());
+}
+
+TEST_F(SampleInstallation, TheTemplatesAlbumOpensWithItsCoverSpreadsAndPhotoFrames) {
+  packages::TNVT nvt;
+  int32_t result = -1;
+  nvt.Unpack(Albums() / "alb2020.nvt2", work_ / "cache", result);
+  packages::TPackage resources;
+  resources.Unpack(nvt.ResourcePackage, work_ / "album", result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(fs::is_empty(work_ / "album" / "thumbs"));
+
+  album::InitAlbum();
+  album::TDocument document;
+  persist::TPersistXML source((work_ / "album" / "alb2020.def").string());
+  source.Kind = persist::TPersists::kOpenProject;
+  persist::TPersistDoc adapter(&document);
+  source.Transfer(adapter, source);
+  EXPECT_EQ(document.GetPageCount(), 3);
+  EXPECT_EQ(document.CountEmptyPhotoFrames(), 7) << "seven photo frames for the customer to fill";
 }
 
 TEST_F(SampleInstallation, ADamagedIndexIsRefusedWithItsFileAndKeptAsItWas) {
