@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Completes a staged sample installation with what is made rather than kept in the sources: the
-# labelled stand-in artwork of "recursos/" (icons, logos, cliparts, frames, masks, textures), the
-# resource folders' "index.rec" as the program writes them, and the sample product templates in
-# the lab stand-in's FTP albums tree. Everything goes through pbtool, so the pictures and packages
-# are the project's own encoders' and writers'.
+# labelled stand-in artwork of "recursos/" (icons, logos, cliparts, frames, masks, vector shapes,
+# textures), the resource folders' "index.rec" as the program writes them, and the sample product
+# templates in the lab stand-in's FTP albums tree. Everything goes through pbtool, so the
+# pictures and packages are the project's own encoders' and writers'.
 # usage: tools/stage-sample.sh PBTOOL DIST_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -55,6 +55,12 @@ collection() {
 collection cliparts disc F4CCCC estrella corazon sol
 collection frames ring 8E7CC3 marco_clasico marco_moderno
 collection masks disc FFFFFF mascara_oval mascara_redonda
+mkdir -p "$res/metafiles"
+for shape in elipse_roja:E06666 elipse_azul:6FA8DC; do
+  "$pbtool" sample shape "$res/metafiles/${shape%:*}.emf" 200 120 "${shape#*:}" --sign --bin "$bin" \
+    >/dev/null
+done
+"$pbtool" sample index "$res/metafiles" metafiles --bin "$bin" >/dev/null
 
 mkdir -p "$res/textures"
 for texture in lino:D9EAD3 papel:FFF2CC madera:B45F06; do

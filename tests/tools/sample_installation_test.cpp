@@ -13,6 +13,7 @@
 
 #include "album/album_init.h"
 #include "album/document/document.h"
+#include "engine/metafile/metafile_player.h"
 #include "foundation/ftp/tcp_ftp_client.h"
 #include "foundation/images/image_files.h"
 #include "foundation/settings/app_folders.h"
@@ -26,6 +27,7 @@
 #include "platform/cp1252.h"
 #include "sources/clipart/clipart_manager.h"
 #include "support/files.h"
+#include "support/labsim_ftp.h"
 #include "support/labsim_server.h"
 #include "support/temp_dir.h"
 
@@ -51,9 +53,11 @@ class SampleInstallation : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     staged_ = std::make_unique<testsupport::TempDir>();
-    ASSERT_EQ(Stage(Dist()), 0);
+    stageStatus_ = Stage(Dist());
   }
   static void TearDownTestSuite() { staged_.reset(); }
+  // Checked by each test: a failure in the suite's set-up alone would only skip them.
+  void SetUp() override { ASSERT_EQ(stageStatus_, 0) << "staging the sample failed"; }
 
   SampleInstallation() {
     foundation::TAppFolders::SetExecutableDir(Dist() / "bin");
@@ -66,6 +70,7 @@ class SampleInstallation : public ::testing::Test {
   static fs::path Albums() { return Dist() / "labsim-ftp" / "albums"; }
 
   static inline std::unique_ptr<testsupport::TempDir> staged_;
+  static inline int stageStatus_ = -1;
   fs::path previous_ = foundation::TAppFolders::ExecutableDir();
   testsupport::TempDir work_;
 };
@@ -74,13 +79,24 @@ struct TCollectionCase {
   const char* Folder;
   std::vector<std::string> Extensions;
   std::vector<std::string> Items;
+  int Width;
 };
+
+// The item's width as the program reads it: vector shapes through the metafile player, the
+// rest through the picture readers.
+int ItemWidth(const fs::path& item) {
+  if (item.extension() == ".emf")
+    return engine::TMetafilePlayer(testsupport::ReadFileBytes(item)).Width();
+  platform::TBitmap32 picture;
+  return foundation::LoadFileToBitmap32(item, picture, false) ? picture.Width() : 0;
+}
 
 TEST_F(SampleInstallation, EachResourceFolderListsItsSignedPicturesAsPredefined) {
   const std::vector<TCollectionCase> cases = {
-      {"cliparts", {".PNG", ".JNG"}, {"corazon.png", "estrella.png", "sol.png"}},
-      {"frames", {".PNG", ".JNG", ".MNG"}, {"marco_clasico.png", "marco_moderno.png"}},
-      {"masks", {".PNG", ".JNG"}, {"mascara_oval.png", "mascara_redonda.png"}},
+      {"cliparts", {".PNG", ".JNG"}, {"corazon.png", "estrella.png", "sol.png"}, 200},
+      {"frames", {".PNG", ".JNG", ".MNG"}, {"marco_clasico.png", "marco_moderno.png"}, 200},
+      {"masks", {".PNG", ".JNG"}, {"mascara_oval.png", "mascara_redonda.png"}, 200},
+      {"metafiles", {".WMF", ".EMF"}, {"elipse_azul.emf", "elipse_roja.emf"}, 200},
   };
   for (const TCollectionCase& c : cases) {
     const fs::path folder = Resources() / c.Folder;
@@ -93,9 +109,7 @@ TEST_F(SampleInstallation, EachResourceFolderListsItsSignedPicturesAsPredefined)
     EXPECT_EQ(items, c.Items) << c.Folder;
     for (const std::string& item : items) {
       EXPECT_TRUE(foundation::FileHasPictureSignature(folder / item)) << item;
-      platform::TBitmap32 picture;
-      EXPECT_TRUE(foundation::LoadFileToBitmap32(folder / item, picture, false)) << item;
-      EXPECT_EQ(picture.Width(), 200) << item;
+      EXPECT_EQ(ItemWidth(folder / item), c.Width) << item;
     }
   }
 }
@@ -173,8 +187,8 @@ TEST_F(SampleInstallation, TheCatalogueOffersATemplateThatDownloadsAndOpens) {
   foundation::TFtpSettings settings;
   settings.Host = "127.0.0.1";
   settings.Port = lab.ftp_port();
-  settings.User = "plantillas";  // the template account of ftp.xml
-  settings.Password = "Plant-2051";
+  settings.User = testsupport::LabsimFtp::kAlbumsUser;
+  settings.Password = testsupport::LabsimFtp::kAlbumsPassword;
   foundation::TTcpFtpClient ftp(settings);
   ftp.Connect();
   std::string bytes;

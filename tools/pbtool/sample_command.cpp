@@ -12,7 +12,9 @@
 #include "commands.h"
 #include "foundation/settings/settings.h"
 #include "foundation/util/folder_helpers.h"
+#include "platform/safe_file.h"
 #include "sources/clipart/clipart_manager.h"
+#include "stand_in_metafile.h"
 #include "stand_in_picture.h"
 
 namespace pbtool {
@@ -24,9 +26,21 @@ platform::TColor32 OpaqueColour(const std::string& text) {
   return 0xFF000000u | static_cast<platform::TColor32>(std::stoul(text, nullptr, 16));
 }
 
+int Side(const std::string& text, const char* what) {
+  return static_cast<int>(WholeNumber(text, what, 1, 4096));
+}
+
+// The program takes a resource picture only when it ends with the installation's marker.
+void SignOnRequest(const TInvocation& call) {
+  if (call.Has("--sign"))
+    foundation::AppendTextToFile(call.Operand(0), foundation::PictureSignatureMarker());
+  std::printf("%s: %s x %s\n", call.Operand(0).c_str(), call.Operand(1).c_str(),
+              call.Operand(2).c_str());
+}
+
 void Picture(const TInvocation& call) {
-  const int width = static_cast<int>(WholeNumber(call.Operand(1), "width", 1, 4096));
-  const int height = static_cast<int>(WholeNumber(call.Operand(2), "height", 1, 4096));
+  const int width = Side(call.Operand(1), "width");
+  const int height = Side(call.Operand(2), "height");
   TStandInPicture::TShape shape;
   try {
     shape = TStandInPicture::ShapeNamed(call.Value("--shape").value_or("box"));
@@ -36,10 +50,14 @@ void Picture(const TInvocation& call) {
   TStandInPicture picture(width, height, OpaqueColour(call.Operand(3)), shape);
   picture.Label(call.Operand(4));
   picture.Save(call.Operand(0));
-  // The program takes a resource picture only when it ends with the installation's marker.
-  if (call.Has("--sign"))
-    foundation::AppendTextToFile(call.Operand(0), foundation::PictureSignatureMarker());
-  std::printf("%s: %d x %d\n", call.Operand(0).c_str(), width, height);
+  SignOnRequest(call);
+}
+
+void Shape(const TInvocation& call) {
+  const TStandInMetafile metafile(Side(call.Operand(1), "width"), Side(call.Operand(2), "height"),
+                                  OpaqueColour(call.Operand(3)) & 0xFFFFFFu);
+  platform::SafeSaveFile(call.Operand(0), metafile.Bytes());
+  SignOnRequest(call);
 }
 
 template <size_t N>
@@ -76,7 +94,8 @@ void Index(const TInvocation& call) {
 const TCommandGroup& SampleGroup() {
   static const TCommandGroup group{
       "sample",
-      "the sample installation's labelled stand-in pictures and its resource folders' indexes",
+      "the sample installation's labelled stand-in pictures and shapes and its resource folders' "
+      "indexes",
       true,
       {{"picture",
         "OUT.png|OUT.jpg WIDTH HEIGHT RRGGBB LABEL",
@@ -84,6 +103,11 @@ const TCommandGroup& SampleGroup() {
         {{"--shape", "SHAPE", "box (the whole picture), disc or ring (box)"},
          {"--sign", "", "end it with the installation's picture marker"}},
         Picture},
+       {"shape",
+        "OUT.emf WIDTH HEIGHT RRGGBB",
+        "write a stand-in vector shape: an enhanced metafile of one filled ellipse",
+        {{"--sign", "", "end it with the installation's picture marker"}},
+        Shape},
        {"index",
         "FOLDER KIND",
         "open a resource folder's \"index.rec\" (made when missing) for KIND cliparts, metafiles, "
