@@ -80,6 +80,14 @@ template() {
     --thumbs "$resources/thumbs" >/dev/null
   "$pbtool" pkg zip "$resources" "$content/$stem.nvb" --bin "$bin" >/dev/null
   printf 'id=%s\r\nversion=2\r\n' "$id" >"$content/info.txt"
+  # The first spread's layout as a page template for both halves (two landscape frames and one
+  # upright, for the automatic composition too), the cover as the covers' one.
+  "$pbtool" sample page-template "$resources/$stem.def" 1 "$content/plantilles/doble_3fotos.nvb" \
+    --bin "$bin" >/dev/null
+  "$pbtool" nvb index-add "$content/plantilles/index.xml" doble_3fotos.nvb 2 1 1 1 1 \
+    --bin "$bin" >/dev/null
+  "$pbtool" sample page-template "$resources/$stem.def" 0 "$content/tapes/tapa_1foto.nvb" \
+    --bin "$bin" >/dev/null
   for background in azul:CFE2F3 verde:D9EAD3; do
     picture "$work/$stem/fondo_${background%:*}.jpg" 600 600 "${background#*:}" \
       "fondo ${background%:*}"

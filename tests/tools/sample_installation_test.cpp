@@ -20,6 +20,7 @@
 #include "foundation/settings/settings.h"
 #include "packages/package.h"
 #include "packages/resource_package.h"
+#include "packages/template_index.h"
 #include "packages/template_package.h"
 #include "persist/persist_doc.h"
 #include "persist/persist_xml.h"
@@ -225,6 +226,24 @@ TEST_F(SampleInstallation, TheTemplatesAlbumOpensWithItsCoverSpreadsAndPhotoFram
   source.Transfer(adapter, source);
   EXPECT_EQ(document.GetPageCount(), 3);
   EXPECT_EQ(document.CountEmptyPhotoFrames(), 7) << "seven photo frames for the customer to fill";
+}
+
+TEST_F(SampleInstallation, TheTemplateOffersASpreadLayoutForTheAutomaticCompositionAndACover) {
+  packages::TNVT nvt;
+  int32_t result = -1;
+  nvt.Unpack(Albums() / "alb2020.nvt2", work_ / "cache", result);
+  std::vector<packages::TTemplateInfo> spreads;
+  nvt.Index->ListTemplates(spreads, 0, true, 3);
+  ASSERT_EQ(spreads.size(), 1u);
+  EXPECT_EQ(spreads[0].FileName, "doble_3fotos");
+  EXPECT_EQ(spreads[0].BShapeCounterH + spreads[0].BShapeCounterV, 3);
+
+  // The template and cover browsers list the packages' thumbnails.
+  for (const fs::path& folder : {nvt.GetTemplatesDir(), nvt.GetCoversDir()}) {
+    const fs::path thumbs = work_ / "thumbs" / folder.filename();
+    packages::TNVB().ExtractThumbsOfFolder(folder, thumbs, true, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(thumbs), fs::directory_iterator()), 1) << folder;
+  }
 }
 
 TEST_F(SampleInstallation, ADamagedIndexIsRefusedWithItsFileAndKeptAsItWas) {

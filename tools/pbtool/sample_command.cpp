@@ -8,10 +8,16 @@
 #include <string_view>
 #include <vector>
 
+#include "album/album_init.h"
+#include "album/document/document.h"
 #include "argument_values.h"
 #include "commands.h"
 #include "foundation/settings/settings.h"
 #include "foundation/util/folder_helpers.h"
+#include "packages/resource_package.h"
+#include "persist/persist_doc.h"
+#include "persist/persist_manager.h"
+#include "persist/persist_xml.h"
 #include "platform/safe_file.h"
 #include "sources/clipart/clipart_manager.h"
 #include "stand_in_metafile.h"
@@ -58,6 +64,29 @@ void Shape(const TInvocation& call) {
                                   OpaqueColour(call.Operand(3)) & 0xFFFFFFu);
   platform::SafeSaveFile(call.Operand(0), metafile.Bytes());
   SignOnRequest(call);
+}
+
+// Opens the definition into an album working in a fresh folder of the package temporary folder
+// and saves one of its pages as a page template, as the program's template save does.
+void PageTemplate(const TInvocation& call) {
+  RequireFile(call.Operand(0));
+  album::InitAlbum();
+  album::TDocument document;
+  document.SetDefName(album::TDocument::MakeTempDefName());
+  document.OpenWorkDir(packages::TNVB::GetWorkDir() / document.DefName());
+  persist::TPersistXML source(call.Operand(0));
+  source.Kind = persist::TPersists::kOpenProject;
+  persist::TPersistDoc adapter(&document);
+  source.Transfer(adapter, source);
+  const int page =
+      static_cast<int>(WholeNumber(call.Operand(1), "page", 0, document.GetPageCount() - 1));
+  persist::TPersistManager::GetInstance().SaveTemplate(*document.GetPage(page), call.Operand(2),
+                                                       false, false, true, false, ".jpg", true,
+                                                       {".jpg", ".png"});
+  // The album's working copy is no longer needed; the program empties the folder at start too.
+  std::error_code error;
+  std::filesystem::remove_all(document.WorkFolder(), error);
+  std::printf("%s: page %d of %s\n", call.Operand(2).c_str(), page, call.Operand(0).c_str());
 }
 
 template <size_t N>
@@ -108,6 +137,11 @@ const TCommandGroup& SampleGroup() {
         "write a stand-in vector shape: an enhanced metafile of one filled ellipse",
         {{"--sign", "", "end it with the installation's picture marker"}},
         Shape},
+       {"page-template",
+        "DEFINITION PAGE OUT.nvb",
+        "save page PAGE (0 the first) of an album definition as a page template",
+        {},
+        PageTemplate},
        {"index",
         "FOLDER KIND",
         "open a resource folder's \"index.rec\" (made when missing) for KIND cliparts, metafiles, "
