@@ -8,16 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "album/album_init.h"
 #include "album/document/document.h"
 #include "argument_values.h"
 #include "commands.h"
+#include "definition_reader.h"
 #include "foundation/settings/settings.h"
 #include "foundation/util/folder_helpers.h"
 #include "packages/resource_package.h"
-#include "persist/persist_doc.h"
 #include "persist/persist_manager.h"
-#include "persist/persist_xml.h"
 #include "platform/safe_file.h"
 #include "sources/clipart/clipart_manager.h"
 #include "stand_in_metafile.h"
@@ -70,14 +68,10 @@ void Shape(const TInvocation& call) {
 // and saves one of its pages as a page template, as the program's template save does.
 void PageTemplate(const TInvocation& call) {
   RequireFile(call.Operand(0));
-  album::InitAlbum();
   album::TDocument document;
   document.SetDefName(album::TDocument::MakeTempDefName());
   document.OpenWorkDir(packages::TNVB::GetWorkDir() / document.DefName());
-  persist::TPersistXML source(call.Operand(0));
-  source.Kind = persist::TPersists::kOpenProject;
-  persist::TPersistDoc adapter(&document);
-  source.Transfer(adapter, source);
+  ReadDefinitionInto(document, call.Operand(0));
   const int page =
       static_cast<int>(WholeNumber(call.Operand(1), "page", 0, document.GetPageCount() - 1));
   persist::TPersistManager::GetInstance().SaveTemplate(*document.GetPage(page), call.Operand(2),
