@@ -18,6 +18,7 @@ build:
 
 run: deps build
 	cmake --install $(BUILD_DIR) --prefix $(DIST_DIR)
+	./tools/stage-sample.sh $(BUILD_DIR)/bin/pbtool $(DIST_DIR)
 	./tools/run-sample.sh $(BUILD_DIR)/bin/labsim $(DIST_DIR)
 
 test: deps

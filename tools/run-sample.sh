@@ -14,7 +14,7 @@ ftp_root="$dist/labsim-ftp"
 mkdir -p "$ftp_root/albums" "$ftp_root/inbox"
 log=$(mktemp)
 "$labsim" --data "$root/resources/labsim" --secrets "$dist/bin/secrets.cfg" --port 8089 \
-  --ftp-root "$ftp_root" --journal "$journal" >"$log" 2>&1 &
+  --ftp-port 2121 --ftp-root "$ftp_root" --journal "$journal" >"$log" 2>&1 &
 pid=$!
 trap 'kill "$pid" 2>/dev/null; wait "$pid" 2>/dev/null; rm -f "$log"' EXIT
 

@@ -31,5 +31,6 @@ const TCommandGroup& PkgGroup();
 const TCommandGroup& DocGroup();
 const TCommandGroup& AlbumGroup();
 const TCommandGroup& DefGroup();
+const TCommandGroup& SampleGroup();
 
 }  // namespace pbtool

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <string>
 
-#include "album/album_init.h"
 #include "album/document/document.h"
 #include "commands.h"
+#include "definition_reader.h"
 #include "persist/persist_doc.h"
 #include "persist/persist_xml.h"
 
@@ -67,13 +67,9 @@ void Pump(const TInvocation& call) {
 // Opens IN into an album, its pictures found in --images, and saves the album as OUT with its
 // page thumbnails in --thumbs.
 void Reopen(const TInvocation& call) {
-  album::InitAlbum();
   album::TDocument document;
-  persist::TPersistXML source(call.Operand(0));
-  source.Kind = persist::TPersists::kOpenProject;
-  source.ImaSrcDir = call.Value("--images").value_or("");
+  ReadDefinitionInto(document, call.Operand(0), call.Value("--images").value_or(""));
   persist::TPersistDoc adapter(&document);
-  source.Transfer(adapter, source);
   adapter.Kind = persist::TPersists::kSave;
   adapter.ThumbsDir = call.Value("--thumbs").value_or("");
   persist::TPersistXML target(call.Operand(1));

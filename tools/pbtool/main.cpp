@@ -28,7 +28,7 @@ int main(int argc, char* argv[]) {
   const TCommandGroup* const groups[] = {
       &VersionGroup(), &SettingsGroup(), &SignGroup(), &SfsGroup(),   &FontsGroup(), &StorGroup(),
       &ImageGroup(),   &BitmapGroup(),   &HckGroup(),  &SoapGroup(),  &LangGroup(),  &RenderGroup(),
-      &NvbGroup(),     &PkgGroup(),      &DocGroup(),  &AlbumGroup(), &DefGroup(),
+      &NvbGroup(),     &PkgGroup(),      &DocGroup(),  &AlbumGroup(), &DefGroup(),   &SampleGroup(),
   };
   return TCommandLine(groups).Run(std::vector<std::string>(argv + 1, argv + argc));
 }

@@ -1,0 +1,282 @@
+// The sample installation as `make run` stages it, read back through the program's own readers:
+// the resource collections' indexes, the pictures the windows load, the registration conditions
+// and the product template the lab stand-in's catalogue offers over its FTP side.
+#include <gtest/gtest.h>
+
+#include <pugixml.hpp>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "album/album_init.h"
+#include "album/document/document.h"
+#include "engine/metafile/metafile_player.h"
+#include "foundation/ftp/tcp_ftp_client.h"
+#include "foundation/images/image_files.h"
+#include "foundation/settings/app_folders.h"
+#include "foundation/settings/settings.h"
+#include "packages/package.h"
+#include "packages/resource_package.h"
+#include "packages/template_index.h"
+#include "packages/template_package.h"
+#include "persist/persist_doc.h"
+#include "persist/persist_xml.h"
+#include "platform/bitmap32.h"
+#include "platform/cp1252.h"
+#include "sources/clipart/clipart_manager.h"
+#include "support/files.h"
+#include "support/labsim_ftp.h"
+#include "support/labsim_server.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kSources = PB_SOURCE_DIR;
+
+// The installation rules of the build (bin/ with its settings, recursos/ beside it), then the
+// staging script of `make run`. Returns the script's exit status.
+int Stage(const fs::path& dist) {
+  fs::create_directories(dist / "bin");
+  for (const char* file : {"connect.cfg", "secrets.cfg"})
+    fs::copy_file(kSources / "resources" / file, dist / "bin" / file);
+  fs::copy(kSources / "resources" / "recursos", dist / "recursos", fs::copy_options::recursive);
+  const std::string command = "bash '" + (kSources / "tools" / "stage-sample.sh").string() +
+                              "' '" PB_PBTOOL_EXECUTABLE "' '" + dist.string() + "' 2>&1";
+  return std::system(command.c_str());
+}
+
+class SampleInstallation : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    staged_ = std::make_unique<testsupport::TempDir>();
+    stageStatus_ = Stage(Dist());
+  }
+  static void TearDownTestSuite() { staged_.reset(); }
+  // Checked by each test: a failure in the suite's set-up alone would only skip them.
+  void SetUp() override { ASSERT_EQ(stageStatus_, 0) << "staging the sample failed"; }
+
+  SampleInstallation() {
+    foundation::TAppFolders::SetExecutableDir(Dist() / "bin");
+    foundation::InitSettings();
+  }
+  ~SampleInstallation() override { foundation::TAppFolders::SetExecutableDir(previous_); }
+
+  static fs::path Dist() { return staged_->path() / "dist"; }
+  static fs::path Resources() { return Dist() / "recursos"; }
+  static fs::path Albums() { return Dist() / "labsim-ftp" / "albums"; }
+
+  static inline std::unique_ptr<testsupport::TempDir> staged_;
+  static inline int stageStatus_ = -1;
+  fs::path previous_ = foundation::TAppFolders::ExecutableDir();
+  testsupport::TempDir work_;
+};
+
+struct TCollectionCase {
+  const char* Folder;
+  std::vector<std::string> Extensions;
+  std::vector<std::string> Items;
+  int Width;
+};
+
+// The item's width as the program reads it: vector shapes through the metafile player, the
+// rest through the picture readers.
+int ItemWidth(const fs::path& item) {
+  if (item.extension() == ".emf")
+    return engine::TMetafilePlayer(testsupport::ReadFileBytes(item)).Width();
+  platform::TBitmap32 picture;
+  return foundation::LoadFileToBitmap32(item, picture, false) ? picture.Width() : 0;
+}
+
+TEST_F(SampleInstallation, EachResourceFolderListsItsSignedPicturesAsPredefined) {
+  const std::vector<TCollectionCase> cases = {
+      {"cliparts", {".PNG", ".JNG"}, {"corazon.png", "estrella.png", "sol.png"}, 200},
+      {"frames", {".PNG", ".JNG", ".MNG"}, {"marco_clasico.png", "marco_moderno.png"}, 200},
+      {"masks", {".PNG", ".JNG"}, {"mascara_oval.png", "mascara_redonda.png"}, 200},
+      {"metafiles", {".WMF", ".EMF"}, {"elipse_azul.emf", "elipse_roja.emf"}, 200},
+  };
+  for (const TCollectionCase& c : cases) {
+    const fs::path folder = Resources() / c.Folder;
+    ASSERT_TRUE(fs::exists(folder / "index.rec")) << c.Folder;
+    const sources::Tclipartmanager manager(folder, c.Extensions);
+    EXPECT_EQ(manager.ListCollections(true), std::vector<std::string>{"predefinidos"}) << c.Folder;
+    EXPECT_TRUE(manager.ListCollections(false).empty()) << c.Folder;
+    std::vector<std::string> items = manager.ListCollectionFiles("predefinidos");
+    std::ranges::sort(items);
+    EXPECT_EQ(items, c.Items) << c.Folder;
+    for (const std::string& item : items) {
+      EXPECT_TRUE(foundation::FileHasPictureSignature(folder / item)) << item;
+      EXPECT_EQ(ItemWidth(folder / item), c.Width) << item;
+    }
+  }
+}
+
+TEST_F(SampleInstallation, StandInShapesLeaveTheirTransparencyWhereTheProgramLooksThrough) {
+  platform::TBitmap32 frame, clipart;
+  ASSERT_TRUE(
+      foundation::LoadFileToBitmap32(Resources() / "frames" / "marco_clasico.png", frame, false));
+  ASSERT_TRUE(foundation::LoadFileToBitmap32(Resources() / "cliparts" / "sol.png", clipart, false));
+  EXPECT_EQ(frame.Pixel(100, 40) >> 24, 0u) << "a frame's middle shows the photo";
+  EXPECT_EQ(frame.Pixel(5, 100) >> 24, 0xFFu);
+  EXPECT_EQ(clipart.Pixel(2, 2) >> 24, 0u) << "a clipart's corners show the page";
+  EXPECT_EQ(clipart.Pixel(100, 20) >> 24, 0xFFu);
+}
+
+TEST_F(SampleInstallation, EveryPictureTheWindowsLoadIsThereAndDecodes) {
+  const char* const pictures[] = {"ico/manual.png",
+                                  "ico/mail.png",
+                                  "ico/arrow_prior.png",
+                                  "ico/arrow_next.png",
+                                  "ico/a_mano.png",
+                                  "ico/automatico.png",
+                                  "ico/grabar_cd.png",
+                                  "ico/grabaar_unidad.png",
+                                  "ico/enviar_internet.png",
+                                  "ico/aceptar.png",
+                                  "maquetador/minimizar.png",
+                                  "maquetador/minimizar2.png",
+                                  "maquetador/cerrar.png",
+                                  "maquetador/cerrar2.png",
+                                  "maquetador/barra_prog.png",
+                                  "maquetador/alert1.jpg",
+                                  "maquetador/alert2.jpg",
+                                  "principal/abrir.png",
+                                  "principal/logo.png",
+                                  "logos/logo.png",
+                                  "textures/lino.jpg",
+                                  "textures/papel.jpg",
+                                  "textures/madera.jpg",
+                                  "intro.jpg",
+                                  "udocument/voidima.png",
+                                  "select_led.png",
+                                  "trash.png"};
+  for (const char* name : pictures) {
+    platform::TBitmap32 picture;
+    EXPECT_TRUE(foundation::LoadFileToBitmap32(Resources() / name, picture, false)) << name;
+  }
+}
+
+TEST_F(SampleInstallation, TheRegistrationConditionsAreSpanishText) {
+  const std::string text =
+      platform::DecodeStoredText(testsupport::ReadFileBytes(Resources() / "conditions.txt"));
+  EXPECT_TRUE(text.starts_with("Condiciones de registro")) << text;
+  EXPECT_NE(text.find("instalación de muestra"), std::string::npos);
+}
+
+// The first product of the stand-in's catalogue whose template the albums tree holds.
+pugi::xml_node OfferedProduct(const pugi::xml_document& catalogue, const fs::path& albums) {
+  for (const pugi::xml_node product : catalogue.child("catalog").children("albumData"))
+    if (fs::exists(albums / product.child_value("ficheroPlantilla"))) return product;
+  return {};
+}
+
+TEST_F(SampleInstallation, TheCatalogueOffersATemplateThatDownloadsAndOpens) {
+  pugi::xml_document catalogue;
+  ASSERT_TRUE(catalogue.load_file((kSources / "resources" / "labsim" / "catalog.xml").c_str()));
+  const pugi::xml_node product = OfferedProduct(catalogue, Albums());
+  ASSERT_TRUE(product) << "no product's template is in the albums tree";
+  const std::string file = product.child_value("ficheroPlantilla");
+
+  testsupport::LabsimOptions options;
+  options.executable = PB_LABSIM_EXECUTABLE;
+  options.args = {"--ftp-port", "0", "--ftp-root", (Dist() / "labsim-ftp").string()};
+  testsupport::LabsimServer lab(options);
+  foundation::TFtpSettings settings;
+  settings.Host = "127.0.0.1";
+  settings.Port = lab.ftp_port();
+  settings.User = testsupport::LabsimFtp::kAlbumsUser;
+  settings.Password = testsupport::LabsimFtp::kAlbumsPassword;
+  foundation::TTcpFtpClient ftp(settings);
+  ftp.Connect();
+  std::string bytes;
+  ftp.Retrieve(file, [&](const char* data, size_t size) { bytes.append(data, size); });
+  ftp.Disconnect();
+  ASSERT_EQ(bytes, testsupport::ReadFileBytes(Albums() / file));
+
+  const fs::path downloaded = work_ / file;
+  testsupport::WriteFileBytes(downloaded, bytes);
+  packages::TNVT nvt;
+  int32_t result = -1;
+  nvt.Unpack(downloaded, work_ / "cache", result);
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(packages::TNVT::ReadFolderId(nvt.UnpackedFolder), product.child_value("idProducto"));
+  EXPECT_TRUE(fs::is_regular_file(nvt.ResourcePackage));
+  EXPECT_TRUE(fs::is_directory(nvt.GetTemplatesDir()));
+  EXPECT_FALSE(packages::TNVB::FilesWithExt(nvt.GetBackgroundsDir(), ".nvr").empty());
+}
+
+TEST_F(SampleInstallation, TheTemplatesAlbumOpensWithItsCoverSpreadsAndPhotoFrames) {
+  packages::TNVT nvt;
+  int32_t result = -1;
+  nvt.Unpack(Albums() / "alb2020.nvt2", work_ / "cache", result);
+  packages::TPackage resources;
+  resources.Unpack(nvt.ResourcePackage, work_ / "album", result);
+  ASSERT_EQ(result, 0);
+  EXPECT_FALSE(fs::is_empty(work_ / "album" / "thumbs"));
+
+  album::InitAlbum();
+  album::TDocument document;
+  persist::TPersistXML source((work_ / "album" / "alb2020.def").string());
+  source.Kind = persist::TPersists::kOpenProject;
+  persist::TPersistDoc adapter(&document);
+  source.Transfer(adapter, source);
+  EXPECT_EQ(document.GetPageCount(), 3);
+  EXPECT_EQ(document.CountEmptyPhotoFrames(), 7) << "seven photo frames for the customer to fill";
+}
+
+TEST_F(SampleInstallation, TheTemplateOffersASpreadLayoutForTheAutomaticCompositionAndACover) {
+  packages::TNVT nvt;
+  int32_t result = -1;
+  nvt.Unpack(Albums() / "alb2020.nvt2", work_ / "cache", result);
+  std::vector<packages::TTemplateInfo> spreads;
+  nvt.Index->ListTemplates(spreads, 0, true, 3);
+  ASSERT_EQ(spreads.size(), 1u);
+  EXPECT_EQ(spreads[0].FileName, "doble_3fotos");
+  EXPECT_EQ(spreads[0].BShapeCounterH + spreads[0].BShapeCounterV, 3);
+
+  // The template and cover browsers list the packages' thumbnails.
+  for (const fs::path& folder : {nvt.GetTemplatesDir(), nvt.GetCoversDir()}) {
+    const fs::path thumbs = work_ / "thumbs" / folder.filename();
+    packages::TNVB().ExtractThumbsOfFolder(folder, thumbs, true, 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator(thumbs), fs::directory_iterator()), 1) << folder;
+  }
+}
+
+TEST_F(SampleInstallation, ADamagedIndexIsRefusedWithItsFileAndKeptAsItWas) {
+  const fs::path folder = work_ / "cliparts";
+  fs::copy(Resources() / "cliparts", folder);
+  const std::string damaged = "<?xml version = \"1.0\"?>\r\n<index>\r\n<predef>\r\n";
+  testsupport::WriteFileBytes(folder / "index.rec", damaged);
+  try {
+    sources::Tclipartmanager manager(folder, {".PNG"});
+    FAIL() << "a damaged index opened";
+  } catch (const sources::EClipsIndexError& error) {
+    EXPECT_NE(std::string(error.what()).find("index.rec"), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(folder / "index.rec"), damaged);
+}
+
+TEST_F(SampleInstallation, ACutTemplateIsRefusedAndLeavesNoCache) {
+  const fs::path cut = work_ / "alb2020.nvt2";
+  const std::string bytes = testsupport::ReadFileBytes(Albums() / "alb2020.nvt2");
+  testsupport::WriteFileBytes(cut, bytes.substr(0, bytes.size() / 2));
+  packages::TNVT nvt;
+  int32_t result = 0;
+  EXPECT_THROW(nvt.Unpack(cut, work_ / "cache", result), packages::EPackageError);
+  EXPECT_FALSE(fs::exists(work_ / "cache"));
+}
+
+TEST_F(SampleInstallation, StagingRefusesAFolderThatIsNoInstallation) {
+  const fs::path empty = work_ / "empty";
+  fs::create_directories(empty);
+  const std::string command = "bash '" + (kSources / "tools" / "stage-sample.sh").string() +
+                              "' '" PB_PBTOOL_EXECUTABLE "' '" + empty.string() + "' 2>/dev/null";
+  EXPECT_NE(std::system(command.c_str()), 0);
+  EXPECT_TRUE(fs::is_empty(empty));
+}
+
+}  // namespace
