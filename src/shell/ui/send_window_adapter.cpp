@@ -43,6 +43,7 @@ std::vector<db::albumData> TSendWindowAdapter::Catalogue(const TAlbumList& album
   std::vector<db::albumData> catalogue;
   for (const auto& album : albums) {
     db::albumData entry;
+    entry.errorCode = 0;
     entry.idProducto = album->ProductId;
     entry.catalogo.emplace();
     for (const auto& variant : album->Variants) {

@@ -11,6 +11,8 @@
 #include "persist/persist_manager.h"
 #include "platform/queued_dispatcher.h"
 #include "send/send_fixture.h"
+#include "shell/catalogue/album.h"
+#include "shell/catalogue/distributor_switches.h"
 #include "shell/ui/send_window_adapter.h"
 #include "support/files.h"
 
@@ -110,6 +112,37 @@ TEST_F(WebOrderPathTest, AWebPageOrderOfTheOpenAlbumEndsAsThePackageOnTheDesktop
     EXPECT_NE(package.find(piece), std::string::npos) << piece;
   EXPECT_EQ(TrailerTexts(package),
             (std::vector<std::string>{"2051", "?", "0", "ALB2020", "QUIRN", "ALB2020-24"}));
+}
+
+// The controller decides the channels by the send window's own copy of the distributor.
+TEST_F(WebOrderPathTest, ThePreparedWindowHandsTheControllerItsDistributor) {
+  std::unique_ptr<TSendWindowAdapter> send = Adapter();
+  EXPECT_FALSE(send->Distributor());
+  send->InitializeSend(true, {});
+  ASSERT_TRUE(dispatcher_.ProcessUntil([&] { return send->Prepared(); }, milliseconds(20000)));
+  // Stand-in's 2051: every switch on but the invitation.
+  EXPECT_EQ(TDistributorSwitches::From(send->Distributor()),
+            (TDistributorSwitches{true, true, true, true, false, true, true, true, true}));
+}
+
+TEST(SendWindowAdapter, TheCatalogueNamesEachProductWithItsVariantsCodes) {
+  TAlbumList albums;
+  for (const char* id : {"ALB2020", "CAL2021"}) {
+    albums.push_back(std::make_unique<TAlbum>("2051", "", ""));
+    albums.back()->ProductId = id;
+    for (const char* size : {"-20", "-24"})
+      albums.back()->AddVariant().ProductCode = id + std::string(size);
+  }
+  const std::vector<foundation::dbinterface::albumData> catalogue =
+      TSendWindowAdapter::Catalogue(albums);
+  ASSERT_EQ(catalogue.size(), 2u);
+  for (size_t i = 0; i < catalogue.size(); ++i) {
+    EXPECT_EQ(catalogue[i].errorCode, 0);
+    EXPECT_EQ(catalogue[i].idProducto, albums[i]->ProductId);
+    ASSERT_TRUE(catalogue[i].catalogo);
+    ASSERT_EQ(catalogue[i].catalogo->size(), 2u);
+    EXPECT_EQ((*catalogue[i].catalogo)[1].codigoProducto, albums[i]->ProductId + "-24");
+  }
 }
 
 }  // namespace
