@@ -64,7 +64,7 @@ bool TSendWindowAdapter::Prepared() const { return FWindow->Model().Prepared(); 
 
 std::optional<db::distribuidorData> TSendWindowAdapter::Distributor() const {
   const order::TDistributorFlags& flags = FWindow->Model().Distributor();
-  if (!flags.Received) return std::nullopt;
+  if (!flags.Valid) return std::nullopt;
   db::distribuidorData record;
   record.errorCode = 0;
   record.envio_cd = flags.EnvioCd;

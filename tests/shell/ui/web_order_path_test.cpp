@@ -125,6 +125,15 @@ TEST_F(WebOrderPathTest, ThePreparedWindowHandsTheControllerItsDistributor) {
             (TDistributorSwitches{true, true, true, true, false, true, true, true, true}));
 }
 
+// A distributor the lab does not know leaves the controller to the catalogue's switches.
+TEST_F(WebOrderPathTest, AnInvalidDistributorAnswerIsNoDistributor) {
+  installation_.WriteConnect("9999");
+  std::unique_ptr<TSendWindowAdapter> send = Adapter();
+  send->InitializeSend(true, {});
+  ASSERT_TRUE(dispatcher_.ProcessUntil([&] { return send->Prepared(); }, milliseconds(20000)));
+  EXPECT_FALSE(send->Distributor());
+}
+
 TEST(SendWindowAdapter, TheCatalogueNamesEachProductWithItsVariantsCodes) {
   TAlbumList albums;
   for (const char* id : {"ALB2020", "CAL2021"}) {
