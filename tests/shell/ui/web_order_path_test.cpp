@@ -52,10 +52,11 @@ class WebOrderPathTest : public editortest::FacadeFixture {
 
   fs::path Desktop() const { return dir_ / "Escritorio"; }
 
-  void OpenSavedAlbum() {
+  // extraPages: how many pages the chosen variant has beyond the album's.
+  void OpenSavedAlbum(int extraPages = 0) {
     Facade.OpenTemplate(MakeTemplate("boda", "id=T-1\r\n"), &Host, nullptr);
     editor::TProductSelection product;
-    product.Chosen.Pages = Facade.GetDocument()->GetEditablePageCount();
+    product.Chosen.Pages = Facade.GetDocument()->GetEditablePageCount() + extraPages;
     product.Chosen.TemplateFileName = "boda.nvt";
     Facade.SetProduct(product);
     ASSERT_TRUE(Facade.SaveProject(project_, false));
@@ -112,6 +113,30 @@ TEST_F(WebOrderPathTest, AWebPageOrderOfTheOpenAlbumEndsAsThePackageOnTheDesktop
     EXPECT_NE(package.find(piece), std::string::npos) << piece;
   EXPECT_EQ(TrailerTexts(package),
             (std::vector<std::string>{"2051", "?", "0", "ALB2020", "QUIRN", "ALB2020-24"}));
+}
+
+// The album the lab could not bind: the variant has other pages than the open album.
+TEST_F(WebOrderPathTest, AnAlbumWithoutTheVariantsPagesIsRefusedAndNothingIsWritten) {
+  OpenSavedAlbum(2);
+  std::unique_ptr<TSendWindowAdapter> send = Adapter();
+  send->InitializeSend(true, {});
+  ASSERT_TRUE(dispatcher_.ProcessUntil([&] { return send->Prepared(); }, milliseconds(20000)));
+  int sent = 0;
+  send->SetOrder("ALB2020", "ALB2020-24", "QUIRN", [&] { return ++sent > 0; });
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  dialogs_.AnswerDialog([&](QDialog& dialog) {
+    Child<QRadioButton>(dialog, "CBEnvioWeb")->click();
+    Child<QPushButton>(dialog, "BNext")->click();
+    Child<QPushButton>(dialog, "BtnSendWeb")->click();
+    dialog.reject();
+    return dialog.result();
+  });
+  EXPECT_NE(send->ShowSendDialog(true, true, true, false), ISendWindow::kOrderDone);
+  ASSERT_EQ(dialogs_.ShownMessages.size(), 1u);
+  EXPECT_TRUE(dialogs_.ShownMessages[0].Text.startsWith("El trabajo parece erroneo"))
+      << dialogs_.ShownMessages[0].Text.toStdString();
+  EXPECT_EQ(sent, 0);
+  EXPECT_FALSE(fs::exists(Desktop() / "pedido.nvb3"));
 }
 
 // The controller decides the channels by the send window's own copy of the distributor.
