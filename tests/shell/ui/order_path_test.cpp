@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <sstream>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "editor/facade/facade_fixture.h"
@@ -37,10 +40,10 @@ std::vector<std::string> TrailerTexts(const std::string& package) {
 }
 
 // An album opened from a template and saved, as the editor has it at "Encargar", ordered
-// through the real send window against the lab stand-in.
-class WebOrderPathTest : public editortest::FacadeFixture {
+// through the real send window against the lab stand-in and its FTP inbox.
+class OrderPathTest : public editortest::FacadeFixture {
  protected:
-  WebOrderPathTest() {
+  OrderPathTest() {
     foundation::App();
     // The facade's placeholder picture, in the send installation the test now runs in.
     const fs::path udocument = installation_.Bin() / ".." / "recursos" / "udocument";
@@ -74,12 +77,19 @@ class WebOrderPathTest : public editortest::FacadeFixture {
 
   platform::TQueuedDispatcher dispatcher_;
   platform::TScopedDispatcher scope_{dispatcher_};
-  order::SendInstallation installation_;
+  // The stand-in serves the orders' FTP inbox itself.
+  static std::vector<std::string> LabArgs(const fs::path& root) {
+    fs::create_directories(root / "inbox");
+    return {"--hang-ms", "20000", "--ftp-port", "0", "--ftp-root", root.string()};
+  }
+
+  testsupport::TempDir ftpRoot_;
+  order::SendInstallation installation_{LabArgs(ftpRoot_.path())};
   foundation::TScriptedDialogRunner dialogs_;
   fs::path project_ = dir_ / "boda-pedido.nvc2";
 };
 
-TEST_F(WebOrderPathTest, AWebPageOrderOfTheOpenAlbumEndsAsThePackageOnTheDesktop) {
+TEST_F(OrderPathTest, AWebPageOrderOfTheOpenAlbumEndsAsThePackageOnTheDesktop) {
   OpenSavedAlbum();
   std::unique_ptr<TSendWindowAdapter> send = Adapter();
   send->InitializeSend(true, {});
@@ -115,8 +125,53 @@ TEST_F(WebOrderPathTest, AWebPageOrderOfTheOpenAlbumEndsAsThePackageOnTheDesktop
             (std::vector<std::string>{"2051", "?", "0", "ALB2020", "QUIRN", "ALB2020-24"}));
 }
 
+// A direct order: the customer logs in, the album's package goes into the lab's inbox, the lab
+// confirms it, the controller's callback runs and the window ends with the order done.
+TEST_F(OrderPathTest, ADirectOrderOfTheOpenAlbumReachesTheInboxAndTheController) {
+  OpenSavedAlbum();
+  std::unique_ptr<TSendWindowAdapter> send = Adapter();
+  send->InitializeSend(true, {});
+  ASSERT_TRUE(dispatcher_.ProcessUntil([&] { return send->Prepared(); }, milliseconds(20000)));
+  int sent = 0;
+  send->SetOrder("ALB2020", "ALB2020-24", "QUIRN", [&] { return ++sent > 0; });
+  dialogs_.AnswerDialog([&](QDialog& dialog) {
+    Child<QRadioButton>(dialog, "CBEnvioFTP")->click();
+    Child<QPushButton>(dialog, "BNext")->click();
+    Child<QLineEdit>(dialog, "EMail")->setText("lucia.martin@example.com");
+    Child<QLineEdit>(dialog, "EPassword")->setText("Pilar2024");
+    Child<QPushButton>(dialog, "BNextLogin")->click();
+    EXPECT_TRUE(
+        dispatcher_.ProcessUntil([&] { return dialog.result() == 1; }, milliseconds(60000)));
+    return dialog.result();
+  });
+  dialogs_.AnswerDialog([](QDialog& basket) {
+    Child<QRadioButton>(basket, "RBSeguir")->click();
+    Child<QPushButton>(basket, "BAceptar")->click();
+    return basket.result();
+  });
+
+  EXPECT_EQ(send->ShowSendDialog(true, false, true, false), ISendWindow::kOrderDone);
+  EXPECT_EQ(sent, 1);
+  // Every file the lab was told of lies in the order's folder with the CRC it was told.
+  const nlohmann::json reported = installation_.LastArgs("pedidoEnviado");
+  const fs::path folder =
+      ftpRoot_.path() / "inbox" / ("2051_" + reported["id_pedido"].get<std::string>());
+  std::stringstream files(reported["ficheros"].get<std::string>());
+  int count = 0;
+  for (std::string file; std::getline(files, file, ',');) {
+    const size_t dash = file.rfind('-');
+    const std::string bytes = testsupport::ReadFileBytes(folder / file.substr(0, dash));
+    EXPECT_EQ(
+        std::to_string(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size())),
+        file.substr(dash + 1))
+        << file;
+    ++count;
+  }
+  EXPECT_GT(count, 0);
+}
+
 // The album the lab could not bind: the variant has other pages than the open album.
-TEST_F(WebOrderPathTest, AnAlbumWithoutTheVariantsPagesIsRefusedAndNothingIsWritten) {
+TEST_F(OrderPathTest, AnAlbumWithoutTheVariantsPagesIsRefusedAndNothingIsWritten) {
   OpenSavedAlbum(2);
   std::unique_ptr<TSendWindowAdapter> send = Adapter();
   send->InitializeSend(true, {});
@@ -140,7 +195,7 @@ TEST_F(WebOrderPathTest, AnAlbumWithoutTheVariantsPagesIsRefusedAndNothingIsWrit
 }
 
 // The controller decides the channels by the send window's own copy of the distributor.
-TEST_F(WebOrderPathTest, ThePreparedWindowHandsTheControllerItsDistributor) {
+TEST_F(OrderPathTest, ThePreparedWindowHandsTheControllerItsDistributor) {
   std::unique_ptr<TSendWindowAdapter> send = Adapter();
   EXPECT_FALSE(send->Distributor());
   send->InitializeSend(true, {});
@@ -151,7 +206,7 @@ TEST_F(WebOrderPathTest, ThePreparedWindowHandsTheControllerItsDistributor) {
 }
 
 // A distributor the lab does not know leaves the controller to the catalogue's switches.
-TEST_F(WebOrderPathTest, AnInvalidDistributorAnswerIsNoDistributor) {
+TEST_F(OrderPathTest, AnInvalidDistributorAnswerIsNoDistributor) {
   installation_.WriteConnect("9999");
   std::unique_ptr<TSendWindowAdapter> send = Adapter();
   send->InitializeSend(true, {});
