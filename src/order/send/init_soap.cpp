@@ -161,7 +161,8 @@ void TInitSoap::CopyDistributorFlags() {
              d.ver_marcos,
              d.ver_mascaras,
              d.ver_formas,
-             d.access_clientarea};
+             d.access_clientarea,
+             true};
   } else {
     flags = {flags.Received};
   }

@@ -36,6 +36,8 @@ struct TDistributorFlags {
   bool VerMascaras = false;
   bool VerFormas = false;
   bool AccessClientarea = false;
+  // The answer was a distributor's record (error code 0): the flags above are its own.
+  bool Valid = false;
 };
 
 struct TInitSoapResult {

@@ -15,20 +15,24 @@
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/instance_lock.h"
 #include "foundation/util/util.h"
+#include "order/ui/frm_burn.h"
+#include "order/ui/send/frm_burn_ftp.h"
 #include "packages/package.h"
 #include "packages/project_package.h"
 #include "persist/persist_manager.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/ui/browser_view.h"
+#include "shell/ui/burn_window_adapter.h"
+#include "shell/ui/channel_chooser_adapter.h"
 #include "shell/ui/editor_window_adapter.h"
 #include "shell/ui/form_msg_new_version.h"
 #include "shell/ui/form_open_alb.h"
 #include "shell/ui/form_sel_prods.h"
 #include "shell/ui/frm_new_open.h"
-#include "shell/ui/pending_windows.h"
 #include "shell/ui/qt_manual_service.h"
 #include "shell/ui/qt_shell_host.h"
 #include "shell/ui/qt_shell_notices.h"
+#include "shell/ui/send_window_adapter.h"
 #include "shell/ui/splash.h"
 #include "shell/wizard/projects_folder.h"
 #include "shell/wizard/wizard_controller.h"
@@ -111,15 +115,18 @@ void TProgramStart::BuildController() {
   };
   services.OpenManual = [this](bool skipCheck) { return FManual->OpenManual(skipCheck); };
   FStartPage = std::make_unique<TFrmNewOpen>(std::move(services));
-  FPending = std::make_unique<TPendingWindows>();
   FEditor = std::make_unique<TEditorWindowAdapter>();
+  FChannelChooser = std::make_unique<TChannelChooserAdapter>(order::GetFrmBurnFtp());
+  FSend = TSendWindowAdapter::ForInstallation([this] { return FEditor->CurrentProjectFile(); },
+                                              [this] { return FController->CustomerLoggedIn(); });
+  FBurn = std::make_unique<TBurnWindowAdapter>(order::GetFrmBurn());
   FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
   FOpenProject = MakeOpenProjectWindow();
-  TWizardWindows windows{FHost.get(),      FNotices.get(),
-                         FStartPage.get(), FOpenProject.get(),
-                         FSelProds.get(),  FEditor.get(),
-                         FPending.get(),   FPending.get(),
-                         FPending.get(),   &TFormMsgNewVersion::GetInstance(),
+  TWizardWindows windows{FHost.get(),           FNotices.get(),
+                         FStartPage.get(),      FOpenProject.get(),
+                         FSelProds.get(),       FEditor.get(),
+                         FChannelChooser.get(), FSend.get(),
+                         FBurn.get(),           &TFormMsgNewVersion::GetInstance(),
                          FManual.get()};
   TWizardEnvironment environment;
   environment.ConnectFile = foundation::TConnectSettings::DefaultFile();

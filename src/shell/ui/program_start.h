@@ -19,10 +19,12 @@ class TEditorWindowAdapter;
 class TFormSelProds;
 class TFrmNewOpen;
 class TFormOpenAlb;
-class TPendingWindows;
+class TBurnWindowAdapter;
+class TChannelChooserAdapter;
 class TQtManualService;
 class TQtShellHost;
 class TQtShellNotices;
+class TSendWindowAdapter;
 class TSplash;
 class TWizardController;
 
@@ -58,8 +60,10 @@ class TProgramStart {
   std::unique_ptr<TQtShellNotices> FNotices;
   std::unique_ptr<TQtManualService> FManual;
   std::unique_ptr<TFrmNewOpen> FStartPage;
-  std::unique_ptr<TPendingWindows> FPending;
   std::unique_ptr<TEditorWindowAdapter> FEditor;
+  std::unique_ptr<TChannelChooserAdapter> FChannelChooser;
+  std::unique_ptr<TSendWindowAdapter> FSend;
+  std::unique_ptr<TBurnWindowAdapter> FBurn;
   std::unique_ptr<TFormSelProds> FSelProds;
   std::unique_ptr<TFormOpenAlb> FOpenProject;
   std::unique_ptr<TWizardController> FController;
