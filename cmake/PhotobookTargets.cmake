@@ -30,6 +30,9 @@ function(pb_test_binary target)
   add_executable(${target} ${srcs})
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} pb_test_support GTest::gmock GTest::gtest_main)
+  # Every test process gets a home folder of its own (see tests/support/own_home.sh).
+  set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
+                        ${PROJECT_SOURCE_DIR}/tests/support/own_home.sh)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
