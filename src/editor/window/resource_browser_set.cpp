@@ -50,6 +50,7 @@ void TResourceBrowserSet::Prepare(const TBrowserSetup& setup) {
   options.TintColor = kSilhouetteTint;
   browser.FolderItemsDir = setup.Folder.string();
   browser.LoadFolderConfig();
+  if (OnPrepared) OnPrepared(setup.Kind);
 }
 
 void TResourceBrowserSet::LoadFolder(TBrowserKind kind, const std::vector<std::string>& extensions,

@@ -38,6 +38,8 @@ class TResourceBrowserSet : public IResourceBrowsers {
                     bool signedOnly) override;
   std::vector<std::string> ReadFolderConfigNames(const std::filesystem::path& file) override;
 
+  // A browser is prepared for an opening: its loaded report is yet to come.
+  std::function<void(TBrowserKind kind)> OnPrepared;
   // A browser was made: the window shows it in the kind's tab.
   std::function<void(TBrowserKind kind, sources::TFrameEntradaSingle& browser)> OnCreated;
   // A browser has loaded and been sorted.

@@ -48,6 +48,7 @@ class TResourceWait {
 
   // A template or project starts opening.
   void ClearLoaded();
+  void ClearLoaded(TBrowserKind kind) { FLoaded[Index(kind)] = false; }
   void BrowserLoaded(TBrowserKind kind, int viewerCount);
   bool Loaded(TBrowserKind kind) const { return FLoaded[Index(kind)]; }
   bool HasItems(TBrowserKind kind) const { return FHasItems[Index(kind)]; }
