@@ -9,7 +9,6 @@
 #include "editor/ui/form_bk_cfg.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_select_color.h"
-#include "editor/window/resource_viewers.h"
 #include "foundation/ui/dialog_runner.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_color.h"
@@ -17,8 +16,11 @@
 #include "sources/drag/drag_object_color.h"
 #include "sources/drag/drag_object_text.h"
 #include "sources/drag/drag_text.h"
+#include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/picker/frm_select_carpeta.h"
 #include "sources/ui/busy_cursor.h"
 #include "sources/ui/drag_button_view.h"
+#include "sources/ui/frame_explorer_imas2_view.h"
 #include "sources/ui/frm_collection.h"
 #include "sources/ui/thumbnail_view.h"
 #include "sources/ui/viewer_drag.h"
@@ -59,6 +61,7 @@ TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& f
   FMasks = AddTab("tsmascaras", "Máscaras");
   FShapes = AddTab("tsformas", "Formas");
   BuildToolbox(*AddTab("tsNewtextosImas", "Nuevos textos y casillas"));
+  BuildExplorer(*AddTab("tabimages", "Mis fotos"));
 
   FBrowsers.OnPrepared = [this](TBrowserKind kind) { FWait.ClearLoaded(kind); };
   FBrowsers.OnCreated = [this](TBrowserKind kind, sources::TFrameEntradaSingle& browser) {
@@ -67,11 +70,8 @@ TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& f
   FBrowsers.OnLoaded = [this](TBrowserKind kind, int count) { FWait.BrowserLoaded(kind, count); };
   FBrowsers.OnViewerCreated = [this](TBrowserKind kind, sources::TThumbnailViewer& viewer) {
     if (kind != TBrowserKind::Backgrounds) return;
-    TResourceViewers::SetupBackgroundViewer(
-        viewer, FBrowsers.Browser(kind)->FolderItems(),
-        [this](album::TDocument* document, const std::string& file, bool isBackground) {
-          return AskBackgroundZone(document, file, isBackground);
-        });
+    TResourceViewers::SetupBackgroundViewer(viewer, FBrowsers.Browser(kind)->FolderItems(),
+                                            ZoneQuestion());
   };
   FFocus.OnFocus = [this](TDropFocus focus) { Focus(focus); };
   FFacade.SetResourceBrowsers(&FBrowsers);
@@ -81,6 +81,27 @@ TResourceTabsPanel::~TResourceTabsPanel() {
   FFacade.SetResourceBrowsers(nullptr);
   // The views draw the browsers, which go with this panel before the window's widgets do.
   for (sources::TThumbnailView* view : FViews) delete view;
+  delete FExplorerView;
+}
+
+TResourceViewers::TZoneQuestion TResourceTabsPanel::ZoneQuestion() {
+  return [this](album::TDocument* document, const std::string& file, bool isBackground) {
+    return AskBackgroundZone(document, file, isBackground);
+  };
+}
+
+void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
+  FExplorer =
+      std::make_unique<sources::TFrameExplorerImas2>(sources::TFrmSelectCarpeta::GetInstance());
+  FExplorerView = new sources::TFrameExplorerImas2View(*FExplorer, &tab);
+  tab.layout()->addWidget(FExplorerView);
+  sources::TThumbnailView* view = FExplorerView->FrameEntradaSingle1;
+  view->OnStartDrag = [view](sources::TThumbnailViewer& viewer) {
+    sources::StartViewerDrag(view, viewer);
+  };
+  FExplorer->FrameEntradaSingle1().OnViewerAnnounced = [this](sources::TThumbnailViewer& viewer) {
+    TResourceViewers::SetupPhotoViewer(viewer, FDocument, ZoneQuestion());
+  };
 }
 
 QWidget* TResourceTabsPanel::AddTab(const char* name, const char* caption) {
@@ -190,6 +211,9 @@ void TResourceTabsPanel::BindDocument(album::TDocument& document) {
   };
   document.OnDropClipart = selectLast;
   document.OnDropShape = selectLast;
+  document.OnPhotoChanged = [this](album::TDocument* sender) {
+    TResourceViewers::RefreshPhotoUsage(FExplorer->FrameEntradaSingle1(), *sender);
+  };
 }
 
 void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
@@ -200,6 +224,7 @@ void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
   document.OnDropColor = nullptr;
   document.OnDropClipart = nullptr;
   document.OnDropShape = nullptr;
+  document.OnPhotoChanged = nullptr;
   FDocument = nullptr;
 }
 

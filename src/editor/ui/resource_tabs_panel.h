@@ -11,6 +11,7 @@
 #include "editor/window/post_drop_focus.h"
 #include "editor/window/resource_browser_set.h"
 #include "editor/window/resource_drops.h"
+#include "editor/window/resource_viewers.h"
 #include "editor/window/resource_wait.h"
 
 class QLabel;
@@ -23,6 +24,8 @@ class IDragSource;
 }  // namespace album
 
 namespace sources {
+class TFrameExplorerImas2;
+class TFrameExplorerImas2View;
 class TFrmCollection;
 class TThumbnailView;
 }  // namespace sources
@@ -58,6 +61,7 @@ class TResourceTabsPanel : public QObject, private IResourceWaitView {
   TResourceWait& Wait() { return FWait; }
   TResourceBrowserSet& Browsers() { return FBrowsers; }
   TFrameSelectColor& ColourFrame() { return *FColourFrame; }
+  sources::TFrameExplorerImas2& Explorer() { return *FExplorer; }
   // The window's pages-changed handler.
   std::function<void()> OnPagesChanged;
 
@@ -76,6 +80,8 @@ class TResourceTabsPanel : public QObject, private IResourceWaitView {
   QWidget& PageOf(TBrowserKind kind) const;
   void ShowBrowser(TBrowserKind kind, sources::TFrameEntradaSingle& browser);
   void BuildToolbox(QWidget& tab);
+  void BuildExplorer(QWidget& tab);
+  TResourceViewers::TZoneQuestion ZoneQuestion();
   void DropBegin(bool begin);
   void DropText(album::TDocument& document, const album::IDragSource& source,
                 platform::TFloatPoint at);
@@ -95,6 +101,8 @@ class TResourceTabsPanel : public QObject, private IResourceWaitView {
   TFrameSelectColor* FColourFrame = nullptr;
   std::vector<std::pair<size_t, sources::TFrmCollection*>> FCollections;
   std::vector<sources::TThumbnailView*> FViews;
+  std::unique_ptr<sources::TFrameExplorerImas2> FExplorer;
+  sources::TFrameExplorerImas2View* FExplorerView = nullptr;
   TResourceBrowserSet FBrowsers;
   TResourceWait FWait;
   TResourceDrops FDrops;

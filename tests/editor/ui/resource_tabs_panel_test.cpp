@@ -8,15 +8,19 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
+#include "album/shapes/bitmap_shape.h"
 #include "album/shapes/memo_shape.h"
 #include "editor/ui/form_doc_he2.h"
+#include "engine/raster/png_helpers.h"
 #include "facade/facade_fixture.h"
 #include "platform/manual_timer.h"
 #include "platform/queued_dispatcher.h"
+#include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_color.h"
 #include "sources/drag/drag_object_color.h"
 #include "sources/drag/drag_object_text.h"
 #include "sources/drag/drag_text.h"
+#include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -128,6 +132,33 @@ TEST_F(ResourceTabsPanelTest, AColourOnASpreadAsksTheZoneAndACancelChangesNothin
   document.DragDrop(&source, 20, 20);
   EXPECT_EQ(Dialogs.ShownDialogs, std::vector<QString>{QStringLiteral("FormBkCfg")});
   EXPECT_EQ(document.GetUndoCount(), undos);
+}
+
+TEST_F(ResourceTabsPanelTest, TheExplorersPhotosShowHowOftenTheAlbumUsesThem) {
+  OpenAlbum();
+  album::TDocument& document = *Facade.GetDocument();
+  document.SetConvertExtensions({".PNG"});
+  const fs::path photo = dir_ / "photos" / "sea.png";
+  fs::create_directories(photo.parent_path());
+  platform::TBitmap32 picture(8, 8);
+  picture.Clear(0xFF0000FF);
+  engine::SaveBitmap32ToPngFile(picture, photo, false, 6);
+  const auto place = [&](int page) {
+    auto frame = std::make_unique<album::TBitmapShape>();
+    album::TBitmapShape& added = *frame;
+    document.GetPage(page)->AddShape(std::move(frame));
+    added.SetDocBounds(10, 10, 40, 30);
+    document.LoadPhotoIntoFrame(added, photo.string(), false, 0);
+  };
+  place(1);
+  sources::TFrameEntradaSingle& explorer = Window->ResourceTabs().Explorer().FrameEntradaSingle1();
+  explorer.LoadPhotoFiles({photo.string()});
+  ASSERT_EQ(explorer.GetViewerCount(), 1);
+  EXPECT_EQ(explorer.GetViewers()[0]->UseCount(), 1) << "set up as it joins";
+  place(2);
+  document.NotifyPhotoChanged(nullptr);
+  EXPECT_EQ(explorer.GetViewers()[0]->UseCount(), 2);
+  EXPECT_TRUE(explorer.GetViewers()[0]->ShowsBadge());
 }
 
 }  // namespace
