@@ -80,7 +80,9 @@ void TResourceWait::Start(bool batchMode, const std::array<std::string, 4>& coll
 void TResourceWait::Tick() {
   const bool cover = FView.FirstPageIsCover();
   FView.SetWindowEnabled(false);
-  FView.SetBusyCursor(true);
+  // The hourglass stacks in the program: it is shown once for the whole wait.
+  if (!FBusyShown) FView.SetBusyCursor(true);
+  FBusyShown = true;
   if (AllLoaded()) Finish(cover);
 }
 
@@ -88,6 +90,7 @@ void TResourceWait::Finish(bool cover) {
   FTimer->SetEnabled(false);
   FView.SetWindowEnabled(true);
   FView.SetBusyCursor(false);
+  FBusyShown = false;
   FView.PagesChanged();
   if (cover)
     FView.ShowCoversTab();

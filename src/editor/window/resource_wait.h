@@ -68,6 +68,7 @@ class TResourceWait {
   std::array<bool, kBrowserCount> FLoaded{};
   std::array<bool, kBrowserCount> FHasItems{};
   bool FBatchMode = false;
+  bool FBusyShown = false;
   std::array<std::string, 4> FCollectionPages;
   std::unique_ptr<platform::TTimer> FTimer;
 };

@@ -70,12 +70,13 @@ class ResourceTabsPanelTest : public editortest::FacadeFixture {
 TEST_F(ResourceTabsPanelTest, TheWindowStaysDisabledUntilEveryBrowserHasLoaded) {
   OpenAlbum();
   ASSERT_FALSE(AllLoaded()) << "the browsers load in the background";
-  Timers.Advance(editor::TResourceWait::kWaitIntervalMs);
+  Timers.Advance(editor::TResourceWait::kWaitIntervalMs * 2);
   EXPECT_FALSE(Window->isEnabled());
   ASSERT_TRUE(Dispatcher.ProcessUntil([&] { return AllLoaded(); }, 20s));
   EXPECT_FALSE(Window->isEnabled()) << "until the next tick";
   Timers.Advance(editor::TResourceWait::kWaitIntervalMs);
   EXPECT_TRUE(Window->isEnabled());
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "no hourglass left behind";
   EXPECT_EQ(Pager().currentWidget()->objectName(), QStringLiteral("tstapes")) << "a book";
   for (TBrowserKind kind : {TBrowserKind::Covers, TBrowserKind::Templates,
                             TBrowserKind::UserTemplates, TBrowserKind::Backgrounds})

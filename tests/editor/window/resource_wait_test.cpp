@@ -22,12 +22,12 @@ constexpr TBrowserKind kKinds[] = {
 class TRecordingWaitView : public editor::IResourceWaitView {
  public:
   bool Enabled = true;
-  bool Busy = false;
+  int Busy = 0;  // the hourglasses shown and not taken back
   bool Cover = false;
   std::vector<std::string> Calls;
 
   void SetWindowEnabled(bool enabled) override { Enabled = enabled; }
-  void SetBusyCursor(bool busy) override { Busy = busy; }
+  void SetBusyCursor(bool busy) override { Busy += busy ? 1 : -1; }
   bool FirstPageIsCover() const override { return Cover; }
   void PagesChanged() override { Calls.emplace_back("pages"); }
   void ShowCoversTab() override { Calls.emplace_back("Tapas"); }
@@ -67,13 +67,13 @@ TEST_F(ResourceWaitTest, TheWindowStaysDisabledUntilEveryBrowserHasLoaded) {
     LoadAllBut(last);
     Timers.Advance(TResourceWait::kWaitIntervalMs * 3);
     EXPECT_FALSE(View.Enabled) << TResourceWait::TabOf(last);
-    EXPECT_TRUE(View.Busy);
+    EXPECT_EQ(View.Busy, 1) << "one hourglass for the whole wait";
     EXPECT_TRUE(Wait->Waiting());
     EXPECT_TRUE(View.Calls.empty());
     Wait->BrowserLoaded(last, 0);
     Timers.Advance(TResourceWait::kWaitIntervalMs);
     EXPECT_TRUE(View.Enabled) << TResourceWait::TabOf(last);
-    EXPECT_FALSE(View.Busy);
+    EXPECT_EQ(View.Busy, 0);
     EXPECT_FALSE(Wait->Waiting()) << "the timer is off until the next opening";
     EXPECT_FALSE(Wait->HasItems(last));
   }
