@@ -16,6 +16,7 @@
 #include "editor/ui/page_list_view.h"
 #include "editor/ui/qt_document_host.h"
 #include "editor/ui/qt_editor_prompts.h"
+#include "editor/ui/resource_tabs_panel.h"
 #include "foundation/settings/settings.h"
 #include "foundation/ui/dialog_runner.h"
 #include "platform/unhandled.h"
@@ -26,6 +27,7 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
     : FPrompts(std::make_unique<TQtEditorPrompts>()) {
   setObjectName(QStringLiteral("FormDocHE2"));
   BuildPanels();
+  FResourceTabs = std::make_unique<TResourceTabsPanel>(*FResources, facade, *this);
   BuildMenu();
   BuildToolbar();
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
@@ -46,9 +48,16 @@ void TFormDocHE2::HostPropertyEditor() {
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
+    FResourceTabs->BindDocument(document);
+    FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);
   };
-  FModel->OnDocumentClosing = [](album::TDocument&) {
-    if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) editor->SetDocument(nullptr);
+  FModel->OnDocumentClosing = [this](album::TDocument& document) {
+    FResourceTabs->ReleaseDocument(document);
+    // The shape in the property editor goes with its album.
+    if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) {
+      editor->LoadShape(nullptr);
+      editor->SetDocument(nullptr);
+    }
   };
 }
 
@@ -135,6 +144,10 @@ void TFormDocHE2::Command(const char* where, const std::function<void()>& comman
 void TFormDocHE2::HostResourceTab(const QString& name, QWidget* panel) {
   panel->setObjectName(name);
   FResources->addTab(panel, name);
+}
+
+void TFormDocHE2::SetResourceTabs(bool cliparts, bool frames, bool masks, bool shapes) {
+  FResourceTabs->SetResourceTabs(cliparts, frames, masks, shapes);
 }
 
 void TFormDocHE2::SetTitle(const std::string& name, const std::string& productText) {

@@ -15,6 +15,7 @@ class QToolBar;
 namespace editor {
 
 class TPageListView;
+class TResourceTabsPanel;
 class TQtDocumentHost;
 class TQtEditorPrompts;
 
@@ -33,6 +34,9 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   // A resource panel built elsewhere, as a tab of the left pager.
   void HostResourceTab(const QString& name, QWidget* panel);
   QWidget* EditionPanel() const { return FEdition; }
+  TResourceTabsPanel& ResourceTabs() { return *FResourceTabs; }
+  // Drops the tabs of the collection kinds the product lacks.
+  void SetResourceTabs(bool cliparts, bool frames, bool masks, bool shapes);
   // The page navigation bar's place under the editing area.
   QWidget* NavigationPanel() const { return FNavigation; }
   // "Guia del usuario": the caller opens the manual.
@@ -85,6 +89,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   QPushButton* FPreviewButton = nullptr;
   QAction* FReminderItem = nullptr;
   std::unique_ptr<TQtDocumentHost> FHost;
+  std::unique_ptr<TResourceTabsPanel> FResourceTabs;
   std::unique_ptr<TEditorWindowModel> FModel;
 };
 

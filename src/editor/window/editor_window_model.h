@@ -71,6 +71,7 @@ class TEditorWindowModel : private ISaveReminderHost {
   // --- the load request and loading ---
   void SetRequest(TLoadRequest request) { FRequest = std::move(request); }
   const TLoadRequest& Request() const { return FRequest; }
+  bool BatchMode() const { return FBatchMode; }
   void OpenProject(bool batchMode, const std::filesystem::path& templatesFolder);
   void LoadProject();
   // Closes the open album: reminder, page list, facade and the package temporary folder.

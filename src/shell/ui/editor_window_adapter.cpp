@@ -75,8 +75,8 @@ void TEditorWindowAdapter::SetResourceUrls(const TResourceUrls& urls) {
   FWindow->Model().SetRequest(request);
 }
 
-void TEditorWindowAdapter::SetResourceTabs(const TDistributorSwitches&) {
-  // The collection tabs come with the resource panels the window hosts.
+void TEditorWindowAdapter::SetResourceTabs(const TDistributorSwitches& switches) {
+  FWindow->SetResourceTabs(switches.Cliparts, switches.Frames, switches.Masks, switches.Shapes);
 }
 
 void TEditorWindowAdapter::SetProduct(const TAlbum& album, const TSubAlbum& variant) {

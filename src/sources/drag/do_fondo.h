@@ -14,6 +14,7 @@ class TDOFondo : public TDragObject2 {
 
   // Asked for the zone where the page cannot tell; a zone the page lacks sets nothing.
   void SetZoneChooser(album::TPage::TZoneRoutine chooser) { FZoneChooser = std::move(chooser); }
+  const album::TPage::TZoneRoutine& ZoneChooser() const { return FZoneChooser; }
 
  protected:
   void PrepareTarget() override {}

@@ -1,0 +1,308 @@
+#include "editor/ui/resource_tabs_panel.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+#include "album/document/document.h"
+#include "editor/facade/application_facade_he.h"
+#include "editor/ui/form_bk_cfg.h"
+#include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/frame_select_color.h"
+#include "foundation/ui/dialog_runner.h"
+#include "sources/browser/frame_entrada_single.h"
+#include "sources/drag/drag_color.h"
+#include "sources/drag/drag_ima.h"
+#include "sources/drag/drag_object_color.h"
+#include "sources/drag/drag_object_text.h"
+#include "sources/drag/drag_text.h"
+#include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/picker/frm_select_carpeta.h"
+#include "sources/ui/busy_cursor.h"
+#include "sources/ui/drag_button_view.h"
+#include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/frm_collection.h"
+#include "sources/ui/thumbnail_view.h"
+#include "sources/ui/viewer_drag.h"
+
+namespace editor {
+namespace {
+
+constexpr int kButtonWidth = 49;
+constexpr int kButtonHeight = 38;
+constexpr platform::TColor32 kButtonFace = 0xFFE0E0E0u;
+
+platform::TBitmap32 ButtonPicture() {
+  platform::TBitmap32 picture(kButtonWidth, kButtonHeight);
+  picture.Clear(kButtonFace);
+  return picture;
+}
+
+}  // namespace
+
+TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& facade,
+                                       QWidget& window)
+    : FPager(pager), FFacade(facade), FWindow(window), FWait(*this), FDrops(facade) {
+  FCovers = AddTab("tstapes", "Tapas");
+  QWidget* templates = AddTab("tstemplate", "Plantillas");
+  FTemplates = new QTabWidget(templates);
+  templates->layout()->addWidget(FTemplates);
+  for (const char* caption : {"Predefinidas", "Mis plantillas"}) {
+    auto* page = new QWidget;
+    page->setObjectName(QString::fromUtf8(caption));
+    new QVBoxLayout(page);
+    FTemplates->addTab(page, QString::fromUtf8(caption));
+  }
+  FBackgrounds = AddTab("tsfondos", "Fondos");
+  FColourFrame = new TFrameSelectColor(FBackgrounds);
+  FBackgrounds->layout()->addWidget(FColourFrame);
+  FCliparts = AddTab("tscliparts", "Cliparts");
+  FFrames = AddTab("tsframes", "Marcos");
+  FMasks = AddTab("tsmascaras", "Máscaras");
+  FShapes = AddTab("tsformas", "Formas");
+  BuildToolbox(*AddTab("tsNewtextosImas", "Nuevos textos y casillas"));
+  BuildExplorer(*AddTab("tabimages", "Mis fotos"));
+
+  FBrowsers.OnPrepared = [this](TBrowserKind kind) { FWait.ClearLoaded(kind); };
+  FBrowsers.OnCreated = [this](TBrowserKind kind, sources::TFrameEntradaSingle& browser) {
+    ShowBrowser(kind, browser);
+  };
+  FBrowsers.OnLoaded = [this](TBrowserKind kind, int count) { FWait.BrowserLoaded(kind, count); };
+  FBrowsers.OnViewerCreated = [this](TBrowserKind kind, sources::TThumbnailViewer& viewer) {
+    if (kind != TBrowserKind::Backgrounds) return;
+    TResourceViewers::SetupBackgroundViewer(viewer, FBrowsers.Browser(kind)->FolderItems(),
+                                            ZoneQuestion());
+  };
+  FFocus.OnFocus = [this](TDropFocus focus) { Focus(focus); };
+  FFacade.SetResourceBrowsers(&FBrowsers);
+}
+
+TResourceTabsPanel::~TResourceTabsPanel() {
+  FFacade.SetResourceBrowsers(nullptr);
+  // The views draw the browsers, which go with this panel before the window's widgets do.
+  for (sources::TThumbnailView* view : FViews) delete view;
+  delete FExplorerView;
+}
+
+TResourceViewers::TZoneQuestion TResourceTabsPanel::ZoneQuestion() {
+  return [this](album::TDocument* document, const std::string& file, bool isBackground) {
+    return AskBackgroundZone(document, file, isBackground);
+  };
+}
+
+void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
+  FExplorer =
+      std::make_unique<sources::TFrameExplorerImas2>(sources::TFrmSelectCarpeta::GetInstance());
+  FExplorerView = new sources::TFrameExplorerImas2View(*FExplorer, &tab);
+  tab.layout()->addWidget(FExplorerView);
+  sources::TThumbnailView* view = FExplorerView->FrameEntradaSingle1;
+  view->OnStartDrag = [view](sources::TThumbnailViewer& viewer) {
+    sources::StartViewerDrag(view, viewer);
+  };
+  FExplorer->FrameEntradaSingle1().OnViewerAnnounced = [this](sources::TThumbnailViewer& viewer) {
+    TResourceViewers::SetupPhotoViewer(viewer, FDocument, ZoneQuestion());
+  };
+}
+
+QWidget* TResourceTabsPanel::AddTab(const char* name, const char* caption) {
+  auto* page = new QWidget;
+  page->setObjectName(QString::fromUtf8(name));
+  new QVBoxLayout(page);
+  FPager.addTab(page, QString::fromUtf8(caption));
+  return page;
+}
+
+QWidget& TResourceTabsPanel::PageOf(TBrowserKind kind) const {
+  switch (kind) {
+    case TBrowserKind::Templates:
+      return *FTemplates->widget(0);
+    case TBrowserKind::UserTemplates:
+      return *FTemplates->widget(1);
+    case TBrowserKind::Covers:
+      return *FCovers;
+    case TBrowserKind::Backgrounds:
+      return *FBackgrounds;
+    case TBrowserKind::Cliparts:
+      return *FCliparts;
+    case TBrowserKind::Shapes:
+      return *FShapes;
+    case TBrowserKind::Frames:
+      return *FFrames;
+    case TBrowserKind::Masks:
+      break;
+  }
+  return *FMasks;
+}
+
+void TResourceTabsPanel::ShowBrowser(TBrowserKind kind, sources::TFrameEntradaSingle& browser) {
+  QWidget& page = PageOf(kind);
+  auto* view = new sources::TThumbnailView(browser, &page);
+  view->setObjectName(QStringLiteral("FrameEntradaSingle"));
+  view->OnStartDrag = [view](sources::TThumbnailViewer& viewer) {
+    sources::StartViewerDrag(view, viewer);
+  };
+  page.layout()->addWidget(view);
+  FViews.push_back(view);
+}
+
+void TResourceTabsPanel::BuildToolbox(QWidget& tab) {
+  struct TButton {
+    const char* label;
+    const char* text;
+    std::unique_ptr<sources::TDragButton> model;
+  };
+  TButton buttons[] = {
+      {"LTexteMulti",
+       "Arrastra el botón sobre la página para añadir una nueva caja de texto multilínea",
+       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
+                                            sources::TDragText::tkMemo)},
+      {"LtexteDef",
+       "Arrastra el botón sobre la página para añadir una nueva caja de texto deformable",
+       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
+                                            sources::TDragText::tkCurved)},
+      {"LTexteBubble", "Arrastra el botón sobre la página para añadir un nuevo bocadillo de texto",
+       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
+                                            sources::TDragText::tkBubble)},
+      {"LIma", "Arrastra el botón sobre la página para añadir una nueva caja de imagen",
+       std::make_unique<sources::TDragIma>(ButtonPicture(), kButtonWidth, kButtonHeight)},
+  };
+  for (TButton& button : buttons) {
+    auto* label = new QLabel(QString::fromUtf8(button.text), &tab);
+    label->setObjectName(QString::fromUtf8(button.label));
+    label->setWordWrap(true);
+    tab.layout()->addWidget(label);
+    auto* view = new sources::TDragButtonView(&tab, std::move(button.model));
+    tab.layout()->addWidget(view);
+    tab.layout()->setAlignment(view, Qt::AlignHCenter);
+  }
+  static_cast<QVBoxLayout*>(tab.layout())->addStretch();
+}
+
+void TResourceTabsPanel::SetResourceTabs(bool cliparts, bool frames, bool masks, bool shapes) {
+  for (const std::string& name : TResourceWait::AbsentTabs(cliparts, frames, masks, shapes))
+    for (int i = FPager.count() - 1; i >= 0; --i)
+      if (FPager.tabText(i).toStdString() == name) FPager.removeTab(i);
+}
+
+void TResourceTabsPanel::StartWaiting(bool batchMode,
+                                      const std::array<std::string, 4>& collectionPages) {
+  FWait.Start(batchMode, collectionPages);
+}
+
+void TResourceTabsPanel::HostCollection(size_t page, sources::TFrmCollection& collection) {
+  FCollections.emplace_back(page, &collection);
+}
+
+void TResourceTabsPanel::BindDocument(album::TDocument& document) {
+  FDocument = &document;
+  document.OnDropBegin = [this](album::TDocument*) { DropBegin(true); };
+  document.OnDropEnd = [this](album::TDocument*) { DropBegin(false); };
+  document.OnDropText = [this](album::TDocument* sender, const album::IDragSource& source,
+                               platform::TFloatPoint at) { DropText(*sender, source, at); };
+  document.OnDropImage = [this](album::TDocument* sender, platform::TFloatPoint at,
+                                const std::vector<std::string>&) {
+    FDrops.DropPictureBox(*sender, at);
+  };
+  document.OnDropColor = [this](album::TDocument* sender, const album::IDragSource& source) {
+    DropColour(*sender, source);
+  };
+  const auto selectLast = [](album::TDocument* sender, platform::TFloatPoint) {
+    sender->SelectShape(sender->GetCurrentPage()->GetShapeCount() - 1, false);
+  };
+  document.OnDropClipart = selectLast;
+  document.OnDropShape = selectLast;
+  document.OnPhotoChanged = [this](album::TDocument* sender) {
+    TResourceViewers::RefreshPhotoUsage(FExplorer->FrameEntradaSingle1(), *sender);
+  };
+}
+
+void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
+  document.OnDropBegin = nullptr;
+  document.OnDropEnd = nullptr;
+  document.OnDropText = nullptr;
+  document.OnDropImage = nullptr;
+  document.OnDropColor = nullptr;
+  document.OnDropClipart = nullptr;
+  document.OnDropShape = nullptr;
+  document.OnPhotoChanged = nullptr;
+  FDocument = nullptr;
+}
+
+void TResourceTabsPanel::DropBegin(bool begin) {
+  FPager.setEnabled(!begin);
+  sources::ShowBusyCursor(begin);
+}
+
+void TResourceTabsPanel::DropText(album::TDocument& document, const album::IDragSource& source,
+                                  platform::TFloatPoint at) {
+  const auto* text = dynamic_cast<const sources::TDragObjectText*>(&source);
+  if (!text) return;
+  FFocus.Start(FDrops.DropTextBox(document, text->Button().TextKind(), at));
+}
+
+void TResourceTabsPanel::DropColour(album::TDocument& document, const album::IDragSource& source) {
+  const auto* colour = dynamic_cast<const sources::TDragObjectColor*>(&source);
+  if (!colour) return;
+  platform::TBitmap32 swatch(TResourceDrops::kSwatchSide, TResourceDrops::kSwatchSide);
+  colour->Swatch().PaintTo(swatch);
+  const int zone = TResourceDrops::ColourZone(
+      document, swatch, [this](album::TPage& page, const platform::TBitmap32& fill, bool) {
+        TFormBkCfg dialog(&FWindow);
+        dialog.AskForColour(page, fill);
+        const bool chosen = foundation::DialogRunner().ExecModal(dialog) == QDialog::Accepted;
+        FWindow.setFocus();
+        return chosen ? dialog.GetChosenZone() : -1;
+      });
+  FDrops.ApplyColour(document, zone, FColourFrame->Fill().Offer());
+}
+
+int TResourceTabsPanel::AskBackgroundZone(album::TDocument* document, const std::string& file,
+                                          bool isBackgroundResource) {
+  if (!document || !document->GetCurrentPage()) return -1;
+  const album::TPage* first = document->GetPage(0);
+  TFormBkCfg dialog(&FWindow);
+  dialog.AskForPicture(*document->GetCurrentPage(), file, isBackgroundResource,
+                       first && first->IsCover());
+  const bool chosen = foundation::DialogRunner().ExecModal(dialog) == QDialog::Accepted;
+  FWindow.setFocus();
+  return chosen ? dialog.GetChosenZone() : -1;
+}
+
+void TResourceTabsPanel::Focus(TDropFocus focus) {
+  TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance();
+  if (!editor) return;
+  if (focus == TDropFocus::MemoText) editor->FocusMemoText();
+  if (focus == TDropFocus::TextContent) editor->FocusTextContent();
+  if (focus == TDropFocus::BubbleText) editor->FocusBubbleText();
+}
+
+void TResourceTabsPanel::SetWindowEnabled(bool enabled) { FWindow.setEnabled(enabled); }
+
+void TResourceTabsPanel::SetBusyCursor(bool busy) { sources::ShowBusyCursor(busy); }
+
+bool TResourceTabsPanel::FirstPageIsCover() const {
+  const album::TDocument* document = FFacade.GetDocument();
+  const album::TPage* first = document ? document->GetPage(0) : nullptr;
+  return first && first->IsCover();
+}
+
+void TResourceTabsPanel::PagesChanged() {
+  if (OnPagesChanged) OnPagesChanged();
+}
+
+void TResourceTabsPanel::ShowCoversTab() { FPager.setCurrentWidget(FCovers); }
+
+void TResourceTabsPanel::ChoosePredefinedTemplates() {
+  if (FTemplates->currentIndex() == 1) FTemplates->setCurrentIndex(0);
+}
+
+void TResourceTabsPanel::HideCollectionDownloads() {
+  for (const auto& [page, collection] : FCollections) collection->SetDownloadPanelVisible(false);
+}
+
+void TResourceTabsPanel::ShowCollectionPages(const std::array<std::string, 4>& pages) {
+  for (const auto& [page, collection] : FCollections)
+    if (page < pages.size()) collection->ShowWebPage(QString::fromStdString(pages[page]));
+}
+
+}  // namespace editor
