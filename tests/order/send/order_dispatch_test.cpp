@@ -10,6 +10,7 @@
 #include "packages/resource_package.h"
 #include "support/album_definition.h"
 #include "support/jpeg_inspection.h"
+#include "support/proftpd_server.h"
 
 namespace order {
 namespace {
@@ -124,6 +125,35 @@ TEST_F(OrderDispatchTest, RealProductionExportIsWhatArrives) {
   for (int i = 0; i < 3; ++i)
     EXPECT_NE(definition.find("fitxer=\"" + package.Records[i].Name + "\""), std::string::npos)
         << package.Records[i].Name;
+}
+
+// The same order through Debian's proftpd, which verifies every file by XCRC itself: the lab is
+// told not to check the CRCs again.
+TEST_F(OrderDispatchTest, OrderThroughARealFtpServerAsksNoCrcCheck) {
+  if (!testsupport::ProftpdServer::Available())
+    GTEST_SKIP() << "proftpd is not installed (Debian package proftpd-core)";
+  testsupport::TempDir home;
+  testsupport::ProftpdServer proftpd(home.path());
+  const std::optional<std::string> number = send_.RegisterOrder({true, true, 24}, 24, 1, "");
+  ASSERT_TRUE(number);
+  const TOrderFtpAccount account{"127.0.0.1:" + std::to_string(proftpd.port()),
+                                 testsupport::ProftpdServer::kUser,
+                                 testsupport::ProftpdServer::kPassword, true};
+  TOrderDispatch dispatch(Files(), Ids(*number), account, UploadFixture::FastTimings());
+  dispatch.OnTerminate = [&] { ended_ = true; };
+  dispatch.Run(Preview("preview"), Export(3));
+  WaitForTheThread(dispatch);
+
+  const std::vector<TPacket> sent = dispatch.SentFiles();
+  ASSERT_FALSE(sent.empty()) << dispatch.LogText();
+  for (const TPacket& packet : sent)
+    EXPECT_EQ(packet.Crc,
+              Crc32(testsupport::ReadFileBytes(home.path() / ("2051_" + *number) / packet.Name)))
+        << packet.Name;
+  EXPECT_TRUE(dispatch.ServerVerifiesCrc());
+  EXPECT_TRUE(send_.ReportSentFiles(*number, TOrderDispatch::FileList(sent),
+                                    !dispatch.ServerVerifiesCrc(), ""));
+  EXPECT_EQ(installation_.LastArgs("pedidoEnviado")["checkCrc"], "false");
 }
 
 TEST_F(OrderDispatchTest, CancelDuringTheExportStopsTheUploadAndStillReports) {
