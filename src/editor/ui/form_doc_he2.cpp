@@ -11,6 +11,7 @@
 #include <QVBoxLayout>
 
 #include "album/document/document.h"
+#include "editor/ui/editor_view_controls.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frm_alerta_grava.h"
 #include "editor/ui/page_list_view.h"
@@ -31,6 +32,8 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
   FModel = std::make_unique<TEditorWindowModel>(facade, *this, *FPrompts);
   FPageList->SetPages(&FModel->Pages());
+  FView = new TEditorViewControls(*this, *FNavigation, *FToolbar, *FDocumentPanel, FModel->Pages());
+  connect(FPreviewButton, &QPushButton::clicked, this, [this] { FView->ShowPreview(); });
   HostPropertyEditor();
 }
 
@@ -46,8 +49,10 @@ void TFormDocHE2::HostPropertyEditor() {
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
+    FView->Bind(&document);
   };
-  FModel->OnDocumentClosing = [](album::TDocument&) {
+  FModel->OnDocumentClosing = [this](album::TDocument&) {
+    FView->Bind(nullptr);
     if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) editor->SetDocument(nullptr);
   };
 }
@@ -146,7 +151,13 @@ void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(v
 
 void TFormDocHE2::SetPageNavigationVisible(bool visible) { FNavigation->setVisible(visible); }
 
-void TFormDocHE2::SetBookCommandsVisible(bool visible) { FPreviewButton->setVisible(visible); }
+void TFormDocHE2::SetBookCommandsVisible(bool visible) {
+  FPreviewButton->setVisible(visible);
+  FView->MovementMenu()->menuAction()->setVisible(visible);
+  FView->PagesMenu()->menuAction()->setVisible(visible);
+}
+
+void TFormDocHE2::ShowPreview() { FView->ShowPreview(); }
 
 bool TFormDocHE2::PreviewAvailable() const { return FPreviewButton->isVisible(); }
 

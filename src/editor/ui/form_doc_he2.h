@@ -14,6 +14,7 @@ class QToolBar;
 
 namespace editor {
 
+class TEditorViewControls;
 class TPageListView;
 class TQtDocumentHost;
 class TQtEditorPrompts;
@@ -50,7 +51,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void SetPageNavigationVisible(bool visible) override;
   void SetBookCommandsVisible(bool visible) override;
   bool PreviewAvailable() const override;
-  void ShowPreview() override {}
+  void ShowPreview() override;
   IDocumentHost& DocumentHost() override;
   std::optional<std::filesystem::path> ChooseSaveFile(const std::filesystem::path& folder,
                                                       const std::string& defaultName,
@@ -86,6 +87,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   QAction* FReminderItem = nullptr;
   std::unique_ptr<TQtDocumentHost> FHost;
   std::unique_ptr<TEditorWindowModel> FModel;
+  TEditorViewControls* FView = nullptr;
 };
 
 }  // namespace editor

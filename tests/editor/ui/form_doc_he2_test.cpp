@@ -2,11 +2,20 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
+#include "album/document/page.h"
+#include "album/shapes/bitmap_shape.h"
+#include "editor/pages/list_view_pages.h"
+#include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_doc_he2.h"
+#include "editor/ui/frame_bitmap_he.h"
 #include "facade/facade_fixture.h"
 #include "packages/package.h"
 
@@ -25,7 +34,131 @@ class FormDocHE2 : public editortest::FacadeFixture {
     request.File = file;
     return request;
   }
+
+  // The window over a new book of a cover and four pages.
+  album::TDocument& OpenBook(editor::TFormDocHE2& window) {
+    const fs::path templateFile =
+        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE", "EE", "EE"});
+    window.Model().SetRequest(Request(editor::TLoadKind::NewAlbum, templateFile));
+    window.Model().OpenProject(false, dir_.path());
+    EXPECT_NE(Facade.GetDocument(), nullptr);
+    return *Facade.GetDocument();
+  }
+  static void Click(editor::TFormDocHE2& window, const char* name) {
+    foundation::Child<QPushButton>(window, name)->click();
+  }
+  static void Trigger(editor::TFormDocHE2& window, const char* name) {
+    foundation::Child<QAction>(window, name)->trigger();
+  }
+  static std::string Label(editor::TFormDocHE2& window) {
+    return foundation::Child<QLabel>(window, "pg_lbl")->text().toStdString();
+  }
 };
+
+TEST_F(FormDocHE2, TheNavigationBarGoesThroughThePagesAndNamesTheCurrentOne) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  const int last = album.GetPageCount() - 1;
+  ASSERT_GT(last, 1);
+  const struct {
+    const char* Button;
+    int Page;
+  } steps[] = {{"btnnext", 1},    {"btnnext", 2},    {"BtnPrevia", 1}, {"btnultima", last},
+               {"btnnext", last}, {"btnprimera", 0}, {"BtnPrevia", 0}};
+  for (const auto& step : steps) {
+    Click(window, step.Button);
+    EXPECT_EQ(album.GetCurrentPageIndex(), step.Page) << step.Button;
+    EXPECT_EQ(Label(window), album.GetPage(step.Page)->GetTitle()) << step.Button;
+    EXPECT_EQ(window.Model().Pages().FocusedIndex(), step.Page) << "the list follows";
+  }
+}
+
+TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  Trigger(window, "miAnchoPagina");
+  EXPECT_FLOAT_EQ(album.ZoomPercent(), 100);
+  // The property frame's framing tab has zoom buttons of the same names.
+  QToolBar& toolbar = *foundation::Child<QToolBar>(window, "tbMain");
+  foundation::Child<QPushButton>(toolbar, "btnZoomin")->click();
+  EXPECT_NEAR(album.ZoomPercent(), 110, 0.1);
+  foundation::Child<QPushButton>(toolbar, "btnZoomOut")->click();
+  EXPECT_NEAR(album.ZoomPercent(), 100, 0.1);
+  Trigger(window, "miAumentarZoom");
+  EXPECT_NEAR(album.ZoomPercent(), 110, 0.1);
+  Trigger(window, "miReducirZoom");
+  EXPECT_NEAR(album.ZoomPercent(), 100, 0.1);
+  Trigger(window, "miTamanoReal");
+  EXPECT_FLOAT_EQ(album.Scale(), window.logicalDpiX() / 25.4f);
+}
+
+TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  auto* undo = foundation::Child<QPushButton>(window, "btnUndo");
+  auto* redo = foundation::Child<QPushButton>(window, "btnRedo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(foundation::Child<QAction>(window, "miDeshacer")->text(), QStringLiteral("Deshacer"));
+
+  Trigger(window, "miInferiorCentro");
+  EXPECT_EQ(album.PageNumberPosition(), 3);
+  for (int i = 0; i < album.GetPageCount(); ++i) EXPECT_EQ(album.GetPage(i)->ShowPageNumbers(), 3);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->toolTip(), QStringLiteral("Deshacer acción \"Numeración de página\""));
+  EXPECT_EQ(foundation::Child<QAction>(window, "miDeshacer")->text(),
+            QStringLiteral("Deshacer (Numeración de página)"));
+
+  Click(window, "btnUndo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_EQ(foundation::Child<QAction>(window, "miRehacer")->text(),
+            QStringLiteral("Rehacer (Numeración de página)"));
+  Trigger(window, "miRehacer");
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(FormDocHE2, ThePreviewOpensOnTheCurrentPageAndGivesTheListBack) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  Click(window, "btnnext");
+  Click(window, "Previsualizar");
+  editor::TFormPreview& preview = editor::TFormPreview::GetInstance();
+  EXPECT_TRUE(preview.isVisible());
+  EXPECT_FALSE(window.Model().Pages().Active()) << "no thumbnails while the book is lent";
+  EXPECT_EQ(album.GetCurrentPageIndex(), 1);
+  preview.btnokClick();
+  EXPECT_FALSE(preview.isVisible());
+  EXPECT_TRUE(window.Model().Pages().Active());
+}
+
+TEST_F(FormDocHE2, TheShapeMenuAndTheDeleteKeyActOnTheEditedShape) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  Click(window, "btnnext");
+  album::TPage& page = *album.GetCurrentPage();
+  auto photo = std::make_unique<album::TBitmapShape>();
+  album::TBitmapShape& added = *photo;
+  page.AddShape(std::move(photo));
+  added.SetDocBounds(10, 10, 40, 30);
+  const int shapes = page.GetShapeCount();
+  editor::TFrameBitmapHE::GetInstance()->SetShape(&added);
+
+  QWidget* panel = foundation::Child<QWidget>(window, "pnlDocument");
+  emit panel->customContextMenuRequested(QPoint(5, 5));
+  auto* menu = foundation::Child<QMenu>(window, "PUMDoc");
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
+
+  QWidget* view = panel->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(view, nullptr);
+  QKeyEvent other(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(view, &other);
+  EXPECT_EQ(page.GetShapeCount(), shapes);
+  QKeyEvent del(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(view, &del);
+  EXPECT_EQ(page.GetShapeCount(), shapes - 1);
+}
 
 TEST_F(FormDocHE2, OpensAProjectEditsItSavesAndCloses) {
   const fs::path templateFile = MakeTemplate("boda", "id=T-1\r\nversion=1\r\n");
