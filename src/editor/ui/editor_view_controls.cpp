@@ -36,13 +36,14 @@ constexpr const char* kPageLabelStyle = "color: #FBA125;";
 
 TEditorViewControls::TEditorViewControls(QMainWindow& window, QWidget& navigation,
                                          QToolBar& toolbar, QWidget& documentPanel,
-                                         TListViewPages& pages)
+                                         QWidget& pageListView, TListViewPages& pages)
     : QObject(&window), FWindow(window), FDocumentPanel(documentPanel), FPages(pages) {
   BuildNavigation(navigation);
   BuildToolbar(toolbar);
   BuildViewMenu();
   BuildMovementMenu();
   BuildPagesMenu();
+  BuildPageListMenu(pageListView);
   FEdit.OnCaptions = [this](const TUndoCaptions& captions) { ShowCaptions(captions); };
   FEdit.OnProcessMessages = [] { QCoreApplication::processEvents(); };
   FEdit.OnLoadShape = [](engine::TdtpShape* shape) {
@@ -185,25 +186,44 @@ void TEditorViewControls::BuildPagesMenu() {
   FNoNumbers->setChecked(true);
 }
 
+void TEditorViewControls::BuildPageListMenu(QWidget& view) {
+  auto* menu = new QMenu(&view);
+  menu->setObjectName(QStringLiteral("MPages"));
+  QAction* up = MenuItem(menu, "MSubPos", QString::fromUtf8(TPageSwapMenu::kMoveUp));
+  QAction* down = MenuItem(menu, "MBajPos", QString::fromUtf8(TPageSwapMenu::kMoveDown));
+  ConnectPlain(up, "TFormDocHE2.MSubPos", [this] { FSwap.MSubPosClick(); });
+  ConnectPlain(down, "TFormDocHE2.MBajPos", [this] { FSwap.MBajPosClick(); });
+  view.setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(&view, &QWidget::customContextMenuRequested, this,
+          [this, &view, menu, up, down](const QPoint& where) {
+            FSwap.Popup();
+            up->setVisible(FSwap.MSubPosVisible());
+            down->setVisible(FSwap.MBajPosVisible());
+            if (FSwap.MSubPosVisible() || FSwap.MBajPosVisible())
+              menu->popup(view.mapToGlobal(where));
+          });
+}
+
 void TEditorViewControls::Bind(album::TDocument* document) {
   FDocument = document;
   FEdit.SetDocument(document);
-  if (document) {
-    document->OnPagesChanged = [this](album::TDocument*) { PagesChanged(); };
-    document->OnPageChange = [this](album::TDocument*, int oldIndex, int newIndex) {
-      PageSwitched(oldIndex, newIndex);
-    };
-    document->OnUndoChanged = [this](album::TDocument*, int) { FEdit.UpdateUndoCaptions(); };
-    document->SetAlertDialogs(&FAlerts);
-    ShowPageNumberChecks();
-    HookPropertyEditor();
-    // Only the page view: the property frame's text boxes keep their own Delete key.
-    for (QWidget* view :
-         FDocumentPanel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-      view->installEventFilter(this);
-    PagesChanged();
-  }
+  if (document) HookDocument(*document);
+  PagesChanged();
   FEdit.UpdateUndoCaptions();
+}
+
+void TEditorViewControls::HookDocument(album::TDocument& document) {
+  document.OnPagesChanged = [this](album::TDocument*) { PagesChanged(); };
+  document.OnPageChange = [this](album::TDocument*, int oldIndex, int newIndex) {
+    PageSwitched(oldIndex, newIndex);
+  };
+  document.OnUndoChanged = [this](album::TDocument*, int) { FEdit.UpdateUndoCaptions(); };
+  document.SetAlertDialogs(&FAlerts);
+  ShowPageNumberChecks();
+  HookPropertyEditor();
+  // Only the page view: the property frame's text boxes keep their own Delete key.
+  for (QWidget* view : FDocumentPanel.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+    view->installEventFilter(this);
 }
 
 void TEditorViewControls::HookPropertyEditor() {

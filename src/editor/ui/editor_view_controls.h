@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include "editor/pages/page_swap_menu.h"
 #include "editor/ui/qt_alert_dialogs.h"
 #include "editor/view/edit_commands.h"
 #include "editor/view/view_commands.h"
@@ -30,7 +31,7 @@ class TEditorViewControls : public QObject {
 
  public:
   TEditorViewControls(QMainWindow& window, QWidget& navigation, QToolBar& toolbar,
-                      QWidget& documentPanel, TListViewPages& pages);
+                      QWidget& documentPanel, QWidget& pageListView, TListViewPages& pages);
 
   // Hooks the album's page and undo notifications; nullptr forgets the album.
   void Bind(album::TDocument* document);
@@ -50,10 +51,12 @@ class TEditorViewControls : public QObject {
   void BuildViewMenu();
   void BuildMovementMenu();
   void BuildPagesMenu();
+  void BuildPageListMenu(QWidget& view);
   QAction* MenuItem(QMenu* menu, const char* name, const QString& text);
   QPushButton* Button(QWidget* parent, const char* name, const QString& text);
   void ConnectView(QObject* control, TViewCommand command);
   void ConnectPlain(QObject* control, const char* where, std::function<void()> action);
+  void HookDocument(album::TDocument& document);
   void PagesChanged();
   void PageSwitched(int oldIndex, int newIndex);
   void ShowCaptions(const TUndoCaptions& captions);
@@ -67,6 +70,7 @@ class TEditorViewControls : public QObject {
   QMainWindow& FWindow;
   QWidget& FDocumentPanel;
   TListViewPages& FPages;
+  TPageSwapMenu FSwap{FPages};
   album::TDocument* FDocument = nullptr;
   TEditCommands FEdit;
   TQtAlertDialogs FAlerts;

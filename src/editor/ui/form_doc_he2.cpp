@@ -32,7 +32,8 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
   FModel = std::make_unique<TEditorWindowModel>(facade, *this, *FPrompts);
   FPageList->SetPages(&FModel->Pages());
-  FView = new TEditorViewControls(*this, *FNavigation, *FToolbar, *FDocumentPanel, FModel->Pages());
+  FView = new TEditorViewControls(*this, *FNavigation, *FToolbar, *FDocumentPanel, *FPageList,
+                                  FModel->Pages());
   connect(FPreviewButton, &QPushButton::clicked, this, [this] { FView->ShowPreview(); });
   HostPropertyEditor();
 }

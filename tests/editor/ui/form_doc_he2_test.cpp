@@ -15,6 +15,8 @@
 #include "editor/pages/list_view_pages.h"
 #include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_doc_he2.h"
+#include "editor/ui/form_msg_size.h"
+#include "editor/ui/frame_commands.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "facade/facade_fixture.h"
 #include "packages/package.h"
@@ -116,6 +118,67 @@ TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
   Trigger(window, "miRehacer");
   EXPECT_TRUE(undo->isEnabled());
   EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(FormDocHE2, GuidesAndMovementItemsSetTheAlbum) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  const struct {
+    const char* Item;
+    engine::THelperMethod Method;
+    bool Snap;
+    float Step;
+  } cases[] = {{"miRejilla", engine::hmDots, false, 0},
+               {"miRotacionPasos", engine::hmDots, false, 5},
+               {"miAjustarGuia", engine::hmDots, true, 5},
+               {"miCuadricula", engine::hmPattern, true, 5},
+               {"miRotacionPasos", engine::hmPattern, true, 0},
+               {"miGuiaNinguna", engine::hmNone, true, 0},
+               {"miAjustarGuia", engine::hmNone, false, 0}};
+  for (const auto& c : cases) {
+    Trigger(window, c.Item);
+    EXPECT_EQ(album.HelperMethod(), c.Method) << c.Item;
+    EXPECT_EQ(album.SnapToGrid(), c.Snap) << c.Item;
+    EXPECT_EQ(album.StepAngle(), c.Step) << c.Item;
+  }
+}
+
+TEST_F(FormDocHE2, TheAlbumsAlertsAndThePropertyFramesWindowsAreHookedUp) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  EXPECT_NE(album.AlertDialogs(), nullptr);
+  editor::TFrameBitmapHE& frame = *editor::TFrameBitmapHE::GetInstance();
+  EXPECT_TRUE(frame.Commands().OnRetouch());
+  ASSERT_TRUE(frame.OnTextSizeAdvice);
+  frame.OnTextSizeAdvice();
+  EXPECT_TRUE(editor::TFormMsgSize::GetInstance().isVisible());
+  editor::TFormMsgSize::GetInstance().close();
+  window.Model().CloseDocument();
+  EXPECT_EQ(foundation::Child<QLabel>(window, "pg_lbl")->text(), QString());
+}
+
+TEST_F(FormDocHE2, ThePageListsMenuSwapsTheFocusedPageWhereTheListAllows) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  editor::TListViewPages& pages = window.Model().Pages();
+  auto* list = foundation::Child<QWidget>(window, "lvPages");
+  auto* up = foundation::Child<QAction>(window, "MSubPos");
+  auto* down = foundation::Child<QAction>(window, "MBajPos");
+  for (int index = 0; index < pages.ItemCount(); ++index) {
+    pages.Click(index);
+    emit list->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_EQ(up->isVisible(), pages.CanMovePage(index, index - 1)) << index;
+    EXPECT_EQ(down->isVisible(), pages.CanMovePage(index, index + 1)) << index;
+  }
+  int from = -1;
+  for (int index = 0; index < pages.ItemCount() && from < 0; ++index)
+    if (pages.CanMovePage(index, index + 1)) from = index;
+  ASSERT_GE(from, 0) << "a book has pages to swap";
+  const album::TPage* moved = album.GetPage(from);
+  pages.Click(from);
+  emit list->customContextMenuRequested(QPoint(1, 1));
+  down->trigger();
+  EXPECT_EQ(album.GetPage(from + 1), moved);
 }
 
 TEST_F(FormDocHE2, ThePreviewOpensOnTheCurrentPageAndGivesTheListBack) {
