@@ -3,12 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "album/document/document.h"
 #include "editor/ui/editor_view_controls.h"
@@ -144,8 +146,16 @@ void TFormDocHE2::HostResourceTab(const QString& name, QWidget* panel) {
 }
 
 void TFormDocHE2::SetTitle(const std::string& name, const std::string& productText) {
-  setWindowTitle(QStringLiteral(" v.") + QString::fromStdString(foundation::GetAppFileVersion()) +
-                 QString::fromStdString(" " + name + productText));
+  const QString version =
+      QStringLiteral(" v.") + QString::fromStdString(foundation::GetAppFileVersion());
+  const QString product = QString::fromStdString(productText);
+  // The name gives way, not the version or the product: its middle goes, its end stays.
+  const QFontMetrics metrics(font());
+  const int room = std::max(
+      0, width() - metrics.horizontalAdvance(version) - metrics.horizontalAdvance(product));
+  const QString shown = metrics.elidedText(QString::fromStdString(" " + name).left(kTitleMeasured),
+                                           Qt::ElideMiddle, room);
+  setWindowTitle(version + shown + product);
 }
 
 void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(visible); }

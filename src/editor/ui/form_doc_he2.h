@@ -27,6 +27,9 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   Q_OBJECT
 
  public:
+  // How much of the project name the title measures at most.
+  static constexpr int kTitleMeasured = 300;
+
   explicit TFormDocHE2(ApplicationFacadeHE& facade);
   ~TFormDocHE2() override;
 

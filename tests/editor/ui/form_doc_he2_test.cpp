@@ -16,8 +16,8 @@
 #include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/form_msg_size.h"
-#include "editor/ui/frame_commands.h"
 #include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/frame_commands.h"
 #include "facade/facade_fixture.h"
 #include "packages/package.h"
 
@@ -281,6 +281,22 @@ TEST_F(FormDocHE2, ClosingWithUnsavedChangesAndCancelKeepsTheWindowAndTheAlbum) 
   EXPECT_NE(Facade.GetDocument(), nullptr);
   EXPECT_EQ(foundation::MessageTexts(dialogs),
             QStringList{QStringLiteral("El proyecto ha cambiado ¿desea guardar cambios?")});
+}
+
+TEST_F(FormDocHE2, TheTitleShortensTheNameInItsMiddleAndKeepsTheProduct) {
+  editor::TFormDocHE2 window(Facade);
+  window.resize(400, 300);
+  const std::string product = "    [Álbum 30x30]";
+  window.SetTitle(" viaje", product);
+  EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" viaje    [Álbum 30x30]")));
+
+  const std::string folder(200, 'c');
+  window.SetTitle(" \\\\servidor\\" + folder + "\\vacaciones", product);
+  const QString title = window.windowTitle();
+  EXPECT_TRUE(title.startsWith(QStringLiteral(" v."))) << title.toStdString();
+  EXPECT_TRUE(title.endsWith(QStringLiteral("vacaciones    [Álbum 30x30]"))) << title.toStdString();
+  EXPECT_TRUE(title.contains(QChar(0x2026))) << title.toStdString();
+  EXPECT_LT(QFontMetrics(window.font()).horizontalAdvance(title), 400 + 20);
 }
 
 TEST_F(FormDocHE2, TheHelpAndCustomerAreaItemsGoToTheirCallers) {
