@@ -10,6 +10,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <utility>
 
 #include "album/document/document.h"
 #include "album/document/page.h"
@@ -49,6 +50,7 @@ TEditorViewControls::TEditorViewControls(QMainWindow& window, QWidget& navigatio
   FEdit.OnLoadShape = [](engine::TdtpShape* shape) {
     if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) editor->LoadShape(shape);
   };
+  FWindow.installEventFilter(this);
   FDocumentPanel.setContextMenuPolicy(Qt::CustomContextMenu);
   connect(&FDocumentPanel, &QWidget::customContextMenuRequested, this,
           [this](const QPoint& where) { ShapePopup(where); });
@@ -206,6 +208,7 @@ void TEditorViewControls::BuildPageListMenu(QWidget& view) {
 
 void TEditorViewControls::Bind(album::TDocument* document) {
   FDocument = document;
+  FActivated = false;
   FEdit.SetDocument(document);
   if (document) HookDocument(*document);
   PagesChanged();
@@ -296,11 +299,26 @@ void TEditorViewControls::ShapePopup(const QPoint& where) {
 }
 
 bool TEditorViewControls::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == &FWindow && event->type() == QEvent::WindowActivate && FDocument &&
+      !std::exchange(FActivated, true))
+    platform::RunGuarded("TFormDocHE2.Activate", [this] { FitFirstPage(); });
   if (event->type() == QEvent::KeyRelease &&
       static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
       static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
     platform::RunGuarded("TFormDocHE2.KeyUp", [this] { DeleteShape(); });
   return QObject::eventFilter(watched, event);
+}
+
+void TEditorViewControls::FitFirstPage() {
+  album::TPage* first = FDocument->GetPage(0);
+  if (!first) return;
+  FDocument->SetCurrentPage(0);
+  // A cover or a landscape page is shown at its size unless it does not fit in height.
+  if (first->IsCover() || first->DocWidth() > first->DocHeight()) {
+    FDocument->ZoomActualSize();
+    if (FDocumentPanel.height() >= first->DocHeight() * FDocument->Scale()) return;
+  }
+  FDocument->ZoomFit();
 }
 
 void TEditorViewControls::DeleteShape() {

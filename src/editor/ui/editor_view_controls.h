@@ -42,7 +42,8 @@ class TEditorViewControls : public QObject {
   QMenu* PagesMenu() const { return FPagesMenu; }
 
  protected:
-  // The page view's key-up of Delete removes the shape in the property frame.
+  // The page view's key-up of Delete removes the shape in the property frame; the window's
+  // first activation after a load fits the first page.
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
@@ -66,12 +67,14 @@ class TEditorViewControls : public QObject {
   void HookPropertyEditor();
   void ShapePopup(const QPoint& where);
   void DeleteShape();
+  void FitFirstPage();
 
   QMainWindow& FWindow;
   QWidget& FDocumentPanel;
   TListViewPages& FPages;
   TPageSwapMenu FSwap{FPages};
   album::TDocument* FDocument = nullptr;
+  bool FActivated = false;
   TEditCommands FEdit;
   TQtAlertDialogs FAlerts;
   QLabel* FPageLabel = nullptr;

@@ -94,6 +94,24 @@ TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
   EXPECT_FLOAT_EQ(album.Scale(), window.logicalDpiX() / 25.4f);
 }
 
+TEST_F(FormDocHE2, TheFirstActivationAfterALoadFitsTheFirstPageOnce) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.isActiveWindow()) << "the shown window was activated";
+  EXPECT_EQ(album.GetCurrentPageIndex(), 0);
+  const float fitted = album.ZoomPercent();
+  album.ZoomFit();
+  EXPECT_FLOAT_EQ(album.ZoomPercent(), fitted) << "the cover does not fit at its size";
+
+  Click(window, "btnnext");
+  Trigger(window, "miAumentarZoom");
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&window, &activate);
+  EXPECT_EQ(album.GetCurrentPageIndex(), 1) << "once per load";
+  EXPECT_NEAR(album.ZoomPercent(), fitted * 1.1f, 0.1) << "once per load";
+}
+
 TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
   editor::TFormDocHE2 window(Facade);
   album::TDocument& album = OpenBook(window);
