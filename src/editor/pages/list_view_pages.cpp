@@ -209,6 +209,12 @@ void TListViewPages::Click(int index) {
   Repaint();
 }
 
+void TListViewPages::Select(int index) {
+  if (index < 0 || index >= FItemCount || index == FFocusedIndex) return;
+  FFocusedIndex = index;
+  Repaint();
+}
+
 void TListViewPages::GoToFocusedPage() {
   if (FDocument && FFocusedIndex >= 0) FDocument->GoToPage(FFocusedIndex);
 }

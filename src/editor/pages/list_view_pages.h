@@ -77,6 +77,8 @@ class TListViewPages {
   int FocusedIndex() const { return FFocusedIndex; }
   // Focuses the item and goes to its page.
   void Click(int index);
+  // Focuses the item of a page the document went to, without going there again.
+  void Select(int index);
   void EditCaption(int index, const std::string& text);
 
   bool Active() const { return FActive; }

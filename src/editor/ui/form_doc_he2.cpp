@@ -3,14 +3,17 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileDialog>
+#include <QFontMetrics>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "album/document/document.h"
+#include "editor/ui/editor_view_controls.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frm_alerta_grava.h"
 #include "editor/ui/page_list_view.h"
@@ -33,6 +36,10 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
   FModel = std::make_unique<TEditorWindowModel>(facade, *this, *FPrompts);
   FPageList->SetPages(&FModel->Pages());
+  FView = new TEditorViewControls(*this, *FNavigation, *FToolbar, *FDocumentPanel, *FPageList,
+                                  FModel->Pages());
+  connect(FPreviewButton, &QPushButton::clicked, this, [this] { FView->ShowPreview(); });
+  FResourceTabs->OnPagesChanged = [this] { FView->PagesChanged(); };
   HostPropertyEditor();
 }
 
@@ -50,8 +57,10 @@ void TFormDocHE2::HostPropertyEditor() {
     document.SetPropertyEditorActive(true);
     FResourceTabs->BindDocument(document);
     FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);
+    FView->Bind(&document);
   };
   FModel->OnDocumentClosing = [this](album::TDocument& document) {
+    FView->Bind(nullptr);
     FResourceTabs->ReleaseDocument(document);
     // The shape in the property editor goes with its album.
     if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) {
@@ -151,15 +160,29 @@ void TFormDocHE2::SetResourceTabs(bool cliparts, bool frames, bool masks, bool s
 }
 
 void TFormDocHE2::SetTitle(const std::string& name, const std::string& productText) {
-  setWindowTitle(QStringLiteral(" v.") + QString::fromStdString(foundation::GetAppFileVersion()) +
-                 QString::fromStdString(" " + name + productText));
+  const QString version =
+      QStringLiteral(" v.") + QString::fromStdString(foundation::GetAppFileVersion());
+  const QString product = QString::fromStdString(productText);
+  // The name gives way, not the version or the product: its middle goes, its end stays.
+  const QFontMetrics metrics(font());
+  const int room = std::max(
+      0, width() - metrics.horizontalAdvance(version) - metrics.horizontalAdvance(product));
+  const QString shown = metrics.elidedText(QString::fromStdString(" " + name).left(kTitleMeasured),
+                                           Qt::ElideMiddle, room);
+  setWindowTitle(version + shown + product);
 }
 
 void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(visible); }
 
 void TFormDocHE2::SetPageNavigationVisible(bool visible) { FNavigation->setVisible(visible); }
 
-void TFormDocHE2::SetBookCommandsVisible(bool visible) { FPreviewButton->setVisible(visible); }
+void TFormDocHE2::SetBookCommandsVisible(bool visible) {
+  FPreviewButton->setVisible(visible);
+  FView->MovementMenu()->menuAction()->setVisible(visible);
+  FView->PagesMenu()->menuAction()->setVisible(visible);
+}
+
+void TFormDocHE2::ShowPreview() { FView->ShowPreview(); }
 
 bool TFormDocHE2::PreviewAvailable() const { return FPreviewButton->isVisible(); }
 

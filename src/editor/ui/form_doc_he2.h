@@ -14,6 +14,7 @@ class QToolBar;
 
 namespace editor {
 
+class TEditorViewControls;
 class TPageListView;
 class TResourceTabsPanel;
 class TQtDocumentHost;
@@ -27,6 +28,9 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   Q_OBJECT
 
  public:
+  // How much of the project name the title measures at most.
+  static constexpr int kTitleMeasured = 300;
+
   explicit TFormDocHE2(ApplicationFacadeHE& facade);
   ~TFormDocHE2() override;
 
@@ -54,7 +58,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void SetPageNavigationVisible(bool visible) override;
   void SetBookCommandsVisible(bool visible) override;
   bool PreviewAvailable() const override;
-  void ShowPreview() override {}
+  void ShowPreview() override;
   IDocumentHost& DocumentHost() override;
   std::optional<std::filesystem::path> ChooseSaveFile(const std::filesystem::path& folder,
                                                       const std::string& defaultName,
@@ -91,6 +95,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   std::unique_ptr<TQtDocumentHost> FHost;
   std::unique_ptr<TResourceTabsPanel> FResourceTabs;
   std::unique_ptr<TEditorWindowModel> FModel;
+  TEditorViewControls* FView = nullptr;
 };
 
 }  // namespace editor

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
 #include <algorithm>
@@ -154,6 +155,50 @@ void TPageListView::keyPressEvent(QKeyEvent* event) {
   }
   target = std::clamp(target, 0, FPages->ItemCount() - 1);
   platform::RunGuarded("TListViewPages.Click", [&] { FPages->Click(target); });
+}
+
+void TPageListView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (!FPages || event->button() != Qt::LeftButton) return;
+  const QPoint point = event->position().toPoint();
+  const int index = ItemAt(point);
+  if (ItemRect(index).contains(point)) StartCaptionEdit(index);
+}
+
+void TPageListView::StartCaptionEdit(int index) {
+  EndCaptionEdit(false);
+  const QRect item = ItemRect(index);
+  FCaptionIndex = index;
+  FCaptionEditor = new QLineEdit(QString::fromStdString(FPages->ItemCaption(index)), this);
+  FCaptionEditor->setGeometry(item.left(), item.bottom() - kSpacing - kCaptionHeight + 1,
+                              item.width(), kCaptionHeight);
+  FCaptionEditor->selectAll();
+  FCaptionEditor->installEventFilter(this);
+  connect(FCaptionEditor, &QLineEdit::editingFinished, this, [this] { EndCaptionEdit(true); });
+  FCaptionEditor->show();
+  FCaptionEditor->setFocus();
+}
+
+void TPageListView::EndCaptionEdit(bool keep) {
+  QLineEdit* editor = FCaptionEditor;
+  if (!editor) return;
+  FCaptionEditor = nullptr;
+  editor->removeEventFilter(this);
+  editor->disconnect(this);
+  editor->hide();
+  editor->deleteLater();
+  if (keep && FPages)
+    platform::RunGuarded("TListViewPages.Edited",
+                         [&] { FPages->EditCaption(FCaptionIndex, editor->text().toStdString()); });
+  update();
+}
+
+bool TPageListView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FCaptionEditor && event->type() == QEvent::KeyPress &&
+      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {
+    EndCaptionEdit(false);
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 }  // namespace editor

@@ -4,6 +4,8 @@
 #include <QRect>
 #include <QWidget>
 
+class QLineEdit;
+
 namespace editor {
 
 class TListViewPages;
@@ -31,6 +33,8 @@ class TPageListView : public QWidget {
   int ItemAt(const QPoint& point) const;
   // Whether the running drag may drop where it is now.
   bool DropAccepted() const { return FDropAccepted; }
+  // The box of an item's caption being edited in place, else nullptr.
+  QLineEdit* CaptionEditor() const { return FCaptionEditor; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -38,18 +42,26 @@ class TPageListView : public QWidget {
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  // A double click on an item edits its caption in place; Return or leaving the box names the
+  // page, Escape keeps the old name.
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QSize ItemSize() const;
   int Columns() const;
   void PaintItem(QPainter& painter, int index);
   void Synchronise();
+  void StartCaptionEdit(int index);
+  void EndCaptionEdit(bool keep);
 
   TListViewPages* FPages = nullptr;
   QPoint FPressPoint;
   bool FPressed = false;
   bool FDragging = false;
   bool FDropAccepted = false;
+  QLineEdit* FCaptionEditor = nullptr;
+  int FCaptionIndex = -1;
 };
 
 }  // namespace editor

@@ -3,6 +3,7 @@
 #include "album/document/document.h"
 #include "album/document/page.h"
 #include "album/shapes/background.h"
+#include "editor/properties/undo_group_scope.h"
 
 namespace editor {
 
@@ -72,6 +73,14 @@ void TViewCommands::RefreshCurrentPage(album::TDocument& document) {
   for (int i = 0; i < page->GetBackgroundCount(); ++i)
     if (album::TBackGround* background = page->GetBackground(i)) background->RefreshAll();
   page->RefreshAll();
+}
+
+void TViewCommands::ApplyPageNumbers(album::TDocument& document, uint8_t position) {
+  TUndoGroupScope group(&document, "Numeraci\xC3\xB3n de p\xC3\xA1gina");
+  document.SetAutoPageUpdate(false);
+  document.SetShowPageNumbers(position);
+  for (int i = 0; i < document.GetPageCount(); ++i) document.GetPage(i)->SetModified(true);
+  document.SetAutoPageUpdate(true);
 }
 
 }  // namespace editor

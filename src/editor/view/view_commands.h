@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace album {
@@ -38,6 +39,10 @@ class TViewCommands {
   static void ApplyGuides(album::TDocument& document, TGuides guides);
   // "Ajustar a guía" and "Rotación en pasos" by their check marks, each on its own.
   static void ApplyMovement(album::TDocument& document, bool snapToGuide, bool stepRotation);
+  // "Numeración de página" as one undo step: position 0 none, 3 bottom centre on every page,
+  // each page marked modified so that its thumbnail is drawn again.
+  static constexpr uint8_t kNoPageNumbers = 0, kPageNumbersBottom = 3;
+  static void ApplyPageNumbers(album::TDocument& document, uint8_t position);
 
  private:
   static void RefreshCurrentPage(album::TDocument& document);

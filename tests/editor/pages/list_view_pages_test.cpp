@@ -90,6 +90,24 @@ TEST_F(ListViewPagesTest, DragOverRefusesAlbumsWithoutCoverAndDragsFromElsewhere
   EXPECT_EQ(pages_.DragOver(true, 0), false);
 }
 
+TEST_F(ListViewPagesTest, SelectFocusesTheItemWithoutGoingToItsPage) {
+  Describe({"DC", "EE", "EE"});
+  Document().SetCurrentPage(0);
+  int repaints = 0;
+  pages_.OnRepaint = [&] { ++repaints; };
+  const struct {
+    int Index;
+    int Focused;
+    int Repaints;
+  } cases[] = {{2, 2, 1}, {2, 2, 1}, {5, 2, 1}, {-1, 2, 1}, {1, 1, 2}};
+  for (const auto& c : cases) {
+    pages_.Select(c.Index);
+    EXPECT_EQ(pages_.FocusedIndex(), c.Focused) << c.Index;
+    EXPECT_EQ(repaints, c.Repaints) << c.Index;
+    EXPECT_EQ(Document().GetCurrentPageIndex(), 0) << c.Index;
+  }
+}
+
 TEST_F(ListViewPagesTest, DropMovesThePageAndFocusesItsNewPlace) {
   Describe({"DC", "EE", "EE", "EE"});
   Document().GetPage(1)->SetName("moved");

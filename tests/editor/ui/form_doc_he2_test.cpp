@@ -2,11 +2,22 @@
 
 #include <QAction>
 #include <QFileDialog>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMenu>
 #include <QPushButton>
+#include <QToolBar>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
+#include "album/document/page.h"
+#include "album/shapes/bitmap_shape.h"
+#include "editor/pages/list_view_pages.h"
+#include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_doc_he2.h"
+#include "editor/ui/form_msg_size.h"
+#include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/frame_commands.h"
 #include "facade/facade_fixture.h"
 #include "packages/package.h"
 
@@ -25,7 +36,210 @@ class FormDocHE2 : public editortest::FacadeFixture {
     request.File = file;
     return request;
   }
+
+  // The window over a new book of a cover and four pages.
+  album::TDocument& OpenBook(editor::TFormDocHE2& window) {
+    const fs::path templateFile =
+        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE", "EE", "EE"});
+    window.Model().SetRequest(Request(editor::TLoadKind::NewAlbum, templateFile));
+    window.Model().OpenProject(false, dir_.path());
+    EXPECT_NE(Facade.GetDocument(), nullptr);
+    return *Facade.GetDocument();
+  }
+  static void Click(editor::TFormDocHE2& window, const char* name) {
+    foundation::Child<QPushButton>(window, name)->click();
+  }
+  static void Trigger(editor::TFormDocHE2& window, const char* name) {
+    foundation::Child<QAction>(window, name)->trigger();
+  }
+  static std::string Label(editor::TFormDocHE2& window) {
+    return foundation::Child<QLabel>(window, "pg_lbl")->text().toStdString();
+  }
 };
+
+TEST_F(FormDocHE2, TheNavigationBarGoesThroughThePagesAndNamesTheCurrentOne) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  const int last = album.GetPageCount() - 1;
+  ASSERT_GT(last, 1);
+  const struct {
+    const char* Button;
+    int Page;
+  } steps[] = {{"btnnext", 1},    {"btnnext", 2},    {"BtnPrevia", 1}, {"btnultima", last},
+               {"btnnext", last}, {"btnprimera", 0}, {"BtnPrevia", 0}};
+  for (const auto& step : steps) {
+    Click(window, step.Button);
+    EXPECT_EQ(album.GetCurrentPageIndex(), step.Page) << step.Button;
+    EXPECT_EQ(Label(window), album.GetPage(step.Page)->GetTitle()) << step.Button;
+    EXPECT_EQ(window.Model().Pages().FocusedIndex(), step.Page) << "the list follows";
+  }
+}
+
+TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  Trigger(window, "miAnchoPagina");
+  EXPECT_FLOAT_EQ(album.ZoomPercent(), 100);
+  // The property frame's framing tab has zoom buttons of the same names.
+  QToolBar& toolbar = *foundation::Child<QToolBar>(window, "tbMain");
+  foundation::Child<QPushButton>(toolbar, "btnZoomin")->click();
+  EXPECT_NEAR(album.ZoomPercent(), 110, 0.1);
+  foundation::Child<QPushButton>(toolbar, "btnZoomOut")->click();
+  EXPECT_NEAR(album.ZoomPercent(), 100, 0.1);
+  Trigger(window, "miAumentarZoom");
+  EXPECT_NEAR(album.ZoomPercent(), 110, 0.1);
+  Trigger(window, "miReducirZoom");
+  EXPECT_NEAR(album.ZoomPercent(), 100, 0.1);
+  Trigger(window, "miTamanoReal");
+  EXPECT_FLOAT_EQ(album.Scale(), window.logicalDpiX() / 25.4f);
+}
+
+TEST_F(FormDocHE2, TheFirstActivationAfterALoadFitsTheFirstPageOnce) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(window.isActiveWindow()) << "the shown window was activated";
+  EXPECT_EQ(album.GetCurrentPageIndex(), 0);
+  const float fitted = album.ZoomPercent();
+  album.ZoomFit();
+  EXPECT_FLOAT_EQ(album.ZoomPercent(), fitted) << "the cover does not fit at its size";
+
+  Click(window, "btnnext");
+  Trigger(window, "miAumentarZoom");
+  QEvent activate(QEvent::WindowActivate);
+  QApplication::sendEvent(&window, &activate);
+  EXPECT_EQ(album.GetCurrentPageIndex(), 1) << "once per load";
+  EXPECT_NEAR(album.ZoomPercent(), fitted * 1.1f, 0.1) << "once per load";
+}
+
+TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  auto* undo = foundation::Child<QPushButton>(window, "btnUndo");
+  auto* redo = foundation::Child<QPushButton>(window, "btnRedo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_EQ(foundation::Child<QAction>(window, "miDeshacer")->text(), QStringLiteral("Deshacer"));
+
+  Trigger(window, "miInferiorCentro");
+  EXPECT_EQ(album.PageNumberPosition(), 3);
+  for (int i = 0; i < album.GetPageCount(); ++i) EXPECT_EQ(album.GetPage(i)->ShowPageNumbers(), 3);
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_EQ(undo->toolTip(), QStringLiteral("Deshacer acción \"Numeración de página\""));
+  EXPECT_EQ(foundation::Child<QAction>(window, "miDeshacer")->text(),
+            QStringLiteral("Deshacer (Numeración de página)"));
+
+  Click(window, "btnUndo");
+  EXPECT_FALSE(undo->isEnabled());
+  EXPECT_TRUE(redo->isEnabled());
+  EXPECT_EQ(foundation::Child<QAction>(window, "miRehacer")->text(),
+            QStringLiteral("Rehacer (Numeración de página)"));
+  Trigger(window, "miRehacer");
+  EXPECT_TRUE(undo->isEnabled());
+  EXPECT_FALSE(redo->isEnabled());
+}
+
+TEST_F(FormDocHE2, GuidesAndMovementItemsSetTheAlbum) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  const struct {
+    const char* Item;
+    engine::THelperMethod Method;
+    bool Snap;
+    float Step;
+  } cases[] = {{"miRejilla", engine::hmDots, false, 0},
+               {"miRotacionPasos", engine::hmDots, false, 5},
+               {"miAjustarGuia", engine::hmDots, true, 5},
+               {"miCuadricula", engine::hmPattern, true, 5},
+               {"miRotacionPasos", engine::hmPattern, true, 0},
+               {"miGuiaNinguna", engine::hmNone, true, 0},
+               {"miAjustarGuia", engine::hmNone, false, 0}};
+  for (const auto& c : cases) {
+    Trigger(window, c.Item);
+    EXPECT_EQ(album.HelperMethod(), c.Method) << c.Item;
+    EXPECT_EQ(album.SnapToGrid(), c.Snap) << c.Item;
+    EXPECT_EQ(album.StepAngle(), c.Step) << c.Item;
+  }
+}
+
+TEST_F(FormDocHE2, TheAlbumsAlertsAndThePropertyFramesWindowsAreHookedUp) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  EXPECT_NE(album.AlertDialogs(), nullptr);
+  editor::TFrameBitmapHE& frame = *editor::TFrameBitmapHE::GetInstance();
+  EXPECT_TRUE(frame.Commands().OnRetouch());
+  ASSERT_TRUE(frame.OnTextSizeAdvice);
+  frame.OnTextSizeAdvice();
+  EXPECT_TRUE(editor::TFormMsgSize::GetInstance().isVisible());
+  editor::TFormMsgSize::GetInstance().close();
+  window.Model().CloseDocument();
+  EXPECT_EQ(foundation::Child<QLabel>(window, "pg_lbl")->text(), QString());
+}
+
+TEST_F(FormDocHE2, ThePageListsMenuSwapsTheFocusedPageWhereTheListAllows) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  editor::TListViewPages& pages = window.Model().Pages();
+  auto* list = foundation::Child<QWidget>(window, "lvPages");
+  auto* up = foundation::Child<QAction>(window, "MSubPos");
+  auto* down = foundation::Child<QAction>(window, "MBajPos");
+  for (int index = 0; index < pages.ItemCount(); ++index) {
+    pages.Click(index);
+    emit list->customContextMenuRequested(QPoint(1, 1));
+    EXPECT_EQ(up->isVisible(), pages.CanMovePage(index, index - 1)) << index;
+    EXPECT_EQ(down->isVisible(), pages.CanMovePage(index, index + 1)) << index;
+  }
+  int from = -1;
+  for (int index = 0; index < pages.ItemCount() && from < 0; ++index)
+    if (pages.CanMovePage(index, index + 1)) from = index;
+  ASSERT_GE(from, 0) << "a book has pages to swap";
+  const album::TPage* moved = album.GetPage(from);
+  pages.Click(from);
+  emit list->customContextMenuRequested(QPoint(1, 1));
+  down->trigger();
+  EXPECT_EQ(album.GetPage(from + 1), moved);
+}
+
+TEST_F(FormDocHE2, ThePreviewOpensOnTheCurrentPageAndGivesTheListBack) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  Click(window, "btnnext");
+  Click(window, "Previsualizar");
+  editor::TFormPreview& preview = editor::TFormPreview::GetInstance();
+  EXPECT_TRUE(preview.isVisible());
+  EXPECT_FALSE(window.Model().Pages().Active()) << "no thumbnails while the book is lent";
+  EXPECT_EQ(album.GetCurrentPageIndex(), 1);
+  preview.btnokClick();
+  EXPECT_FALSE(preview.isVisible());
+  EXPECT_TRUE(window.Model().Pages().Active());
+}
+
+TEST_F(FormDocHE2, TheShapeMenuAndTheDeleteKeyActOnTheEditedShape) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  Click(window, "btnnext");
+  album::TPage& page = *album.GetCurrentPage();
+  auto photo = std::make_unique<album::TBitmapShape>();
+  album::TBitmapShape& added = *photo;
+  page.AddShape(std::move(photo));
+  added.SetDocBounds(10, 10, 40, 30);
+  const int shapes = page.GetShapeCount();
+  editor::TFrameBitmapHE::GetInstance()->SetShape(&added);
+
+  QWidget* panel = foundation::Child<QWidget>(window, "pnlDocument");
+  emit panel->customContextMenuRequested(QPoint(5, 5));
+  auto* menu = foundation::Child<QMenu>(window, "PUMDoc");
+  EXPECT_TRUE(menu->isVisible());
+  menu->close();
+
+  QWidget* view = panel->findChild<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+  ASSERT_NE(view, nullptr);
+  QKeyEvent other(QEvent::KeyRelease, Qt::Key_Backspace, Qt::NoModifier);
+  QApplication::sendEvent(view, &other);
+  EXPECT_EQ(page.GetShapeCount(), shapes);
+  QKeyEvent del(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+  QApplication::sendEvent(view, &del);
+  EXPECT_EQ(page.GetShapeCount(), shapes - 1);
+}
 
 TEST_F(FormDocHE2, OpensAProjectEditsItSavesAndCloses) {
   const fs::path templateFile = MakeTemplate("boda", "id=T-1\r\nversion=1\r\n");
@@ -85,6 +299,22 @@ TEST_F(FormDocHE2, ClosingWithUnsavedChangesAndCancelKeepsTheWindowAndTheAlbum) 
   EXPECT_NE(Facade.GetDocument(), nullptr);
   EXPECT_EQ(foundation::MessageTexts(dialogs),
             QStringList{QStringLiteral("El proyecto ha cambiado ¿desea guardar cambios?")});
+}
+
+TEST_F(FormDocHE2, TheTitleShortensTheNameInItsMiddleAndKeepsTheProduct) {
+  editor::TFormDocHE2 window(Facade);
+  window.resize(400, 300);
+  const std::string product = "    [Álbum 30x30]";
+  window.SetTitle(" viaje", product);
+  EXPECT_TRUE(window.windowTitle().endsWith(QStringLiteral(" viaje    [Álbum 30x30]")));
+
+  const std::string folder(200, 'c');
+  window.SetTitle(" \\\\servidor\\" + folder + "\\vacaciones", product);
+  const QString title = window.windowTitle();
+  EXPECT_TRUE(title.startsWith(QStringLiteral(" v."))) << title.toStdString();
+  EXPECT_TRUE(title.endsWith(QStringLiteral("vacaciones    [Álbum 30x30]"))) << title.toStdString();
+  EXPECT_TRUE(title.contains(QChar(0x2026))) << title.toStdString();
+  EXPECT_LT(QFontMetrics(window.font()).horizontalAdvance(title), 400 + 20);
 }
 
 TEST_F(FormDocHE2, TheHelpAndCustomerAreaItemsGoToTheirCallers) {

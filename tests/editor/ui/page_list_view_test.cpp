@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 
 #include "album/album_test_support.h"
@@ -57,6 +59,34 @@ TEST_F(PageListViewTest, AClickGoesToThePage) {
   Mouse(view_, QEvent::MouseButtonRelease, view_.ItemRect(3).center());
   EXPECT_EQ(Document().GetCurrentPageIndex(), 3);
   EXPECT_EQ(pages_.FocusedIndex(), 3);
+}
+
+TEST_F(PageListViewTest, ADoubleClickEditsTheCaptionInPlace) {
+  const struct {
+    const char* Name;
+    Qt::Key Key;  // Qt::Key_unknown: the box loses the focus
+    const char* Names;
+  } cases[] = {{"return names the page", Qt::Key_Return, "page0 page1 viaje page3 "},
+               {"escape keeps the name", Qt::Key_Escape, "page0 page1 page2 page3 "},
+               {"leaving the box names the page", Qt::Key_unknown, "page0 page1 viaje page3 "}};
+  for (const auto& c : cases) {
+    Document().GetPage(2)->SetName("page2");
+    view_.show();
+    Mouse(view_, QEvent::MouseButtonDblClick, view_.ItemRect(2).center());
+    QLineEdit* editor = view_.CaptionEditor();
+    ASSERT_NE(editor, nullptr) << c.Name;
+    EXPECT_EQ(editor->text().toStdString(), pages_.ItemCaption(2)) << c.Name;
+    editor->setText(QStringLiteral("viaje"));
+    if (c.Key == Qt::Key_unknown) {
+      view_.setFocus();
+      emit editor->editingFinished();
+    } else {
+      QKeyEvent key(QEvent::KeyPress, c.Key, Qt::NoModifier);
+      QApplication::sendEvent(editor, &key);
+    }
+    EXPECT_EQ(view_.CaptionEditor(), nullptr) << c.Name;
+    EXPECT_EQ(Names(), c.Names) << c.Name;
+  }
 }
 
 TEST_F(PageListViewTest, DroppingBeyondTheLastItemMovesThePageToTheEnd) {
