@@ -8,8 +8,8 @@
 
 #include "album/album_init.h"
 #include "album/document/document.h"
-#include "album/document/double_tapa.h"
 #include "album/filling/auto_fill_options.h"
+#include "bench_album.h"
 #include "editor/composition/plan_pages.h"
 #include "engine/raster/png_helpers.h"
 #include "ratio.h"
@@ -53,14 +53,9 @@ PreviewFolder& Previews() {
 
 // A cover, a spread without its first half, a full spread and one without its second half.
 std::unique_ptr<album::TDocument> EmptyAlbum(const std::filesystem::path& workDir) {
-  auto document = std::make_unique<album::TDocument>();
-  document->SetDefaultPageWidth(600);
-  document->SetDefaultPageHeight(300);
-  document->AddPage(std::make_unique<album::TDoubleTapa>());
-  for (int i = 0; i < 3; ++i) document->AddPage(std::make_unique<album::TDoublePage>());
+  auto document = bench::CompositionAlbum(workDir);
   document->GetPage(1)->GetLogicPage(0).SetEditable(false);
   document->GetPage(3)->GetLogicPage(1).SetEditable(false);
-  document->OpenWorkDir(workDir);
   // What the wizard sets while it runs.
   document->SetRenderDpm(0.6f);
   document->SetScale(0.6f);

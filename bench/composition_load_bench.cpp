@@ -13,7 +13,7 @@
 
 #include "album/album_init.h"
 #include "album/document/document.h"
-#include "album/document/double_tapa.h"
+#include "bench_album.h"
 #include "editor/composition/composition_layout.h"
 #include "editor/ui/but_ima.h"
 #include "editor/ui/tile_box.h"
@@ -64,16 +64,6 @@ PhotoFolder& Folder() {
   return folder;
 }
 
-std::unique_ptr<album::TDocument> EmptyAlbum(const std::filesystem::path& workDir) {
-  auto document = std::make_unique<album::TDocument>();
-  document->SetDefaultPageWidth(600);
-  document->SetDefaultPageHeight(300);
-  document->AddPage(std::make_unique<album::TDoubleTapa>());
-  for (int i = 0; i < 3; ++i) document->AddPage(std::make_unique<album::TDoublePage>());
-  document->OpenWorkDir(workDir);
-  return document;
-}
-
 void BM_CompositionFullLoad(benchmark::State& state) {
   album::InitAlbum();
   PhotoFolder& folder = Folder();
@@ -81,7 +71,7 @@ void BM_CompositionFullLoad(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string name = "album" + std::to_string(run++);
-    auto document = EmptyAlbum(folder.Dir() / name);
+    auto document = bench::CompositionAlbum(folder.Dir() / name);
     editor::TChosenPhotos photos = folder.Chosen();
     editor::TCompositionLayout layout(*document, folder.Dir() / (name + "-autofill"));
     layout.LayoutAlbum(photos, kPages, {});
@@ -121,7 +111,7 @@ void BM_CompositionQuickPass(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
     const std::string name = "quick" + std::to_string(run++);
-    auto document = EmptyAlbum(folder.Dir() / name);
+    auto document = bench::CompositionAlbum(folder.Dir() / name);
     editor::TCompositionLayout layout(*document, folder.Dir() / "quick-autofill");
     state.ResumeTiming();
     layout.LayoutAlbum(photos, kQuickPassPages, {});
