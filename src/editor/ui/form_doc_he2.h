@@ -51,7 +51,8 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   // IEditorWindowView
   void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }
   bool WindowEnabled() const override { return isEnabled(); }
-  void ShowWindow() override { show(); }
+  // The album needs the whole screen.
+  void ShowWindow() override { showMaximized(); }
   void HideWindow() override { hide(); }
   void SetTitle(const std::string& name, const std::string& productText) override;
   void SetSaveButtonVisible(bool visible) override;
