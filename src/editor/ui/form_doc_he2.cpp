@@ -17,6 +17,7 @@
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frm_alerta_grava.h"
 #include "editor/ui/page_list_view.h"
+#include "editor/ui/qt_composition_windows.h"
 #include "editor/ui/qt_document_host.h"
 #include "editor/ui/qt_editor_prompts.h"
 #include "editor/ui/resource_tabs_panel.h"
@@ -35,6 +36,9 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
   BuildToolbar();
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
   FModel = std::make_unique<TEditorWindowModel>(facade, *this, *FPrompts);
+  FCompositionWindows =
+      std::make_unique<TQtCompositionWindows>(*FModel, facade, *this, FResourceTabs->Explorer());
+  FModel->SetCompositionWindows(FCompositionWindows.get());
   FPageList->SetPages(&FModel->Pages());
   FView = new TEditorViewControls(*this, *FNavigation, *FToolbar, *FDocumentPanel, *FPageList,
                                   FModel->Pages());

@@ -17,6 +17,7 @@ namespace editor {
 class TEditorViewControls;
 class TPageListView;
 class TResourceTabsPanel;
+class TQtCompositionWindows;
 class TQtDocumentHost;
 class TQtEditorPrompts;
 
@@ -96,6 +97,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   std::unique_ptr<TQtDocumentHost> FHost;
   std::unique_ptr<TResourceTabsPanel> FResourceTabs;
   std::unique_ptr<TEditorWindowModel> FModel;
+  std::unique_ptr<TQtCompositionWindows> FCompositionWindows;
   TEditorViewControls* FView = nullptr;
 };
 

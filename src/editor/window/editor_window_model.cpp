@@ -143,11 +143,16 @@ void TEditorWindowModel::LoadProject() {
     FView.ShowWindow();
     return;
   }
-  // An automatic composition without its wizard starts as an album built by hand.
   FProjectName = Text("IDS_3");
   int32_t errorCode = 0;
   if (!OpenTemplateIntoEditor(FRequest.File, errorCode)) {
     TemplateFailed(errorCode);
+    return;
+  }
+  // Without the wizards' windows an automatic album opens as one built by hand.
+  if (FRequest.Kind == TLoadKind::AutomaticAlbum && FCompositionWindows && FFacade.GetDocument()) {
+    ShowTitle();
+    RunComposition(*FFacade.GetDocument());
     return;
   }
   FReminder.Start();

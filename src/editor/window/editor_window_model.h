@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "editor/composition/auto_fill_editor.h"
 #include "editor/facade/application_facade_he.h"
 #include "editor/pages/list_view_pages.h"
 #include "editor/window/load_request.h"
@@ -16,6 +17,7 @@
 
 namespace editor {
 
+class ICompositionWindows;
 class IEditorPrompts;
 class IEditorWindowView;
 class IPurchaseConfirmation;
@@ -50,8 +52,9 @@ struct TSaveOutcome {
 
 // The editor window's decisions without Qt: loading the album the wizard controller asks for,
 // the file and order commands through one save routine, the return to the start page and the
-// save reminder. The window shows what it is told through IEditorWindowView.
-class TEditorWindowModel : private ISaveReminderHost {
+// save reminder, an automatic album through the composition wizards and their ways out. The
+// window shows what it is told through IEditorWindowView.
+class TEditorWindowModel : private ISaveReminderHost, public IAutoFillEditor {
  public:
   using TExitEvent = std::function<void(int code, bool& allow)>;
   using TDiagnosticMail = std::function<void(const std::string& text)>;
@@ -79,7 +82,7 @@ class TEditorWindowModel : private ISaveReminderHost {
 
   // --- the file and order commands ---
   TSaveOutcome SaveWithQuestion(const TSaveRequest& request);
-  void SaveCommand();
+  TSaveOutcome SaveCommand();
   void SaveAsCommand();
   void BackCommand();
   // Whether the window may close: false keeps it (and the album) open.
@@ -101,6 +104,14 @@ class TEditorWindowModel : private ISaveReminderHost {
   void SetPurchaseConfirmation(IPurchaseConfirmation* confirmation) {
     FConfirmation = confirmation;
   }
+  void SetCompositionWindows(ICompositionWindows* windows) { FCompositionWindows = windows; }
+
+  // --- the ways out of the newer composition wizard (editor_window_model_composition.cpp) ---
+  void RebindPageList() override;
+  void EditComposition() override;
+  void SaveComposition() override;
+  void OrderComposition() override;
+  void CloseAlbumAndSelectProduct() override;
   // Code 0 after "Volver" and after a failed load, code 2 with allow after an order.
   TExitEvent OnExit;
   // Called after the album is closed by "Salir" or the window's close: the program ends.
@@ -111,6 +122,8 @@ class TEditorWindowModel : private ISaveReminderHost {
   std::function<void(album::TDocument& document)> OnDocumentClosing;
   TDiagnosticMail OnDiagnosticMail;
   TSavedEvent OnSaved;
+  // A cancelled composition: the product selection shows again.
+  std::function<void()> OnSelectProduct;
 
  private:
   // --- loading (editor_window_model.cpp) ---
@@ -130,6 +143,13 @@ class TEditorWindowModel : private ISaveReminderHost {
   void ShowTitle();
   void Mail(const std::string& text) const;
   std::string Text(std::string_view key) const;
+
+  // --- the automatic composition (editor_window_model_composition.cpp) ---
+  void RunComposition(album::TDocument& document);
+  void OldCompositionEnded(int result);
+  void TakeComposition();
+  void ResumeEditing();
+  void ChooseVariantOfAlbum();
 
   // --- saving (editor_window_model_save.cpp) ---
   bool RepairPageCount(album::TDocument& document);
@@ -158,6 +178,7 @@ class TEditorWindowModel : private ISaveReminderHost {
   IEditorWindowView& FView;
   IEditorPrompts& FPrompts;
   IPurchaseConfirmation* FConfirmation = nullptr;
+  ICompositionWindows* FCompositionWindows = nullptr;
   foundation::TTranslator FTexts;
   TLoadRequest FRequest;
   bool FBatchMode = false;

@@ -330,7 +330,7 @@ fs::path TEditorWindowModel::AskProjectFileName(const std::string& defaultName) 
 
 // --- the commands ---
 
-void TEditorWindowModel::SaveCommand() {
+TSaveOutcome TEditorWindowModel::SaveCommand() {
   TSaveRequest request;
   request.NoQuestion = true;
   const album::TDocument* document = FFacade.GetDocument();
@@ -338,7 +338,7 @@ void TEditorWindowModel::SaveCommand() {
     FPrompts.ShowInformation(Text("IDS_68"));
     request.ForceNewName = true;
   }
-  SaveWithQuestion(request);
+  return SaveWithQuestion(request);
 }
 
 void TEditorWindowModel::SaveAsCommand() {

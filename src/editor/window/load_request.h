@@ -14,6 +14,8 @@ struct TLoadRequest {
   std::filesystem::path File;  // the project or the product template
   std::string ProductId;
   std::string ProductCode;
+  // The installation's edition: "QUIRN" composes an automatic album with the newer wizard.
+  std::string EditionCode;
   // cliparts, frames, masks, vector shapes
   std::array<std::string, 4> CollectionPages;
 };

@@ -1,11 +1,13 @@
 #include "shell/ui/editor_window_adapter.h"
 
 #include <QApplication>
+#include <QWidget>
 
 #include "editor/facade/application_facade_he.h"
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/qt_facade_dialogs.h"
 #include "editor/ui/qt_progress_view.h"
+#include "foundation/settings/connect_settings.h"
 #include "foundation/settings/mru.h"
 #include "foundation/ui/desktop_web_browser.h"
 #include "foundation/ui/frm_progress_bar_he.h"
@@ -50,6 +52,12 @@ TEditorWindowAdapter::TEditorWindowAdapter()
     if (OnExit) OnExit(code, allow);
   };
   model.OnTerminate = [] { QApplication::quit(); };
+  model.OnSelectProduct = [this] {
+    if (!FProductSelection) return;
+    FProductSelection->show();
+    FProductSelection->raise();
+    FProductSelection->activateWindow();
+  };
   model.OnSaved = [](const std::filesystem::path& file) {
     foundation::TMRU::GetInstance(TProjectShortcuts::MruFile(packages::TPackage::GetTempDir()))
         .Add(false, file.parent_path().string());
@@ -94,6 +102,7 @@ void TEditorWindowAdapter::SetProject(const std::filesystem::path& file,
   request.File = file;
   request.ProductId = productId;
   request.ProductCode = productCode;
+  request.EditionCode = foundation::TConnectSettings::Read().ProductId;
   FWindow->Model().SetRequest(request);
 }
 

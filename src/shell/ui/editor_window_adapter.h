@@ -4,6 +4,8 @@
 
 #include "shell/wizard/editor_window.h"
 
+class QWidget;
+
 namespace editor {
 class TFormDocHE2;
 class TQtFacadeDialogs;
@@ -16,7 +18,8 @@ class TQtPurchaseConfirmation;
 
 // The album editor's window as the wizard controller drives it: the controller's load request,
 // the product and the exit notification reach the editor window TFormDocHE2, which reaches the
-// order's purchase confirmation through the shell.
+// order's purchase confirmation through the shell, and a cancelled automatic composition the
+// product selection window again.
 class TEditorWindowAdapter : public IEditorWindow {
  public:
   TEditorWindowAdapter();
@@ -40,12 +43,15 @@ class TEditorWindowAdapter : public IEditorWindow {
   bool CopiedFirst() const override;
 
   editor::TFormDocHE2& Window() { return *FWindow; }
+  // The window a cancelled automatic composition shows again.
+  void SetProductSelection(QWidget& window) { FProductSelection = &window; }
 
  private:
   std::unique_ptr<editor::TQtProgressView> FProgress;
   std::unique_ptr<editor::TQtFacadeDialogs> FDialogs;
   std::unique_ptr<TQtPurchaseConfirmation> FConfirmation;
   std::unique_ptr<editor::TFormDocHE2> FWindow;
+  QWidget* FProductSelection = nullptr;
 };
 
 }  // namespace shell

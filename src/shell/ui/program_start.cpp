@@ -121,6 +121,7 @@ void TProgramStart::BuildController() {
                                               [this] { return FController->CustomerLoggedIn(); });
   FBurn = std::make_unique<TBurnWindowAdapter>(order::GetFrmBurn());
   FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
+  FEditor->SetProductSelection(*FSelProds);
   FOpenProject = MakeOpenProjectWindow();
   TWizardWindows windows{FHost.get(),           FNotices.get(),
                          FStartPage.get(),      FOpenProject.get(),

@@ -1,0 +1,49 @@
+#include "editor/ui/qt_composition_windows.h"
+
+#include <QWidget>
+
+#include "editor/facade/application_facade.h"
+#include "editor/ui/form_auto_fill.h"
+#include "editor/ui/form_auto_fill_old.h"
+#include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/picker/frm_select_carpeta.h"
+
+namespace editor {
+
+TQtCompositionWindows::TQtCompositionWindows(IAutoFillEditor& editor,
+                                             const ApplicationFacade& facade, QWidget& window,
+                                             sources::TFrameExplorerImas2& explorer)
+    : FEditor(editor), FFacade(facade), FWindow(window), FExplorer(explorer) {}
+
+TQtCompositionWindows::~TQtCompositionWindows() = default;
+
+std::filesystem::path TQtCompositionWindows::PickerFolder() const {
+  return sources::TFrmSelectCarpeta::GetInstance().GetFolder();
+}
+
+void TQtCompositionWindows::RunWizard(const std::filesystem::path& folder,
+                                      album::TDocument& document,
+                                      std::vector<TProductVariant> variants,
+                                      TProductVariant chosen) {
+  if (!FWizard) FWizard = std::make_unique<TFormAutoFill>(FEditor, FFacade.ProgressView());
+  FWizardFolder = folder;
+  FWizard->Execute(document, std::move(variants), std::move(chosen));
+}
+
+int TQtCompositionWindows::RunOldWizard(const std::filesystem::path&, album::TDocument& document,
+                                        std::vector<int> pageCounts) {
+  if (!FOldWizard) FOldWizard = std::make_unique<TFormAutoFillOld>(FEditor, FFacade.ProgressView());
+  return FOldWizard->Execute(document, std::move(pageCounts));
+}
+
+void TQtCompositionWindows::ExplorePhotos(const std::filesystem::path& folder) {
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(folder);
+  FExplorer.BSeldirClick(false);
+}
+
+void TQtCompositionWindows::FocusEditor() {
+  FWindow.activateWindow();
+  FWindow.setFocus();
+}
+
+}  // namespace editor

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <memory>
+
+#include "editor/window/composition_windows.h"
+
+class QWidget;
+
+namespace sources {
+class TFrameExplorerImas2;
+}
+
+namespace editor {
+
+class ApplicationFacade;
+class IAutoFillEditor;
+class TFormAutoFill;
+class TFormAutoFillOld;
+
+// The composition wizards' Qt windows over the editor window, each made on its first use with
+// the facade's progress window of that time.
+class TQtCompositionWindows : public ICompositionWindows {
+ public:
+  TQtCompositionWindows(IAutoFillEditor& editor, const ApplicationFacade& facade, QWidget& window,
+                        sources::TFrameExplorerImas2& explorer);
+  ~TQtCompositionWindows() override;
+
+  std::filesystem::path PickerFolder() const override;
+  void RunWizard(const std::filesystem::path& folder, album::TDocument& document,
+                 std::vector<TProductVariant> variants, TProductVariant chosen) override;
+  // The wizard starts in the picker's folder and has no folder tree of its own yet.
+  std::filesystem::path WizardFolder() const override { return FWizardFolder; }
+  // The older window has no folder tree yet.
+  int RunOldWizard(const std::filesystem::path& folder, album::TDocument& document,
+                   std::vector<int> pageCounts) override;
+  void ExplorePhotos(const std::filesystem::path& folder) override;
+  void FocusEditor() override;
+
+ private:
+  IAutoFillEditor& FEditor;
+  const ApplicationFacade& FFacade;
+  QWidget& FWindow;
+  sources::TFrameExplorerImas2& FExplorer;
+  std::unique_ptr<TFormAutoFill> FWizard;
+  std::unique_ptr<TFormAutoFillOld> FOldWizard;
+  std::filesystem::path FWizardFolder;
+};
+
+}  // namespace editor
