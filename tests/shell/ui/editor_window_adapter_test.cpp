@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QPushButton>
 
 #include "editor/facade/application_facade_he.h"
+#include "editor/ui/form_auto_fill.h"
 #include "editor/ui/form_doc_he2.h"
+#include "facade/facade_fixture.h"
+#include "foundation/ui/scripted_dialog_runner.h"
+#include "shell/browser/catalogue_session.h"
 #include "shell/catalogue/album.h"
 #include "shell/ui/editor_window_adapter.h"
+#include "shell/ui/form_sel_prods.h"
 #include "ui/ui_test_app.h"
 
 namespace {
@@ -49,6 +56,57 @@ TEST(EditorWindowAdapter, TheControllersRequestAndProductReachTheEditorWindow) {
   adapter.OnManualRequest = [&] { ++manuals; };
   foundation::Child<QAction>(adapter.Window(), "miGuia")->trigger();
   EXPECT_EQ(manuals, 1);
+}
+
+}  // namespace
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The editor window over the program's facade, in an installation of the edition "QUIRN",
+// with a product template ready to open.
+class EditorWindowAdapterComposition : public editortest::FacadeFixture {
+ protected:
+  EditorWindowAdapterComposition() {
+    foundation::App();
+    testsupport::WriteFileBytes(Installation.Bin() / "connect.cfg", "[IDS]\r\nidProd=QUIRN\r\n");
+  }
+  static editor::TFormAutoFill* ShownWizard() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+      if (auto* wizard = qobject_cast<editor::TFormAutoFill*>(widget);
+          wizard && wizard->isVisible())
+        return wizard;
+    return nullptr;
+  }
+};
+
+TEST_F(EditorWindowAdapterComposition, ACancelledCompositionShowsTheProductSelectionAgain) {
+  // A modal window, such as the older wizard, is answered rather than waited for.
+  foundation::TScriptedDialogRunner dialogs;
+  const fs::path templateFile = MakeTemplate("boda", "id=T-1\r\nversion=1\r\n");
+  shell::TCatalogueSession catalogue(Installation.Bin() / "connect.cfg");
+  shell::TFormSelProds selection(catalogue);
+  shell::TEditorWindowAdapter adapter;
+  adapter.SetProductSelection(selection);
+  std::vector<int> exits;
+  adapter.OnExit = [&](int code, bool&) { exits.push_back(code); };
+  shell::TAlbum album("D1", "/tmp", "/tmp");
+  adapter.SetProduct(album, album.AddVariant());
+  adapter.SetProject(templateFile, "P-1", "C-20", TEditorOpenMode::AutomaticAlbum);
+  adapter.OpenProject(false, dir_.path());
+  editor::TFormAutoFill* wizard = ShownWizard();
+  ASSERT_NE(wizard, nullptr) << "the installation's edition has the newer wizard";
+
+  foundation::Child<QPushButton>(*wizard, "btncancel")->click();
+
+  EXPECT_TRUE(selection.isVisible());
+  EXPECT_FALSE(wizard->isVisible());
+  EXPECT_FALSE(adapter.Window().isVisible());
+  EXPECT_TRUE(adapter.Window().isEnabled());
+  EXPECT_EQ(editor::ApplicationFacadeHE::GetInstance().GetDocument(), nullptr);
+  EXPECT_TRUE(exits.empty()) << "the start page stays away";
+  selection.hide();
 }
 
 }  // namespace
