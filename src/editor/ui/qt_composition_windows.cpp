@@ -1,10 +1,13 @@
 #include "editor/ui/qt_composition_windows.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "editor/facade/application_facade.h"
 #include "editor/ui/form_auto_fill.h"
 #include "editor/ui/form_auto_fill_old.h"
+#include "foundation/ui/dialog_runner.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/picker/frm_select_carpeta.h"
 
@@ -25,7 +28,10 @@ void TQtCompositionWindows::RunWizard(const std::filesystem::path& folder,
                                       album::TDocument& document,
                                       std::vector<TProductVariant> variants,
                                       TProductVariant chosen) {
-  if (!FWizard) FWizard = std::make_unique<TFormAutoFill>(FEditor, FFacade.ProgressView());
+  if (!FWizard) {
+    FWizard = std::make_unique<TFormAutoFill>(FEditor, FFacade.ProgressView());
+    FWizard->installEventFilter(this);
+  }
   FWizardFolder = folder;
   FWizard->Execute(document, std::move(variants), std::move(chosen));
 }
@@ -44,6 +50,17 @@ void TQtCompositionWindows::ExplorePhotos(const std::filesystem::path& folder) {
 void TQtCompositionWindows::FocusEditor() {
   FWindow.activateWindow();
   FWindow.setFocus();
+}
+
+bool TQtCompositionWindows::eventFilter(QObject* watched, QEvent* event) {
+  if (watched != FWizard.get() || event->type() != QEvent::Close || !FWizard->Wizard().Running())
+    return false;
+  event->ignore();
+  if (foundation::DialogRunner().MessageDlg(QString::fromUtf8(kCloseQuestion),
+                                            foundation::TMsgDlgType::mtConfirmation,
+                                            QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes)
+    QCoreApplication::quit();
+  return true;
 }
 
 }  // namespace editor

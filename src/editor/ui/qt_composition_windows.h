@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <memory>
 
 #include "editor/window/composition_windows.h"
@@ -18,9 +19,12 @@ class TFormAutoFill;
 class TFormAutoFillOld;
 
 // The composition wizards' Qt windows over the editor window, each made on its first use with
-// the facade's progress window of that time.
-class TQtCompositionWindows : public ICompositionWindows {
+// the facade's progress window of that time. The editor waits hidden for the newer wizard, so
+// closing that window while it runs asks IDS_41 and ends the program on Yes.
+class TQtCompositionWindows : public QObject, public ICompositionWindows {
  public:
+  static constexpr const char* kCloseQuestion = "¿Desea cerrar la aplicación?";  // IDS_41
+
   TQtCompositionWindows(IAutoFillEditor& editor, const ApplicationFacade& facade, QWidget& window,
                         sources::TFrameExplorerImas2& explorer);
   ~TQtCompositionWindows() override;
@@ -35,6 +39,9 @@ class TQtCompositionWindows : public ICompositionWindows {
                    std::vector<int> pageCounts) override;
   void ExplorePhotos(const std::filesystem::path& folder) override;
   void FocusEditor() override;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   IAutoFillEditor& FEditor;

@@ -110,4 +110,23 @@ TEST_F(FormDocHE2Composition, TheWizardsComposedAlbumOpensInTheWindowForEditing)
   EXPECT_EQ(window.Model().Request().Kind, editor::TLoadKind::AutomaticAlbum);
 }
 
+TEST_F(FormDocHE2Composition, ClosingTheRunningWizardAsksWhetherToEndTheProgram) {
+  foundation::TScriptedDialogRunner dialogs;
+  editor::TFormDocHE2 window(Facade);
+  OpenAutomaticAlbum(window);
+  editor::TFormAutoFill* wizard = ShownWizard();
+  ASSERT_NE(wizard, nullptr);
+
+  dialogs.AnswerMessage(QMessageBox::No);
+  EXPECT_FALSE(wizard->close());
+
+  ASSERT_EQ(dialogs.ShownMessages.size(), 1u);
+  EXPECT_EQ(dialogs.ShownMessages[0].Text, QString::fromUtf8("¿Desea cerrar la aplicación?"));
+  EXPECT_TRUE(wizard->isVisible()) << "the hidden editor still waits for it";
+  EXPECT_TRUE(wizard->Wizard().Running());
+  foundation::Child<QPushButton>(*wizard, "btncancel")->click();
+  EXPECT_FALSE(wizard->isVisible()) << "its own ways out close it without a question";
+  EXPECT_EQ(dialogs.ShownMessages.size(), 1u);
+}
+
 }  // namespace
