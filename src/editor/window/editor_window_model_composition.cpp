@@ -16,7 +16,13 @@ void TEditorWindowModel::RunComposition(album::TDocument& document) {
   if (TAutoFillWizard::ServesEdition(FRequest.EditionCode)) {
     // The load goes on in the way out the wizard takes.
     FView.SetWindowEnabled(false);
-    FCompositionWindows->RunWizard(folder, document, product.Variants, product.Chosen);
+    try {
+      FCompositionWindows->RunWizard(folder, document, product.Variants, product.Chosen);
+    } catch (...) {
+      // A wizard that did not start leaves nothing to wait for.
+      FView.SetWindowEnabled(true);
+      throw;
+    }
     return;
   }
   OldCompositionEnded(

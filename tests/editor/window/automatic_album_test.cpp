@@ -21,6 +21,7 @@ class TScriptedCompositionWindows : public editor::ICompositionWindows {
   fs::path Picker;
   fs::path Wizard;
   int OldResult = editor::TAutoFillOldWizard::kOk;
+  bool WizardFails = false;
   std::function<void(album::TDocument&)> OldWizardWork;
   std::vector<std::string> Calls;
   std::vector<int> OfferedPageCounts;
@@ -30,6 +31,7 @@ class TScriptedCompositionWindows : public editor::ICompositionWindows {
   fs::path PickerFolder() const override { return Picker; }
   void RunWizard(const fs::path& folder, album::TDocument& document,
                  std::vector<editor::TProductVariant> variants, editor::TProductVariant) override {
+    if (WizardFails) throw std::runtime_error("no wizard");
     Calls.push_back("wizard in " + folder.filename().string());
     Document = &document;
     OfferedVariants = std::move(variants);
@@ -124,6 +126,15 @@ TEST_F(AutomaticAlbum, TheNewerWizardIsGivenTheAlbumAndTheProduct) {
   EXPECT_EQ(Windows.Document, &Album());
   EXPECT_EQ(Windows.OfferedVariants.size(), 3u);
   EXPECT_TRUE(View.Title.starts_with(" Sin título    [Dura 8]")) << View.Title;
+}
+
+TEST_F(AutomaticAlbum, AWizardThatFailsToStartLeavesTheWindowEnabled) {
+  Windows.WizardFails = true;
+  editor::TLoadRequest request = Request(editor::TLoadKind::AutomaticAlbum, Template);
+  request.EditionCode = "QUIRN";
+  Model->SetRequest(request);
+  EXPECT_THROW(Model->OpenProject(false, dir_.path()), std::runtime_error);
+  EXPECT_TRUE(View.Enabled) << "the next album would find it disabled for good";
 }
 
 TEST_F(AutomaticAlbum, EachWayOutOfTheWizardLeadsWhereItSays) {
