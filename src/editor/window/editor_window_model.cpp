@@ -6,6 +6,7 @@
 #include "album/shapes/memo_shape.h"
 #include "album/shapes/text_shape.h"
 #include "editor/facade/progress_view.h"
+#include "editor/window/composition_templates.h"
 #include "editor/window/editor_prompts.h"
 #include "editor/window/editor_window_view.h"
 #include "editor/window/project_kinds.h"
@@ -236,6 +237,10 @@ void TEditorWindowModel::BindDocument(const TCoverGrowth& growth) {
   RemoveBrokenResources();
   LoadPageThumbnails();
   if (FPages.ItemCount() > 0) FPages.Click(0);
+  if (const packages::TNVT* templatePackage = FFacade.GetTemplatePackage();
+      templatePackage && templatePackage->Index)
+    TCompositionTemplates::Attach(*document, templatePackage->Index,
+                                  templatePackage->GetTemplatesDir());
   document->ClearUndo();
 }
 
