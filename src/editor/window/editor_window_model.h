@@ -9,6 +9,7 @@
 
 #include "editor/facade/application_facade_he.h"
 #include "editor/pages/list_view_pages.h"
+#include "editor/window/document_load_notices.h"
 #include "editor/window/load_request.h"
 #include "editor/window/save_reminder.h"
 #include "foundation/lang/translator.h"
@@ -166,7 +167,7 @@ class TEditorWindowModel : private ISaveReminderHost {
   std::string FProjectName;
   int FExitCode = kExitBack;
   bool FCopyFirst = false;
-  bool FEffectError = false;
+  TDocumentLoadNotices FNotices;
   TListViewPages FPages;
   TSaveReminder FReminder;
   std::unique_ptr<platform::TTimer> FBackTimer;
