@@ -38,6 +38,10 @@ std::string TDefinitionFrame::Element() const {
 std::string AlbumPage(const std::vector<TDefinitionFrame>& frames, const std::string& dpi) {
   std::string shapes;
   for (const TDefinitionFrame& frame : frames) shapes += frame.Element();
+  return AlbumPageOfShapes(shapes, dpi);
+}
+
+std::string AlbumPageOfShapes(const std::string& shapes, const std::string& dpi) {
   return "<pag classe=\"TPage\"><LogicPages><LogicPage editable=\"-1\" virtual_cover=\"0\"/>"
          "</LogicPages><nom><![CDATA[P]]></nom><size width=\"200\" height=\"100\" dpi=\"" +
          dpi +
@@ -45,6 +49,13 @@ std::string AlbumPage(const std::vector<TDefinitionFrame>& frames, const std::st
          "margeSup=\"0\" margeEsq=\"0\" margeDret=\"0\"/><DoubleBackground doblebck=\"0\"/>"
          "<fondo filename=\"\"/><formes>" +
          shapes + "</formes></pag>";
+}
+
+std::string ClipartElement(const std::string& file) {
+  return "<elem clase=\"TClipartShape\" x=\"10\" y=\"10\" width=\"20\" height=\"20\" "
+         "alpha=\"255\" fixedParams=\"0\" fixedContent=\"0\" alwaysprint=\"0\" flipped=\"0\" "
+         "mirrored=\"0\" angle=\"0\"><TClipartShape fitxer=\"" +
+         file + "\" widthSrc=\"1\" heightSrc=\"1\"/></elem>";
 }
 
 std::string AlbumDefinition(const std::vector<std::string>& pages) {

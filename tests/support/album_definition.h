@@ -28,6 +28,10 @@ struct TDefinitionFrame {
 
 // A 200 x 100 mm page holding the frames.
 std::string AlbumPage(const std::vector<TDefinitionFrame>& frames, const std::string& dpi = "254");
+// A 200 x 100 mm page holding the shape elements as they stand.
+std::string AlbumPageOfShapes(const std::string& shapes, const std::string& dpi = "254");
+// A 20 x 20 mm clipart of the resource picture (none when empty).
+std::string ClipartElement(const std::string& file);
 // A whole "album.def" of the pages.
 std::string AlbumDefinition(const std::vector<std::string>& pages);
 

@@ -413,6 +413,10 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   TTemplateFileEvent OnTemplateFileRequest;
   TMessageEvent OnPageMessage;
   TPage::TMissingImageEvent OnMissingImage;
+  // A photo that cannot be read: leaving giveUp false reads it once more.
+  std::function<void(bool& giveUp)> OnImageReadRetry;
+  // A photo that could not be read; its frame shows the placeholder for this run.
+  std::function<void(const std::string& file)> OnImageReadFailure;
   TPage::TPaintedEvent OnPagePainted;
   TPage::TPageEvent OnPageCreated;
 

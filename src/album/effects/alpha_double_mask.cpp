@@ -1,5 +1,6 @@
 #include "album/effects/alpha_double_mask.h"
 
+#include "album/effects/effect_editor_context.h"
 #include "album/effects/effect_rects.h"
 #include "album/effects/frame_image_helpers.h"
 #include "album/effects/mask_picture_files.h"
@@ -11,7 +12,12 @@ void TAlphaDoubleMask::Load(const std::string& name) {
   if (name == FLoadedName) return;
   Data().Setmascara(name);
   FLoadedName = name;
-  ReadMngLayers(Album(), PictureInFolder(packages::TNVT::GetMasks2Dir(), name), *FColour, *FAlpha);
+  try {
+    ReadMngLayers(Album(), PictureInFolder(packages::TNVT::GetMasks2Dir(), name), *FColour,
+                  *FAlpha);
+  } catch (const std::exception&) {
+    if (!ReportEffectError(*this)) throw;
+  }
 }
 
 void TAlphaDoubleMask::PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {

@@ -27,7 +27,7 @@ class TAlphaDoubleMask : public TEffect {
     return FrameHasPicture() && Data().active() != 0;
   }
   void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
-  // As TAlphaMask::Load, but an empty name fails in the reader.
+  // As TAlphaMask::Load (the editor's handler included), but an empty name fails in the reader.
   void Load(const std::string& name);
 
   int32_t GetActive() const { return Data().active(); }

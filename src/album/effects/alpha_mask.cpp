@@ -1,6 +1,7 @@
 #include "album/effects/alpha_mask.h"
 
 #include "album/document/album_error.h"
+#include "album/effects/effect_editor_context.h"
 #include "album/effects/effect_rects.h"
 #include "album/effects/frame_image_helpers.h"
 #include "album/effects/mask_picture_files.h"
@@ -14,7 +15,11 @@ void TAlphaMask::Load(const std::string& name) {
   if (name.empty()) throw EAlbumError("TAlphaMask.Load(')/" + FrameFileName());
   Data().Setmascara(name);
   FLoadedName = name;
-  ReadMaskPicture(Album(), PictureInFolder(packages::TNVT::GetMasksDir(), name), *FMask);
+  try {
+    ReadMaskPicture(Album(), PictureInFolder(packages::TNVT::GetMasksDir(), name), *FMask);
+  } catch (const std::exception&) {
+    if (!ReportEffectError(*this)) throw;
+  }
 }
 
 void TAlphaMask::PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {

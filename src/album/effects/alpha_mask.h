@@ -26,6 +26,7 @@ class TAlphaMask : public TEffect {
   void PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) override;
   // Reads the name's file-name part from the masks folder (or the project store) unless it is
   // the picture loaded; an empty name raises "TAlphaMask.Load(')/" and the frame's file name.
+  // A picture that cannot be read goes to the editor's effect-error handler when one is set.
   void Load(const std::string& name);
 
   int32_t GetActive() const { return Data().active(); }

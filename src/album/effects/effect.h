@@ -41,6 +41,8 @@ class TEffect : public engine::TdtpEffect, public IEffectsData {
   virtual void ChangeFolder(const std::filesystem::path& /*folder*/) {}
 
   bool Active() const { return FActive; }
+  // The album the effect's shape is in; nullptr without one.
+  TDocument* Album() const;
   void SetActive(bool value) { FActive = value; }
 
   // IEffectsData
@@ -54,8 +56,6 @@ class TEffect : public engine::TdtpEffect, public IEffectsData {
  protected:
   // For the constructors of the classes with parameters.
   void SetParameters(std::unique_ptr<TFXData> data) { FData = std::move(data); }
-  // The album the effect's shape is in; nullptr without one.
-  TDocument* Album() const;
   // The photo frame the effect is on; nullptr on any other shape.
   TBitmapShape* Frame() const;
   // The frame's file name; empty on any other shape.

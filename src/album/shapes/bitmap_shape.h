@@ -101,7 +101,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void SetKeepEffects(bool value) { FKeepEffects = value; }
   // The decoded picture; nullptr before the first decode or without a file.
   const platform::TBitmap32* Photo() const { return FPhoto.get(); }
-  // The picture, decoded on first use; a decode failure shows the placeholder for this run.
+  // The picture, decoded on first use; a decode failure that the album's retry question gives up
+  // shows the placeholder for this run.
   const platform::TBitmap32* EnsurePhoto();
   // A decoded picture, or one put into the engine's resource.
   bool HasPicture();
@@ -286,6 +287,9 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void LoadStoredFile(const std::string& fileName);
   void RestoreSize(float width, float height);
   std::unique_ptr<platform::TBitmap32> DecodePhoto(const std::string& name) const;
+  // The frame's photo, read again as long as the album's retry question asks for it.
+  std::unique_ptr<platform::TBitmap32> DecodePhotoWithRetry();
+  bool RetryWanted();
   bool SkipsOutput(const engine::TdtpPaintInfo& info) const;
   void PaintPicture(const platform::TBitmap32& picture, platform::TBitmap32& target,
                     const engine::TdtpPaintInfo& info);

@@ -6,6 +6,7 @@
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
+#include "album/document/switch_scope.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/virtual_image.h"
 #include "album/shapes/barcode_shape.h"
@@ -62,11 +63,13 @@ const platform::TBitmap32* TBitmapShape::EnsurePhoto() {
   if (FPhoto || FShowsFallback || FFileName.empty() || FEmpty || !AlbumDocument())
     return FPhoto.get();
   try {
-    FPhoto = DecodePhoto(FFileName);
+    FPhoto = DecodePhotoWithRetry();
   } catch (const std::exception& e) {
     // This run shows the placeholder; the file, its registration and the frame's content stay,
     // so that a passing failure loses nothing at the next save.
     if (OnPictureError) OnPictureError(this, e.what());
+    if (const TDocument* document = AlbumDocument(); document->OnImageReadFailure)
+      document->OnImageReadFailure(FFileName);
     FShowsFallback = true;
     try {
       FPhoto = DecodePhoto(PlaceholderPath());
@@ -75,6 +78,27 @@ const platform::TBitmap32* TBitmapShape::EnsurePhoto() {
     }
   }
   return FPhoto.get();
+}
+
+// A photo on a drive that went away can be read once the user brought it back.
+std::unique_ptr<platform::TBitmap32> TBitmapShape::DecodePhotoWithRetry() {
+  for (;;) {
+    try {
+      return DecodePhoto(FFileName);
+    } catch (const std::exception&) {
+      if (!RetryWanted()) throw;
+    }
+  }
+}
+
+bool TBitmapShape::RetryWanted() {
+  const TDocument& document = *AlbumDocument();
+  if (!document.OnImageReadRetry) return false;
+  bool giveUp = true;
+  // Paints while the question is open leave this frame alone.
+  TSwitchScope painting([this](bool v) { FPainting = v; }, FPainting, true);
+  document.OnImageReadRetry(giveUp);
+  return !giveUp;
 }
 
 void TBitmapShape::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) {

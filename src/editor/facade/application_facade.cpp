@@ -7,6 +7,7 @@
 #include "editor/facade/facade_dialogs.h"
 #include "editor/facade/progress_view.h"
 #include "foundation/settings/data_module.h"
+#include "packages/project_photo_store.h"
 
 namespace editor {
 
@@ -172,9 +173,12 @@ std::unique_ptr<album::TDocument> ApplicationFacade::BuildDocumentView(
     document->SetDefName(request.DefName);
     HookPackageProgress();
     document->SetPackageFileName(request.PackageFile);
+    // The photos a saved project leaves in its store are read from there as the pages paint.
+    std::error_code error;
+    if (request.ImagesStayInStore && fs::is_regular_file(request.PackageFile, error))
+      document->SetPhotoStore(std::make_shared<packages::TProjectPhotoStore>(request.PackageFile));
     LoadDocument(request.DefName, *document, request.OnLoadError, request.NewProject,
                  request.ImagesStayInStore);
-    std::error_code error;
     if (!fs::is_directory((fs::absolute(request.PackageFile) / "..").lexically_normal(), error))
       throw std::runtime_error("La carpeta no existe");
   } catch (const std::exception& failure) {

@@ -43,6 +43,8 @@ void ClearEditorHandlers(album::TDocument& document) {
   document.OnPhotoChanged = nullptr;
   document.OnPageMessage = nullptr;
   document.OnMissingImage = nullptr;
+  document.OnImageReadRetry = nullptr;
+  document.OnImageReadFailure = nullptr;
   document.OnPagePainted = nullptr;
   document.OnPageCreated = nullptr;
   document.OnAllowcopy = nullptr;

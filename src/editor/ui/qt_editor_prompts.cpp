@@ -32,4 +32,9 @@ IEditorPrompts::TAnswer TQtEditorPrompts::Ask(const std::string& text, bool with
   }
 }
 
+bool TQtEditorPrompts::AskAfterError(const std::string& text) {
+  return DialogRunner().MessageDlg(QString::fromStdString(text), TMsgDlgType::mtError,
+                                   QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
+}
+
 }  // namespace editor

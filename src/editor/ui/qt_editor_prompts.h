@@ -10,6 +10,7 @@ class TQtEditorPrompts : public IEditorPrompts {
   void ShowInformation(const std::string& text) override;
   void ShowError(const std::string& text) override;
   TAnswer Ask(const std::string& text, bool withCancel) override;
+  bool AskAfterError(const std::string& text) override;
 };
 
 }  // namespace editor

@@ -16,6 +16,8 @@ class IEditorPrompts {
   virtual void ShowError(const std::string& text) = 0;
   // Question icon, Yes and No, and Cancel when withCancel.
   virtual TAnswer Ask(const std::string& text, bool withCancel) = 0;
+  // Error icon, Yes and No: true for Yes.
+  virtual bool AskAfterError(const std::string& text) = 0;
 };
 
 }  // namespace editor

@@ -1,8 +1,6 @@
 #include "editor/window/editor_window_model.h"
 
 #include "album/document/document.h"
-#include "album/shapes/clipart_shape.h"
-#include "album/shapes/forma_shape.h"
 #include "album/shapes/memo_shape.h"
 #include "album/shapes/text_shape.h"
 #include "editor/facade/progress_view.h"
@@ -60,6 +58,12 @@ TEditorWindowModel::TEditorWindowModel(ApplicationFacadeHE& facade, IEditorWindo
               {"IDS_5", "Debe descargarse de nuevo el producto"},
               {"IDS_14", "El fichero parece dañado y no se puede abrir."},
               {"IDS_15", "Error:"},
+              {"IDS_28",
+               "No se puede leer una de las imágenes. Compruebe que se tiene acceso al proyecto."},
+              {"IDS_29", "¿Desea reintentar el acceso al fichero?"},
+              {"IDS_30", "Una de las imágenes no se pudo leer correctamente: "},
+              {"IDS_31", "Error al aplicar una máscara. Compruebe el documento resultante."},
+              {"IDS_32", "Error al aplicar un efecto. Compruebe el documento resultante."},
               {"IDS_36", "Las miniaturas de las páginas no se pudieron cargar correctamente"},
               {"IDS_38", "Se ha encontrado un clipart erróneo en la página "},
               {"IDS_39", "El clipart ha sido eliminado"},
@@ -96,6 +100,7 @@ TEditorWindowModel::TEditorWindowModel(ApplicationFacadeHE& facade, IEditorWindo
               {"IDS_159", "No se puede crear el archivo"},
               {"IDS_160", "El fichero \"%s\" ya existe, ¿Desea sobreescribirlo?"},
           }),
+      FNotices(prompts, view, [this](std::string_view key) { return Text(key); }),
       FReminder(*this, std::move(clock)),
       FBackTimer(platform::CreateTimer()) {
   FBackTimer->SetEnabled(false);
@@ -189,13 +194,9 @@ void TEditorWindowModel::OpenSavedProject(const fs::path& projectFile) {
         FTemplatesFolder.empty() ? DefaultTemplatesFolder() : FTemplatesFolder;
     PrepareWorkFolders();
     int32_t resultCode = 0;
-    const TCoverGrowth growth = FFacade.OpenProject(
-        projectFile, templates, FBatchMode, FView.DocumentHost(),
-        [this](bool& fail) {
-          FPrompts.ShowError(Text("IDS_42"));
-          fail = false;
-        },
-        resultCode);
+    const TCoverGrowth growth =
+        FFacade.OpenProject(projectFile, templates, FBatchMode, FView.DocumentHost(),
+                            FNotices.LoadErrorHandler(), resultCode);
     FCurrentFile = projectFile;
     BindDocument(growth);
   } catch (...) {
@@ -217,7 +218,7 @@ void TEditorWindowModel::PrepareWorkFolders() {
 void TEditorWindowModel::BindDocument(const TCoverGrowth& growth) {
   album::TDocument* document = FFacade.GetDocument();
   if (!document) return;
-  FEffectError = false;
+  FNotices.Bind(*document);
   document->SetCoverGrowth(growth.BasePageNumber, growth.ExtraCoverWidthPerPage,
                            growth.BaseCoverWidth);
   FView.SetPageNavigationVisible(document->GetPageCount() > 1);
@@ -225,7 +226,6 @@ void TEditorWindowModel::BindDocument(const TCoverGrowth& growth) {
   FPages.ClearImages();
   document->SetAcceptedDropKinds(kAcceptedDropKinds);
   if (OnDocumentBound) OnDocumentBound(*document);
-  if (FEffectError || !HasFontsFile(document->WorkFolder())) document->SetModified(true);
   document->SetConvertExtensions({".BMP", ".TIF", ".PNG"});
   ApplyTemplateVersion(*document);
   FPages.SetDocument(document);
@@ -236,6 +236,8 @@ void TEditorWindowModel::BindDocument(const TCoverGrowth& growth) {
   ShowAlbumKind(*document);
   RemoveBrokenResources();
   LoadPageThumbnails();
+  // Effects fail as the pages are first rendered.
+  if (FNotices.EffectFailed() || !HasFontsFile(document->WorkFolder())) document->SetModified(true);
   if (FPages.ItemCount() > 0) FPages.Click(0);
   if (const packages::TNVT* templatePackage = FFacade.GetTemplatePackage();
       templatePackage && templatePackage->Index)
@@ -297,25 +299,8 @@ void TEditorWindowModel::LoadPageThumbnails() {
 }
 
 void TEditorWindowModel::RemoveBrokenResources() {
-  album::TDocument* document = FFacade.GetDocument();
-  if (!document || !FFacade.GetProjectPackage()) return;
-  for (int i = 0; i < document->GetPageCount(); ++i) {
-    album::TPage& page = *document->GetPage(i);
-    for (int j = page.GetShapeCount() - 1; j >= 0; --j) {
-      engine::TdtpShape* shape = page.GetShapes(j);
-      std::string notice;
-      if (const auto* clipart = dynamic_cast<album::TClipartShape*>(shape);
-          clipart && clipart->GetFileName().empty())
-        notice = Text("IDS_38") + page.GetPageLabel() + kCrLf + Text("IDS_39");
-      else if (const auto* forma = dynamic_cast<album::TFormaShape*>(shape);
-               forma && forma->GetFileName().empty())
-        notice = Text("IDS_40") + page.GetPageLabel() + kCrLf + Text("IDS_41");
-      if (notice.empty()) continue;
-      FPrompts.ShowInformation(notice);
-      page.DeleteShape(j);
-      FView.ProcessMessages();
-    }
-  }
+  if (FFacade.GetDocument() && FFacade.GetProjectPackage())
+    FNotices.RemoveBrokenResources(*FFacade.GetDocument());
 }
 
 bool TEditorWindowModel::IsDownloadedTemplate(const fs::path& file) const {

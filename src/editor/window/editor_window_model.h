@@ -10,6 +10,7 @@
 #include "editor/composition/auto_fill_editor.h"
 #include "editor/facade/application_facade_he.h"
 #include "editor/pages/list_view_pages.h"
+#include "editor/window/document_load_notices.h"
 #include "editor/window/load_request.h"
 #include "editor/window/save_reminder.h"
 #include "foundation/lang/translator.h"
@@ -187,7 +188,7 @@ class TEditorWindowModel : private ISaveReminderHost, public IAutoFillEditor {
   std::string FProjectName;
   int FExitCode = kExitBack;
   bool FCopyFirst = false;
-  bool FEffectError = false;
+  TDocumentLoadNotices FNotices;
   TListViewPages FPages;
   TSaveReminder FReminder;
   std::unique_ptr<platform::TTimer> FBackTimer;

@@ -199,6 +199,13 @@ void TQtDocumentView::ReportSize() {
 // --- painting ---
 
 void TQtDocumentView::paintEvent(QPaintEvent* /*event*/) {
+  // A message box that the document's paint opens runs an event loop of its own; a paint or a
+  // resize inside it would paint into the bitmap the paint under way draws, so it waits.
+  if (FPainting) {
+    FPaintMissed = true;
+    return;
+  }
+  FPainting = true;
   platform::RunGuarded("document paint", [this] {
     const QSize size = viewport()->size();
     if (FView.Width() != size.width() || FView.Height() != size.height()) {
@@ -218,6 +225,11 @@ void TQtDocumentView::paintEvent(QPaintEvent* /*event*/) {
     QPainter painter(viewport());
     painter.drawImage(0, 0, image);
   });
+  FPainting = false;
+  if (!FPaintMissed) return;
+  FPaintMissed = false;
+  FContentDirty = true;
+  viewport()->update();
 }
 
 void TQtDocumentView::resizeEvent(QResizeEvent* event) {

@@ -68,6 +68,8 @@ class TQtDocumentView : public QAbstractScrollArea, public IControlWindow {
   platform::TBitmap32 FView;
   platform::TBitmap32 FFrame;
   bool FContentDirty = true;
+  bool FPainting = false;
+  bool FPaintMissed = false;
   bool FSyncingBars = false;
   bool FDragOutPending = false;
   std::unique_ptr<TRsRuler> FRulerTop;

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "album/document/album_error.h"
@@ -11,6 +12,7 @@
 #include "album/effects/alpha_double_mask.h"
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
+#include "album/effects/effect_editor_context.h"
 #include "album/effects/msk_forma.h"
 #include "album/effects/msk_marc.h"
 #include "album/effects/void_ima.h"
@@ -331,6 +333,51 @@ TEST_F(MaskEffects, TwoLayerMasksBlendTheColourAndTakeTheAlphaTurnedToTheFrame) 
     }
     mask.SetShape(nullptr);
     overlay.SetShape(nullptr);
+  }
+}
+
+// A mask picture that cannot be read goes to the editor's handler on the editor's thread and
+// reaches the painter everywhere else.
+TEST_F(MaskEffects, AnUnreadableMaskPictureGoesToTheEditorsHandler) {
+  struct TCase {
+    const char* Name;
+    bool Handler;
+    bool OtherThread;
+    bool Reported;
+  };
+  const std::vector<TCase> cases = {
+      {"the editor's handler hears of it", true, false, true},
+      {"without a handler the painter gets the failure", false, false, false},
+      {"a worker thread gets the failure", true, true, false},
+  };
+  fs::create_directories(packages::TNVT::GetMasksDir());
+  testsupport::WriteFileBytes(packages::TNVT::GetMasksDir() / "rota.png", "damaged");
+  TBitmapShape& frame = PhotoFrame();
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::vector<TEffect*> reported;
+    if (c.Handler) SetEffectEditorContext([&](TEffect& effect) { reported.push_back(&effect); });
+    TAlphaMask mask;
+    mask.SetShape(&frame);
+    mask.SetActive(1);
+    mask.Data().Setmascara("rota.png");
+    platform::TBitmap32 target = Render(frame, 30, 20);
+    bool raised = false;
+    const auto paint = [&] {
+      try {
+        mask.PaintEffect(target, Info());
+      } catch (const std::exception&) {
+        raised = true;
+      }
+    };
+    if (c.OtherThread)
+      std::thread(paint).join();
+    else
+      paint();
+    EXPECT_EQ(raised, !c.Reported);
+    EXPECT_EQ(reported, c.Reported ? std::vector<TEffect*>{&mask} : std::vector<TEffect*>{});
+    SetEffectEditorContext(nullptr);
+    mask.SetShape(nullptr);
   }
 }
 

@@ -326,6 +326,47 @@ TEST_F(PhotoFrame, ADecodeFailureWhilePaintingKeepsTheFrameAndShowsThePlaceholde
   EXPECT_EQ(frame.PictureWidth(), 8) << "the placeholder's picture";
 }
 
+// The album asks whether to read a photo again; given up, it tells which file failed, once.
+TEST_F(PhotoFrame, AnUnreadablePhotoIsReadAgainUntilTheAlbumGivesUp) {
+  struct TCase {
+    const char* Name;
+    std::vector<bool> Retries;  // the answers, in turn: true reads once more
+    bool Repaired;              // the file becomes readable at the last retry
+    int Decodes;                // the placeholder's included
+    bool Failed;
+  };
+  const std::vector<TCase> cases = {
+      {"given up at once", {false}, false, 2, true},
+      {"read again until it is given up", {true, true, false}, false, 4, true},
+      {"read again once the file is back", {true}, true, 2, false},
+  };
+  int number = 0;
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmapShape& frame = Frame();
+    const fs::path broken = Broken("r" + std::to_string(++number) + ".png");
+    Document().SetBulkUpdate(true);
+    frame.SetFileName(broken.string());
+    Document().SetBulkUpdate(false);
+    size_t asked = 0;
+    std::vector<std::string> failed;
+    Document().OnImageReadRetry = [&](bool& giveUp) {
+      giveUp = !c.Retries.at(asked++);
+      if (c.Repaired && asked == c.Retries.size()) Png(broken.filename().string(), 16, 12);
+    };
+    Document().OnImageReadFailure = [&](const std::string& file) { failed.push_back(file); };
+    Paint(frame);
+    Paint(frame);
+    EXPECT_EQ(asked, c.Retries.size());
+    EXPECT_EQ(frame.DecodeCount(), c.Decodes);
+    EXPECT_EQ(failed,
+              c.Failed ? std::vector<std::string>{broken.string()} : std::vector<std::string>{});
+    EXPECT_EQ(frame.PictureWidth(), c.Failed ? 8 : 16);
+    Document().OnImageReadRetry = nullptr;
+    Document().OnImageReadFailure = nullptr;
+  }
+}
+
 TEST_F(PhotoFrame, AnEmptyWorkingFileIsPaintedFromTheProjectStore) {
   TBitmapShape::SetSharpenDisabled(true);
   const fs::path project = dir_ / "project";

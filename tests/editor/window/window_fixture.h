@@ -3,6 +3,7 @@
 #include <chrono>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,11 +24,24 @@ class TScriptedPrompts : public editor::IEditorPrompts {
   std::deque<TAnswer> Answers;
   std::vector<std::string> Shown;
   std::vector<std::string> Questions;
+  std::vector<std::string> ErrorQuestions;  // asked with the error icon
+  // Runs as each question is asked, before it is answered.
+  std::function<void()> OnQuestion;
 
   void ShowInformation(const std::string& text) override { Shown.push_back(text); }
   void ShowError(const std::string& text) override { Shown.push_back(text); }
   TAnswer Ask(const std::string& text, bool) override {
     Questions.push_back(text);
+    return NextAnswer();
+  }
+  bool AskAfterError(const std::string& text) override {
+    ErrorQuestions.push_back(text);
+    return NextAnswer() == TAnswer::Yes;
+  }
+
+ private:
+  TAnswer NextAnswer() {
+    if (OnQuestion) OnQuestion();
     if (Answers.empty()) return TAnswer::Cancel;
     const TAnswer answer = Answers.front();
     Answers.pop_front();

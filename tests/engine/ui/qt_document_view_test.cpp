@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <pugixml.hpp>
@@ -127,6 +129,36 @@ TEST_F(QtDocumentViewTest, ShowsThePageAndTheCursorOverShapes) {
   EXPECT_EQ(view->viewport()->cursor().shape(), Qt::PointingHandCursor);
   Send(QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
   EXPECT_EQ(view->viewport()->cursor().shape(), Qt::ArrowCursor);
+}
+
+// A message box opened while the document paints (a photo or a mask that cannot be read) runs
+// an event loop of its own: the view's paints and resizes inside it must leave the paint that
+// is under way alone.
+TEST_F(QtDocumentViewTest, APaintWhileTheDocumentPaintsLeavesItAlone) {
+  int depth = 0;
+  int deepest = 0;
+  document->OnPaintBackground = [&](engine::TdtpDocument*, engine::TCanvas32&,
+                                    const platform::TRect&) {
+    deepest = std::max(deepest, ++depth);
+    if (depth == 1) {
+      QEventLoop dialog;
+      QTimer::singleShot(0, [&] {
+        view->resize(700, 500);
+        view->Invalidate();
+        view->viewport()->grab();
+        dialog.quit();
+      });
+      dialog.exec();
+    }
+    --depth;
+  };
+  view->Invalidate();
+  view->viewport()->grab();
+  EXPECT_EQ(deepest, 1);
+  document->OnPaintBackground = nullptr;
+  const QImage shown = view->viewport()->grab().toImage();
+  EXPECT_EQ(shown.size(), view->viewport()->size()) << "painted whole at the new size";
+  EXPECT_EQ(shown.pixelColor(10, 10), QColor(Qt::white));
 }
 
 // The document's timers on a manual clock while it lives.
