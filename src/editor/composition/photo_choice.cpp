@@ -48,6 +48,23 @@ TPhotoChoice::TAdded TPhotoChoice::AddSelected(const std::vector<TTilePhoto*>& p
   return added;
 }
 
+TPhotoChoice::TCoverAdd TPhotoChoice::AddCover(const std::vector<TTilePhoto*>& picker,
+                                               TChosenPhotos& covers, bool backCover) {
+  const int selected = CountSelected(picker);
+  if (selected > 1) return TCoverAdd::TooMany;
+  if (selected == 0) return TCoverAdd::NoneSelected;
+  TTilePhoto& tile = **std::find_if(picker.begin(), picker.end(),
+                                    [](const TTilePhoto* photo) { return photo->Selected; });
+  const auto side = std::find_if(covers.begin(), covers.end(), [backCover](const auto& photo) {
+    return photo->BackCover == backCover;
+  });
+  if (side != covers.end()) covers.erase(side);
+  tile.SetSelected(false);
+  covers.push_back(TChosenPhoto::Make(tile.Path, tile.Rotation));
+  covers.back()->BackCover = backCover;
+  return TCoverAdd::Added;
+}
+
 void TPhotoChoice::RemoveSelected(TChosenPhotos& chosen) {
   std::erase_if(chosen, [](const auto& photo) { return photo->Selected; });
 }

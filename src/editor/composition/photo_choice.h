@@ -16,6 +16,8 @@ class TPhotoChoice {
   static constexpr const char* kFeatured = " imágenes marcadas como destacadas";           // IDS_27
   static constexpr const char* kNoneLeft = "No quedan imágenes libres por seleccionar";    // IDS_23
   static constexpr const char* kSelectFirst = "Seleccione primero las imágenes a añadir";  // IDS_24
+  static constexpr const char* kOneOnly = "No se pueden seleccionar más de 1 imagen";
+  static constexpr const char* kSelectOneFirst = "Seleccione primero la imagen a añadir";
 
   static std::string SelectedText(int selected, int total);
   static std::string AddedText(int count) { return std::to_string(count) + kAdded; }
@@ -35,6 +37,11 @@ class TPhotoChoice {
     std::vector<TChosenPhoto*> Photos;
   };
   static TAdded AddSelected(const std::vector<TTilePhoto*>& picker, TChosenPhotos& chosen);
+  // The older wizard's "Añadir imagen a la tapa" / "a la contratapa": exactly one selected tile
+  // takes the side's place among the cover photos.
+  enum class TCoverAdd { Added, NoneSelected, TooMany };
+  static TCoverAdd AddCover(const std::vector<TTilePhoto*>& picker, TChosenPhotos& covers,
+                            bool backCover);
   // "< Quitar": the selected chosen photos go, the others keep their order.
   static void RemoveSelected(TChosenPhotos& chosen);
   static bool AnySelected(const TChosenPhotos& chosen);
