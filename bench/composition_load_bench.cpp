@@ -147,8 +147,8 @@ class PickerFolder {
     platform::TBitmap32 picture(64, 48);
     picture.Clear(0xFF3060C0);
     for (int i = 0; i < kPickerPhotos; ++i)
-      foundation::SaveBitmap32ToFile(
-          picture, dir_ / ("IMG_" + std::to_string(10000 + i) + ".JPG"), ".JPG");
+      foundation::SaveBitmap32ToFile(picture, dir_ / ("IMG_" + std::to_string(10000 + i) + ".JPG"),
+                                     ".JPG");
   }
   std::filesystem::path Path() const { return dir_.path(); }
 

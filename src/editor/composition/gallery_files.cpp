@@ -6,6 +6,7 @@
 namespace editor {
 
 std::vector<std::string> TGalleryFiles::Backgrounds(const std::filesystem::path& lowFolder) {
+  if (lowFolder.empty()) return {};
   const std::filesystem::path config = lowFolder.parent_path() / kConfig;
   if (!std::filesystem::exists(config))
     return sources::ListFolderImagePaths(sources::foPath, lowFolder, false);
@@ -16,6 +17,7 @@ std::vector<std::string> TGalleryFiles::Backgrounds(const std::filesystem::path&
 }
 
 std::vector<std::string> TGalleryFiles::Covers(const std::filesystem::path& coversFolder) {
+  if (coversFolder.empty()) return {};
   return sources::ListFolderImagePaths(sources::foPath, coversFolder / kThumbs, false);
 }
 

@@ -6,7 +6,8 @@
 
 namespace editor {
 
-// The pictures the wizard's two galleries show, from the open template package.
+// The pictures the wizard's two galleries show, from the open template package; none without
+// a package.
 class TGalleryFiles {
  public:
   static constexpr const char* kConfig = "config.txt";

@@ -201,21 +201,22 @@ void TFormAutoFill::AddCoverControls(QWidget& step) {
 // The galleries fill after the window shows: reading the pictures takes a while.
 void TFormAutoFill::InitGalleries() {
   FillGallery(*FBackgrounds, kReadingBackgrounds, TGalleryFiles::Backgrounds(FBackgroundsFolder),
-              static_cast<int>(TFrmAutoFons::TJpegScale::Half));
+              TFrmAutoFons::TJpegScale::Half);
   if (!FBackgrounds->Items().empty()) FBackgrounds->Choose(*FBackgrounds->Items().front());
   FillGallery(*FCovers, kReadingCovers, TGalleryFiles::Covers(FCoversFolder),
-              static_cast<int>(TFrmAutoFons::TJpegScale::Full));
+              TFrmAutoFons::TJpegScale::Full);
   if (!FCovers->Items().empty()) FCovers->Choose(*FCovers->Items().front());
   FProgress.Hide();
 }
 
 void TFormAutoFill::FillGallery(TFrmAutoGallery& gallery, const char* title,
-                                const std::vector<std::string>& files, int scale) {
+                                const std::vector<std::string>& files,
+                                TFrmAutoFons::TJpegScale scale) {
   FProgress.SetTitle(title);
   FProgress.SetMax(static_cast<int64_t>(files.size()));
   FProgress.SetPosition(0);
   FProgress.Show();
-  gallery.Fill(files, static_cast<TFrmAutoFons::TJpegScale>(scale), [this](int item) {
+  gallery.Fill(files, scale, [this](int item) {
     FProgress.SetPosition(item);
     FProgress.ProcessMessages();
   });

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/composition/auto_fill_wizard.h"
+#include "editor/ui/frm_auto_fons.h"
 #include "editor/ui/qt_wizard_dialogs.h"
 
 class QComboBox;
@@ -18,7 +19,6 @@ namespace editor {
 
 class TColorPickerButton;
 class TFramePreview;
-class TFrmAutoFons;
 class TFrmAutoGallery;
 class TFrmAutoHint;
 class TFrmAutoPhotos;
@@ -54,7 +54,7 @@ class TFormAutoFill : public QWidget {
   void AddCoverControls(QWidget& step);
   void InitGalleries();
   void FillGallery(TFrmAutoGallery& gallery, const char* title,
-                   const std::vector<std::string>& files, int scale);
+                   const std::vector<std::string>& files, TFrmAutoFons::TJpegScale scale);
   void CBTapasClick(TFrmAutoFons& item);
   void CBFondosClick(TFrmAutoFons& item);
   void ShowCoverPreview();

@@ -44,5 +44,19 @@ TEST_F(GalleryFilesTest, CoversAreTheDesignsThumbnails) {
             (std::vector<std::string>{"boda.jpg", "verano.jpg"}));
 }
 
+TEST_F(GalleryFilesTest, WithoutATemplatePackageBothGalleriesStayEmpty) {
+  // Relative to the working folder, an empty folder would find the config and thumbnails here.
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_ / "fondos");
+  fs::create_directories(".thumbs");
+  Touch(fs::path(".thumbs") / "x.jpg");
+  testsupport::WriteFileBytes("config.txt", "<items><item name=\"x.jpg\"/></items>");
+  const auto backgrounds = TGalleryFiles::Backgrounds({});
+  const auto covers = TGalleryFiles::Covers({});
+  fs::current_path(before);
+  EXPECT_TRUE(backgrounds.empty());
+  EXPECT_TRUE(covers.empty());
+}
+
 }  // namespace
 }  // namespace editor
