@@ -30,6 +30,7 @@
 #include "editor/ui/frm_auto_folders.h"
 #include "editor/ui/frm_auto_gallery.h"
 #include "editor/ui/frm_auto_hint.h"
+#include "editor/ui/frm_auto_photos.h"
 #include "editor/ui/frm_auto_tapa.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/util/mount_table.h"
@@ -284,6 +285,12 @@ TEST_F(FormAutoFillStepsTest, TheDriveBoxListsTheMountTablesDrivesThenTheUsersFo
   ASSERT_EQ(shown->count(), static_cast<int>(system.size()) + 3);
   for (size_t i = 0; i < system.size(); ++i)
     EXPECT_EQ(shown->itemText(static_cast<int>(i)).toStdString(), system[i].string());
+}
+
+TEST_F(FormAutoFillStepsTest, AnInitialFolderThatIsGoneFallsBackToTheWorkingFolder) {
+  form_.SetInitialFolder(dir_ / "gone");
+  Execute();
+  EXPECT_EQ(form_.PhotosStep().Folders().Folder(), fs::current_path());
 }
 
 TEST_F(FormAutoFillStepsTest, TheTreesFolderFillsThePicker) {
