@@ -1,7 +1,8 @@
 // The automatic composition's full load and its photo picker. The full load puts every chosen
 // photo into the frame the quick pass chose, against decoding each photo once, which the load
-// may do at most. A picker folder of 1,000 photos makes its tiles without decoding any, against
-// a plain widget with a name label per photo on the same grid. The quick pass of 100 photos on
+// may do at most. The photos step loads a folder of 1,000 photos into its picker without
+// decoding any, against listing the same folder by picture date and making a plain widget with
+// a name label per photo on the same grid. The quick pass of 100 photos on
 // 40 pages writes its preview copies and lays the album out within two seconds.
 #include <benchmark/benchmark.h>
 
@@ -15,11 +16,14 @@
 #include "album/document/document.h"
 #include "bench_album.h"
 #include "editor/composition/composition_layout.h"
+#include "editor/composition/wizard_dialogs.h"
 #include "editor/ui/but_ima.h"
+#include "editor/ui/frm_auto_photos.h"
 #include "editor/ui/tile_box.h"
 #include "foundation/images/image_files.h"
 #include "packages/package.h"
 #include "ratio.h"
+#include "sources/explorer/fitxer.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -136,32 +140,54 @@ QApplication& App() {
   return *app;
 }
 
-std::vector<std::string> PickerNames() {
-  std::vector<std::string> names;
-  for (int i = 0; i < kPickerPhotos; ++i)
-    names.push_back("/photos/holidays/IMG_" + std::to_string(10000 + i) + ".JPG");
-  return names;
+// A folder of 1,000 small JPEG photos, written once.
+class PickerFolder {
+ public:
+  PickerFolder() {
+    platform::TBitmap32 picture(64, 48);
+    picture.Clear(0xFF3060C0);
+    for (int i = 0; i < kPickerPhotos; ++i)
+      foundation::SaveBitmap32ToFile(picture, dir_ / ("IMG_" + std::to_string(10000 + i) + ".JPG"),
+                                     ".JPG");
+  }
+  std::filesystem::path Path() const { return dir_.path(); }
+
+ private:
+  testsupport::TempDir dir_;
+};
+
+const PickerFolder& Pictures() {
+  static const PickerFolder folder;
+  return folder;
 }
+
+class SilentDialogs : public editor::IWizardDialogs {
+ public:
+  void ShowInformation(const std::string&) override {}
+  void ShowError(const std::string&) override {}
+  bool AskInformation(const std::string&) override { return false; }
+};
 
 void BM_PickerFolder1000(benchmark::State& state) {
   App();
-  const std::vector<std::string> names = PickerNames();
+  editor::TChosenPhotos chosen;
+  SilentDialogs dialogs;
+  editor::TFrmAutoPhotos step(nullptr, chosen, dialogs, {"/"});
+  step.SBIMas->resize(700, 500);
   for (auto _ : state) {
-    QScrollArea box;
-    box.resize(700, 500);
-    for (const std::string& name : names) new editor::TButIma(box, name);
-    benchmark::DoNotOptimize(box.widget());
+    step.LoadFolder(Pictures().Path());
+    benchmark::DoNotOptimize(step.SBIMas->widget());
   }
 }
 BENCHMARK(BM_PickerFolder1000)->Unit(benchmark::kMillisecond);
 
 void BM_PlainLabelledWidgets1000(benchmark::State& state) {
   App();
-  const std::vector<std::string> names = PickerNames();
   for (auto _ : state) {
     QScrollArea box;
     box.resize(700, 500);
-    for (const std::string& name : names) {
+    for (const std::string& name :
+         sources::ListFolderImagePaths(sources::foPhotoDate, Pictures().Path(), false)) {
       auto* tile = new QWidget;
       tile->resize(editor::TButIma::kWidth, editor::TButIma::kHeight);
       QLabel* label =
@@ -184,5 +210,5 @@ PB_RATIO(composition_quick_pass_vs_preview_decodes, "BM_CompositionQuickPass",
 PB_CPU_RATIO(composition_full_load_vs_one_decode, "BM_CompositionFullLoad",
              "BM_DecodeEachPhotoOnce", 1.5);
 // A tile paints its artwork, photo box and icons itself and decodes nothing before its first
-// paint: it costs what a plain widget with its name label does.
+// paint: the picker costs what the folder's listing and a plain widget with its name label do.
 PB_RATIO(picker_folder_vs_plain_widgets, "BM_PickerFolder1000", "BM_PlainLabelledWidgets1000", 1.5);

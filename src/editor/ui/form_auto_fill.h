@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QWidget>
+#include <filesystem>
 #include <vector>
 
 #include "editor/composition/auto_fill_wizard.h"
+#include "editor/ui/frm_auto_fons.h"
 #include "editor/ui/qt_wizard_dialogs.h"
 
 class QComboBox;
@@ -17,6 +19,10 @@ namespace editor {
 
 class TColorPickerButton;
 class TFramePreview;
+class TFrmAutoGallery;
+class TFrmAutoHint;
+class TFrmAutoPhotos;
+class TFrmAutoTapas;
 
 // The automatic composition window: the wizard's five steps on a pager without tabs, each
 // with its buttons, the page-count drop-down and the page-flip preview of the result.
@@ -32,7 +38,28 @@ class TFormAutoFill : public QWidget {
                TProductVariant chosen);
   TAutoFillWizard& Wizard() { return FWizard; }
 
+  // Set before Execute: the open template package's cover designs and low-resolution
+  // backgrounds, the folder the photo tree starts at and the product's name.
+  void SetTemplateFolders(std::filesystem::path covers, std::filesystem::path lowBackgrounds);
+  void SetInitialFolder(std::filesystem::path folder) { FInitialFolder = std::move(folder); }
+  void SetProductName(const std::string& name);
+  TFrmAutoPhotos& PhotosStep() { return *FPhotos; }
+
+  static constexpr const char* kChoosePhotos =
+      "9. Selecciona las imágenes que deseas colocar en tu ";              // IDS_0
+  static constexpr const char* kReadingBackgrounds = "Leyendo fondos...";  // IDS_22
+  static constexpr const char* kReadingCovers = "Leyendo tapas...";        // IDS_20
+
  private:
+  void AddCoverControls(QWidget& step);
+  void InitGalleries();
+  void FillGallery(TFrmAutoGallery& gallery, const char* title,
+                   const std::vector<std::string>& files, TFrmAutoFons::TJpegScale scale);
+  void CBTapasClick(TFrmAutoFons& item);
+  void CBFondosClick(TFrmAutoFons& item);
+  void ShowCoverPreview();
+  void ShowBackgroundPreview();
+  void BNext3Click();
   QWidget* AddStep(const char* name, const std::vector<QPushButton*>& buttons);
   QPushButton* NewButton(const char* name, const char* caption, void (TFormAutoFill::*click)());
   void AddBackgroundControls(QWidget& step);
@@ -51,9 +78,20 @@ class TFormAutoFill : public QWidget {
   void FillPageCounts();
 
   TQtWizardDialogs FDialogs;
+  IProgressView& FProgress;
   TAutoFillWizard FWizard;
   album::TDocument* FDocument = nullptr;
+  std::filesystem::path FCoversFolder;
+  std::filesystem::path FBackgroundsFolder;
+  std::filesystem::path FInitialFolder;
   QStackedWidget* FPager;
+  QLabel* FLabel1;
+  TFrmAutoGallery* FCovers;
+  TFrmAutoTapas* FCoverPickers;
+  QLabel* FCoverPreview;
+  QRadioButton* FImageBackground;
+  TFrmAutoGallery* FBackgrounds;
+  QLabel* FBackgroundPreview;
   QLineEdit* FTitle;
   QRadioButton* FPlainColor;
   TColorPickerButton* FBackgroundColor;
@@ -61,6 +99,8 @@ class TFormAutoFill : public QWidget {
   QComboBox* FNumPages;
   QLabel* FPerPage;
   TFramePreview* FPreview;
+  TFrmAutoPhotos* FPhotos;
+  TFrmAutoHint* FHint;
 };
 
 }  // namespace editor

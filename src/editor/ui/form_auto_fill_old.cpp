@@ -8,7 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "editor/ui/frm_auto_folders.h"
+#include "editor/ui/frm_auto_old_photos.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/util/mount_table.h"
 
 namespace editor {
 
@@ -19,7 +22,9 @@ TFormAutoFillOld::TFormAutoFillOld(IAutoFillEditor& editor, IProgressView& progr
       FNumPages(new QComboBox(this)),
       FOrder(new QComboBox(this)),
       FTitle(new QLineEdit(this)),
-      FRatio(new QLabel(this)) {
+      FRatio(new QLabel(this)),
+      FPhotos(new TFrmAutoOldPhotos(this, FWizard.Photos(), FWizard.CoverPhotos(), FDialogs,
+                                    foundation::ListBlockMounts())) {
   setObjectName("FormAutoFillOld");
   setWindowTitle(QString::fromUtf8(kCaption));
   FNumPages->setObjectName("CBNumpag");
@@ -40,6 +45,7 @@ TFormAutoFillOld::TFormAutoFillOld(IAutoFillEditor& editor, IProgressView& progr
   bar->addWidget(cancel);
   bar->addWidget(ok);
   auto* layout = new QVBoxLayout(this);
+  layout->addWidget(FPhotos, 1);
   layout->addLayout(options);
   layout->addLayout(bar);
   connect(ok, &QPushButton::clicked, this, &TFormAutoFillOld::btnokClick);
@@ -47,6 +53,7 @@ TFormAutoFillOld::TFormAutoFillOld(IAutoFillEditor& editor, IProgressView& progr
   connect(FNumPages, &QComboBox::currentIndexChanged, this, &TFormAutoFillOld::OptionsChanged);
   connect(FOrder, &QComboBox::currentIndexChanged, this, &TFormAutoFillOld::OptionsChanged);
   connect(FTitle, &QLineEdit::editingFinished, this, &TFormAutoFillOld::OptionsChanged);
+  FPhotos->OnPhotosChanged = [this](bool body) { body ? PhotosChanged() : CoverChanged(); };
 }
 
 int TFormAutoFillOld::Execute(album::TDocument& document, std::vector<int> pageCounts) {
@@ -58,12 +65,23 @@ int TFormAutoFillOld::Execute(album::TDocument& document, std::vector<int> pageC
     FNumPages->setCurrentIndex(0);
   }
   ShowRatio();
+  FPhotos->Folders().SetFolder(FInitialFolder.empty() ? std::filesystem::current_path()
+                                                      : FInitialFolder);
+  FPhotos->LoadFolder(FPhotos->Folders().Folder());
   return foundation::DialogRunner().ExecModal(*this);
 }
 
 void TFormAutoFillOld::PhotosChanged() {
   ShowRatio();
-  FWizard.LayoutPreview();
+  CoverChanged();
+}
+
+void TFormAutoFillOld::CoverChanged() {
+  try {
+    FWizard.LayoutPreview();
+  } catch (const std::exception& error) {
+    FDialogs.ShowError(error.what());
+  }
 }
 
 void TFormAutoFillOld::OptionsChanged() {
@@ -92,6 +110,7 @@ void TFormAutoFillOld::btncancelClick() {
 
 // However the window closes, the document renders as before.
 void TFormAutoFillOld::done(int result) {
+  FPhotos->FreeChosenTiles();
   FWizard.Close();
   QDialog::done(result);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <filesystem>
 #include <vector>
 
 #include "editor/composition/auto_fill_old_wizard.h"
@@ -12,6 +13,8 @@ class QLineEdit;
 class QPushButton;
 
 namespace editor {
+
+class TFrmAutoOldPhotos;
 
 // The older automatic composition window: one screen with the options, the page count and
 // the ratio of photos per page; "Aceptar" fills the album with the full photos.
@@ -27,6 +30,9 @@ class TFormAutoFillOld : public QDialog {
   // filled, kCancel otherwise.
   int Execute(album::TDocument& document, std::vector<int> pageCounts);
   TAutoFillOldWizard& Wizard() { return FWizard; }
+  // Set before Execute: the folder the photo tree starts at.
+  void SetInitialFolder(std::filesystem::path folder) { FInitialFolder = std::move(folder); }
+  TFrmAutoOldPhotos& PhotosStep() { return *FPhotos; }
   // After the photos changed: a new layout and ratio.
   void PhotosChanged();
   // Esc and the title bar cancel like "Cancelar".
@@ -37,6 +43,7 @@ class TFormAutoFillOld : public QDialog {
 
  private:
   void OptionsChanged();
+  void CoverChanged();
   void btnokClick();
   void btncancelClick();
   void ShowRatio();
@@ -47,6 +54,8 @@ class TFormAutoFillOld : public QDialog {
   QComboBox* FOrder;
   QLineEdit* FTitle;
   QLabel* FRatio;
+  TFrmAutoOldPhotos* FPhotos;
+  std::filesystem::path FInitialFolder;
 };
 
 }  // namespace editor

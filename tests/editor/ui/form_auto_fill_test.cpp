@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "composition/wizard_fixture.h"
 #include "editor/ui/color_picker_button.h"
+#include "editor/ui/form_alert_auto_fill.h"
+#include "editor/ui/form_alert_auto_fill2.h"
 
 namespace editor {
 namespace {
@@ -20,6 +23,13 @@ using foundation::Child;
 
 class FormAutoFillTest : public test::WizardTest {
  protected:
+  FormAutoFillTest() {
+    // The tips were ticked away before: these runs are about the steps.
+    TFormAlertAutoFill::GetInstance().chkNoMostrar->setChecked(true);
+    TFormAlertAutoFill2::GetInstance().chkNoMostrar->setChecked(true);
+    form_.SetInitialFolder(dir_ / "photos");
+  }
+
   // The window on its first step, the photos chosen and the album's four pages offered.
   void Execute(int photos) {
     form_.Execute(Document(), {Variant(4)}, TProductVariant{});

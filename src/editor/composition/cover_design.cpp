@@ -1,0 +1,43 @@
+#include "editor/composition/cover_design.h"
+
+#include <typeinfo>
+
+#include "album/document/document.h"
+#include "album/shapes/background.h"
+#include "album/shapes/bitmap_shape.h"
+#include "editor/composition/loading_scope.h"
+#include "sources/drag/do_page_template.h"
+
+namespace editor {
+
+std::filesystem::path TCoverDesign::TemplateOf(const std::filesystem::path& thumbnail) {
+  return thumbnail.parent_path().parent_path() / (thumbnail.stem().string() + kExtension);
+}
+
+TCoverDesign::TFrames TCoverDesign::Apply(album::TDocument& document,
+                                          const std::filesystem::path& thumbnail) {
+  album::TPage& cover = *document.GetPage(0);
+  {
+    const TLoadingScope loading(document);
+    if (album::TBackGround* background = cover.GetBackground(0)) background->ClearContent();
+    sources::TDOPageTemplate design{sources::TViewerOptions{}};
+    design.SetFileName(TemplateOf(thumbnail).string());
+    std::vector<album::TBitmapShape*> created;
+    design.ApplyToPage(true, created, false, cover);
+  }
+  return FramesOf(cover);
+}
+
+TCoverDesign::TFrames TCoverDesign::FramesOf(album::TPage& cover) {
+  TFrames frames;
+  for (int i = 0; i < cover.GetShapeCount(); ++i) {
+    engine::TdtpShape* shape = cover.GetShapes(i);
+    if (typeid(*shape) != typeid(album::TBitmapShape) || !shape->Visible()) continue;
+    auto* frame = static_cast<album::TBitmapShape*>(shape);
+    if (frame->IsVirtualImage()) continue;
+    (frame->DocLeft() <= cover.DocWidth() / 2 ? frames.Back : frames.Front).push_back(frame);
+  }
+  return frames;
+}
+
+}  // namespace editor
