@@ -26,6 +26,8 @@ struct TProductVariant : foundation::TSubAlbum {
 
 // The product the customer chose: its variants, the chosen one and the extended-cover option.
 struct TProductSelection {
+  // The name of the product the variants belong to.
+  std::string ProductName;
   std::vector<TProductVariant> Variants;
   TProductVariant Chosen;
   std::optional<int32_t> ExtendedCover;

@@ -4,17 +4,20 @@
 #include <QCoreApplication>
 #include <QWidget>
 
-#include "editor/facade/application_facade.h"
+#include "editor/facade/application_facade_he.h"
 #include "editor/ui/form_auto_fill.h"
 #include "editor/ui/form_auto_fill_old.h"
+#include "editor/ui/frm_auto_folders.h"
+#include "editor/ui/frm_auto_photos.h"
 #include "foundation/ui/dialog_runner.h"
+#include "packages/template_package.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/picker/frm_select_carpeta.h"
 
 namespace editor {
 
 TQtCompositionWindows::TQtCompositionWindows(IAutoFillEditor& editor,
-                                             const ApplicationFacade& facade, QWidget& window,
+                                             const ApplicationFacadeHE& facade, QWidget& window,
                                              sources::TFrameExplorerImas2& explorer)
     : FEditor(editor), FFacade(facade), FWindow(window), FExplorer(explorer) {}
 
@@ -32,13 +35,21 @@ void TQtCompositionWindows::RunWizard(const std::filesystem::path& folder,
     FWizard = std::make_unique<TFormAutoFill>(FEditor, FFacade.ProgressView());
     FWizard->installEventFilter(this);
   }
-  FWizardFolder = folder;
+  FWizard->SetInitialFolder(folder);
+  if (const packages::TNVT* package = FFacade.GetTemplatePackage())
+    FWizard->SetTemplateFolders(package->GetCoversDir(), package->GetBackgroundsLowDir());
+  FWizard->SetProductName(FFacade.GetProduct().ProductName);
   FWizard->Execute(document, std::move(variants), std::move(chosen));
 }
 
-int TQtCompositionWindows::RunOldWizard(const std::filesystem::path&, album::TDocument& document,
-                                        std::vector<int> pageCounts) {
+std::filesystem::path TQtCompositionWindows::WizardFolder() const {
+  return FWizard ? FWizard->PhotosStep().Folders().Folder() : std::filesystem::path();
+}
+
+int TQtCompositionWindows::RunOldWizard(const std::filesystem::path& folder,
+                                        album::TDocument& document, std::vector<int> pageCounts) {
   if (!FOldWizard) FOldWizard = std::make_unique<TFormAutoFillOld>(FEditor, FFacade.ProgressView());
+  FOldWizard->SetInitialFolder(folder);
   return FOldWizard->Execute(document, std::move(pageCounts));
 }
 

@@ -13,7 +13,7 @@ class TFrameExplorerImas2;
 
 namespace editor {
 
-class ApplicationFacade;
+class ApplicationFacadeHE;
 class IAutoFillEditor;
 class TFormAutoFill;
 class TFormAutoFillOld;
@@ -25,16 +25,15 @@ class TQtCompositionWindows : public QObject, public ICompositionWindows {
  public:
   static constexpr const char* kCloseQuestion = "¿Desea cerrar la aplicación?";  // IDS_41
 
-  TQtCompositionWindows(IAutoFillEditor& editor, const ApplicationFacade& facade, QWidget& window,
+  TQtCompositionWindows(IAutoFillEditor& editor, const ApplicationFacadeHE& facade, QWidget& window,
                         sources::TFrameExplorerImas2& explorer);
   ~TQtCompositionWindows() override;
 
   std::filesystem::path PickerFolder() const override;
   void RunWizard(const std::filesystem::path& folder, album::TDocument& document,
                  std::vector<TProductVariant> variants, TProductVariant chosen) override;
-  // The wizard starts in the picker's folder and has no folder tree of its own yet.
-  std::filesystem::path WizardFolder() const override { return FWizardFolder; }
-  // The older window has no folder tree yet.
+  // Where the wizard's folder tree was left.
+  std::filesystem::path WizardFolder() const override;
   int RunOldWizard(const std::filesystem::path& folder, album::TDocument& document,
                    std::vector<int> pageCounts) override;
   void ExplorePhotos(const std::filesystem::path& folder) override;
@@ -45,12 +44,11 @@ class TQtCompositionWindows : public QObject, public ICompositionWindows {
 
  private:
   IAutoFillEditor& FEditor;
-  const ApplicationFacade& FFacade;
+  const ApplicationFacadeHE& FFacade;
   QWidget& FWindow;
   sources::TFrameExplorerImas2& FExplorer;
   std::unique_ptr<TFormAutoFill> FWizard;
   std::unique_ptr<TFormAutoFillOld> FOldWizard;
-  std::filesystem::path FWizardFolder;
 };
 
 }  // namespace editor

@@ -89,6 +89,7 @@ void TEditorWindowAdapter::SetResourceTabs(const TDistributorSwitches& switches)
 
 void TEditorWindowAdapter::SetProduct(const TAlbum& album, const TSubAlbum& variant) {
   editor::TProductSelection selection;
+  selection.ProductName = album.Name;
   for (const auto& each : album.Variants) selection.Variants.push_back(VariantOf(*each));
   selection.Chosen = VariantOf(variant);
   Facade().SetProduct(std::move(selection));

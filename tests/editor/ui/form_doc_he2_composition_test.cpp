@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <set>
 #include <typeinfo>
@@ -12,9 +13,12 @@
 #include "editor/composition/chosen_photo.h"
 #include "editor/ui/form_auto_fill.h"
 #include "editor/ui/form_doc_he2.h"
+#include "editor/ui/frm_auto_folders.h"
+#include "editor/ui/frm_auto_photos.h"
 #include "facade/facade_fixture.h"
 #include "foundation/images/image_files.h"
 #include "foundation/ui/scripted_dialog_runner.h"
+#include "sources/picker/frm_select_carpeta.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ class FormDocHE2Composition : public editortest::FacadeFixture {
     variant.Pages = kPages;
     variant.Description = "Tapa dura";
     editor::TProductSelection product;
+    product.ProductName = "Boda 30x30";
     product.Variants = {variant};
     product.Chosen = variant;
     Facade.SetProduct(product);
@@ -108,6 +113,20 @@ TEST_F(FormDocHE2Composition, TheWizardsComposedAlbumOpensInTheWindowForEditing)
   EXPECT_EQ(window.Model().Pages().ImageCount(), Facade.GetDocument()->GetPageCount());
   EXPECT_TRUE(window.Model().Reminder().Running());
   EXPECT_EQ(window.Model().Request().Kind, editor::TLoadKind::AutomaticAlbum);
+}
+
+TEST_F(FormDocHE2Composition, TheWizardStartsInThePickersFolderWithTheProductsName) {
+  foundation::TScriptedDialogRunner dialogs;
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(dir_ / "photos");
+  editor::TFormDocHE2 window(Facade);
+  OpenAutomaticAlbum(window);
+  editor::TFormAutoFill* wizard = ShownWizard();
+  ASSERT_NE(wizard, nullptr);
+
+  EXPECT_EQ(wizard->PhotosStep().Folders().Folder(), dir_ / "photos");
+  EXPECT_EQ(foundation::Child<QLabel>(*wizard, "Label1")->text(),
+            QString::fromUtf8("9. Selecciona las imágenes que deseas colocar en tu Boda 30x30"));
+  foundation::Child<QPushButton>(*wizard, "btncancel")->click();
 }
 
 TEST_F(FormDocHE2Composition, ClosingTheRunningWizardAsksWhetherToEndTheProgram) {
