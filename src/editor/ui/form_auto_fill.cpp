@@ -159,6 +159,11 @@ QPushButton* TFormAutoFill::NewButton(const char* name, const char* caption,
 
 void TFormAutoFill::Execute(album::TDocument& document, std::vector<TProductVariant> variants,
                             TProductVariant chosen) {
+  FProgress.SetTitle(kInitializing);
+  FProgress.SetMax(0);
+  FProgress.SetPosition(0);
+  FProgress.Show();
+  FProgress.ProcessMessages();
   FDocument = &document;
   FWizard.Start(document, std::move(variants), std::move(chosen));
   FHint->hide();

@@ -47,6 +47,7 @@ class TFormAutoFill : public QWidget {
 
   static constexpr const char* kChoosePhotos =
       "9. Selecciona las imágenes que deseas colocar en tu ";              // IDS_0
+  static constexpr const char* kInitializing = "Inicializando...";         // IDS_1
   static constexpr const char* kReadingBackgrounds = "Leyendo fondos...";  // IDS_22
   static constexpr const char* kReadingCovers = "Leyendo tapas...";        // IDS_20
 

@@ -15,11 +15,16 @@ namespace editortest {
 class TRecordingProgress : public editor::IProgressView {
  public:
   std::optional<std::string> Title;
+  // Every title in the order shown.
+  std::vector<std::string> Titles;
   std::optional<int64_t> Min, Max, Position;
   bool Shown = false;
   int Hides = 0;
 
-  void SetTitle(const std::string& text) override { Title = text; }
+  void SetTitle(const std::string& text) override {
+    Title = text;
+    Titles.push_back(text);
+  }
   void SetMin(int64_t value) override { Min = value; }
   void SetMax(int64_t value) override { Max = value; }
   void SetPosition(int64_t value) override { Position = value; }

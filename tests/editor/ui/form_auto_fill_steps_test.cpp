@@ -163,6 +163,13 @@ TEST_F(FormAutoFillStepsTest, ACoverDesignGivesAPickerPerFrameAndKeepsThePhotosC
   EXPECT_EQ(frames.Back.size(), 1u);
 }
 
+TEST_F(FormAutoFillStepsTest, TheProgressWindowSaysItInitialisesThenReadsTheGalleries) {
+  Execute();
+  EXPECT_EQ(progress_.Titles, (std::vector<std::string>{"Inicializando...", "Leyendo fondos...",
+                                                        "Leyendo tapas..."}));
+  EXPECT_FALSE(progress_.Shown);
+}
+
 TEST_F(FormAutoFillStepsTest, TheBackgroundChosenIsTheOneTheInnerPagesGet) {
   const std::string first = test::WriteHalves(Low() / "a.jpg", 120, 80).string();
   const std::string second = test::WriteHalves(Low() / "b.jpg", 120, 80).string();
