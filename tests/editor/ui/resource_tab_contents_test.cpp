@@ -279,7 +279,12 @@ TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoes
   EXPECT_EQ(foundation::Child<QLabel>(tab, "lbltapas")->text(), QStringLiteral("Dura"));
   EXPECT_EQ(document.GetEditablePageCount(), 4);
 
+  // The program gives the facade its progress window after it made the editor window.
+  editortest::TRecordingProgress later;
+  Facade.SetProgressView(&later);
   pages->setCurrentIndex(pages->findText("6"));
+  Facade.SetProgressView(&Progress);
+  EXPECT_EQ(later.Title, "Espere") << "the page count change shows the program's progress";
   EXPECT_EQ(document.GetEditablePageCount(), 6);
   EXPECT_EQ(Facade.GetProduct().Chosen.Description, "Boda 6");
   EXPECT_TRUE(Window->windowTitle().endsWith(QStringLiteral("[Boda 6]")));
