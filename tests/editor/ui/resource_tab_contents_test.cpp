@@ -254,6 +254,35 @@ TEST_F(ResourceTabContents, TheTemplatesTabListsTheAlbumsPageTemplatesAndOneFill
   EXPECT_EQ(Frames(*document.GetCurrentPage()).size(), before + 2) << "the template's two frames";
 }
 
+TEST_F(ResourceTabContents, AUserTemplateSavedInTheTabIsDeletedAfterItsQuestion) {
+  MakeWindow();
+  album::TDocument& document = OpenAlbum();
+  document.SetCurrentPage(1);
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tstemplate"));
+  foundation::Child<QPushButton>(tab, "BAddPlant")->click();
+  sources::TFrameEntradaSingle& mine = Browser(TBrowserKind::UserTemplates);
+  ASSERT_EQ(mine.GetViewerCount(), 1);
+  const fs::path thumbnail = mine.GetViewers()[0]->FileName();
+  const fs::path package =
+      thumbnail.parent_path().parent_path() / (thumbnail.stem().string() + ".nvb");
+  ASSERT_TRUE(fs::exists(package));
+
+  for (const auto answer : {QMessageBox::No, QMessageBox::Yes}) {
+    SCOPED_TRACE(answer == QMessageBox::Yes ? "Yes" : "No");
+    mine.GetViewers()[0]->Delete();
+    EXPECT_TRUE(Dialogs.ShownMessages.empty()) << "not while the viewer's click runs";
+    Dialogs.AnswerMessage(answer);
+    Timers.Advance(editor::TTemplatesPanel::kDeleteDelay);
+    EXPECT_EQ(foundation::MessageTexts(Dialogs),
+              QStringList{QString::fromUtf8(editor::TTemplatesPanel::kDeleteQuestion)});
+    Dialogs.ShownMessages.clear();
+    const bool kept = answer == QMessageBox::No;
+    EXPECT_EQ(mine.GetViewerCount(), kept ? 1 : 0);
+    EXPECT_EQ(fs::exists(package), kept);
+    if (!kept) break;
+  }
+}
+
 TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoesThrough) {
   editor::TProductSelection product;
   for (const int pages : {4, 6}) {
