@@ -32,6 +32,13 @@ icons() {
 # The program's buttons and windows.
 icons ico 48 9FC5E8 manual.png mail.png arrow_prior.png arrow_next.png a_mano.png automatico.png \
   grabar_cd.png grabaar_unidad.png enviar_internet.png aceptar.png
+# The editor window's toolbar, page navigation, resource tabs, menus and shape menu.
+icons ico 32 9FC5E8 primera.png siguiente.png siguiente_1.png ultima.png deshacer.png rehacer.png \
+  comprar.png guardar.png guardar_como.png salir.png zoom_in.png zoom_out.png previsualizar.png \
+  fotos_propias.png tapas.png plantillas.png fondos.png cliparts.png marcos.png forma.png \
+  mascaras.png nueva_casilla.png paginas.png opciones.png entera.png ancho_pagina.png guia.png \
+  guies.png numero_paginas.png ajustar_a_guia.png rotacion_pasos.png real.png eliminar.png \
+  bordes.png atras.png adelante.png bloquear.png derecha.png izquierda.png
 icons maquetador 24 D9D9D9 minimizar.png minimizar2.png cerrar.png cerrar2.png
 picture "$res/maquetador/barra_prog.png" 400 24 B7E1CD "barra_prog"
 picture "$res/maquetador/alert1.jpg" 100 100 FFE599 "pliegue"
@@ -40,6 +47,7 @@ mkdir -p "$res/principal" "$res/logos"
 picture "$res/principal/abrir.png" 48 48 9FC5E8 "abrir"
 picture "$res/principal/logo.png" 320 120 F6B26B "Photobook (muestra)"
 picture "$res/logos/logo.png" 320 120 F6B26B "Photobook (muestra)"
+picture "$res/logos/logo2.png" 200 40 F6B26B "Photobook"
 
 # Resource collections: only signed pictures are items; the index is made by the program's own
 # writer, listing them in "predefinidos".

@@ -45,6 +45,8 @@ class TProductOptionsPanel {
   // price and the others caption shown. A saved project lists every variant's values, a new
   // album only the visible ones'.
   void Bind(album::TDocument* document, bool savedProject);
+  // The album closed: a later change leaves the pages alone.
+  void Unbind() { FDocument = nullptr; }
   // The section panels' places for the variant, in kind order; none for a hidden one. They fill
   // two rows, column by column.
   static std::array<std::optional<platform::TPoint>, kKinds> LayoutOptionPanels(

@@ -16,22 +16,26 @@
 #include "editor/ui/editor_view_controls.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frm_alerta_grava.h"
+#include "editor/ui/options_tab.h"
 #include "editor/ui/page_list_view.h"
 #include "editor/ui/qt_composition_windows.h"
 #include "editor/ui/qt_document_host.h"
 #include "editor/ui/qt_editor_prompts.h"
 #include "editor/ui/resource_tabs_panel.h"
+#include "editor/ui/window_pictures.h"
 #include "foundation/settings/settings.h"
 #include "foundation/ui/dialog_runner.h"
 #include "platform/unhandled.h"
+#include "sources/websearch/facebook_mode.h"
 
 namespace editor {
 
-TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
+TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade, const std::vector<std::string>& arguments)
     : FPrompts(std::make_unique<TQtEditorPrompts>()) {
   setObjectName(QStringLiteral("FormDocHE2"));
   BuildPanels();
-  FResourceTabs = std::make_unique<TResourceTabsPanel>(*FResources, facade, *this);
+  FResourceTabs = std::make_unique<TResourceTabsPanel>(*FResources, facade, *this,
+                                                       sources::IsFacebookMode(arguments));
   BuildMenu();
   BuildToolbar();
   FHost = std::make_unique<TQtDocumentHost>(*FDocumentPanel);
@@ -44,7 +48,19 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade)
                                   FModel->Pages());
   connect(FPreviewButton, &QPushButton::clicked, this, [this] { FView->ShowPreview(); });
   FResourceTabs->OnPagesChanged = [this] { FView->PagesChanged(); };
+  FResourceTabs->Options().OnTitle = [this](const std::string& name, const std::string& product) {
+    SetTitle(name, product);
+  };
   HostPropertyEditor();
+  TWindowPictures::Apply(*this, *FResources);
+  FResources->setCurrentIndex(0);
+}
+
+std::vector<std::string> TFormDocHE2::ProgramArguments() {
+  std::vector<std::string> arguments;
+  const QStringList all = QCoreApplication::arguments();
+  for (qsizetype i = 1; i < all.size(); ++i) arguments.push_back(all[i].toStdString());
+  return arguments;
 }
 
 TFormDocHE2::~TFormDocHE2() {
@@ -59,9 +75,13 @@ void TFormDocHE2::HostPropertyEditor() {
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
-    FResourceTabs->BindDocument(document);
+    FResourceTabs->BindDocument(document, FModel->Request().Kind == TLoadKind::SavedProject,
+                                FModel->ProjectName());
     FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);
     FView->Bind(&document);
+    FResourceTabs->FollowPages(document);
+    // The shape menu comes with the first album.
+    TWindowPictures::Apply(*this, *FResources);
   };
   FModel->OnDocumentClosing = [this](album::TDocument& document) {
     FView->Bind(nullptr);

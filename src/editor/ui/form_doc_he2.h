@@ -3,6 +3,8 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "editor/window/editor_window_model.h"
 #include "editor/window/editor_window_view.h"
@@ -32,7 +34,11 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   // How much of the project name the title measures at most.
   static constexpr int kTitleMeasured = 300;
 
-  explicit TFormDocHE2(ApplicationFacadeHE& facade);
+  // arguments: the program's command-line arguments after its name ("/FACEBOOK" first offers
+  // the web photo tabs).
+  explicit TFormDocHE2(ApplicationFacadeHE& facade,
+                       const std::vector<std::string>& arguments = ProgramArguments());
+  static std::vector<std::string> ProgramArguments();
   ~TFormDocHE2() override;
 
   TEditorWindowModel& Model() { return *FModel; }

@@ -9,6 +9,9 @@
 #include "editor/ui/form_bk_cfg.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_select_color.h"
+#include "editor/ui/options_tab.h"
+#include "editor/ui/templates_tab.h"
+#include "editor/ui/web_photo_tabs.h"
 #include "foundation/ui/dialog_runner.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_color.h"
@@ -21,7 +24,6 @@
 #include "sources/ui/busy_cursor.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
-#include "sources/ui/frm_collection.h"
 #include "sources/ui/thumbnail_view.h"
 #include "sources/ui/viewer_drag.h"
 
@@ -41,18 +43,11 @@ platform::TBitmap32 ButtonPicture() {
 }  // namespace
 
 TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& facade,
-                                       QWidget& window)
+                                       QWidget& window, bool webPhotoSources)
     : FPager(pager), FFacade(facade), FWindow(window), FWait(*this), FDrops(facade) {
   FCovers = AddTab("tstapes", "Tapas");
-  QWidget* templates = AddTab("tstemplate", "Plantillas");
-  FTemplates = new QTabWidget(templates);
-  templates->layout()->addWidget(FTemplates);
-  for (const char* caption : {"Predefinidas", "Mis plantillas"}) {
-    auto* page = new QWidget;
-    page->setObjectName(QString::fromUtf8(caption));
-    new QVBoxLayout(page);
-    FTemplates->addTab(page, QString::fromUtf8(caption));
-  }
+  FTemplates = AddTab("tstemplate", "Plantillas");
+  FTemplatesTab = std::make_unique<TTemplatesTab>(*FTemplates, facade);
   FBackgrounds = AddTab("tsfondos", "Fondos");
   FColourFrame = new TFrameSelectColor(FBackgrounds);
   FBackgrounds->layout()->addWidget(FColourFrame);
@@ -62,6 +57,11 @@ TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& f
   FShapes = AddTab("tsformas", "Formas");
   BuildToolbox(*AddTab("tsNewtextosImas", "Nuevos textos y casillas"));
   BuildExplorer(*AddTab("tabimages", "Mis fotos"));
+  FOptionsTab =
+      std::make_unique<TOptionsTab>(*AddTab("tsopciones", "Opciones del producto"), facade);
+  if (webPhotoSources)
+    FWebPhotos = new TWebPhotoTabs(
+        FPager, [this](sources::TThumbnailViewer& viewer) { SetupPhotoViewer(viewer); });
 
   FBrowsers.OnPrepared = [this](TBrowserKind kind) { FWait.ClearLoaded(kind); };
   FBrowsers.OnCreated = [this](TBrowserKind kind, sources::TFrameEntradaSingle& browser) {
@@ -79,9 +79,16 @@ TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& f
 
 TResourceTabsPanel::~TResourceTabsPanel() {
   FFacade.SetResourceBrowsers(nullptr);
-  // The views draw the browsers, which go with this panel before the window's widgets do.
+  // The views and frames hold the browsers, which go with this panel before the window's
+  // widgets do.
   for (sources::TThumbnailView* view : FViews) delete view;
+  FCollections.DeleteFrames();
   delete FExplorerView;
+  delete FWebPhotos;
+}
+
+void TResourceTabsPanel::SetupPhotoViewer(sources::TThumbnailViewer& viewer) {
+  TResourceViewers::SetupPhotoViewer(viewer, FDocument, ZoneQuestion());
 }
 
 TResourceViewers::TZoneQuestion TResourceTabsPanel::ZoneQuestion() {
@@ -100,7 +107,7 @@ void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
     sources::StartViewerDrag(view, viewer);
   };
   FExplorer->FrameEntradaSingle1().OnViewerAnnounced = [this](sources::TThumbnailViewer& viewer) {
-    TResourceViewers::SetupPhotoViewer(viewer, FDocument, ZoneQuestion());
+    SetupPhotoViewer(viewer);
   };
 }
 
@@ -115,9 +122,9 @@ QWidget* TResourceTabsPanel::AddTab(const char* name, const char* caption) {
 QWidget& TResourceTabsPanel::PageOf(TBrowserKind kind) const {
   switch (kind) {
     case TBrowserKind::Templates:
-      return *FTemplates->widget(0);
+      return FTemplatesTab->PredefinedHost();
     case TBrowserKind::UserTemplates:
-      return *FTemplates->widget(1);
+      return FTemplatesTab->UserHost();
     case TBrowserKind::Covers:
       return *FCovers;
     case TBrowserKind::Backgrounds:
@@ -134,8 +141,14 @@ QWidget& TResourceTabsPanel::PageOf(TBrowserKind kind) const {
   return *FMasks;
 }
 
+QWidget& TResourceTabsPanel::HostOf(TBrowserKind kind, sources::TFrameEntradaSingle& browser) {
+  if (const auto collection = TCollectionTabs::KindOf(kind))
+    return FCollections.Create(*collection, browser, PageOf(kind));
+  return PageOf(kind);
+}
+
 void TResourceTabsPanel::ShowBrowser(TBrowserKind kind, sources::TFrameEntradaSingle& browser) {
-  QWidget& page = PageOf(kind);
+  QWidget& page = HostOf(kind, browser);
   auto* view = new sources::TThumbnailView(browser, &page);
   view->setObjectName(QStringLiteral("FrameEntradaSingle"));
   view->OnStartDrag = [view](sources::TThumbnailViewer& viewer) {
@@ -189,12 +202,12 @@ void TResourceTabsPanel::StartWaiting(bool batchMode,
   FWait.Start(batchMode, collectionPages);
 }
 
-void TResourceTabsPanel::HostCollection(size_t page, sources::TFrmCollection& collection) {
-  FCollections.emplace_back(page, &collection);
-}
-
-void TResourceTabsPanel::BindDocument(album::TDocument& document) {
+void TResourceTabsPanel::BindDocument(album::TDocument& document, bool savedProject,
+                                      const std::string& projectName) {
   FDocument = &document;
+  FTemplatesTab->Bind(document, FBrowsers.Browser(TBrowserKind::Templates),
+                      FBrowsers.Browser(TBrowserKind::UserTemplates));
+  FOptionsTab->Bind(document, savedProject, projectName);
   document.OnDropBegin = [this](album::TDocument*) { DropBegin(true); };
   document.OnDropEnd = [this](album::TDocument*) { DropBegin(false); };
   document.OnDropText = [this](album::TDocument* sender, const album::IDragSource& source,
@@ -216,6 +229,18 @@ void TResourceTabsPanel::BindDocument(album::TDocument& document) {
   };
 }
 
+void TResourceTabsPanel::FollowPages(album::TDocument& document) {
+  document.OnPagesChanged = [this, shown = document.OnPagesChanged](album::TDocument* sender) {
+    if (shown) shown(sender);
+    TemplatesFollowPage();
+  };
+}
+
+void TResourceTabsPanel::TemplatesFollowPage() {
+  if (FWait.Loaded(TBrowserKind::Templates) && FWait.Loaded(TBrowserKind::UserTemplates))
+    FTemplatesTab->PagesChanged();
+}
+
 void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
   document.OnDropBegin = nullptr;
   document.OnDropEnd = nullptr;
@@ -225,6 +250,8 @@ void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
   document.OnDropClipart = nullptr;
   document.OnDropShape = nullptr;
   document.OnPhotoChanged = nullptr;
+  FTemplatesTab->Release();
+  FOptionsTab->Release();
   FDocument = nullptr;
 }
 
@@ -288,21 +315,17 @@ bool TResourceTabsPanel::FirstPageIsCover() const {
 
 void TResourceTabsPanel::PagesChanged() {
   if (OnPagesChanged) OnPagesChanged();
+  FTemplatesTab->PagesChanged();
 }
 
 void TResourceTabsPanel::ShowCoversTab() { FPager.setCurrentWidget(FCovers); }
 
-void TResourceTabsPanel::ChoosePredefinedTemplates() {
-  if (FTemplates->currentIndex() == 1) FTemplates->setCurrentIndex(0);
-}
+void TResourceTabsPanel::ChoosePredefinedTemplates() { FTemplatesTab->ChoosePredefined(); }
 
-void TResourceTabsPanel::HideCollectionDownloads() {
-  for (const auto& [page, collection] : FCollections) collection->SetDownloadPanelVisible(false);
-}
+void TResourceTabsPanel::HideCollectionDownloads() { FCollections.SetDownloadPanelsVisible(false); }
 
 void TResourceTabsPanel::ShowCollectionPages(const std::array<std::string, 4>& pages) {
-  for (const auto& [page, collection] : FCollections)
-    if (page < pages.size()) collection->ShowWebPage(QString::fromStdString(pages[page]));
+  FCollections.ShowWebPages(pages);
 }
 
 }  // namespace editor

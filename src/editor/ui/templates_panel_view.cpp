@@ -74,10 +74,7 @@ void TTemplatesPanelView::BuildControls() {
   layout->addWidget(FCategories, 1);
   layout->addLayout(add);
 
-  connect(CBCategPlantPredef, &QRadioButton::clicked, this, [this] {
-    FModel.ShowCategory(TTemplatesPanel::TCategory::Predefined);
-    ShowCategory();
-  });
+  connect(CBCategPlantPredef, &QRadioButton::clicked, this, [this] { ShowPredefined(); });
   connect(CBCategPlantMyplant, &QRadioButton::clicked, this, [this] {
     FModel.ShowCategory(TTemplatesPanel::TCategory::Mine);
     ShowCategory();
@@ -106,6 +103,11 @@ void TTemplatesPanelView::PagesChanged() {
   if (const album::TPage* page = FDocument ? FDocument->GetCurrentPage() : nullptr)
     FModel.PagesChanged(*page);
   ShowLists();
+}
+
+void TTemplatesPanelView::ShowPredefined() {
+  FModel.ShowCategory(TTemplatesPanel::TCategory::Predefined);
+  ShowCategory();
 }
 
 void TTemplatesPanelView::FilterChanged() {

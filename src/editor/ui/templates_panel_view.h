@@ -33,6 +33,8 @@ class TTemplatesPanelView : public QWidget {
   void SetDocument(album::TDocument* document);
   // The current page changed.
   void PagesChanged();
+  // "Predefinidas" comes to the front.
+  void ShowPredefined();
 
  private:
   void BuildControls();
