@@ -30,6 +30,7 @@
 #include "support/files.h"
 #include "support/labsim_ftp.h"
 #include "support/labsim_server.h"
+#include "support/sample_stage.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,23 +39,11 @@ namespace fs = std::filesystem;
 
 const fs::path kSources = PB_SOURCE_DIR;
 
-// The installation rules of the build (bin/ with its settings, recursos/ beside it), then the
-// staging script of `make run`. Returns the script's exit status.
-int Stage(const fs::path& dist) {
-  fs::create_directories(dist / "bin");
-  for (const char* file : {"connect.cfg", "secrets.cfg"})
-    fs::copy_file(kSources / "resources" / file, dist / "bin" / file);
-  fs::copy(kSources / "resources" / "recursos", dist / "recursos", fs::copy_options::recursive);
-  const std::string command = "bash '" + (kSources / "tools" / "stage-sample.sh").string() +
-                              "' '" PB_PBTOOL_EXECUTABLE "' '" + dist.string() + "' 2>&1";
-  return std::system(command.c_str());
-}
-
 class SampleInstallation : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     staged_ = std::make_unique<testsupport::TempDir>();
-    stageStatus_ = Stage(Dist());
+    stageStatus_ = testsupport::StageSample(Dist(), PB_PBTOOL_EXECUTABLE);
   }
   static void TearDownTestSuite() { staged_.reset(); }
   // Checked by each test: a failure in the suite's set-up alone would only skip them.
