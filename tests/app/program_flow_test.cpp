@@ -85,6 +85,15 @@ QAbstractButton& Captioned(const char* window, const QString& caption) {
   throw std::runtime_error("no button " + caption.toStdString());
 }
 
+// Under PB_SCREENSHOT_DIR (the Xvfb run of CTest), a picture of the window as it shows.
+void SavePicture(QWidget& window, const char* file) {
+  const char* dir = std::getenv("PB_SCREENSHOT_DIR");
+  if (dir == nullptr) return;
+  QCoreApplication::processEvents();
+  fs::create_directories(dir);
+  EXPECT_TRUE(window.grab().save(QString::fromStdString((fs::path(dir) / file).string())));
+}
+
 // The links the program opens in the desktop browser, kept instead of opened.
 class TRecordingBrowser : public foundation::IWebBrowser {
  public:
@@ -240,16 +249,19 @@ TEST_F(ProgramFlowTest, ACustomerLogsInBuildsSavesReopensAndOrdersAnAlbum) {
     return confirmation.result();
   });
   dialogs_.AnswerDialog([](QDialog& chooser) {
+    SavePicture(chooser, "channel-chooser.png");
     Control<QAbstractButton>(chooser, "BEnviarInternet").click();
     return chooser.result();
   });
   int sendResult = -1;
   dialogs_.AnswerDialog([&](QDialog& send) {
+    SavePicture(send, "send-window.png");
     Control<QRadioButton>(send, "CBEnvioFTP").click();
     Control<QAbstractButton>(send, "BNext").click();
     // The splash's login holds for the order: no second login page.
     EXPECT_FALSE(Control<QAbstractButton>(send, "BNextLogin").isVisible());
     EXPECT_TRUE(Until([&] { return send.result() != 0; }, 120s));
+    SavePicture(send, "send-window-sent.png");
     sendResult = send.result();
     return send.result();
   });
