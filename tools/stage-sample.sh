@@ -107,3 +107,4 @@ template() {
   mv -f "$albums/$stem.nvt2.part" "$albums/$stem.nvt2"
 }
 template ALB2020
+template ALB3030

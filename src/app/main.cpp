@@ -6,19 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/engine_init.h"
-#include "engine/resources/dtp_resource_thread.h"
-#include "engine/ui/qt_text_clipboard.h"
-#include "foundation/mail/easy_mailer.h"
-#include "foundation/settings/data_module.h"
-#include "foundation/settings/settings.h"
 #include "foundation/ui/desktop_web_browser.h"
-#include "foundation/ui/skin_data_loader.h"
-#include "foundation/util/util.h"
 #include "platform/program_info.h"
-#include "platform/timer.h"
-#include "platform/ui/qt_dispatcher.h"
-#include "platform/ui/qt_timer.h"
+#include "shell/ui/program_services.h"
 #include "shell/ui/program_start.h"
 
 namespace {
@@ -48,34 +38,16 @@ int main(int argc, char* argv[]) {
   // The start page's browser engine shares its contexts with the windows'.
   QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
-  // Worker threads and model timers reach the Qt event loop through these two.
-  platform::TQtDispatcher dispatcher;
-  platform::TScopedDispatcher dispatcherInstalled(dispatcher);
-  platform::TQtTimerFactory timers;
-  platform::SetTimerFactory(&timers);
-  engine::TQtTextClipboard clipboard;
-  engine::SetTextClipboard(&clipboard);
-  // Web links (registration page, distributor pages, a failed installer's address).
   foundation::TDesktopWebBrowser browser;
-  foundation::TUtil::SetWebBrowser(&browser);
-
   int status = 0;
   try {
-    engine::InitEngine();
-    engine::StartResourceCacheThread();
-    foundation::InitSettings();
-    foundation::TDataModule1::GetInstance();
-    foundation::TSkinDataLoader::LoadSkinData();
+    shell::TProgramServices services(browser);
+    services.Initialize();
     shell::TProgramStart start(std::vector<std::string>(argv + 1, argv + argc));
     start.Run();
     status = application.exec();
   } catch (const std::exception& error) {
     status = Fatal(error);
   }
-  foundation::TEasyMailer::Shutdown();
-  engine::StopResourceCacheThread();
-  foundation::TUtil::SetWebBrowser(nullptr);
-  engine::SetTextClipboard(nullptr);
-  platform::SetTimerFactory(nullptr);
   return status;
 }

@@ -30,6 +30,7 @@
 #include "support/files.h"
 #include "support/labsim_ftp.h"
 #include "support/labsim_server.h"
+#include "support/sample_stage.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -38,23 +39,11 @@ namespace fs = std::filesystem;
 
 const fs::path kSources = PB_SOURCE_DIR;
 
-// The installation rules of the build (bin/ with its settings, recursos/ beside it), then the
-// staging script of `make run`. Returns the script's exit status.
-int Stage(const fs::path& dist) {
-  fs::create_directories(dist / "bin");
-  for (const char* file : {"connect.cfg", "secrets.cfg"})
-    fs::copy_file(kSources / "resources" / file, dist / "bin" / file);
-  fs::copy(kSources / "resources" / "recursos", dist / "recursos", fs::copy_options::recursive);
-  const std::string command = "bash '" + (kSources / "tools" / "stage-sample.sh").string() +
-                              "' '" PB_PBTOOL_EXECUTABLE "' '" + dist.string() + "' 2>&1";
-  return std::system(command.c_str());
-}
-
 class SampleInstallation : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     staged_ = std::make_unique<testsupport::TempDir>();
-    stageStatus_ = Stage(Dist());
+    stageStatus_ = testsupport::StageSample(Dist(), PB_PBTOOL_EXECUTABLE);
   }
   static void TearDownTestSuite() { staged_.reset(); }
   // Checked by each test: a failure in the suite's set-up alone would only skip them.
@@ -249,23 +238,33 @@ TEST_F(SampleInstallation, TheCatalogueOffersATemplateThatDownloadsAndOpens) {
   EXPECT_FALSE(packages::TNVB::FilesWithExt(nvt.GetBackgroundsDir(), ".nvr").empty());
 }
 
-TEST_F(SampleInstallation, TheTemplatesAlbumOpensWithItsCoverSpreadsAndPhotoFrames) {
-  packages::TNVT nvt;
-  int32_t result = -1;
-  nvt.Unpack(Albums() / "alb2020.nvt2", work_ / "cache", result);
-  packages::TPackage resources;
-  resources.Unpack(nvt.ResourcePackage, work_ / "album", result);
-  ASSERT_EQ(result, 0);
-  EXPECT_FALSE(fs::is_empty(work_ / "album" / "thumbs"));
-
+// Each catalogue product of the sample with its template: a cover and two spreads of photo
+// frames at the product's size.
+TEST_F(SampleInstallation, EachTemplatesAlbumOpensWithItsCoverSpreadsAndPhotoFrames) {
+  const struct {
+    const char* Stem;
+    float Width;
+  } cases[] = {{"alb2020", 200}, {"alb3030", 300}};
   album::InitAlbum();
-  album::TDocument document;
-  persist::TPersistXML source((work_ / "album" / "alb2020.def").string());
-  source.Kind = persist::TPersists::kOpenProject;
-  persist::TPersistDoc adapter(&document);
-  source.Transfer(adapter, source);
-  EXPECT_EQ(document.GetPageCount(), 3);
-  EXPECT_EQ(document.CountEmptyPhotoFrames(), 7) << "seven photo frames for the customer to fill";
+  for (const auto& c : cases) {
+    const fs::path work = work_ / c.Stem;
+    packages::TNVT nvt;
+    int32_t result = -1;
+    nvt.Unpack(Albums() / (std::string(c.Stem) + ".nvt2"), work / "cache", result);
+    packages::TPackage resources;
+    resources.Unpack(nvt.ResourcePackage, work / "album", result);
+    ASSERT_EQ(result, 0) << c.Stem;
+    EXPECT_FALSE(fs::is_empty(work / "album" / "thumbs")) << c.Stem;
+
+    album::TDocument document;
+    persist::TPersistXML source((work / "album" / (std::string(c.Stem) + ".def")).string());
+    source.Kind = persist::TPersists::kOpenProject;
+    persist::TPersistDoc adapter(&document);
+    source.Transfer(adapter, source);
+    EXPECT_EQ(document.GetPageCount(), 3) << c.Stem;
+    EXPECT_EQ(document.CountEmptyPhotoFrames(), 7) << c.Stem << ": frames for the customer";
+    EXPECT_FLOAT_EQ(document.GetPage(0)->GetPageWidth(), c.Width) << c.Stem;
+  }
 }
 
 TEST_F(SampleInstallation, TheTemplateOffersASpreadLayoutForTheAutomaticCompositionAndACover) {

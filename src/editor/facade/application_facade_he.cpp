@@ -98,7 +98,15 @@ bool ApplicationFacadeHE::TargetExists(const fs::path& target) const {
 
 fs::path ApplicationFacadeHE::TemplateFileIn(const fs::path& templatesFolder,
                                              const fs::path& storedTemplate, bool version2) {
-  return templatesFolder / (album::FileNamePart(storedTemplate.string()) + (version2 ? "2" : ""));
+  const fs::path named = templatesFolder / album::FileNamePart(storedTemplate.string());
+  fs::path packed = named;
+  packed += "2";
+  // A project names its template by the ".nvt" form, while the catalogue's download keeps the
+  // ".nvt2" name it was offered under.
+  std::error_code error;
+  if (version2 || (!fs::is_regular_file(named, error) && fs::is_regular_file(packed, error)))
+    return packed;
+  return named;
 }
 
 bool ApplicationFacadeHE::FindProjectFile(const fs::path& projectPackage, fs::path& folder,

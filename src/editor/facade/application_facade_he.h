@@ -76,12 +76,14 @@ class ApplicationFacadeHE : public ApplicationFacade {
 
   // True when a folder of that name exists.
   bool TargetExists(const std::filesystem::path& target) const override;
-  // Whether the template package the project names is present: folder + its name, or with
+  // Whether the template package the project names is present: folder + its name (or its
+  // ".nvt2" form), or with
   // searchSubfolders subfolder + its name + "2" in the first subfolder that has it (folder then
   // gets the subfolder).
   static bool FindProjectFile(const std::filesystem::path& projectPackage,
                               std::filesystem::path& folder, bool searchSubfolders);
-  // The template a project names, by its file-name part only, in the templates folder.
+  // The template a project names, by its file-name part only, in the templates folder; its
+  // ".nvt2" form when version2, or when only that form is there.
   static std::filesystem::path TemplateFileIn(const std::filesystem::path& templatesFolder,
                                               const std::filesystem::path& storedTemplate,
                                               bool version2);

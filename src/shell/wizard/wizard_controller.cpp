@@ -235,6 +235,8 @@ void TWizardController::OnProductChosen(int code, bool automatic) {
   if (code == 0) {
     FOrderProductId = FWindows.ProductSelection->ChosenProductId();
     FOrderProductCode = FWindows.ProductSelection->ChosenProductCode();
+    // The editor saves and orders the new album as the chosen variant.
+    HandProductToEditor(FOrderProductId, FOrderProductCode);
     OpenProject(FWindows.ProductSelection->TemplateFile(), true, automatic, FOrderProductId,
                 FOrderProductCode);
   } else if (code == 1)
@@ -401,15 +403,23 @@ TAlbum* TWizardController::FindProduct(const std::string& productId) const {
 bool TWizardController::ApplyProductOfProject(const std::string& productId,
                                               const std::string& productCode, int32_t coverId) {
   if (!CheckProduct(productId, productCode, coverId)) return false;
-  TAlbum& album = *FindProduct(productId);
-  for (auto it = album.Variants.rbegin(); it != album.Variants.rend(); ++it)
-    if ((*it)->ProductCode == productCode) {
-      FOrderProductId = (*it)->ProductId;
-      FOrderProductCode = (*it)->ProductCode;
-      FWindows.Editor->SetProduct(album, **it);
-      break;
-    }
+  if (const TSubAlbum* variant = HandProductToEditor(productId, productCode)) {
+    FOrderProductId = variant->ProductId;
+    FOrderProductCode = variant->ProductCode;
+  }
   return true;
+}
+
+const TSubAlbum* TWizardController::HandProductToEditor(const std::string& productId,
+                                                        const std::string& productCode) {
+  TAlbum* album = FindProduct(productId);
+  if (album == nullptr) return nullptr;
+  for (auto it = album->Variants.rbegin(); it != album->Variants.rend(); ++it)
+    if ((*it)->ProductCode == productCode) {
+      FWindows.Editor->SetProduct(*album, **it);
+      return it->get();
+    }
+  return nullptr;
 }
 
 bool TWizardController::CheckProduct(const std::string& productId, const std::string& productCode,

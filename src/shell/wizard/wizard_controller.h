@@ -122,6 +122,10 @@ class TWizardController {
   bool CoverExists(const std::string& productId, int32_t coverId);
   void OrderAlbum(bool& allow);
   TAlbum* FindProduct(const std::string& productId) const;
+  // The catalogue's variant of that product and code, handed to the editor; nullptr when the
+  // catalogue has none.
+  const TSubAlbum* HandProductToEditor(const std::string& productId,
+                                       const std::string& productCode);
 
   TWizardWindows FWindows;
   TCatalogueSession& FCatalogue;

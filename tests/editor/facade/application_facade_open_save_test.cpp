@@ -93,6 +93,21 @@ TEST_F(FacadeProjectTemplate,
   EXPECT_EQ(folder, templates / "albumes" / "");
 }
 
+// The catalogue's download keeps its ".nvt2" name; the project names the ".nvt" form.
+TEST_F(FacadeProjectTemplate, ATemplateDownloadedInItsPackedFormIsTheProjectsTemplate) {
+  const fs::path store = StoreNaming("boda.nvt");
+  const fs::path templates = dir_ / "plantillas";
+  fs::create_directories(templates);
+  testsupport::WriteFileBytes(templates / "boda.nvt2", "packed");
+  fs::path folder = templates / "";
+  EXPECT_TRUE(ApplicationFacadeHE::FindProjectFile(store, folder, false));
+  EXPECT_EQ(ApplicationFacadeHE::TemplateFileIn(templates, "boda.nvt", false),
+            templates / "boda.nvt2");
+  testsupport::WriteFileBytes(templates / "boda.nvt", "plain");
+  EXPECT_EQ(ApplicationFacadeHE::TemplateFileIn(templates, "boda.nvt", false),
+            templates / "boda.nvt");
+}
+
 }  // namespace
 
 namespace {

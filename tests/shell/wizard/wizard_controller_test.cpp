@@ -234,9 +234,9 @@ TEST_F(WizardControllerTest, CallbackCodesLeadFromWindowToWindow) {
       {"product selection 1: back",
        [&] { fakes_.productSelection.OnSelectionDone(1, false); },
        {"start page"}},
-      {"product selection 0: the template opens",
+      {"product selection 0: the template opens as the chosen variant",
        [&] { fakes_.productSelection.OnSelectionDone(0, true); },
-       {"editor opens alb2020.nvt2"}},
+       {"product ALB2020-24", "editor opens alb2020.nvt2"}},
   };
   for (const Case& c : cases) {
     fakes_.events.list.clear();
