@@ -72,6 +72,18 @@ TSendAction::TSendAction(TSendAlbum& send, ISendDialogs& dialogs, ISendActionVie
 TSendAction::~TSendAction() = default;
 
 void TSendAction::SendOrder(const TSendJob& job) {
+  if (FStarting || Running()) return;
+  FStarting = true;
+  try {
+    Start(job);
+  } catch (...) {
+    FStarting = false;
+    throw;
+  }
+  FStarting = false;
+}
+
+void TSendAction::Start(const TSendJob& job) {
   FJob = job;
   FWebChannel = FSend.Panel() == TSendPanel::Web;
   FView.EnableSend(false);

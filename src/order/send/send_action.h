@@ -82,6 +82,8 @@ class TSendAction {
   TSendAction(const TSendAction&) = delete;
   TSendAction& operator=(const TSendAction&) = delete;
 
+  // Does nothing while an order is on its way: a second one would drop the running upload
+  // under its pending messages.
   void SendOrder(const TSendJob& job);
   // "Cancelar": the next image answers cancel; once the export no longer runs the upload
   // stops at once.
@@ -97,6 +99,7 @@ class TSendAction {
   std::function<void()> OnOrderSent;
 
  private:
+  void Start(const TSendJob& job);
   bool Register();
   void Prepare();
   void StartDispatch(std::optional<TOrderFtpAccount> account);
@@ -121,6 +124,7 @@ class TSendAction {
   std::unique_ptr<TOrderDispatch> FDispatch;
   bool FWebChannel = false;  // the channel chosen on the send page
   bool FExporting = false;
+  bool FStarting = false;  // inside SendOrder, whose steps let messages run
 };
 
 }  // namespace order

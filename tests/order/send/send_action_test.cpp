@@ -157,6 +157,21 @@ TEST_F(SendActionTest, CancelDuringTheExportStillReportsButConfirmsNothing) {
   EXPECT_EQ(cancelShown_.back(), false);
 }
 
+TEST_F(SendActionTest, ASecondSendWhileTheOrderIsOnItsWayIsIgnored) {
+  TSendJob job = Job(5);
+  job.Export = Export(
+      5, [&] { action_.SendOrder(Job()); }, 2);
+  action_.SendOrder(job);
+  action_.SendOrder(Job());
+  EXPECT_TRUE(dispatcher_.ProcessUntil([&] { return !action_.Running(); }, milliseconds(30000)));
+
+  const std::vector<std::string> operations = Operations();
+  EXPECT_EQ(std::count(operations.begin(), operations.end(), "nuevoPedido"), 1);
+  EXPECT_EQ(std::count(operations.begin(), operations.end(), "pedidoEnviado"), 1);
+  EXPECT_EQ(confirmed_, 1);
+  EXPECT_TRUE(sendEnabled_);
+}
+
 TEST_F(SendActionTest, AlbumThatDoesNotFitTheVariantRegistersNothing) {
   TSendJob job = Job();
   job.Album.EditablePages = 20;

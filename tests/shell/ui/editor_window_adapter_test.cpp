@@ -92,7 +92,10 @@ TEST_F(EditorWindowAdapterComposition, ACancelledCompositionShowsTheProductSelec
   std::vector<int> exits;
   adapter.OnExit = [&](int code, bool&) { exits.push_back(code); };
   shell::TAlbum album("D1", "/tmp", "/tmp");
-  adapter.SetProduct(album, album.AddVariant());
+  shell::TSubAlbum& variant = album.AddVariant();
+  // The catalogue offers what the customer chose.
+  variant.Available = true;
+  adapter.SetProduct(album, variant);
   adapter.SetProject(templateFile, "P-1", "C-20", TEditorOpenMode::AutomaticAlbum);
   adapter.OpenProject(false, dir_.path());
   editor::TFormAutoFill* wizard = ShownWizard();
