@@ -22,6 +22,7 @@
 #include "editor/ui/frame_commands.h"
 #include "editor/ui/shape_context_menu.h"
 #include "editor/ui/wait_cursor.h"
+#include "editor/view/view_overlay.h"
 #include "platform/unhandled.h"
 
 namespace editor {
@@ -221,6 +222,9 @@ void TEditorViewControls::HookDocument(album::TDocument& document) {
     PageSwitched(oldIndex, newIndex);
   };
   document.OnUndoChanged = [this](album::TDocument*, int) { FEdit.UpdateUndoCaptions(); };
+  document.OnPagePainted = [](album::TPage* page, platform::TBitmap32& bitmap, int mode) {
+    if (page) TViewOverlay::PagePainted(*page, bitmap, mode);
+  };
   document.SetAlertDialogs(&FAlerts);
   ShowPageNumberChecks();
   HookPropertyEditor();

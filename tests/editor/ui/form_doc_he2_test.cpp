@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <utility>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
@@ -18,6 +19,7 @@
 #include "editor/ui/form_msg_size.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_commands.h"
+#include "editor/view/view_overlay.h"
 #include "facade/facade_fixture.h"
 #include "packages/package.h"
 
@@ -110,6 +112,53 @@ TEST_F(FormDocHE2, TheFirstActivationAfterALoadFitsTheFirstPageOnce) {
   QApplication::sendEvent(&window, &activate);
   EXPECT_EQ(album.GetCurrentPageIndex(), 1) << "once per load";
   EXPECT_NEAR(album.ZoomPercent(), fitted * 1.1f, 0.1) << "once per load";
+}
+
+int DifferentPixels(const platform::TBitmap32& a, const platform::TBitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int different = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) different += a.Pixel(x, y) != b.Pixel(x, y);
+  return different;
+}
+
+// The margins, the shading and the fold are drawn on the page view alone: a print, an export
+// or a thumbnail of the same page never shows them.
+TEST_F(FormDocHE2, OnlyThePageViewOnScreenGetsTheOverlay) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  album.SetShowMargins(true);
+  album.SetSemiTranspMargins(true);
+  Click(window, "btnnext");
+  album.ClearSelection();
+  album::TPage& page = *album.GetCurrentPage();
+  const auto screen = [&] {
+    platform::TBitmap32 view(640, 480);
+    album.Paint(view, view.BoundsRect());
+    return view;
+  };
+  const auto outputs = [&] {
+    platform::TBitmap32 exported;
+    album.RenderPageShape(page, exported, false, 72);
+    page.SetModified(true);
+    return std::pair(exported, *page.GetThumbnail());
+  };
+  const platform::TBitmap32 shown = screen();
+  const auto [exported, thumbnail] = outputs();
+
+  const album::TPage::TPaintedEvent hook = std::exchange(album.OnPagePainted, nullptr);
+  const platform::TBitmap32 plain = screen();
+  platform::TBitmap32 expected = plain;
+  editor::TViewOverlay::PaintPage(page, expected);
+  EXPECT_GT(DifferentPixels(plain, expected), 1000) << "the overlay shows on this page";
+  EXPECT_EQ(DifferentPixels(shown, expected), 0) << "the view has the overlay exactly";
+  const auto [exportedPlain, thumbnailPlain] = outputs();
+  EXPECT_EQ(DifferentPixels(exported, exportedPlain), 0) << "no overlay in an export";
+  EXPECT_EQ(DifferentPixels(thumbnail, thumbnailPlain), 0) << "no overlay in a thumbnail";
+  album.OnPagePainted = hook;
+
+  page.SetNoOverlay(true);
+  EXPECT_EQ(DifferentPixels(screen(), plain), 0) << "a page kept free of the overlay";
 }
 
 TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
