@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolBar>
+#include <functional>
 #include <utility>
 
 #include "../../foundation/ui/ui_test_app.h"
@@ -96,16 +97,47 @@ TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
   EXPECT_FLOAT_EQ(album.Scale(), window.logicalDpiX() / 25.4f);
 }
 
+// Acts on each event of a type before the window's own handlers see it.
+class TBeforeEvent : public QObject {
+ public:
+  TBeforeEvent(QObject& target, QEvent::Type type, std::function<void()> action)
+      : FType(type), FAction(std::move(action)) {
+    target.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == FType && FAction) FAction();
+    return false;
+  }
+
+ private:
+  QEvent::Type FType;
+  std::function<void()> FAction;
+};
+
 TEST_F(FormDocHE2, TheFirstActivationAfterALoadFitsTheFirstPageOnce) {
   editor::TFormDocHE2 window(Facade);
+  // The album is elsewhere and zoomed in whenever the window comes up: only the window's own
+  // fit brings the first page back, fitted.
+  int activations = 0;
+  bool unsettle = true;
+  const TBeforeEvent elsewhere(window, QEvent::WindowActivate, [&] {
+    album::TDocument* album = Facade.GetDocument();
+    if (!album || !unsettle) return;
+    ++activations;
+    album->SetCurrentPage(2);
+    album->SetZoomPercent(250);
+  });
   album::TDocument& album = OpenBook(window);
   QCoreApplication::processEvents();
   ASSERT_TRUE(window.isActiveWindow()) << "the shown window was activated";
+  ASSERT_EQ(activations, 1) << "activated once the album was there";
   EXPECT_EQ(album.GetCurrentPageIndex(), 0);
   const float fitted = album.ZoomPercent();
   album.ZoomFit();
   EXPECT_FLOAT_EQ(album.ZoomPercent(), fitted) << "the cover does not fit at its size";
+  EXPECT_LT(fitted, 250);
 
+  unsettle = false;
   Click(window, "btnnext");
   Trigger(window, "miAumentarZoom");
   QEvent activate(QEvent::WindowActivate);
