@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QSplitter>
 #include <QToolBar>
 #include <functional>
 #include <utility>
@@ -20,8 +21,10 @@
 #include "editor/ui/form_msg_size.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_commands.h"
+#include "editor/ui/wnd_pages.h"
 #include "editor/view/view_overlay.h"
 #include "facade/facade_fixture.h"
+#include "foundation/ui/scripted_dialog_runner.h"
 #include "packages/package.h"
 
 namespace {
@@ -191,6 +194,47 @@ TEST_F(FormDocHE2, OnlyThePageViewOnScreenGetsTheOverlay) {
 
   page.SetNoOverlay(true);
   EXPECT_EQ(DifferentPixels(screen(), plain), 0) << "a page kept free of the overlay";
+}
+
+TEST_F(FormDocHE2, MaximizarOpensTheOrganiserAndTheListTakesItsOrder) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerDialog([&](QDialog& dialog) {
+    EXPECT_FALSE(window.Model().Pages().ViewEnabled()) << "the editor's list waits";
+    EXPECT_EQ(static_cast<editor::TWNDPages&>(dialog).Pages()->ImageCount(), album.GetPageCount());
+    album.MovePage(2, 3);
+    return QDialog::Accepted;
+  });
+  const album::TPage* moved = album.GetPage(2);
+  // The colour frame has a button of the same name.
+  QWidget& pages = *foundation::Child<QWidget>(window, "tspages");
+  foundation::Child<QPushButton>(pages, "JvXPButton1")->click();
+  EXPECT_EQ(dialogs.ShownDialogs, (std::vector<QString>{"WNDPages"}));
+  EXPECT_EQ(album.GetPage(3), moved);
+  EXPECT_TRUE(window.Model().Pages().ViewEnabled());
+  EXPECT_EQ(window.Model().Pages().ImageCount(), album.GetPageCount());
+}
+
+TEST_F(FormDocHE2, RollingASidePanelUpOrDownFitsThePage) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  QCoreApplication::processEvents();
+  auto& splitter = *window.findChild<QSplitter*>();
+  const int resources = splitter.indexOf(foundation::Child<QWidget>(window, "pgtemplates"));
+  const auto resize = [&](int width) {
+    Trigger(window, "miAumentarZoom");
+    QList<int> sizes = splitter.sizes();
+    sizes[resources] = width;
+    splitter.setSizes(sizes);
+    QCoreApplication::processEvents();
+  };
+  resize(0);
+  EXPECT_EQ(album.ZoomMode(), 0) << "rolled up";
+  resize(300);
+  EXPECT_EQ(album.ZoomMode(), 0) << "rolled down";
+  resize(280);
+  EXPECT_EQ(album.ZoomMode(), 2) << "a wider or narrower panel is no roll";
 }
 
 TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
