@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QToolBar>
+#include <QWheelEvent>
 #include <functional>
 #include <utility>
 
@@ -26,6 +30,8 @@
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "packages/package.h"
+#include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -235,6 +241,28 @@ TEST_F(FormDocHE2, RollingASidePanelUpOrDownFitsThePage) {
   EXPECT_EQ(album.ZoomMode(), 0) << "rolled down";
   resize(280);
   EXPECT_EQ(album.ZoomMode(), 2) << "a wider or narrower panel is no roll";
+}
+
+// Shift turns the wheel sideways, which the browser alone would not do.
+TEST_F(FormDocHE2, TheWheelWithShiftScrollsThePhotoExplorerSideways) {
+  editor::TFormDocHE2 window(Facade);
+  window.show();
+  QCoreApplication::processEvents();
+  auto& explorer = *window.findChild<sources::TFrameExplorerImas2View*>();
+  QAbstractScrollArea& browser = *explorer.FrameEntradaSingle1;
+  for (QScrollBar* bar : {browser.verticalScrollBar(), browser.horizontalScrollBar()}) {
+    bar->setRange(0, 1000);
+    bar->setSingleStep(5);
+    bar->setValue(0);
+  }
+  QWidget& viewport = *browser.viewport();
+  const QPoint local = viewport.rect().center();
+  QCursor::setPos(viewport.mapToGlobal(local));
+  QWheelEvent wheel(local, viewport.mapToGlobal(local), {}, {0, -120}, Qt::NoButton,
+                    Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&viewport, &wheel);
+  EXPECT_EQ(browser.horizontalScrollBar()->value(), QApplication::wheelScrollLines() * 5);
+  EXPECT_EQ(browser.verticalScrollBar()->value(), 0);
 }
 
 TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {
