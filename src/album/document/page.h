@@ -108,6 +108,9 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   // Whether the page-flip preview has written this page's images (not stored).
   bool PreviewRendered() const { return FPreviewRendered; }
   void SetPreviewRendered(bool value) { FPreviewRendered = value; }
+  // The editor draws no margins, shading or fold over this page.
+  bool NoOverlay() const { return FNoOverlay; }
+  void SetNoOverlay(bool value) { FNoOverlay = value; }
 
   // --- template ---
   // Clears the page for the template and has the album's template reader pump it in.
@@ -248,6 +251,7 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   bool FAutomaticActive = false;
   bool FTemplateShiftActive = false;
   bool FPreviewRendered = false;
+  bool FNoOverlay = false;
   std::vector<TBackGround*> FBackgrounds;
   std::vector<std::unique_ptr<platform::TBitmap32>> FPreviews;
   std::string FPreviewSource;

@@ -15,13 +15,18 @@
 #include "album/document/document.h"
 #include "album/document/page.h"
 #include "editor/pages/list_view_pages.h"
+#include "editor/ui/explorer_dock.h"
 #include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_big_ima.h"
 #include "editor/ui/form_msg_size.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_commands.h"
+#include "editor/ui/rolling_panels.h"
 #include "editor/ui/shape_context_menu.h"
 #include "editor/ui/wait_cursor.h"
+#include "editor/ui/wnd_pages.h"
+#include "editor/view/explorer_placement.h"
+#include "editor/view/view_overlay.h"
 #include "platform/unhandled.h"
 
 namespace editor {
@@ -162,6 +167,46 @@ void TEditorViewControls::BuildViewMenu() {
       if (FDocument) TViewCommands::ApplyGuides(*FDocument, guides);
     });
   }
+  BuildExplorerMenu(*view);
+}
+
+void TEditorViewControls::BuildExplorerMenu(QMenu& view) {
+  QMenu* viewer = view.addMenu(QStringLiteral("Visor de fotos propias"));
+  viewer->setObjectName(QStringLiteral("Visordefotospropias1"));
+  auto* group = new QActionGroup(viewer);
+  FExplorerBelow =
+      MenuItem(viewer, "Enpestaasinferiores1", QStringLiteral("En pestañas inferiores"));
+  FExplorerBeside =
+      MenuItem(viewer, "Enverticalsiemprevisible1", QStringLiteral("En vertical siempre visible"));
+  for (QAction* item : {FExplorerBelow, FExplorerBeside}) {
+    item->setCheckable(true);
+    group->addAction(item);
+    const int placement =
+        item == FExplorerBeside ? TExplorerPlacement::kVertical : TExplorerPlacement::kBottomTabs;
+    ConnectPlain(item, "TFormDocHE2.PlaceExplorer", [this, placement] {
+      if (FDock) FDock->PlaceExplorer(placement, true);
+    });
+  }
+}
+
+void TEditorViewControls::SetExplorerDock(TExplorerDock& dock) {
+  FDock = &dock;
+  const int stored = dock.StoredLayout();
+  (TExplorerPlacement::Vertical(stored) ? FExplorerBeside : FExplorerBelow)->setChecked(true);
+  dock.PlaceExplorer(stored, false);
+}
+
+void TEditorViewControls::WatchRollingPanels(QSplitter& splitter, std::vector<QWidget*> panels) {
+  auto* rolling = new TRollingPanels(splitter, std::move(panels), this);
+  rolling->OnRolled = [this] {
+    if (FDocument) FDocument->ZoomFit();
+  };
+}
+
+void TEditorViewControls::HookOrganiser(QPushButton& maximize) {
+  ConnectPlain(&maximize, "TFormDocHE2.JvXPButton1Click", [this] {
+    if (FDocument) TWNDPages::Maximize(FPages, *FDocument);
+  });
 }
 
 void TEditorViewControls::BuildMovementMenu() {
@@ -221,6 +266,9 @@ void TEditorViewControls::HookDocument(album::TDocument& document) {
     PageSwitched(oldIndex, newIndex);
   };
   document.OnUndoChanged = [this](album::TDocument*, int) { FEdit.UpdateUndoCaptions(); };
+  document.OnPagePainted = [](album::TPage* page, platform::TBitmap32& bitmap, int mode) {
+    if (page) TViewOverlay::PagePainted(*page, bitmap, mode);
+  };
   document.SetAlertDialogs(&FAlerts);
   ShowPageNumberChecks();
   HookPropertyEditor();

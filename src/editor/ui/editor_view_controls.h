@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <vector>
+
 #include "editor/pages/page_swap_menu.h"
 #include "editor/ui/qt_alert_dialogs.h"
 #include "editor/view/edit_commands.h"
@@ -11,6 +13,7 @@ class QLabel;
 class QMainWindow;
 class QMenu;
 class QPushButton;
+class QSplitter;
 class QToolBar;
 class QWidget;
 
@@ -20,6 +23,7 @@ class TDocument;
 
 namespace editor {
 
+class TExplorerDock;
 class TListViewPages;
 class TShapeContextMenu;
 
@@ -39,6 +43,13 @@ class TEditorViewControls : public QObject {
   void ShowPreview();
   // The album's pages changed: the page label and the book commands follow.
   void PagesChanged();
+  // The photo explorer's place: the menu's check marks follow its stored layout, which is then
+  // applied.
+  void SetExplorerDock(TExplorerDock& dock);
+  // Rolling any of these panels up or down fits the page to the new room.
+  void WatchRollingPanels(QSplitter& splitter, std::vector<QWidget*> panels);
+  // "Maximizar" of the tab "Páginas" opens the page organiser.
+  void HookOrganiser(QPushButton& maximize);
   TEditCommands& EditCommands() { return FEdit; }
   QMenu* MovementMenu() const { return FMovement; }
   QMenu* PagesMenu() const { return FPagesMenu; }
@@ -55,6 +66,7 @@ class TEditorViewControls : public QObject {
   void BuildMovementMenu();
   void BuildPagesMenu();
   void BuildPageListMenu(QWidget& view);
+  void BuildExplorerMenu(QMenu& view);
   QAction* MenuItem(QMenu* menu, const char* name, const QString& text);
   QPushButton* Button(QWidget* parent, const char* name, const QString& text);
   void ConnectView(QObject* control, TViewCommand command);
@@ -83,6 +95,8 @@ class TEditorViewControls : public QObject {
   QAction *FUndoItem = nullptr, *FRedoItem = nullptr;
   QAction *FSnap = nullptr, *FStepRotation = nullptr;
   QAction *FNoNumbers = nullptr, *FNumbersBottom = nullptr;
+  QAction *FExplorerBelow = nullptr, *FExplorerBeside = nullptr;
+  TExplorerDock* FDock = nullptr;
   QMenu *FMovement = nullptr, *FPagesMenu = nullptr;
   TShapeContextMenu* FShapeMenu = nullptr;  // owned by the window
 };

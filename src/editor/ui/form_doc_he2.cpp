@@ -14,6 +14,7 @@
 
 #include "album/document/document.h"
 #include "editor/ui/editor_view_controls.h"
+#include "editor/ui/explorer_dock.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frm_alerta_grava.h"
 #include "editor/ui/options_tab.h"
@@ -22,10 +23,13 @@
 #include "editor/ui/qt_document_host.h"
 #include "editor/ui/qt_editor_prompts.h"
 #include "editor/ui/resource_tabs_panel.h"
+#include "editor/ui/wheel_router.h"
 #include "editor/ui/window_pictures.h"
 #include "foundation/settings/settings.h"
 #include "foundation/ui/dialog_runner.h"
 #include "platform/unhandled.h"
+#include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/ui/thumbnail_view.h"
 #include "sources/websearch/facebook_mode.h"
 
 namespace editor {
@@ -51,6 +55,12 @@ TFormDocHE2::TFormDocHE2(ApplicationFacadeHE& facade, const std::vector<std::str
   FResourceTabs->Options().OnTitle = [this](const std::string& name, const std::string& product) {
     SetTitle(name, product);
   };
+  FView->HookOrganiser(*FMaximize);
+  FExplorerDock = std::make_unique<TExplorerDock>(*FResources, *FPhotos, FResourceTabs->Explorer());
+  FView->SetExplorerDock(*FExplorerDock);
+  FView->WatchRollingPanels(*static_cast<QSplitter*>(centralWidget()),
+                            {FResources, FPhotos, FEdition});
+  new TWheelRouter(*this, [this] { return WheelBrowsers(); });
   HostPropertyEditor();
   TWindowPictures::Apply(*this, *FResources);
   FResources->setCurrentIndex(0);
@@ -98,9 +108,20 @@ void TFormDocHE2::BuildPanels() {
   auto* splitter = new QSplitter(this);
   FResources = new QTabWidget(splitter);
   FResources->setObjectName(QStringLiteral("pgtemplates"));
-  FPageList = new TPageListView;
+  auto* pages = new QWidget;
+  pages->setObjectName(QStringLiteral("tspages"));
+  auto* pageColumn = new QVBoxLayout(pages);
+  FPageList = new TPageListView(pages);
   FPageList->setObjectName(QStringLiteral("lvPages"));
-  FResources->addTab(FPageList, QStringLiteral("Páginas"));
+  pageColumn->addWidget(FPageList, 1);
+  FMaximize = new QPushButton(QStringLiteral("Maximizar"), pages);
+  FMaximize->setObjectName(QStringLiteral("JvXPButton1"));
+  pageColumn->addWidget(FMaximize);
+  FResources->addTab(pages, QStringLiteral("Páginas"));
+  // The photo explorer's place beside the page when it is not in its tab.
+  FPhotos = new QWidget(splitter);
+  FPhotos->setObjectName(QStringLiteral("Pfotos"));
+  FPhotos->hide();
   auto* centre = new QWidget(splitter);
   auto* column = new QVBoxLayout(centre);
   FDocumentPanel = new QWidget(centre);
@@ -168,6 +189,21 @@ void TFormDocHE2::BuildToolbar() {
   connect(ToolButton("Encargar", QStringLiteral("Encargar")), &QPushButton::clicked, this,
           [this] { Command("TFormDocHE2.Encargar", [this] { FModel->OrderCommand(true); }); });
   FPreviewButton = ToolButton("Previsualizar", QStringLiteral("Previsualizar"));
+}
+
+std::vector<QAbstractScrollArea*> TFormDocHE2::WheelBrowsers() const {
+  std::vector<const sources::TFrameEntradaSingle*> frames;
+  for (TBrowserKind kind :
+       {TBrowserKind::Cliparts, TBrowserKind::Templates, TBrowserKind::Covers, TBrowserKind::Frames,
+        TBrowserKind::Backgrounds, TBrowserKind::Shapes, TBrowserKind::Masks})
+    frames.push_back(FResourceTabs->Browsers().Browser(kind));
+  frames.push_back(&FResourceTabs->Explorer().FrameEntradaSingle1());
+  const QList<sources::TThumbnailView*> views = findChildren<sources::TThumbnailView*>();
+  std::vector<QAbstractScrollArea*> browsers;
+  for (const sources::TFrameEntradaSingle* frame : frames)
+    for (sources::TThumbnailView* view : views)
+      if (frame && &view->Frame() == frame) browsers.push_back(view);
+  return browsers;
 }
 
 void TFormDocHE2::Command(const char* where, const std::function<void()>& command) {

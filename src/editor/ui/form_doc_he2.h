@@ -9,6 +9,7 @@
 #include "editor/window/editor_window_model.h"
 #include "editor/window/editor_window_view.h"
 
+class QAbstractScrollArea;
 class QAction;
 class QPushButton;
 class QTabWidget;
@@ -17,6 +18,8 @@ class QToolBar;
 namespace editor {
 
 class TEditorViewControls;
+class TExplorerDock;
+class TWheelRouter;
 class TPageListView;
 class TResourceTabsPanel;
 class TQtCompositionWindows;
@@ -87,6 +90,8 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void HostPropertyEditor();
   QAction* MenuAction(QMenu* menu, const char* name, const QString& text);
   QPushButton* ToolButton(const char* name, const QString& text);
+  // The browsers the wheel scrolls, in the order they are tried.
+  std::vector<QAbstractScrollArea*> WheelBrowsers() const;
   // Runs a command of the window; what it raises is reported, not passed to Qt.
   void Command(const char* where, const std::function<void()>& command);
 
@@ -105,6 +110,9 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   std::unique_ptr<TEditorWindowModel> FModel;
   std::unique_ptr<TQtCompositionWindows> FCompositionWindows;
   TEditorViewControls* FView = nullptr;
+  QWidget* FPhotos = nullptr;
+  QPushButton* FMaximize = nullptr;
+  std::unique_ptr<TExplorerDock> FExplorerDock;
 };
 
 }  // namespace editor

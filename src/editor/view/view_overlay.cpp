@@ -5,6 +5,7 @@
 
 #include "album/document/document.h"
 #include "album/document/page.h"
+#include "engine/shapes/dtp_paint_info.h"
 #include "platform/blend.h"
 
 namespace editor {
@@ -39,6 +40,10 @@ void TViewOverlay::PaintPage(album::TPage& page, TBitmap32& bitmap) {
   if (!document) return;
   Paint(bitmap, GeometryOf(page),
         {document->ShowMargins(), document->SemiTranspMargins(), page.GetPageKind()});
+}
+
+void TViewOverlay::PagePainted(album::TPage& page, TBitmap32& bitmap, int mode) {
+  if (mode == engine::dtScreen && !page.NoOverlay()) PaintPage(page, bitmap);
 }
 
 void TViewOverlay::PaintMargins(TBitmap32& bitmap, const TGeometry& g) {

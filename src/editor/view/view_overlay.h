@@ -36,6 +36,9 @@ class TViewOverlay {
                     const TOptions& options);
   // The page's overlay with the document's settings.
   static void PaintPage(album::TPage& page, platform::TBitmap32& bitmap);
+  // The album's after-paint notification (mode as the paint's device type): only the screen's
+  // view of a page gets the overlay, never a print, an export, a thumbnail or a production page.
+  static void PagePainted(album::TPage& page, platform::TBitmap32& bitmap, int mode);
 
  private:
   static void PaintMargins(platform::TBitmap32& bitmap, const TGeometry& g);

@@ -20,6 +20,7 @@ class TThumbnailView : public QAbstractScrollArea {
 
   // A press on a draggable viewer that may start a drag.
   std::function<void(TThumbnailViewer&)> OnStartDrag;
+  TFrameEntradaSingle& Frame() const { return FFrame; }
   // The viewer at a point of the viewport, nullptr where there is none.
   TThumbnailViewer* ViewerAt(const QPoint& point) const;
   // Brings the scroll bars in line with the box's content and position.

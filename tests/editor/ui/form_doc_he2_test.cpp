@@ -1,12 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QAbstractScrollArea>
 #include <QAction>
+#include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSplitter>
 #include <QToolBar>
+#include <QWheelEvent>
+#include <functional>
+#include <utility>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
@@ -18,8 +25,13 @@
 #include "editor/ui/form_msg_size.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_commands.h"
+#include "editor/ui/wnd_pages.h"
+#include "editor/view/view_overlay.h"
 #include "facade/facade_fixture.h"
+#include "foundation/ui/scripted_dialog_runner.h"
 #include "packages/package.h"
+#include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -94,22 +106,163 @@ TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
   EXPECT_FLOAT_EQ(album.Scale(), window.logicalDpiX() / 25.4f);
 }
 
+// Acts on each event of a type before the window's own handlers see it.
+class TBeforeEvent : public QObject {
+ public:
+  TBeforeEvent(QObject& target, QEvent::Type type, std::function<void()> action)
+      : FType(type), FAction(std::move(action)) {
+    target.installEventFilter(this);
+  }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == FType && FAction) FAction();
+    return false;
+  }
+
+ private:
+  QEvent::Type FType;
+  std::function<void()> FAction;
+};
+
 TEST_F(FormDocHE2, TheFirstActivationAfterALoadFitsTheFirstPageOnce) {
   editor::TFormDocHE2 window(Facade);
+  // The album is elsewhere and zoomed in whenever the window comes up: only the window's own
+  // fit brings the first page back, fitted.
+  int activations = 0;
+  bool unsettle = true;
+  const TBeforeEvent elsewhere(window, QEvent::WindowActivate, [&] {
+    album::TDocument* album = Facade.GetDocument();
+    if (!album || !unsettle) return;
+    ++activations;
+    album->SetCurrentPage(2);
+    album->SetZoomPercent(250);
+  });
   album::TDocument& album = OpenBook(window);
   QCoreApplication::processEvents();
   ASSERT_TRUE(window.isActiveWindow()) << "the shown window was activated";
+  ASSERT_EQ(activations, 1) << "activated once the album was there";
   EXPECT_EQ(album.GetCurrentPageIndex(), 0);
   const float fitted = album.ZoomPercent();
   album.ZoomFit();
   EXPECT_FLOAT_EQ(album.ZoomPercent(), fitted) << "the cover does not fit at its size";
+  EXPECT_LT(fitted, 250);
 
+  unsettle = false;
   Click(window, "btnnext");
   Trigger(window, "miAumentarZoom");
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(&window, &activate);
   EXPECT_EQ(album.GetCurrentPageIndex(), 1) << "once per load";
   EXPECT_NEAR(album.ZoomPercent(), fitted * 1.1f, 0.1) << "once per load";
+}
+
+int DifferentPixels(const platform::TBitmap32& a, const platform::TBitmap32& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return -1;
+  int different = 0;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x) different += a.Pixel(x, y) != b.Pixel(x, y);
+  return different;
+}
+
+// The margins, the shading and the fold are drawn on the page view alone: a print, an export
+// or a thumbnail of the same page never shows them.
+TEST_F(FormDocHE2, OnlyThePageViewOnScreenGetsTheOverlay) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  album.SetShowMargins(true);
+  album.SetSemiTranspMargins(true);
+  Click(window, "btnnext");
+  album.ClearSelection();
+  album::TPage& page = *album.GetCurrentPage();
+  const auto screen = [&] {
+    platform::TBitmap32 view(640, 480);
+    album.Paint(view, view.BoundsRect());
+    return view;
+  };
+  const auto outputs = [&] {
+    platform::TBitmap32 exported;
+    album.RenderPageShape(page, exported, false, 72);
+    page.SetModified(true);
+    return std::pair(exported, *page.GetThumbnail());
+  };
+  const platform::TBitmap32 shown = screen();
+  const auto [exported, thumbnail] = outputs();
+
+  const album::TPage::TPaintedEvent hook = std::exchange(album.OnPagePainted, nullptr);
+  const platform::TBitmap32 plain = screen();
+  platform::TBitmap32 expected = plain;
+  editor::TViewOverlay::PaintPage(page, expected);
+  EXPECT_GT(DifferentPixels(plain, expected), 1000) << "the overlay shows on this page";
+  EXPECT_EQ(DifferentPixels(shown, expected), 0) << "the view has the overlay exactly";
+  const auto [exportedPlain, thumbnailPlain] = outputs();
+  EXPECT_EQ(DifferentPixels(exported, exportedPlain), 0) << "no overlay in an export";
+  EXPECT_EQ(DifferentPixels(thumbnail, thumbnailPlain), 0) << "no overlay in a thumbnail";
+  album.OnPagePainted = hook;
+
+  page.SetNoOverlay(true);
+  EXPECT_EQ(DifferentPixels(screen(), plain), 0) << "a page kept free of the overlay";
+}
+
+TEST_F(FormDocHE2, MaximizarOpensTheOrganiserAndTheListTakesItsOrder) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerDialog([&](QDialog& dialog) {
+    EXPECT_FALSE(window.Model().Pages().ViewEnabled()) << "the editor's list waits";
+    EXPECT_EQ(static_cast<editor::TWNDPages&>(dialog).Pages()->ImageCount(), album.GetPageCount());
+    album.MovePage(2, 3);
+    return QDialog::Accepted;
+  });
+  const album::TPage* moved = album.GetPage(2);
+  // The colour frame has a button of the same name.
+  QWidget& pages = *foundation::Child<QWidget>(window, "tspages");
+  foundation::Child<QPushButton>(pages, "JvXPButton1")->click();
+  EXPECT_EQ(dialogs.ShownDialogs, (std::vector<QString>{"WNDPages"}));
+  EXPECT_EQ(album.GetPage(3), moved);
+  EXPECT_TRUE(window.Model().Pages().ViewEnabled());
+  EXPECT_EQ(window.Model().Pages().ImageCount(), album.GetPageCount());
+}
+
+TEST_F(FormDocHE2, RollingASidePanelUpOrDownFitsThePage) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  QCoreApplication::processEvents();
+  auto& splitter = *window.findChild<QSplitter*>();
+  const int resources = splitter.indexOf(foundation::Child<QWidget>(window, "pgtemplates"));
+  const auto resize = [&](int width) {
+    Trigger(window, "miAumentarZoom");
+    QList<int> sizes = splitter.sizes();
+    sizes[resources] = width;
+    splitter.setSizes(sizes);
+    QCoreApplication::processEvents();
+  };
+  resize(0);
+  EXPECT_EQ(album.ZoomMode(), 0) << "rolled up";
+  resize(300);
+  EXPECT_EQ(album.ZoomMode(), 0) << "rolled down";
+  resize(280);
+  EXPECT_EQ(album.ZoomMode(), 2) << "a wider or narrower panel is no roll";
+}
+
+// Shift turns the wheel sideways, which the browser alone would not do.
+TEST_F(FormDocHE2, TheWheelWithShiftScrollsThePhotoExplorerSideways) {
+  editor::TFormDocHE2 window(Facade);
+  window.show();
+  QCoreApplication::processEvents();
+  auto& explorer = *window.findChild<sources::TFrameExplorerImas2View*>();
+  QAbstractScrollArea& browser = *explorer.FrameEntradaSingle1;
+  for (QScrollBar* bar : {browser.verticalScrollBar(), browser.horizontalScrollBar()}) {
+    bar->setRange(0, 1000);
+    bar->setSingleStep(5);
+    bar->setValue(0);
+  }
+  QWidget& viewport = *browser.viewport();
+  const QPoint local = viewport.rect().center();
+  QCursor::setPos(viewport.mapToGlobal(local));
+  QWheelEvent wheel(local, viewport.mapToGlobal(local), {}, {0, -120}, Qt::NoButton,
+                    Qt::ShiftModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&viewport, &wheel);
+  EXPECT_EQ(browser.horizontalScrollBar()->value(), QApplication::wheelScrollLines() * 5);
+  EXPECT_EQ(browser.verticalScrollBar()->value(), 0);
 }
 
 TEST_F(FormDocHE2, PageNumbersAreOneStepTheUndoButtonsName) {

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "album/album_test_support.h"
+#include "album/document/page.h"
+#include "engine/shapes/dtp_paint_info.h"
 #include "platform/blend.h"
 
 namespace editor {
@@ -96,6 +99,36 @@ TEST(ViewOverlayTest, APageHigherThanWideFoldsAcross) {
   TViewOverlay::Paint(bitmap, tall, {false, false, 2});
   for (int x = 0; x < kWidth; ++x) EXPECT_EQ(bitmap.Pixel(x, 30), FoldAt(x)) << x;
   EXPECT_EQ(bitmap.Pixel(kWidth / 2, 10), kPaper);
+}
+
+class ViewOverlayPageTest : public albumtest::AlbumTest {};
+
+// The album's after-paint notification draws the overlay for the screen alone.
+TEST_F(ViewOverlayPageTest, OnlyTheScreensPaintOfAPageGetsIt) {
+  albumtest::AddPages(Document(), {"DC", "EE"});
+  Document().SetShowMargins(true);
+  album::TPage& page = *Document().GetPage(1);
+  const struct {
+    const char* Name;
+    int Mode;
+    bool NoOverlay;
+    bool Painted;
+  } cases[] = {{"screen", engine::dtScreen, false, true},
+               {"print", engine::dtPrinter, false, false},
+               {"export", engine::dtTransparent, false, false},
+               {"screen, page kept free", engine::dtScreen, true, false}};
+  for (const auto& c : cases) {
+    page.SetNoOverlay(c.NoOverlay);
+    platform::TBitmap32 painted(200, 200), expected(200, 200);
+    painted.Clear(kPaper);
+    expected.Clear(kPaper);
+    TViewOverlay::PagePainted(page, painted, c.Mode);
+    if (c.Painted) TViewOverlay::PaintPage(page, expected);
+    const std::vector<TColor32> pixels(painted.Bits(), painted.Bits() + 200 * 200);
+    EXPECT_EQ(pixels, std::vector<TColor32>(expected.Bits(), expected.Bits() + 200 * 200))
+        << c.Name;
+    EXPECT_EQ(pixels != std::vector<TColor32>(200 * 200, kPaper), c.Painted) << c.Name;
+  }
 }
 
 }  // namespace
