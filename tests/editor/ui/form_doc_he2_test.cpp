@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
 #include <QSplitter>
 #include <QToolBar>
 #include <QWheelEvent>
@@ -249,6 +250,10 @@ TEST_F(FormDocHE2, TheWheelWithShiftScrollsThePhotoExplorerSideways) {
   window.show();
   QCoreApplication::processEvents();
   auto& explorer = *window.findChild<sources::TFrameExplorerImas2View*>();
+  auto& tabs = *window.findChild<QTabWidget*>("pgtemplates");
+  for (int i = 0; i < tabs.count(); ++i)
+    if (tabs.widget(i)->isAncestorOf(&explorer)) tabs.setCurrentIndex(i);
+  QCoreApplication::processEvents();
   QAbstractScrollArea& browser = *explorer.FrameEntradaSingle1;
   for (QScrollBar* bar : {browser.verticalScrollBar(), browser.horizontalScrollBar()}) {
     bar->setRange(0, 1000);
