@@ -10,6 +10,7 @@
 #include "foundation/ui/named_control.h"
 #include "foundation/util/folder_helpers.h"
 #include "platform/unhandled.h"
+#include "sources/ui/folder_tree.h"
 
 namespace editor {
 
@@ -19,13 +20,7 @@ TFrmAutoFolders::TFrmAutoFolders(QWidget* parent, std::vector<std::filesystem::p
   setObjectName(QStringLiteral("TFrmAutoFolders"));
   DTV = foundation::NamedControl(new QTreeView(this), "DTV");
   spSkinDriveComboBox1 = foundation::NamedControl(new QComboBox(this), "spSkinDriveComboBox1");
-  FFolders = new QFileSystemModel(this);
-  FFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FFolders->setRootPath(QStringLiteral("/"));
-  DTV->setModel(FFolders);
-  for (int column = 1; column < FFolders->columnCount(); ++column) DTV->hideColumn(column);
-  DTV->setHeaderHidden(true);
-  DTV->setRootIndex(FFolders->index(QStringLiteral("/")));
+  FFolders = sources::AttachFolderTree(*DTV);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(spSkinDriveComboBox1);

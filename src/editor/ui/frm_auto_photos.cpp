@@ -14,8 +14,8 @@
 #include "editor/ui/frm_auto_folders.h"
 #include "editor/ui/wait_cursor.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/guarded_button.h"
 #include "foundation/ui/named_control.h"
-#include "platform/unhandled.h"
 #include "sources/explorer/fitxer.h"
 
 namespace editor {
@@ -85,10 +85,8 @@ TFrmAutoPhotos::TFrmAutoPhotos(QWidget* parent, TChosenPhotos& photos, IWizardDi
 
 QPushButton* TFrmAutoPhotos::NewButton(const char* name, const char* caption,
                                        void (TFrmAutoPhotos::*click)()) {
-  auto* button = foundation::NamedControl(new QPushButton(QString::fromUtf8(caption), this), name);
-  connect(button, &QPushButton::clicked, this,
-          [this, click, name] { platform::RunGuarded(name, [this, click] { (this->*click)(); }); });
-  return button;
+  return foundation::GuardedButton(this, name, QString::fromUtf8(caption),
+                                   [this, click] { (this->*click)(); });
 }
 
 std::vector<TTilePhoto*> TFrmAutoPhotos::PickerPhotos() const {

@@ -16,6 +16,7 @@
 #include "foundation/util/mount_table.h"
 #include "platform/unhandled.h"
 #include "sources/picker/frm_select_carpeta.h"
+#include "sources/ui/folder_tree.h"
 #include "sources/ui/sel_carpeta_tiles.h"
 
 namespace sources {
@@ -39,13 +40,7 @@ TFrmSelectCarpetaDialog::TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, TDri
   spSkinDriveComboBox1 = NamedControl(new QComboBox(PLocal), "spSkinDriveComboBox1");
   SBImas = NamedControl(new QScrollArea(PLocal), "SBImas");
 
-  FFolders = new QFileSystemModel(this);
-  FFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FFolders->setRootPath(QStringLiteral("/"));
-  DTV->setModel(FFolders);
-  for (int column = 1; column < FFolders->columnCount(); ++column) DTV->hideColumn(column);
-  DTV->setHeaderHidden(true);
-  DTV->setRootIndex(FFolders->index(QStringLiteral("/")));
+  FFolders = AttachFolderTree(*DTV);
 
   FTiles = new TSelCarpetaTiles(FPicker, SBImas);
   SBImas->setWidget(FTiles);
