@@ -8,21 +8,31 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTreeView>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
+#include "album/document/document.h"
+#include "album/shapes/bitmap_shape.h"
+#include "editor/facade/application_facade_he.h"
+#include "foundation/images/image_files.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "foundation/util/web_browser.h"
+#include "platform/bitmap32.h"
 #include "shell/ui/program_services.h"
 #include "shell/ui/program_start.h"
 #include "shell/ui/splash.h"
@@ -174,129 +184,290 @@ class ProgramFlowTest : public ::testing::Test {
     return {};
   }
 
+  // The program started as main() starts it, through the splash's customer login to the start
+  // page.
+  void StartAndLogIn() {
+    ASSERT_EQ(stageStatus_, 0) << "staging the sample failed";
+    services_ = std::make_unique<shell::TProgramServices>(browser_);
+    services_->Initialize();
+    start_ = std::make_unique<shell::TProgramStart>(std::vector<std::string>{});
+    const auto started = std::chrono::steady_clock::now();
+    start_->Run();
+    QWidget& login = Control<QWidget>(start_->Splash(), "PLogin");
+    ASSERT_TRUE(Until([&] { return login.isVisible(); })) << "the login panel shows";
+    Control<QLineEdit>(start_->Splash(), "EMail").setText(kCustomerMail);
+    Control<QLineEdit>(start_->Splash(), "EPassword").setText(kCustomerPassword);
+    Control<QAbstractButton>(start_->Splash(), "btnModif").click();
+    ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }))
+        << "the start page follows the login";
+    std::fprintf(stderr, "start page after %lld ms\n",
+                 static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - started)
+                                            .count()));
+  }
+
+  // A new album of the first category: ALB2020 composed the way `choice` (the manual/automatic
+  // question's button) says, its template from the stand-in's FTP.
+  void NewAlbum(const char* choice) {
+    Captioned("FrmNewOpen", QStringLiteral("Álbumes")).click();
+    ASSERT_TRUE(Until([] { return ShownWindow("FormSelProds") != nullptr; }));
+    dialogs_.AnswerDialog([choice](QDialog& question) {
+      Control<QAbstractButton>(question, choice).click();
+      return question.result();
+    });
+    dialogs_.AnswerDialog([](QDialog&) { return 1; });
+    Control<QAbstractButton>("FormSelProds", "btnnext").click();
+  }
+
+  static fs::path Projects() {
+    return foundation::TAppFolders::GetSpecialFolderPath(foundation::sfDocuments) /
+           ("Mis proyectos " + foundation::TAppFolders::GetApplicationName());
+  }
+
+  // The save question answered with that project of the projects folder.
+  void AnswerSaveAs(const fs::path& project) {
+    dialogs_.AnswerDialog([project](QDialog& dialog) {
+      static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(project.string()));
+      return int(QDialog::Accepted);
+    });
+  }
+
+  // Back to the start page, then the project again from its recent folders.
+  void BackAndReopen(const char* name) {
+    Control<QAbstractButton>("FormDocHE2", "Volver").click();
+    ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }));
+    Control<QAbstractButton>("FrmNewOpen", "BOpen").click();
+    ASSERT_TRUE(Until([] { return ShownWindow("FormOpenAlb") != nullptr; }));
+    auto& drives = Control<QComboBox>("FormOpenAlb", "spSkinDriveComboBox1");
+    const int recent = drives.findData(QString::fromStdString(Projects().string()));
+    ASSERT_GE(recent, 0) << "the projects folder is offered";
+    drives.setCurrentIndex(recent);
+    emit drives.activated(recent);
+    auto& files = Control<QListWidget>("FormOpenAlb", "JamShelllist1");
+    ASSERT_TRUE(Until([&] { return files.count() > 0; }));
+    const QList<QListWidgetItem*> found = files.findItems(name, Qt::MatchStartsWith);
+    ASSERT_EQ(found.size(), 1);
+    files.setCurrentItem(found.front());
+    Control<QAbstractButton>("FormOpenAlb", "btnNext").click();
+    ASSERT_TRUE(Until([] { return ShownWindow("FormDocHE2") != nullptr; })) << "reopened";
+  }
+
+  // The order's windows answered: the purchase confirmation, Internet as the channel, the
+  // direct upload, then the basket. The order itself is started by the caller.
+  void AnswerOrder() {
+    dialogs_.AnswerDialog([](QDialog& confirmation) {
+      Control<QAbstractButton>(confirmation, "BAceptar").click();
+      return confirmation.result();
+    });
+    dialogs_.AnswerDialog([](QDialog& chooser) {
+      SavePicture(chooser, "channel-chooser.png");
+      Control<QAbstractButton>(chooser, "BEnviarInternet").click();
+      return chooser.result();
+    });
+    dialogs_.AnswerDialog([this](QDialog& send) {
+      SavePicture(send, "send-window.png");
+      Control<QRadioButton>(send, "CBEnvioFTP").click();
+      Control<QAbstractButton>(send, "BNext").click();
+      // The splash's login holds for the order: no second login page.
+      EXPECT_FALSE(Control<QAbstractButton>(send, "BNextLogin").isVisible());
+      EXPECT_TRUE(Until([&] { return send.result() != 0; }, 120s));
+      SavePicture(send, "send-window-sent.png");
+      sendResult_ = send.result();
+      return send.result();
+    });
+    dialogs_.AnswerDialog([](QDialog& basket) {
+      Control<QRadioButton>(basket, "RBSeguir").click();
+      Control<QAbstractButton>(basket, "BAceptar").click();
+      return basket.result();
+    });
+  }
+
+  void OrderFromTheEditor() {
+    AnswerOrder();
+    Control<QAbstractButton>("FormDocHE2", "Encargar").click();
+    ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }, 120s))
+        << "the start page follows the order";
+    EXPECT_EQ(sendResult_, 1);
+  }
+
+  // The package in the inbox: every piece with the CRC the lab was told, the whole a package.
+  order::TReadPackage OrderedPackage() const {
+    const nlohmann::json reported = LastArgs("pedidoEnviado");
+    if (!reported.is_object()) throw std::runtime_error("the lab was not told of the order");
+    const fs::path folder = Inbox() / ("2051_" + reported["id_pedido"].get<std::string>());
+    std::string joined;
+    std::stringstream sent(reported["ficheros"].get<std::string>());
+    for (std::string file; std::getline(sent, file, ',');) {
+      const size_t dash = file.rfind('-');
+      const std::string bytes = testsupport::ReadFileBytes(folder / file.substr(0, dash));
+      EXPECT_EQ(std::to_string(Crc32(bytes)), file.substr(dash + 1)) << file;
+      joined += bytes;
+    }
+    return order::TReadPackage::Parse(joined);
+  }
+
+  // The album definition the package holds.
+  std::string OrderedDefinition(const order::TReadPackage& package) const {
+    fs::create_directories(root_ / "zef");
+    for (const order::TReadPackage::TRecord& record : package.Records)
+      if (record.Name == "album.zef") return order::ZippedDefinition(record.Data, root_ / "zef");
+    return {};
+  }
+
+  // JPEGs of different sizes, landscape and portrait, by their paths: as many as the 24 pages
+  // of ALB2020 take at the fewest.
+  static std::set<std::string> WritePhotos(const fs::path& folder) {
+    fs::create_directories(folder);
+    std::set<std::string> written;
+    for (int i = 0; i < 24; ++i) {
+      const int side = 300 + 20 * i;
+      platform::TBitmap32 picture(i % 3 == 0 ? side * 3 / 4 : side,
+                                  i % 3 == 0 ? side : side * 2 / 3);
+      picture.Clear(0xFF000000 | static_cast<uint32_t>(0x101010 * (i + 1)));
+      const fs::path file = folder / ("foto" + std::to_string(i + 1) + ".jpg");
+      foundation::SaveBitmap32ToFile(picture, file, ".JPG");
+      written.insert(file.string());
+    }
+    return written;
+  }
+
+  // The photos the open album's frames show, by the files they came from.
+  static std::set<std::string> FramedPhotos() {
+    const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
+    std::set<std::string> shown;
+    for (int i = 0; album != nullptr && i < album->GetPageCount(); ++i) {
+      album::TPage& page = *album->GetPage(i);
+      for (int j = 0; j < page.GetShapeCount(); ++j) {
+        engine::TdtpShape* shape = page.GetShapes(j);
+        if (typeid(*shape) != typeid(album::TBitmapShape)) continue;
+        const auto* frame = static_cast<const album::TBitmapShape*>(shape);
+        // A placeholder comes from no photo.
+        const std::string source =
+            album->SourceNameOf(fs::path(frame->FileName()).filename().string());
+        if (!source.empty()) shown.insert(source);
+      }
+    }
+    return shown;
+  }
+
+  // The pictures the definition's photo frames name (the lab's resources left out).
+  static std::set<std::string> FramedPictures(const std::string& definition) {
+    std::set<std::string> named;
+    for (size_t at = definition.find("<TBitmapShape "); at != std::string::npos;
+         at = definition.find("<TBitmapShape ", at + 1)) {
+      const std::string tag = definition.substr(at, definition.find('>', at) - at);
+      if (Attribute(tag, "isResource") == "0" && !Attribute(tag, "fitxer").empty())
+        named.insert(Attribute(tag, "fitxer"));
+    }
+    return named;
+  }
+  static std::string Attribute(const std::string& tag, const std::string& name) {
+    const std::string opening = " " + name + "=\"";
+    const size_t start = tag.find(opening);
+    if (start == std::string::npos) return {};
+    const size_t value = start + opening.size();
+    return tag.substr(value, tag.find('"', value) - value);
+  }
+
+  void TearDown() override {
+    for (const auto& message : dialogs_.ShownMessages)
+      ADD_FAILURE() << "told: " << message.Text.toStdString();
+  }
+
   testsupport::TempDir root_;
   int stageStatus_ = -1;
   std::unique_ptr<testsupport::LabsimServer> lab_;
   TRecordingBrowser browser_;
   foundation::TScriptedDialogRunner dialogs_;
+  std::unique_ptr<shell::TProgramServices> services_;
+  std::unique_ptr<shell::TProgramStart> start_;
+  int sendResult_ = -1;
 };
 
 TEST_F(ProgramFlowTest, ACustomerLogsInBuildsSavesReopensAndOrdersAnAlbum) {
-  ASSERT_EQ(stageStatus_, 0) << "staging the sample failed";
-  shell::TProgramServices services(browser_);
-  services.Initialize();
-  shell::TProgramStart start({});
-  const auto started = std::chrono::steady_clock::now();
-  start.Run();
-
-  // The splash's customer login.
-  QWidget& login = Control<QWidget>(start.Splash(), "PLogin");
-  ASSERT_TRUE(Until([&] { return login.isVisible(); })) << "the login panel shows";
-  Control<QLineEdit>(start.Splash(), "EMail").setText(kCustomerMail);
-  Control<QLineEdit>(start.Splash(), "EPassword").setText(kCustomerPassword);
-  Control<QAbstractButton>(start.Splash(), "btnModif").click();
-  ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }))
-      << "the start page follows the login";
-  std::fprintf(stderr, "start page after %lld ms\n",
-               static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                          std::chrono::steady_clock::now() - started)
-                                          .count()));
-
-  // A new album of the first category: ALB2020 by hand, its template from the stand-in's FTP.
-  Captioned("FrmNewOpen", QStringLiteral("Álbumes")).click();
-  ASSERT_TRUE(Until([] { return ShownWindow("FormSelProds") != nullptr; }));
-  dialogs_.AnswerDialog([](QDialog& question) {
-    Control<QAbstractButton>(question, "BManual").click();
-    return question.result();
-  });
-  dialogs_.AnswerDialog([](QDialog&) { return 1; });
-  Control<QAbstractButton>("FormSelProds", "btnnext").click();
+  StartAndLogIn();
+  NewAlbum("BManual");
   ASSERT_TRUE(Until([] { return ShownWindow("FormDocHE2") != nullptr; })) << "the editor opens";
 
-  // Saved into the projects folder under a name of the customer's.
-  const fs::path projects = foundation::TAppFolders::GetSpecialFolderPath(foundation::sfDocuments) /
-                            ("Mis proyectos " + foundation::TAppFolders::GetApplicationName());
-  const fs::path project = projects / "vacaciones.nvc2";
-  dialogs_.AnswerDialog([&](QDialog& dialog) {
-    static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(project.string()));
-    return int(QDialog::Accepted);
-  });
+  const fs::path project = Projects() / "vacaciones.nvc2";
+  AnswerSaveAs(project);
   Control<QAbstractButton>("FormDocHE2", "Guardar").click();
   ASSERT_TRUE(Until([&] { return fs::exists(project); })) << project;
+  BackAndReopen("vacaciones");
 
-  // Back to the start page, then the project again from its recent folders.
-  Control<QAbstractButton>("FormDocHE2", "Volver").click();
-  ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }));
-  Control<QAbstractButton>("FrmNewOpen", "BOpen").click();
-  ASSERT_TRUE(Until([] { return ShownWindow("FormOpenAlb") != nullptr; }));
-  auto& drives = Control<QComboBox>("FormOpenAlb", "spSkinDriveComboBox1");
-  const int recent = drives.findData(QString::fromStdString(projects.string()));
-  ASSERT_GE(recent, 0) << "the projects folder is offered";
-  drives.setCurrentIndex(recent);
-  emit drives.activated(recent);
-  auto& files = Control<QListWidget>("FormOpenAlb", "JamShelllist1");
-  ASSERT_TRUE(Until([&] { return files.count() > 0; }));
-  const QList<QListWidgetItem*> found = files.findItems("vacaciones", Qt::MatchStartsWith);
-  ASSERT_EQ(found.size(), 1);
-  files.setCurrentItem(found.front());
-  Control<QAbstractButton>("FormOpenAlb", "btnNext").click();
-  ASSERT_TRUE(Until([] { return ShownWindow("FormDocHE2") != nullptr; })) << "reopened";
-
-  // The order: the purchase confirmation, Internet as the channel, the direct upload, then the
-  // basket.
-  dialogs_.AnswerDialog([](QDialog& confirmation) {
-    Control<QAbstractButton>(confirmation, "BAceptar").click();
-    return confirmation.result();
-  });
-  dialogs_.AnswerDialog([](QDialog& chooser) {
-    SavePicture(chooser, "channel-chooser.png");
-    Control<QAbstractButton>(chooser, "BEnviarInternet").click();
-    return chooser.result();
-  });
-  int sendResult = -1;
-  dialogs_.AnswerDialog([&](QDialog& send) {
-    SavePicture(send, "send-window.png");
-    Control<QRadioButton>(send, "CBEnvioFTP").click();
-    Control<QAbstractButton>(send, "BNext").click();
-    // The splash's login holds for the order: no second login page.
-    EXPECT_FALSE(Control<QAbstractButton>(send, "BNextLogin").isVisible());
-    EXPECT_TRUE(Until([&] { return send.result() != 0; }, 120s));
-    SavePicture(send, "send-window-sent.png");
-    sendResult = send.result();
-    return send.result();
-  });
-  dialogs_.AnswerDialog([](QDialog& basket) {
-    Control<QRadioButton>(basket, "RBSeguir").click();
-    Control<QAbstractButton>(basket, "BAceptar").click();
-    return basket.result();
-  });
-  Control<QAbstractButton>("FormDocHE2", "Encargar").click();
-  ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }, 120s))
-      << "the start page follows the order";
-  EXPECT_EQ(sendResult, 1);
-
-  // The package in the inbox: every piece with the CRC the lab was told, the whole a package
-  // whose definition is the album's.
-  const nlohmann::json reported = LastArgs("pedidoEnviado");
-  ASSERT_TRUE(reported.is_object()) << "the lab was told of the order";
-  const fs::path folder = Inbox() / ("2051_" + reported["id_pedido"].get<std::string>());
-  std::string joined;
-  std::stringstream sent(reported["ficheros"].get<std::string>());
-  for (std::string file; std::getline(sent, file, ',');) {
-    const size_t dash = file.rfind('-');
-    const std::string bytes = testsupport::ReadFileBytes(folder / file.substr(0, dash));
-    EXPECT_EQ(std::to_string(Crc32(bytes)), file.substr(dash + 1)) << file;
-    joined += bytes;
-  }
-  const order::TReadPackage package = order::TReadPackage::Parse(joined);
-  std::string definition;
-  fs::create_directories(root_ / "zef");
-  for (const order::TReadPackage::TRecord& record : package.Records)
-    if (record.Name == "album.zef")
-      definition = order::ZippedDefinition(record.Data, root_ / "zef");
+  OrderFromTheEditor();
+  const std::string definition = OrderedDefinition(OrderedPackage());
   EXPECT_NE(definition.find("ALB2020"), std::string::npos) << definition.substr(0, 400);
-  for (const auto& message : dialogs_.ShownMessages)
-    ADD_FAILURE() << "told: " << message.Text.toStdString();
+}
+
+TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrdersIt) {
+  const std::set<std::string> photos = WritePhotos(root_ / "fotos");
+  StartAndLogIn();
+  NewAlbum("BAuto");
+  ASSERT_TRUE(Until([] { return ShownWindow("FormAutoFill") != nullptr; })) << "the wizard opens";
+  QWidget& wizard = *ShownWindow("FormAutoFill");
+  const auto step = [&](const char* name) {
+    return Until([&] { return Control<QWidget>(wizard, name).isVisible(); });
+  };
+  const auto press = [&](const char* button) {
+    QAbstractButton& shown = Control<QAbstractButton>(wizard, button);
+    ASSERT_TRUE(Until([&] { return shown.isVisible() && shown.isEnabled(); })) << button;
+    shown.click();
+  };
+
+  // Cover and background as offered, then the photos step's tree on the test's folder.
+  ASSERT_TRUE(step("AdvOfficePage7")) << "the cover step";
+  press("JvXPButton1");
+  ASSERT_TRUE(step("AdvOfficePage3")) << "the background step";
+  dialogs_.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
+  // The galleries read while the progress window shows; the step moves on only after.
+  ASSERT_TRUE(Until([&] {
+    Control<QAbstractButton>(wizard, "BNext3").click();
+    return Control<QWidget>(wizard, "AdvOfficePage5").isVisible();
+  })) << "the photos step";
+  auto& tree = Control<QTreeView>(wizard, "DTV");
+  auto& folders = static_cast<QFileSystemModel&>(*tree.model());
+  tree.setCurrentIndex(folders.index(QString::fromStdString((root_ / "fotos").string())));
+  auto& picked = Control<QLabel>(wizard, "LSelected");
+  const QString all = QString::number(photos.size());
+  ASSERT_TRUE(Until([&] { return picked.text().endsWith(" de " + all); }))
+      << picked.text().toStdString();
+  press("BSelectAll");
+  // The chosen box's tip on the first photos added, as the background step's on leaving it.
+  dialogs_.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
+  press("BAddBody");
+  EXPECT_EQ(Control<QLabel>(wizard, "LContCos").text(),
+            all + QString::fromUtf8(" imágenes añadidas"));
+
+  // The page count offered, the layout, its preview, then saved from the wizard.
+  press("BNext2");
+  ASSERT_TRUE(step("AdvOfficePage2")) << "the page count step";
+  ASSERT_GT(Control<QComboBox>(wizard, "LVNumPages").count(), 0);
+  press("btnok");
+  ASSERT_TRUE(step("AdvOfficePage6")) << "the preview";
+  SavePicture(wizard, "composition-preview.png");
+  const fs::path project = Projects() / "automatico.nvc2";
+  AnswerSaveAs(project);
+  press("BSave");
+  ASSERT_TRUE(Until([] { return ShownWindow("FormDocHE2") != nullptr; })) << "the editor opens";
+  ASSERT_TRUE(Until([&] { return fs::exists(project); })) << project;
+  EXPECT_EQ(FramedPhotos(), photos) << "every chosen photo, and only those";
+
+  BackAndReopen("automatico");
+  EXPECT_EQ(FramedPhotos(), photos) << "the saved album's frames";
+  OrderFromTheEditor();
+  const order::TReadPackage package = OrderedPackage();
+  const std::string definition = OrderedDefinition(package);
+  EXPECT_NE(definition.find("ALB2020"), std::string::npos) << definition.substr(0, 400);
+  // Every photo's frame names a production image that the package holds.
+  std::set<std::string> pictures;
+  for (const order::TReadPackage::TRecord& record : package.Records)
+    if (fs::path(record.Name).extension() == ".jpg") {
+      EXPECT_EQ(record.Data.substr(0, 2), "\xFF\xD8") << record.Name << " is a JPEG";
+      pictures.insert(record.Name);
+    }
+  EXPECT_EQ(FramedPictures(definition), pictures);
+  EXPECT_EQ(pictures.size(), photos.size());
 }
 
 }  // namespace

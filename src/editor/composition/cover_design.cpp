@@ -11,7 +11,11 @@
 namespace editor {
 
 std::filesystem::path TCoverDesign::TemplateOf(const std::filesystem::path& thumbnail) {
-  return thumbnail.parent_path().parent_path() / (thumbnail.stem().string() + kExtension);
+  const std::filesystem::path folder = thumbnail.parent_path().parent_path();
+  const std::filesystem::path design = folder / (thumbnail.stem().string() + kExtension);
+  std::error_code error;
+  if (std::filesystem::exists(design, error)) return design;
+  return folder / (thumbnail.stem().string() + kPackageExtension);
 }
 
 TCoverDesign::TFrames TCoverDesign::Apply(album::TDocument& document,

@@ -12,10 +12,12 @@ class TPage;
 namespace editor {
 
 // A cover design of the template package applied to the album's cover: the design's thumbnail
-// "x.jpg" in the covers folder's ".thumbs" stands for the page template "x.clb" beside it.
+// "x.jpg" in the covers folder's ".thumbs" stands for the page template "x.clb" beside it, or
+// for the cover package "x.nvb" that a template package ships and the thumbnail was made of.
 class TCoverDesign {
  public:
   static constexpr const char* kExtension = ".clb";
+  static constexpr const char* kPackageExtension = ".nvb";
 
   // The photo frames of the cover that take photos, by side: the back cover is the left half of
   // the open cover, a frame whose left edge lies at or left of the middle belongs to it.

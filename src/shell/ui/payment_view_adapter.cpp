@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include "sources/ui/web_engine_browser.h"
+
 namespace shell {
 
 TPaymentViewAdapter::TPaymentViewAdapter(std::unique_ptr<sources::IEmbeddedBrowser> browser)
@@ -19,6 +21,7 @@ std::function<std::unique_ptr<order::IPaymentView>()> TPaymentViewAdapter::Facto
 }
 
 std::function<std::unique_ptr<order::IPaymentView>()> TPaymentViewAdapter::WebEngineFactory() {
+  if (!sources::TWebEngineBrowser::Runs()) return {};
   return Factory(sources::WebEngineBrowserFactory());
 }
 

@@ -17,7 +17,8 @@ class TPaymentViewAdapter : public order::IPaymentView {
   // The send window's factory over the browsers the given factory makes.
   static std::function<std::unique_ptr<order::IPaymentView>()> Factory(
       sources::TEmbeddedBrowserFactory browsers);
-  // The same over Qt WebEngine.
+  // The same over Qt WebEngine; none where the engine cannot run, so the send window ends
+  // without its payment page.
   static std::function<std::unique_ptr<order::IPaymentView>()> WebEngineFactory();
 
   QWidget* Widget() override;

@@ -1,10 +1,9 @@
 #include "shell/ui/web_engine_panel.h"
 
-#include <QGuiApplication>
 #include <QUrl>
 #include <QWebEngineView>
 
-#include <unistd.h>
+#include "sources/ui/web_engine_browser.h"
 
 namespace shell {
 
@@ -12,9 +11,7 @@ TWebEnginePanel::TWebEnginePanel(QWidget* parent) : FView(new QWebEngineView(par
   FView->setObjectName(QStringLiteral("PWB"));
 }
 
-bool TWebEnginePanel::Available() {
-  return geteuid() != 0 && QGuiApplication::platformName() != QLatin1String("offscreen");
-}
+bool TWebEnginePanel::Available() { return sources::TWebEngineBrowser::Runs(); }
 
 QWidget* TWebEnginePanel::Widget() { return FView; }
 

@@ -11,8 +11,7 @@ class TWebEnginePanel : public IWebPanel {
  public:
   explicit TWebEnginePanel(QWidget* parent);
 
-  // Whether the engine can run here: it needs a window system, and it refuses to start for
-  // root with its sandbox, which stays on.
+  // Whether the engine can run here (sources::TWebEngineBrowser::Runs).
   static bool Available();
 
   QWidget* Widget() override;

@@ -21,7 +21,8 @@ class IEmbeddedBrowser {
   std::function<void()> OnDocumentComplete;
 };
 
-// Makes the browser of a window; the program's makes a Qt WebEngine view.
+// Makes the browser of a window; the program's makes a Qt WebEngine view, none where the engine
+// cannot run.
 using TEmbeddedBrowserFactory = std::function<std::unique_ptr<IEmbeddedBrowser>(QWidget* parent)>;
 TEmbeddedBrowserFactory WebEngineBrowserFactory();
 

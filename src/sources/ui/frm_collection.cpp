@@ -123,6 +123,11 @@ void TFrmCollection::SetDownloadPanelVisible(bool visible) {
 
 void TFrmCollection::ShowWebPage(const QString& address) {
   FWebBrowser = FBrowserFactory(PWebBrowser);
+  // Without a browser the collections page cannot show, as after a navigation error.
+  if (!FWebBrowser) {
+    P->hide();
+    return;
+  }
   PWebBrowser->layout()->addWidget(FWebBrowser->Widget());
   FWebBrowser->OnFileDownload = [this](const QString& file) {
     platform::RunGuarded("TFrmCollection.DownloadCollection",

@@ -1,9 +1,12 @@
 #include "sources/ui/web_engine_browser.h"
 
+#include <QGuiApplication>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
+
+#include <unistd.h>
 
 namespace sources {
 
@@ -21,6 +24,10 @@ TWebEngineBrowser::TWebEngineBrowser(QWidget* parent) : FView(new QWebEngineView
   });
 }
 
+bool TWebEngineBrowser::Runs() {
+  return geteuid() != 0 && QGuiApplication::platformName() != QLatin1String("offscreen");
+}
+
 TWebEngineBrowser::~TWebEngineBrowser() { delete FView; }
 
 QWidget* TWebEngineBrowser::Widget() { return FView; }
@@ -28,7 +35,10 @@ QWidget* TWebEngineBrowser::Widget() { return FView; }
 void TWebEngineBrowser::Navigate(const QString& address) { FView->setUrl(QUrl(address)); }
 
 TEmbeddedBrowserFactory WebEngineBrowserFactory() {
-  return [](QWidget* parent) { return std::make_unique<TWebEngineBrowser>(parent); };
+  return [](QWidget* parent) -> std::unique_ptr<IEmbeddedBrowser> {
+    if (!TWebEngineBrowser::Runs()) return nullptr;
+    return std::make_unique<TWebEngineBrowser>(parent);
+  };
 }
 
 }  // namespace sources

@@ -11,6 +11,10 @@ namespace sources {
 class TWebEngineBrowser : public IEmbeddedBrowser {
  public:
   explicit TWebEngineBrowser(QWidget* parent);
+
+  // Whether the engine can run here: it needs a window system, and it refuses to start for
+  // root with its sandbox, which stays on (it ends the process instead).
+  static bool Runs();
   ~TWebEngineBrowser() override;
   QWidget* Widget() override;
   void Navigate(const QString& address) override;

@@ -92,9 +92,10 @@ TEST_F(EditorWindowAdapterComposition, ACancelledCompositionShowsTheProductSelec
   std::vector<int> exits;
   adapter.OnExit = [&](int code, bool&) { exits.push_back(code); };
   shell::TAlbum album("D1", "/tmp", "/tmp");
-  shell::TSubAlbum& variant = album.AddVariant();
-  // The catalogue offers what the customer chose.
+  // A variant the catalogue sells, so that the options panel finds its page count.
+  auto& variant = album.AddVariant();
   variant.Available = true;
+  variant.Pages = 20;
   adapter.SetProduct(album, variant);
   adapter.SetProject(templateFile, "P-1", "C-20", TEditorOpenMode::AutomaticAlbum);
   adapter.OpenProject(false, dir_.path());

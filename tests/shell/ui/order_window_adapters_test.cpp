@@ -12,6 +12,7 @@
 #include "shell/ui/burn_window_adapter.h"
 #include "shell/ui/channel_chooser_adapter.h"
 #include "shell/ui/payment_view_adapter.h"
+#include "sources/ui/web_engine_browser.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -103,6 +104,13 @@ TEST_F(OrderWindowAdaptersTest, ThePaymentViewNavigatesTheBrowserAndHearsItsErro
   view->OnNavigationError = [&] { ++errors; };
   made->OnNavigationError();
   EXPECT_EQ(errors, 1);
+}
+
+// Where Qt WebEngine cannot run (here the offscreen platform) the send window has no payment
+// page to show and ends after the basket.
+TEST_F(OrderWindowAdaptersTest, NoPaymentViewWhereTheWebEngineCannotRun) {
+  ASSERT_FALSE(sources::TWebEngineBrowser::Runs());
+  EXPECT_FALSE(TPaymentViewAdapter::WebEngineFactory());
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "sources/clipart/clipart_test_support.h"
 #include "sources/clipart/zip_server.h"
 #include "sources/thumbs/drag_object1.h"
+#include "sources/ui/web_engine_browser.h"
 #include "support/temp_dir.h"
 #include "ui/ui_test_app.h"
 
@@ -104,6 +105,20 @@ TEST_F(FrmCollectionTest, ANavigationErrorBeforeThePageLoadedHidesTheDownloadPan
   EXPECT_TRUE(frame_->P->isHidden());
   frame_->SetDownloadPanelVisible(false);
   EXPECT_TRUE(frame_->PCollections->isHidden());
+}
+
+// The offscreen platform (and root) cannot run Qt WebEngine, which would end the process: the
+// program's factory gives no browser there, and the window goes without its collections page.
+TEST_F(FrmCollectionTest, WithoutABrowserThePageIsLeftOutAndTheDownloadPanelHidden) {
+  ASSERT_FALSE(TWebEngineBrowser::Runs());
+  EXPECT_EQ(WebEngineBrowserFactory()(nullptr), nullptr);
+  TFrmCollection frame(nullptr, dir_ / "res", ViewerClassOf<TDragObject1>(),
+                       std::vector<std::string>{".PNG"}, browser_, WebEngineBrowserFactory());
+  frame.show();
+  frame.ShowWebPage(QStringLiteral("http://127.0.0.1:1/"));
+  EXPECT_EQ(frame.WebBrowser(), nullptr);
+  EXPECT_TRUE(frame.P->isHidden());
+  EXPECT_EQ(frame.TVCollections->topLevelItemCount(), 1) << "the installed collections stay";
 }
 
 }  // namespace
