@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 # How long `make fuzz` runs each libFuzzer target, in seconds.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build run test bench fuzz clean
+.PHONY: deps build sample run run-offline test bench fuzz clean
 
 deps:
 	./tools/install-deps.sh
@@ -16,10 +16,16 @@ build:
 	cmake -S . -B $(BUILD_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DPB_BUILD_TESTS=OFF
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: deps build
+run: sample
+	./tools/run-sample.sh $(BUILD_DIR)/bin/labsim $(DIST_DIR)
+
+# The same sample without the lab stand-in: the catalogue comes from the shipped answers.
+run-offline: sample
+	./tools/run-sample.sh --offline $(BUILD_DIR)/bin/labsim $(DIST_DIR)
+
+sample: deps build
 	cmake --install $(BUILD_DIR) --prefix $(DIST_DIR)
 	./tools/stage-sample.sh $(BUILD_DIR)/bin/pbtool $(DIST_DIR)
-	./tools/run-sample.sh $(BUILD_DIR)/bin/labsim $(DIST_DIR)
 
 test: deps
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPB_SANITIZE=ON -DPB_BUILD_BENCH=OFF

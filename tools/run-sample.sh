@@ -1,12 +1,19 @@
 #!/usr/bin/env bash
 # Runs the program of a staged installation against the lab stand-in: starts labsim on the
 # sample data at the port connect.cfg names, runs the program, and stops labsim when it exits.
-# usage: tools/run-sample.sh LABSIM DIST_DIR [program arguments...]
+# --offline runs it without the stand-in, on the shipped catalogue answers of XMLSOAP/.
+# usage: tools/run-sample.sh [--offline] LABSIM DIST_DIR [program arguments...]
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+offline=false
+if [ "${1:-}" = --offline ]; then
+  offline=true
+  shift
+fi
 labsim=${1:?labsim executable}
-dist=${2:?installation folder}
+dist=$(cd "${2:?installation folder}" && pwd)
 shift 2
+if $offline; then exec "$dist/bin/photobook" "$@"; fi
 
 journal="$dist/labsim-journal.jsonl"
 # The orders the web upload page receives land in the staged installation, not in the sources.

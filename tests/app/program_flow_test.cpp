@@ -167,13 +167,13 @@ class ProgramFlowTest : public ::testing::Test {
     return options;
   }
 
-  // The sample's connect.cfg on this run's ports, as the customer edition: the splash logs in.
+  // The sample's connect.cfg on this run's ports.
   void PointAtTheLab() const {
     const fs::path connect = Dist() / "bin" / "connect.cfg";
     std::string text = testsupport::ReadFileBytes(connect);
     for (const char* host : {"127.0.0.1:8089", "localhost:8089"})
       text = Replaced(text, host, lab_->HostPort());
-    testsupport::WriteFileBytes(connect, Replaced(text, "idProd=\r\n", "idProd=QUIRN\r\n"));
+    testsupport::WriteFileBytes(connect, text);
   }
 
   // The arguments of the stand-in's last request of that operation.
