@@ -7,7 +7,7 @@ JOBS      ?= $(shell nproc)
 # How long `make fuzz` runs each libFuzzer target, in seconds.
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps build sample run run-offline test bench fuzz clean
+.PHONY: deps build sample run run-offline run-batch test bench fuzz clean
 
 deps:
 	./tools/install-deps.sh
@@ -22,6 +22,10 @@ run: sample
 # The same sample without the lab stand-in: the catalogue comes from the shipped answers.
 run-offline: sample
 	./tools/run-sample.sh --offline $(BUILD_DIR)/bin/labsim $(DIST_DIR)
+
+# The same sample in the installation's batch mode over the sample's product packages.
+run-batch: sample
+	./tools/run-sample.sh --batch $(BUILD_DIR)/bin/labsim $(DIST_DIR)
 
 sample: deps build
 	cmake --install $(BUILD_DIR) --prefix $(DIST_DIR)

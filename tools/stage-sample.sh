@@ -2,7 +2,8 @@
 # Completes a staged sample installation with what is made rather than kept in the sources: the
 # labelled stand-in artwork of "recursos/" (icons, logos, cliparts, frames, masks, vector shapes,
 # textures), the resource folders' "index.rec" as the program writes them, and the sample product
-# templates in the lab stand-in's FTP albums tree. Everything goes through pbtool, so the
+# templates in the lab stand-in's FTP albums tree and, for the batch mode, in "batch/Álbumes/".
+# Everything goes through pbtool, so the
 # pictures and packages are the project's own encoders' and writers'.
 # usage: tools/stage-sample.sh PBTOOL DIST_DIR
 set -euo pipefail
@@ -78,9 +79,11 @@ done
 # A product template: the album of its definition saved by the program with its page
 # thumbnails as the resource package "<id>.nvb", beside "info.txt", the page templates'
 # "plantilles", the covers' "tapes" and the backgrounds' image packages in "fondos"; packed as
-# "<id>.nvt" and that again as "<id>.nvt2", the name the catalogue gives.
+# "<id>.nvt" and that again as "<id>.nvt2", the name the catalogue gives. The batch mode's copy
+# also carries the "prodInfo.txt" its catalogue reads, outside the package password as there the
+# catalogue is read from the package itself.
 template() {
-  local id=$1 stem=${1,,}
+  local id=$1 stem=${1,,} side=$2
   local content="$work/$stem/content" resources="$work/$stem/resources"
   mkdir -p "$resources/thumbs" "$content/plantilles" "$content/tapes" "$content/fondos" \
     "$work/$stem/outer" "$albums"
@@ -105,6 +108,12 @@ template() {
   "$pbtool" pkg zip "$content" "$work/$stem/outer/$stem.nvt" --bin "$bin" >/dev/null
   "$pbtool" pkg zip "$work/$stem/outer" "$albums/$stem.nvt2.part" --bin "$bin" >/dev/null
   mv -f "$albums/$stem.nvt2.part" "$albums/$stem.nvt2"
+  printf '[DATA]\r\nNAME=%s\r\nDESC=%s tapa dura\r\nISBOOK=1\r\nPROD_WIDTH=%s\r\nPROD_HEIGHT=%s\r\nPAGE_COUNT=24\r\nPAGS=24\r\nTAPAS=Tapa dura\r\nPRICE=29,90\r\n' \
+    "$id" "$id" "$((side * 10))" "$((side * 10))" >"$work/$stem/outer/prodInfo.txt"
+  "$pbtool" pkg zip "$work/$stem/outer" "$batch/$stem.nvt2" --plain --bin "$bin" >/dev/null
 }
-template ALB2020
-template ALB3030
+batch="$dist/batch/Álbumes"
+mkdir -p "$batch"
+picture "$batch/logo.png" 100 62 B85450 "Álbumes"
+template ALB2020 200
+template ALB3030 300

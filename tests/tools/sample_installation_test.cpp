@@ -26,6 +26,7 @@
 #include "persist/persist_xml.h"
 #include "platform/bitmap32.h"
 #include "platform/cp1252.h"
+#include "shell/catalogue/package_catalog.h"
 #include "sources/clipart/clipart_manager.h"
 #include "support/files.h"
 #include "support/labsim_ftp.h"
@@ -264,6 +265,26 @@ TEST_F(SampleInstallation, EachTemplatesAlbumOpensWithItsCoverSpreadsAndPhotoFra
     EXPECT_EQ(document.GetPageCount(), 3) << c.Stem;
     EXPECT_EQ(document.CountEmptyPhotoFrames(), 7) << c.Stem << ": frames for the customer";
     EXPECT_FLOAT_EQ(document.GetPage(0)->GetPageWidth(), c.Width) << c.Stem;
+  }
+}
+
+// The batch mode's catalogue is the folder of product packages: the sample's two products in
+// one category, each package also holding the template the batch mode opens.
+TEST_F(SampleInstallation, TheBatchFolderIsACatalogueOfTheSampleProducts) {
+  const fs::path category = Dist() / "batch" / "Álbumes";
+  fs::create_directories(work_ / "pictures");
+  const shell::TAlbumList albums =
+      shell::TPackageCatalog::Load(Dist() / "batch", "2051", work_ / "pictures");
+  ASSERT_EQ(albums.size(), 2u);
+  for (const auto& album : albums) {
+    EXPECT_EQ(album->Category, "Álbumes");
+    ASSERT_FALSE(album->Variants.empty()) << album->Name;
+    EXPECT_EQ(album->Variants.front()->Pages, 24) << album->Name;
+    packages::TNVT nvt;
+    int32_t result = -1;
+    nvt.Unpack(category / album->TemplateFileName, work_ / album->Name, result);
+    EXPECT_EQ(result, 0) << album->Name;
+    EXPECT_EQ(packages::TNVT::ReadFolderId(nvt.UnpackedFolder), album->Name);
   }
 }
 
