@@ -12,7 +12,7 @@
 #include "editor/properties/low_resolution_alert.h"
 #include "editor/properties/property_frame_model.h"
 #include "editor/properties/shape_kind.h"
-#include "editor/properties/shape_undo_group.h"
+#include "editor/properties/undo_group_scope.h"
 #include "engine/shapes/shape_document.h"
 #include "platform/delphi_math.h"
 
@@ -71,14 +71,14 @@ album::TBitmapShape* TPhotoFraming::Bitmap() const {
 
 void TPhotoFraming::RotateLeft() {
   if (album::TBitmapShape* bitmap = Bitmap()) {
-    TShapeUndoGroup group(*bitmap, Caption(kRotateLeft));
+    TUndoGroupScope group(*bitmap, Caption(kRotateLeft));
     bitmap->RotateStep(0);
   }
 }
 
 void TPhotoFraming::RotateRight() {
   if (album::TBitmapShape* bitmap = Bitmap()) {
-    TShapeUndoGroup group(*bitmap, Caption(kRotateRight));
+    TUndoGroupScope group(*bitmap, Caption(kRotateRight));
     bitmap->RotateStep(1);
   }
 }
@@ -86,7 +86,7 @@ void TPhotoFraming::RotateRight() {
 void TPhotoFraming::ResetZoom() {
   album::TBitmapShape* bitmap = Bitmap();
   if (!bitmap || bitmap->Zoom() == 1) return;
-  TShapeUndoGroup group(*bitmap, Caption(kResetZoom));
+  TUndoGroupScope group(*bitmap, Caption(kResetZoom));
   bitmap->SetZoomPercent(1);
 }
 
@@ -99,7 +99,7 @@ void TPhotoFraming::Mirror(const TFrameCaption& caption, bool horizontal) {
   album::TBitmapShape* bitmap = Bitmap();
   if (!bitmap) return;
   {
-    TShapeUndoGroup group(*bitmap, Caption(caption));
+    TUndoGroupScope group(*bitmap, Caption(caption));
     if (dynamic_cast<album::TClipartShape*>(bitmap)) {
       if (horizontal)
         bitmap->SetMirrored(!bitmap->Mirrored());
@@ -148,7 +148,7 @@ void TPhotoFraming::FitToPhoto() {
       newW = h / ih * iw;
     }
   }
-  TShapeUndoGroup group(*bitmap, Caption(kFit));
+  TUndoGroupScope group(*bitmap, Caption(kFit));
   bitmap->FitToPhoto(newW, newH, bitmap->DocLeft() + (w - newW) / 2,
                      bitmap->DocTop() + (h - newH) / 2, 1);
 }

@@ -15,7 +15,7 @@
 #include "album/shapes/clipart_shape.h"
 #include "album/shapes/ishared_utility.h"
 #include "editor/properties/shape_kind.h"
-#include "editor/properties/shape_undo_group.h"
+#include "editor/properties/undo_group_scope.h"
 
 namespace editor {
 namespace {
@@ -125,7 +125,7 @@ std::optional<TLockEnables> TShapeArrangement::Lock(bool locked) {
 TLockEnables TShapeArrangement::LockShape(engine::TdtpShape& shape, bool locked) {
   const TShapeKind kind = *EditorKindOf(shape);
   {
-    TShapeUndoGroup group(shape, Caption(kLock));
+    TUndoGroupScope group(shape, Caption(kLock));
     // A calendar has no lock of its own.
     if (kind != TShapeKind::Calendar)
       album::TISharedUtility::GetShared(shape).SetFixedParams(locked);
@@ -179,7 +179,7 @@ void TShapeArrangement::Delete() {
 void TShapeArrangement::DeleteBitmap(album::TBitmapShape& bitmap, bool coverAlbum) {
   if (bitmap.IsVirtualImage()) return;
   if (HasActiveDecorativeFrame(bitmap)) {
-    TShapeUndoGroup group(bitmap, Caption(kRemoveFrame));
+    TUndoGroupScope group(bitmap, Caption(kRemoveFrame));
     album::TEffectsManager(&bitmap).DeleteEffectClass<album::TAlphaFrame>();
     return;
   }
@@ -203,7 +203,7 @@ bool TShapeArrangement::Empties(const album::TBitmapShape& bitmap, bool coverAlb
 
 void TShapeArrangement::Empty(album::TBitmapShape& bitmap) {
   {
-    TShapeUndoGroup group(bitmap, Caption(kEmpty));
+    TUndoGroupScope group(bitmap, Caption(kEmpty));
     const album::TDocument* document = FFrame.Document();
     if (dynamic_cast<album::TBackGround*>(&bitmap) && document && document->TemplateVersion() < 3) {
       album::TEffectsManager::RemoveEffect<album::TBlackWhite>(&bitmap);
@@ -218,7 +218,7 @@ void TShapeArrangement::RemoveEdited(engine::TdtpShape& shape, const TFrameCapti
   album::TDocument* document = FFrame.Document();
   if (!document) return;
   {
-    TShapeUndoGroup group(shape, Caption(caption));
+    TUndoGroupScope group(shape, Caption(caption));
     document->RemoveShape(&shape);
   }
   FFrame.LoadShape(nullptr);
