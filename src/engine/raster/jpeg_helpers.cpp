@@ -141,7 +141,17 @@ bool ReadBgraRows(TDecompressor& d, TBitmap32& bitmap) {
   return false;
 }
 
+// The data from the stream's position to its end.
+int64_t BytesLeft(TStream& stream) { return stream.Size() - stream.Position(); }
+
 }  // namespace
+
+void CheckJpegDataFillsSize(int width, int height, int64_t bytes) {
+  const int64_t blocks = (int64_t{width} + 7) / 8 * ((int64_t{height} + 7) / 8);
+  if (blocks > 8 * std::max<int64_t>(bytes, 0))
+    throw EJPEG("JPEG ERROR -- " + std::to_string(bytes) + " bytes cannot fill the declared size " +
+                std::to_string(width) + "x" + std::to_string(height));
+}
 
 TJpegHeader ReadJpegHeader(TStream& stream) {
   const int64_t start = stream.Position();
@@ -164,6 +174,7 @@ TJpegColorSpace ReadJpegColorSpace(TStream& stream) { return ReadJpegHeader(stre
 void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize& size,
                               int scaleDenominator, const TJpegProgressEvent& progress) {
   CheckScaleDenominator(scaleDenominator);
+  const int64_t bytes = BytesLeft(stream);
   TDecompressor d(stream);
   TJpegProgress monitor(reinterpret_cast<j_common_ptr>(d.Get()), progress);
   jpeg_read_header(d.Get(), TRUE);
@@ -178,6 +189,7 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   jpeg_calc_output_dimensions(d.Get());
   size.OutputWidth = static_cast<int>(d->output_width);
   size.OutputHeight = static_cast<int>(d->output_height);
+  CheckJpegDataFillsSize(size.Width, size.Height, bytes);
   SizeBitmap(bitmap, size.OutputWidth, size.OutputHeight);
 
   jpeg_start_decompress(d.Get());
@@ -195,10 +207,13 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
 
 bool LoadJpegStreamToInk(TStream& stream, TBitmap32& bitmap) {
   const int64_t start = stream.Position();
+  const int64_t bytes = BytesLeft(stream);
   {
     TDecompressor d(stream);
     jpeg_read_header(d.Get(), TRUE);
     if (IsFourChannel(d->jpeg_color_space)) {
+      CheckJpegDataFillsSize(static_cast<int>(d->image_width), static_cast<int>(d->image_height),
+                             bytes);
       d->out_color_space = JCS_CMYK;
       jpeg_calc_output_dimensions(d.Get());
       SizeBitmap(bitmap, static_cast<int>(d->output_width), static_cast<int>(d->output_height));

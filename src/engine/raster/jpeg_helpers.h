@@ -35,6 +35,13 @@ struct TJpegImageSize {
   int OutputHeight = 0;
 };
 
+// Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-resolution
+// component, so `bytes` of JPEG data describe at most 8 x bytes such blocks. Raises EJPEG for a
+// declared size that many bytes cannot fill (a few hundred bytes declaring 65000 x 65000), so
+// the decoders refuse it before taking its memory; a picture cut short with a plausible size
+// still decodes as far as its data goes.
+void CheckJpegDataFillsSize(int width, int height, int64_t bytes);
+
 // Called with the percentage done whenever it changes, and with 100 at the end.
 using TJpegProgressEvent = std::function<void(int percent)>;
 
@@ -44,8 +51,9 @@ TJpegColorSpace ReadJpegColorSpace(platform::TStream& stream);
 
 // Decodes the JPEG at the stream's position into the bitmap (opaque pixels) at full size
 // (scaleDenominator 0 or 1) or at 1/2, 1/4 or 1/8. size is filled as soon as the header is read,
-// so a caller still has it when the bitmap cannot take the size (ESetsize). CMYK and YCCK files
-// are converted to RGB. A truncated file decodes up to the data present, the rest mid-grey.
+// so a caller still has it when the bitmap cannot take the size (ESetsize) or the data cannot
+// fill it (EJPEG, CheckJpegDataFillsSize). CMYK and YCCK files are converted to RGB. A truncated
+// file decodes up to the data present, the rest mid-grey.
 void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
                               TJpegImageSize& size, int scaleDenominator = 0,
                               const TJpegProgressEvent& progress = {});

@@ -5,11 +5,14 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "../raster_test_images.h"
 #include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/jpeg_lossless_crop.h"
 #include "engine/raster/raster_formats.h"
 #include "platform/file_stream.h"
 #include "support/files.h"
@@ -168,7 +171,9 @@ std::vector<uint8_t> HugeDeclaredJpeg() {
 }
 
 TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
-  const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  // Enough bytes after the picture that the data could fill the declared size.
+  jpeg.resize(60000 / 8 * (60000 / 8) / 8 + jpeg.size());
   TMemoryStream stream = StreamOf(jpeg);
   TBitmap32 bitmap;
   TJpegImageSize size;
@@ -219,23 +224,53 @@ TEST(JpegHelpers, RowsPastTheDataAreWhatTheCodecWouldDecode) {
   }
 }
 
-// A few hundred bytes that declare 60000 x 60000 pixels: a reduced decode, whose bitmap fits the
-// pixel cap, gives the full stated size and stops decoding where the data ends instead of
-// spending seconds on grey.
-TEST(JpegHelpers, AReducedDecodeOfAHugeDeclaredSizeStopsWhereTheDataEnds) {
+// A few hundred bytes that declare 60000 x 60000 pixels cannot describe them: every decode of
+// them, reduced or not, to pixels or to ink, and the lossless crop refuse them before taking the
+// picture's memory, with a text that says why.
+TEST(JpegHelpers, AHugeDeclaredSizeTheDataCannotFillIsRefused) {
   const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  const std::string expected = "JPEG ERROR -- " + std::to_string(jpeg.size()) +
+                               " bytes cannot fill the declared size 60000x60000";
+  const auto expectRefused = [&](const char* name, const std::function<void()>& decode) {
+    try {
+      decode();
+      ADD_FAILURE() << name << " decoded";
+    } catch (const engine::EJPEG& error) {
+      EXPECT_EQ(error.what(), expected) << name;
+    }
+  };
+  for (int denominator : {1, 8}) {
+    TMemoryStream stream = StreamOf(jpeg);
+    TBitmap32 bitmap;
+    TJpegImageSize size;
+    expectRefused("scaled decode",
+                  [&] { engine::LoadJpegStreamToBitmap32(stream, bitmap, size, denominator); });
+    EXPECT_EQ(size.Width, 60000) << "the stored size is known";
+    EXPECT_TRUE(bitmap.Empty());
+  }
+  TMemoryStream stream = StreamOf(jpeg);
+  TBitmap32 bitmap;
+  expectRefused("engine format", [&] {
+    engine::TdtpJpgFormat().LoadFromStream(stream, bitmap, 0, {4000, 4000});
+  });
+  const std::string bytes(jpeg.begin(), jpeg.end());
+  expectRefused("lossless crop", [&] { engine::TJpegLosslessCrop crop(bytes); });
+}
+
+// The bound is what one bit per block allows: even a smooth picture cut to a tenth of its data, as
+// a broken download leaves it, still decodes to its full size.
+TEST(JpegHelpers, ACameraSizedPictureCutShortStillDecodes) {
+  std::vector<uint8_t> jpeg = rastertest::TurboJpeg(3000, 2000);
+  jpeg.resize(jpeg.size() / 10);
   TMemoryStream stream = StreamOf(jpeg);
   TBitmap32 bitmap;
   TJpegImageSize size;
-  std::vector<int> seen;
-  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 8,
-                                   [&](int percent) { seen.push_back(percent); });
-  EXPECT_EQ(bitmap.Width(), 7500);
-  EXPECT_EQ(bitmap.Height(), 7500);
-  EXPECT_EQ(bitmap.Pixel(7499, 7499), 0xFF808080u);
-  ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen.back(), 100);
-  EXPECT_LT(seen[seen.size() - 2], 5) << "the rows past the data were decoded";
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 8);
+  EXPECT_EQ(bitmap.Width(), 375);
+  EXPECT_EQ(bitmap.Height(), 250);
+  // 375 x 250 blocks take at least 11718.75 bytes.
+  EXPECT_NO_THROW(engine::CheckJpegDataFillsSize(3000, 2000, 11719));
+  EXPECT_THROW(engine::CheckJpegDataFillsSize(3000, 2000, 11718), engine::EJPEG);
 }
 
 // Four-channel files made by libjpeg itself, as Adobe writers make them (inverted CMYK) and as
