@@ -26,6 +26,10 @@ struct TJpegHeader {
   int Width = 0;
   int Height = 0;
   TJpegColorSpace ColorSpace;
+  // Four channels stored as YCCK, which ColorSpace does not count as CMYK.
+  bool IsYCCK = false;
+  // The EXIF orientation (exif_orientation.h), 1 without one.
+  int Orientation = 1;
 };
 
 struct TJpegImageSize {
@@ -60,8 +64,10 @@ void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bi
 // Decodes a four-channel (CMYK or YCCK) JPEG at the stream's position as ink, whichever way the
 // file stores it (an Adobe marker means inverted): each pixel's four bytes hold C, M, Y and K in
 // memory order, 0 no ink to 255 full ink, for a colour profile to turn into colours. False, with
-// nothing decoded, for a JPEG of other colours. The stream's position is put back.
-bool LoadJpegStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap);
+// nothing decoded, for a JPEG of other colours. The stream's position is put back. The scale is
+// that of LoadJpegStreamToBitmap32.
+bool LoadJpegStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap,
+                         int scaleDenominator = 0);
 // The same from a file; every failure comes back as std::runtime_error with ":" and the file
 // name after the message.
 void LoadJpegFileToBitmap32(const std::filesystem::path& fileName, platform::TBitmap32& bitmap,
