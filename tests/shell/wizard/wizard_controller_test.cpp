@@ -254,6 +254,7 @@ TEST_F(WizardControllerTest, EditorExitCodes) {
   WriteConnect(lab, "2051");
   const auto controller = Controller();
   controller->Start("");
+  fakes_.startPage.OnChoice(1, "Álbumes");
   fakes_.productSelection.OnSelectionDone(0, false);
   struct Case {
     const char* name;
@@ -303,6 +304,34 @@ TEST_F(WizardControllerTest, EditorExitCodes) {
     EXPECT_EQ(fakes_.events.list, c.expected) << c.name;
   }
   EXPECT_EQ(controller->BurnCustomerFile(), user_.path() / "photobook" / "temp.burn");
+}
+
+// The customer changes the page count in the editor: the lab is asked for what is ordered.
+TEST_F(WizardControllerTest, TheOrderGoesOutAsTheVariantTheAlbumStandsAtInTheEditor) {
+  testsupport::LabsimServer lab(Lab());
+  WriteConnect(lab, "2051");
+  const auto controller = Controller();
+  controller->Start("");
+  fakes_.startPage.OnChoice(1, "Álbumes");
+  fakes_.productSelection.OnSelectionDone(0, false);
+  ASSERT_TRUE(fakes_.events.Has("product ALB2020-24"));
+  fakes_.editor.chosenCode = "ALB2020-40";
+  fakes_.chooser.answer = kChannelInternet;
+  fakes_.events.list.clear();
+  bool allow = false;
+  fakes_.editor.OnExit(2, allow);
+  EXPECT_TRUE(fakes_.events.Has("order ALB2020 ALB2020-40"))
+      << testing::PrintToString(fakes_.events.list);
+
+  // A saved project reopened at one variant and changed to another, likewise.
+  fakes_.openProject.selected = {"viaje.nvc2", "ALB2020", "ALB2020-40", -1};
+  fakes_.openProject.OnChoice(0);
+  ASSERT_TRUE(fakes_.events.Has("product ALB2020-40"));
+  fakes_.editor.chosenCode = "ALB2020-24";
+  fakes_.events.list.clear();
+  fakes_.editor.OnExit(2, allow);
+  EXPECT_TRUE(fakes_.events.Has("order ALB2020 ALB2020-24"))
+      << testing::PrintToString(fakes_.events.list);
 }
 
 TEST_F(WizardControllerTest, SendDoneDeletesTheProjectOnlyAfterACopyFirstSave) {
