@@ -184,6 +184,31 @@ TEST_F(WizardControllerTest, AFailingCategoryServiceWithoutCacheEndsTheProgram) 
   EXPECT_FALSE(fakes_.events.Has("start page"));
 }
 
+// A user who has never been online: no answer cached, no server; the installation's shipped
+// answer of the services gives the start page its categories.
+TEST_F(WizardControllerTest, AFreshUserStartsOfflineFromTheInstallationsAnswer) {
+  fs::create_directories(installation_.InstallCache());
+  fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "XMLSOAP" / "install_servdisp.xml",
+                installation_.InstallCache() / "install_servdisp.xml");
+  uint16_t closedPort = 0;
+  {
+    // A port that answered once and is closed now: nothing listens there.
+    testsupport::LabsimServer gone(Lab());
+    closedPort = static_cast<uint16_t>(gone.port());
+  }
+  testsupport::WriteFileBytes(
+      installation_.Bin() / "connect.cfg",
+      "[IDS]\r\nidProd=\r\nidDiST=2051\r\nIP=127.0.0.1:" + std::to_string(closedPort) +
+          "\r\nDBINTERFACE=/dbinterface.asmx\r\nADRESSMANAGER=/addressmanager.asmx\r\n");
+  const auto controller = Controller();
+  controller->Start("");
+  EXPECT_FALSE(controller->StartFailed()) << testing::PrintToString(fakes_.events.list);
+  ASSERT_FALSE(fakes_.startPage.categories.empty());
+  EXPECT_EQ(fakes_.startPage.categories[0].Name, "Álbumes");
+  EXPECT_EQ(fakes_.events.list.back(), "start page");
+  EXPECT_FALSE(fakes_.events.Has("quit"));
+}
+
 TEST_F(WizardControllerTest, AProjectOnTheCommandLineOpensOnlyOnce) {
   testsupport::LabsimServer lab(Lab());
   WriteConnect(lab, "2051");
