@@ -24,6 +24,7 @@
 #include "sources/ui/busy_cursor.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/frm_select_carpeta_dialog.h"
 #include "sources/ui/thumbnail_view.h"
 #include "sources/ui/viewer_drag.h"
 
@@ -98,8 +99,14 @@ TResourceViewers::TZoneQuestion TResourceTabsPanel::ZoneQuestion() {
 }
 
 void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
-  FExplorer =
-      std::make_unique<sources::TFrameExplorerImas2>(sources::TFrmSelectCarpeta::GetInstance());
+  sources::TFrmSelectCarpeta& picker = sources::TFrmSelectCarpeta::GetInstance();
+  // "Buscar mis imágenes" shows the picker over the window.
+  new sources::TFrmSelectCarpetaDialog(picker, sources::TFrmSelectCarpetaDialog::SystemDrives(),
+                                       &FWindow);
+  FExplorer = std::make_unique<sources::TFrameExplorerImas2>(picker);
+  FExplorer->OnPhotoFolderChosen = [this](const std::string& folder) {
+    if (FDocument) FDocument->SetPhotoFolder(folder);
+  };
   FExplorerView = new sources::TFrameExplorerImas2View(*FExplorer, &tab);
   tab.layout()->addWidget(FExplorerView);
   sources::TThumbnailView* view = FExplorerView->FrameEntradaSingle1;

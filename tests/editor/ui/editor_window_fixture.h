@@ -9,6 +9,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QTabWidget>
 #include <chrono>
 #include <optional>
@@ -149,6 +150,24 @@ class EditorWindowFixture : public FacadeFixture {
     QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(under, &drop);
     return drop.isAccepted();
+  }
+
+  // Presses and releases the mouse button over the middle of the control, each event sent to
+  // the widget of the window under the point; false when the control is hidden there.
+  bool ClickOn(QWidget& control, Qt::MouseButton button = Qt::LeftButton) {
+    QCoreApplication::processEvents();
+    QWidget& window = *control.window();
+    const QPoint inWindow = control.mapTo(&window, control.rect().center());
+    QWidget* under = window.childAt(inWindow);
+    if (under != &control && !control.isAncestorOf(under)) return false;
+    const QPointF at = under->mapFrom(&window, inWindow);
+    const QPointF global = window.mapToGlobal(inWindow);
+    QMouseEvent press(QEvent::MouseButtonPress, at, global, button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, global, button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(under, &release);
+    return true;
   }
 
   platform::TQueuedDispatcher Dispatcher;
