@@ -95,6 +95,7 @@ void TFormDocHE2::HostPropertyEditor() {
     FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);
     FView->Bind(&document);
     FResourceTabs->FollowPages(document);
+    FResourceTabs->OpenPhotoFolder();
     // The shape menu comes with the first album.
     TWindowPictures::Apply(*this, *FResources);
   };

@@ -13,6 +13,8 @@
 #include "editor/ui/templates_tab.h"
 #include "editor/ui/web_photo_tabs.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/util/folder_helpers.h"
+#include "packages/project_package.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_color.h"
 #include "sources/drag/drag_ima.h"
@@ -116,6 +118,17 @@ void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
   FExplorer->FrameEntradaSingle1().OnViewerAnnounced = [this](sources::TThumbnailViewer& viewer) {
     SetupPhotoViewer(viewer);
   };
+}
+
+void TResourceTabsPanel::OpenPhotoFolder() {
+  sources::TFrmSelectCarpeta& picker = sources::TFrmSelectCarpeta::GetInstance();
+  const packages::TNVC* project = FFacade.GetProjectPackage();
+  const std::string folder = project ? project->Dir : picker.GetFolder();
+  picker.SetFolder(foundation::IsFolder(folder) ? std::filesystem::path(folder)
+                                                : picker.Folders().Desktop);
+  // The explorer's button without a user: the picker's folder is loaded again.
+  FExplorer->BSeldirClick(false);
+  if (FDocument) FDocument->SetPhotoFolder(picker.GetFolder());
 }
 
 QWidget* TResourceTabsPanel::AddTab(const char* name, const char* caption) {

@@ -2,6 +2,7 @@
 // folder chosen with "Buscar mis imágenes" and are dragged onto the pages.
 #include <gtest/gtest.h>
 
+#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
@@ -10,6 +11,7 @@
 
 #include "album/shapes/background.h"
 #include "editor_window_fixture.h"
+#include "foundation/settings/app_folders.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
@@ -90,11 +92,73 @@ TEST_F(PhotoExplorerWindow, ACancelledPickerLoadsNothing) {
   MakeWindow();
   album::TDocument& album = OpenAlbum();
   ShowExplorer();
-  Dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Rejected); });
+  const std::string shown = album.PhotoFolder();
+  const int viewers = Explorer().GetViewerCount();
+  Dialogs.AnswerDialog([&](QDialog& picker) {
+    auto& tree = *foundation::Child<QTreeView>(picker, "DTV");
+    auto& folders = static_cast<QFileSystemModel&>(*tree.model());
+    tree.setCurrentIndex(folders.index(QString::fromStdString(folder.string())));
+    EXPECT_TRUE(ClickOn(*foundation::Child<QPushButton>(picker, "btncancel")));
+    return picker.result();
+  });
   ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
   EXPECT_EQ(Dialogs.ShownDialogs.size(), 1u);
-  EXPECT_EQ(Explorer().GetViewerCount(), 0);
-  EXPECT_TRUE(album.PhotoFolder().empty());
+  EXPECT_EQ(Explorer().GetViewerCount(), viewers);
+  EXPECT_EQ(album.PhotoFolder(), shown);
+}
+
+// A picker folder that is gone: a new album shows the desktop's photos.
+TEST_F(PhotoExplorerWindow, ANewAlbumShowsTheDesktopsPhotosWhenThePickersFolderIsGone) {
+  const fs::path desktop =
+      foundation::TAppFolders::GetSpecialFolderPath(foundation::sfDesktopDirectory);
+  fs::create_directories(desktop);
+  for (int i = 0; i < 9; ++i) {
+    sources::WritePicture(desktop / ("escritorio" + std::to_string(i) + ".jpg"), 50, 40);
+    Made.push_back(desktop / ("escritorio" + std::to_string(i) + ".jpg"));
+  }
+  const fs::path gone = Photos("borrada", 0);
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(gone);
+  fs::remove_all(gone);
+  MakeWindow();
+  album::TDocument& album = OpenAlbum();
+  EXPECT_TRUE(
+      Dispatcher.ProcessUntil([&] { return ShownPhotos().size() == 9; }, std::chrono::seconds(20)))
+      << ShownPhotos().join(", ").toStdString();
+  EXPECT_EQ(album.PhotoFolder(), desktop.string());
+  EXPECT_TRUE(ExplorerView().LPath->text().endsWith(QString::fromStdString(desktop.filename())))
+      << ExplorerView().LPath->text().toStdString();
+}
+
+// The folder chosen for an album comes back with the saved project, wherever the picker is.
+TEST_F(PhotoExplorerWindow, ASavedProjectReopensOnItsPhotoFolder) {
+  const fs::path folder = Photos("fiesta", 2);
+  const fs::path other = Photos("otra", 1);
+  MakeWindow();
+  OpenAlbum();
+  ShowExplorer();
+  ChooseInPicker(folder);
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  const fs::path project = dir_ / "viaje.nvc2";
+  Dialogs.AnswerDialog([&](QDialog& dialog) {
+    static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(project.string()));
+    return int(QDialog::Accepted);
+  });
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "Guardar")));
+  ASSERT_TRUE(fs::exists(project));
+  Window->Model().CloseDocument();
+
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(other);
+  editor::TLoadRequest request;
+  request.Kind = editor::TLoadKind::SavedProject;
+  request.File = project;
+  Window->Model().SetRequest(request);
+  Window->Model().OpenProject(false, dir_.path());
+  ASSERT_NE(Facade.GetDocument(), nullptr);
+  EXPECT_TRUE(
+      Dispatcher.ProcessUntil([&] { return ShownPhotos().size() == 2; }, std::chrono::seconds(20)))
+      << ShownPhotos().join(", ").toStdString();
+  EXPECT_EQ(sources::TFrmSelectCarpeta::GetInstance().GetFolder(), folder.string());
+  EXPECT_EQ(Facade.GetDocument()->PhotoFolder(), folder.string());
 }
 
 }  // namespace
