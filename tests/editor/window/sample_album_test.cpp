@@ -60,6 +60,13 @@ class SampleAlbum : public editortest::WindowFixture {
     return frames;
   }
 
+  static std::string EffectsOf(const album::TBitmapShape& frame) {
+    std::string names;
+    for (int i = 0; i < frame.GetEffectCount(); ++i)
+      names += std::string(frame.GetEffects(i)->ClassName()) + " ";
+    return names;
+  }
+
   static std::vector<album::TBitmapShape*> PhotoFramesOf(album::TPage& page) {
     std::vector<album::TBitmapShape*> frames;
     for (int i = 0; i < page.GetShapeCount(); ++i)
@@ -108,6 +115,21 @@ TEST_F(SampleAlbum, GrowsToTheProductsPagesWithSpreadsOfTheTemplatesSize) {
 }  // namespace
 
 namespace {
+
+// Every spread, those the page count added too, shows the template's frames with the
+// placeholder that asks for a photo (the placeholder effect paints it).
+TEST_F(SampleAlbum, EveryFrameShowsThePlaceholder) {
+  for (int k = 1; k < Album().GetPageCount(); ++k) {
+    for (album::TBitmapShape* frame : PhotoFramesOf(*Album().GetPage(k))) {
+      EXPECT_TRUE(frame->GetEmpty()) << "spread " << k;
+      EXPECT_NE(album::TEffectsManager::FindEffect<album::TVoidIma>(frame), nullptr)
+          << "spread " << k;
+      EXPECT_TRUE(frame->OnMissingImage) << "spread " << k;
+      EXPECT_EQ(EffectsOf(*frame), EffectsOf(*PhotoFramesOf(*Album().GetPage(1))[0]))
+          << "spread " << k << ": as the template's frames";
+    }
+  }
+}
 
 // The editor's gestures, which the album knows only once the editor has it.
 TEST_F(SampleAlbum, DraggingAPhotoOntoAnotherFrameSwapsTheTwo) {
