@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <numeric>
 #include <stdexcept>
@@ -35,6 +36,40 @@ std::vector<TInk> InkRow(const std::vector<TInk>& patches, int columns, int cell
 
 int Rows(const std::vector<TInk>& patches, int columns) {
   return int((patches.size() + columns - 1) / columns);
+}
+
+// A JPEG of quality 100 without subsampling, each row's samples filled by fillRow.
+std::string CompressJpeg(int width, int height, int components, J_COLOR_SPACE input,
+                         J_COLOR_SPACE stored,
+                         const std::function<void(int y, std::vector<uint8_t>& row)>& fillRow) {
+  jpeg_compress_struct c{};
+  jpeg_error_mgr err{};
+  c.err = jpeg_std_error(&err);
+  jpeg_create_compress(&c);
+  unsigned char* out = nullptr;
+  unsigned long outSize = 0;
+  jpeg_mem_dest(&c, &out, &outSize);
+  c.image_width = JDIMENSION(width);
+  c.image_height = JDIMENSION(height);
+  c.input_components = components;
+  c.in_color_space = input;
+  jpeg_set_defaults(&c);
+  jpeg_set_colorspace(&c, stored);
+  for (int i = 0; i < c.num_components; ++i)
+    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
+  jpeg_set_quality(&c, 100, TRUE);
+  jpeg_start_compress(&c, TRUE);
+  std::vector<uint8_t> row(size_t(width) * size_t(components));
+  while (c.next_scanline < c.image_height) {
+    fillRow(int(c.next_scanline), row);
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&c, rows, 1);
+  }
+  jpeg_finish_compress(&c);
+  std::string jpeg(reinterpret_cast<const char*>(out), outSize);
+  jpeg_destroy_compress(&c);
+  free(out);
+  return jpeg;
 }
 
 }  // namespace
@@ -113,68 +148,23 @@ std::string ExifOrientationSegment(int orientation, bool bigEndian) {
 }
 
 std::string InkPatchJpeg(const std::vector<TInk>& patches, int columns, int cell, bool ycck) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = JDIMENSION(columns * cell);
-  c.image_height = JDIMENSION(Rows(patches, columns) * cell);
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, ycck ? JCS_YCCK : JCS_CMYK);
-  for (int i = 0; i < c.num_components; ++i)
-    c.comp_info[i].h_samp_factor = c.comp_info[i].v_samp_factor = 1;
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> bytes(size_t(c.image_width) * 4);
-  while (c.next_scanline < c.image_height) {
-    const std::vector<TInk> ink = InkRow(patches, columns, cell, int(c.next_scanline));
-    for (size_t x = 0; x < ink.size(); ++x) {  // Adobe's form: 255 is no ink
-      bytes[x * 4] = uint8_t(255 - ink[x].C);
-      bytes[x * 4 + 1] = uint8_t(255 - ink[x].M);
-      bytes[x * 4 + 2] = uint8_t(255 - ink[x].Y);
-      bytes[x * 4 + 3] = uint8_t(255 - ink[x].K);
-    }
-    JSAMPROW rows[1] = {bytes.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string jpeg(reinterpret_cast<const char*>(out), outSize);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return jpeg;
+  return CompressJpeg(columns * cell, Rows(patches, columns) * cell, 4, JCS_CMYK,
+                      ycck ? JCS_YCCK : JCS_CMYK, [&](int y, std::vector<uint8_t>& bytes) {
+                        const std::vector<TInk> ink = InkRow(patches, columns, cell, y);
+                        for (size_t x = 0; x < ink.size(); ++x) {  // Adobe's form: 255 no ink
+                          bytes[x * 4] = uint8_t(255 - ink[x].C);
+                          bytes[x * 4 + 1] = uint8_t(255 - ink[x].M);
+                          bytes[x * 4 + 2] = uint8_t(255 - ink[x].Y);
+                          bytes[x * 4 + 3] = uint8_t(255 - ink[x].K);
+                        }
+                      });
 }
 
 std::string GreyPatchJpeg(const std::vector<uint8_t>& levels, int cell) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = JDIMENSION(levels.size() * size_t(cell));
-  c.image_height = JDIMENSION(cell);
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(c.image_width);
-  for (size_t x = 0; x < row.size(); ++x) row[x] = levels[x / size_t(cell)];
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::string jpeg(reinterpret_cast<const char*>(out), outSize);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return jpeg;
+  return CompressJpeg(int(levels.size()) * cell, cell, 1, JCS_GRAYSCALE, JCS_GRAYSCALE,
+                      [&](int, std::vector<uint8_t>& row) {
+                        for (size_t x = 0; x < row.size(); ++x) row[x] = levels[x / size_t(cell)];
+                      });
 }
 
 std::string InkPatchTiff(const std::vector<TInk>& patches, int columns, int cell,

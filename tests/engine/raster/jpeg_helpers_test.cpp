@@ -16,6 +16,7 @@
 #include "engine/raster/raster_formats.h"
 #include "platform/file_stream.h"
 #include "support/files.h"
+#include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -273,38 +274,12 @@ TEST(JpegHelpers, ACameraSizedPictureCutShortStillDecodes) {
   EXPECT_THROW(engine::CheckJpegDataFillsSize(3000, 2000, 11718), engine::EJPEG);
 }
 
-// Four-channel files made by libjpeg itself, as Adobe writers make them (inverted CMYK) and as
-// YCCK.
-std::vector<uint8_t> CmykJpeg(const std::vector<uint8_t>& inkPixel, int count,
-                              J_COLOR_SPACE stored) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = static_cast<JDIMENSION>(count);
-  c.image_height = 8;
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, stored);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row;
-  for (int i = 0; i < count; ++i)
-    for (uint8_t ink : inkPixel)
-      row.push_back(static_cast<uint8_t>(255 - ink));  // Adobe's inverted form
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> bytes(out, out + outSize);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return bytes;
+// A 16 x 16 four-channel file of one ink, made by libjpeg itself, as Adobe writers make them
+// (inverted CMYK) and as YCCK.
+std::vector<uint8_t> CmykJpeg(const std::vector<uint8_t>& ink, J_COLOR_SPACE stored) {
+  const std::string jpeg =
+      testsupport::InkPatchJpeg({{ink[0], ink[1], ink[2], ink[3]}}, 1, 16, stored == JCS_YCCK);
+  return std::vector<uint8_t>(jpeg.begin(), jpeg.end());
 }
 
 TEST(JpegHelpers, CmykAndYcckFilesDecodeToTheirRgbColours) {
@@ -319,12 +294,12 @@ TEST(JpegHelpers, CmykAndYcckFilesDecodeToTheirRgbColours) {
                         {{0, 0, 0, 128}, platform::Gray32(127)}};
   for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
     for (const Case& c : cases) {
-      TMemoryStream stream = StreamOf(CmykJpeg(c.Ink, 16, stored));
+      TMemoryStream stream = StreamOf(CmykJpeg(c.Ink, stored));
       EXPECT_EQ(engine::ReadJpegColorSpace(stream).IsCMYK, stored == JCS_CMYK);
       TBitmap32 bitmap;
       TJpegImageSize size;
       engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
-      TBitmap32 expected(16, 8);
+      TBitmap32 expected(16, 16);
       expected.Clear(c.Rgb);
       EXPECT_LE(rastertest::MaxChannelDifference(bitmap, expected), 4) << "space " << stored;
     }
@@ -342,7 +317,7 @@ TEST(JpegHelpers, EveryKindOfFileFillsAUsedTarget) {
                {"scaled", rastertest::TurboJpeg(64, 48), 4},
                {"progressive", rastertest::TurboJpeg(64, 48, true), 1},
                {"truncated", truncated, 1},
-               {"cmyk", CmykJpeg({0, 255, 255, 0}, 16, JCS_CMYK), 1}};
+               {"cmyk", CmykJpeg({0, 255, 255, 0}, JCS_CMYK), 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
