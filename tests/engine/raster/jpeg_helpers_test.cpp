@@ -329,29 +329,8 @@ TEST(JpegHelpers, EveryKindOfFileFillsAUsedTarget) {
 }
 
 TEST(JpegHelpers, GreyFilesGiveOpaqueGreyPixelsAndTheHeaderSaysGrey) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = 16;
-  c.image_height = 16;
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(16, 77);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  TMemoryStream stream(std::vector<uint8_t>(out, out + outSize));
-  jpeg_destroy_compress(&c);
-  free(out);
+  const std::string jpeg = testsupport::GreyPatchJpeg({77}, 16);
+  TMemoryStream stream(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
 
   const engine::TJpegColorSpace space = engine::ReadJpegColorSpace(stream);
   EXPECT_TRUE(space.IsGrey);
