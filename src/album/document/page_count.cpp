@@ -51,14 +51,18 @@ void Grow(const TPageCountChange& change, const TPage& model) {
   const int d = change.Delta;
   // The new pages are alike, so each goes after the one before it: only the pages behind the
   // insertion are renumbered and renamed, and the growth stays linear in the page count.
+  TPage& reference = *document.GetPage(r);
   for (int j = 0; j < d; ++j) {
+    std::unique_ptr<TPage> made = model.NewOfSameClass();
+    TPage& page = *made;
     if (change.ReferenceIsEnd)
-      document.AddPage(model.NewOfSameClass());
+      document.AddPage(std::move(made));
     else
-      document.InsertAlbumPage(r + 1 + j, model.NewOfSameClass());
+      document.InsertAlbumPage(r + 1 + j, std::move(made));
+    // A page of the album is not of the document's default size: a spread is twice as wide.
+    page.TakeSizeOf(reference);
   }
   const uint8_t numbers = document.PageNumberPosition();
-  TPage& reference = *document.GetPage(r);
   TPage& last = *document.GetPage(r + d);
   TakeFlags(last, reference);
   last.CopyLayoutFrom(reference);

@@ -71,6 +71,34 @@ TEST_F(PageCount, GrowsAfterAnEditableEndPageWhichHandsOnItsVirtualCovers) {
   EXPECT_EQ(VirtualImagesOn(3), 1);
 }
 
+// An album of 20 x 20 cm has spreads of 40 x 20 cm: the document's default size is the page's.
+TEST_F(PageCount, NewSpreadsTakeTheSizeOfThePageTheyCopy) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> pages;
+  };
+  const std::vector<TCase> cases = {
+      {"appended after an editable end page", {"SC", "EE", "EE"}},
+      {"inserted before a hidden end half", {"DC", "NE", "EE", "EN"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    Document().SetDefaultPageWidth(200);
+    Document().SetDefaultPageHeight(200);
+    AddPages(Document(), c.pages);
+    for (int k = 1; k < Document().GetPageCount(); ++k) Document().GetPage(k)->SetPageWidth(400);
+    Document().SetPageCount(12, nullptr, false);
+    EXPECT_EQ(Document().GetEditablePageCount(), 12);
+    for (int k = 1; k < Document().GetPageCount(); ++k) {
+      const TPage& page = *Document().GetPage(k);
+      EXPECT_FLOAT_EQ(page.GetPageWidth(), 400) << "page " << k;
+      EXPECT_FLOAT_EQ(page.GetPageHeight(), 200) << "page " << k;
+      EXPECT_FLOAT_EQ(page.GetLogicPage(1).Left(), 200) << "page " << k << ": halves side by side";
+    }
+  }
+}
+
 TEST_F(PageCount, ShrinksByOnePage) {
   struct TCase {
     const char* name;
