@@ -452,6 +452,11 @@ TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrde
 
   // Cover and background as offered, then the photos step's tree on the test's folder.
   ASSERT_TRUE(step("AdvOfficePage7")) << "the cover step";
+  // The sample's cover design shows in its tile, a photo in its frame, not as a blank page.
+  const QImage design =
+      Control<QLabel>(Control<QWidget>(wizard, "cbtapas"), "Image1").pixmap().toImage();
+  ASSERT_FALSE(design.isNull());
+  EXPECT_NE(design.pixel(design.width() / 2, design.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
   press("JvXPButton1");
   ASSERT_TRUE(step("AdvOfficePage3")) << "the background step";
   dialogs_.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
