@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QTreeView>
@@ -181,19 +182,24 @@ TEST_F(CompositionWizardWindowTest, ThePageCountStepShowsTheAlbumsPagesForEachCo
   EXPECT_EQ(album.GetPage(1)->Name(), "primera");
 }
 
-TEST_F(CompositionWizardWindowTest, ThePhotoTipShowsOverThePhotosStep) {
+TEST_F(CompositionWizardWindowTest, TheTipsShowOverThePhotosStepWithTheirPictures) {
+  editor::TFormAlertAutoFill::GetInstance().chkNoMostrar->setChecked(false);
   editor::TFormAlertAutoFill2::GetInstance().chkNoMostrar->setChecked(false);
   editor::TFormAutoFill& wizard = Open();
   Press(wizard, "JvXPButton1");
-  QString shownOver;
-  DialogRunner.AnswerDialog([&](QDialog& tip) {
-    shownOver = Step(wizard);
-    return tip.result();
-  });
+  std::vector<QString> shownOver;
+  for (int tip = 0; tip < 2; ++tip)
+    DialogRunner.AnswerDialog([&](QDialog& shown) {
+      shownOver.push_back(Step(wizard));
+      for (QLabel* picture : shown.findChildren<QLabel*>(QRegularExpression("^Ima")))
+        EXPECT_FALSE(picture->pixmap().isNull()) << picture->objectName().toStdString();
+      return shown.result();
+    });
   Press(wizard, "BNext3");
-  ASSERT_EQ(DialogRunner.ShownDialogs.size(), 1u);
-  EXPECT_EQ(DialogRunner.ShownDialogs[0], "FormAlertAutoFill2");
-  EXPECT_EQ(shownOver, "AdvOfficePage5");
+  ChooseAllPhotos(wizard);
+  EXPECT_EQ(DialogRunner.ShownDialogs,
+            (std::vector<QString>{"FormAlertAutoFill2", "FormAlertAutoFill"}));
+  EXPECT_EQ(shownOver, (std::vector<QString>{"AdvOfficePage5", "AdvOfficePage5"}));
 }
 
 TEST_F(CompositionWizardWindowTest, TheFolderTreeHoldsTheDesktopAndTheDrivesAndOpensOnThePickers) {
