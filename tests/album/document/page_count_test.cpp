@@ -122,6 +122,32 @@ TEST_F(PageCount, ShrinksByOnePage) {
   }
 }
 
+// Pages go in or out between the ends: a back cover stays last, and the hidden half of the
+// first page (the inside of the front cover) neither opens nor moves, so the count is reached.
+TEST_F(PageCount, TheEndsOfTheAlbumStayWhereTheyAre) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> pages;
+    int count;
+    const char* kinds;
+  };
+  const std::vector<TCase> cases = {
+      {"growing before a back cover", {"SC", "P", "P", "SC"}, 5, "SC|P|P|P|P|P|SC"},
+      {"shrinking before a back cover", {"SC", "P", "P", "SC"}, 1, "SC|P|SC"},
+      {"shrinking spreads to the least", {"DC", "NE", "EE", "EN"}, 2, "DC|NE|EN"},
+      {"growing from the least spreads", {"DC", "NE", "EN"}, 4, "DC|NE|EE|EN"},
+      {"shrinking onto the first spread", {"DC", "NE", "EE"}, 1, "DC|NE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    AddPages(Document(), c.pages);
+    Document().SetPageCount(c.count, nullptr, false);
+    EXPECT_EQ(Kinds(Document()), c.kinds);
+    EXPECT_EQ(Document().GetEditablePageCount(), c.count);
+  }
+}
+
 TEST_F(PageCount, ShrinkingNeverReachesTheCoverOrAPageBeforeTheFirst) {
   AddPages(Document(), {"SC", "P", "P"});
   Last().SetAlbumPageCount(-3, nullptr, false);
