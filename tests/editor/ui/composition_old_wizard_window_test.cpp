@@ -9,9 +9,6 @@
 #include <QTabBar>
 #include <QTabWidget>
 
-#include "album/effects/effects_manager.h"
-#include "album/effects/marc.h"
-#include "album/shapes/background.h"
 #include "composition_window_fixture.h"
 #include "editor/pages/list_view_pages.h"
 #include "editor/ui/form_auto_fill_old.h"
@@ -122,25 +119,7 @@ TEST_F(CompositionOldWizardWindowTest, EveryOptionReachesTheLayoutAndTheFilledAl
     Press(wizard, "btnok");
   });
 
-  album::TDocument& album = *Facade.GetDocument();
-  int frames = 0;
-  for (int i = 1; i < album.GetPageCount(); ++i) {
-    album::TPage& page = *album.GetPage(i);
-    bool coloured = false;
-    for (int zone = 0; zone < page.GetBackgroundCount(); ++zone)
-      coloured = coloured || page.GetBackground(zone)->BackColor() == background.rgb();
-    EXPECT_TRUE(coloured) << "the background of page " << i;
-    for (int j = 0; j < page.GetShapeCount(); ++j) {
-      auto* frame = dynamic_cast<album::TBitmapShape*>(page.GetShapes(j));
-      if (!frame || typeid(*frame) != typeid(album::TBitmapShape) || frame->GetEmpty()) continue;
-      ++frames;
-      auto* marc =
-          static_cast<album::TMarc*>(album::TEffectsManager::FindEffect<album::TMarc>(frame));
-      ASSERT_NE(marc, nullptr) << "a border on page " << i;
-      EXPECT_EQ(platform::ColorToColor32(marc->GetColor()), border.rgb()) << "page " << i;
-    }
-  }
-  EXPECT_EQ(frames, kPhotos);
+  ExpectColours(background.rgb(), border.rgb());
 }
 
 }  // namespace

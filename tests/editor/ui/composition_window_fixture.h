@@ -5,12 +5,14 @@
 #include <QApplication>
 #include <QScreen>
 #include <filesystem>
-#include <set>
 #include <string>
 #include <typeinfo>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
+#include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
 #include "editor/ui/form_doc_he2.h"
 #include "facade/facade_fixture.h"
@@ -119,22 +121,28 @@ class CompositionWindowTest : public editortest::FacadeFixture {
                                      }();
   }
 
-  // The photos the album's frames show, by the files they came from.
-  std::set<std::string> ShownPhotos() {
+  // Every inner page of the composed album shows the background colour, and each of its photos
+  // has a border of the frame colour.
+  void ExpectColours(platform::TColor32 background, platform::TColor32 border) {
     album::TDocument& album = *Facade.GetDocument();
-    std::set<std::string> shown;
-    for (int i = 0; i < album.GetPageCount(); ++i) {
+    int frames = 0;
+    for (int i = 1; i < album.GetPageCount(); ++i) {
       album::TPage& page = *album.GetPage(i);
+      bool coloured = false;
+      for (int zone = 0; zone < page.GetBackgroundCount(); ++zone)
+        coloured = coloured || page.GetBackground(zone)->BackColor() == background;
+      EXPECT_TRUE(coloured) << "the background of page " << i;
       for (int j = 0; j < page.GetShapeCount(); ++j) {
-        engine::TdtpShape* shape = page.GetShapes(j);
-        if (typeid(*shape) != typeid(album::TBitmapShape)) continue;
-        const auto& frame = static_cast<const album::TBitmapShape&>(*shape);
-        const std::string source =
-            album.SourceNameOf(fs::path(frame.FileName()).filename().string());
-        if (!source.empty()) shown.insert(source);
+        auto* frame = dynamic_cast<album::TBitmapShape*>(page.GetShapes(j));
+        if (!frame || typeid(*frame) != typeid(album::TBitmapShape) || frame->GetEmpty()) continue;
+        ++frames;
+        auto* marc =
+            static_cast<album::TMarc*>(album::TEffectsManager::FindEffect<album::TMarc>(frame));
+        ASSERT_NE(marc, nullptr) << "a border on page " << i;
+        EXPECT_EQ(platform::ColorToColor32(marc->GetColor()), border) << "page " << i;
       }
     }
-    return shown;
+    EXPECT_EQ(frames, kPhotos);
   }
 
   QApplication& App = foundation::App();

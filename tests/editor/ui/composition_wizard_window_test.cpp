@@ -11,9 +11,6 @@
 #include <QStackedWidget>
 #include <QTreeView>
 
-#include "album/effects/effects_manager.h"
-#include "album/effects/marc.h"
-#include "album/shapes/background.h"
 #include "composition_window_fixture.h"
 #include "editor/pages/list_view_pages.h"
 #include "editor/ui/but_ima.h"
@@ -120,26 +117,7 @@ TEST_F(CompositionWizardWindowTest, BothColoursChosenWithThePointerReachTheCompo
   Press(wizard, "btnok");
   Press(wizard, "BManual");
 
-  album::TDocument& album = *Facade.GetDocument();
-  int frames = 0;
-  for (int i = 1; i < album.GetPageCount(); ++i) {
-    album::TPage& page = *album.GetPage(i);
-    bool coloured = false;
-    for (int zone = 0; zone < page.GetBackgroundCount(); ++zone)
-      coloured =
-          coloured || page.GetBackground(zone)->BackColor() == platform::ColorToColor32(background);
-    EXPECT_TRUE(coloured) << "the background of page " << i;
-    for (int j = 0; j < page.GetShapeCount(); ++j) {
-      auto* frame = dynamic_cast<album::TBitmapShape*>(page.GetShapes(j));
-      if (!frame || typeid(*frame) != typeid(album::TBitmapShape) || frame->GetEmpty()) continue;
-      ++frames;
-      auto* marc =
-          static_cast<album::TMarc*>(album::TEffectsManager::FindEffect<album::TMarc>(frame));
-      ASSERT_NE(marc, nullptr) << "a border on page " << i;
-      EXPECT_EQ(marc->GetColor(), border) << "page " << i;
-    }
-  }
-  EXPECT_EQ(frames, kPhotos);
+  ExpectColours(platform::ColorToColor32(background), platform::ColorToColor32(border));
 }
 
 TEST_F(CompositionWizardWindowTest, ThePageCountStepShowsTheAlbumsPagesForEachCount) {

@@ -5,20 +5,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QWidget>
 #include <string>
 
-namespace pointertest {
+#include "flip_ui_events.h"
 
-// Runs the event loop for the time (timers, the drop-down's guard against a stray release).
-inline void Pump(int milliseconds) {
-  QElapsedTimer timer;
-  timer.start();
-  while (timer.elapsed() < milliseconds) QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
+namespace pointertest {
 
 // The widget a user's pointer meets at the control's point: the deepest child of the control's
 // window there, as the window system delivers a click.
@@ -80,7 +74,7 @@ inline void Choose(QComboBox& box, const QString& text) {
   ASSERT_GE(row, 0) << text.toStdString();
   ASSERT_TRUE(list.isVisible()) << "the list drops down";
   // A drop-down takes no release during the double-click time after it opens.
-  Pump(QApplication::doubleClickInterval() + 50);
+  fliptest::Pump(QApplication::doubleClickInterval() + 50);
   const QRect item = list.visualRect(box.model()->index(row, box.modelColumn()));
   Click(*list.viewport(), item.center());
 }
