@@ -66,17 +66,22 @@ inline void Drag(QWidget& control, QPoint from, QPoint to) {
   Send(*under, QEvent::MouseButtonRelease, control.mapToGlobal(to), Qt::NoButton);
 }
 
-// Opens the drop-down with a click and clicks its item of that text in the list that drops.
+// Opens the drop-down with a click and clicks its item of that text in the list that drops. A
+// drop-down takes no release during the double-click time after it opens: the click is made
+// again until the list closes on it.
 inline void Choose(QComboBox& box, const QString& text) {
   Click(box);
   QAbstractItemView& list = *box.view();
   const int row = box.findText(text);
   ASSERT_GE(row, 0) << text.toStdString();
   ASSERT_TRUE(list.isVisible()) << "the list drops down";
-  // A drop-down takes no release during the double-click time after it opens.
-  fliptest::Pump(QApplication::doubleClickInterval() + 50);
-  const QRect item = list.visualRect(box.model()->index(row, box.modelColumn()));
-  Click(*list.viewport(), item.center());
+  fliptest::Pump(QApplication::doubleClickInterval());
+  for (int attempt = 0; attempt < 50 && list.isVisible(); ++attempt) {
+    const QRect item = list.visualRect(box.model()->index(row, box.modelColumn()));
+    Click(*list.viewport(), item.center());
+    fliptest::Pump(100);
+  }
+  EXPECT_FALSE(list.isVisible()) << "the list takes the click";
 }
 
 }  // namespace pointertest
