@@ -86,13 +86,14 @@ TUploadTimings UploadFixture::FastTimings() {
 }
 
 TUploadResult UploadFixture::Run(bool localMode, std::optional<TOrderFtpAccount> account,
-                                 const TPackageTexts& texts, TAbortAt abort) {
+                                 const TPackageTexts& texts, TAbortAt abort,
+                                 const TUploadTimings& timings) {
   platform::TQueuedDispatcher dispatcher;
   platform::TScopedDispatcher scoped(dispatcher);
   TUploadResult result;
   bool ended = false;
   auto queue = std::make_shared<TPacketQueue>();
-  TPack2Prod upload(localMode, Files(), texts, std::move(account), queue, FastTimings());
+  TPack2Prod upload(localMode, Files(), texts, std::move(account), queue, timings);
   upload.OnPost = [&](int message, int64_t first, int64_t second) {
     result.Posts.push_back({message, first, second});
     if (message == kMsgImage && abort == TAbortAt::FirstImage) upload.Abort();

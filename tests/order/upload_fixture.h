@@ -61,7 +61,8 @@ class UploadFixture {
   static TUploadTimings FastTimings();
   // Runs an upload of the images to the end.
   TUploadResult Run(bool localMode, std::optional<TOrderFtpAccount> account,
-                    const TPackageTexts& texts, TAbortAt abort = TAbortAt::Never);
+                    const TPackageTexts& texts, TAbortAt abort = TAbortAt::Never,
+                    const TUploadTimings& timings = FastTimings());
   TUploadResult Run(bool localMode, std::optional<TOrderFtpAccount> account = {}) {
     return Run(localMode, std::move(account), Texts());
   }

@@ -2,9 +2,11 @@
 
 #include <arpa/inet.h>
 #include <fcntl.h>
+#include <linux/sockios.h>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -112,19 +114,27 @@ TFtpSocket TFtpSocket::Accept(int timeoutMs) const {
   return TFtpSocket(fd);
 }
 
-void TFtpSocket::Wait(short events, int timeoutMs) const {
-  pollfd p{FFd, events, 0};
-  int ready = 0;
-  do {
-    ready = poll(&p, 1, timeoutMs);
-  } while (ready < 0 && errno == EINTR);
-  if (ready < 0) throw EFtpError(SystemError("Waiting for the server failed"));
-  if (ready == 0) throw EFtpError("Read timed out");
+void TFtpSocket::Wait(short events, int timeoutMs, const TFtpSocket* sending) const {
+  size_t inFlight = sending ? sending->Unacknowledged() : 0;
+  for (;;) {
+    pollfd p{FFd, events, 0};
+    int ready = 0;
+    do {
+      ready = poll(&p, 1, timeoutMs);
+    } while (ready < 0 && errno == EINTR);
+    if (ready < 0) throw EFtpError(SystemError("Waiting for the server failed"));
+    if (ready > 0) return;
+    // A slow peer that is still taking the bytes in is no silent one.
+    const size_t now = sending ? sending->Unacknowledged() : 0;
+    if (now >= inFlight) throw EFtpError("Read timed out");
+    inFlight = now;
+  }
 }
 
-size_t TFtpSocket::ReadSome(char* buffer, size_t size, int timeoutMs) const {
+size_t TFtpSocket::ReadSome(char* buffer, size_t size, int timeoutMs,
+                            const TFtpSocket* sending) const {
   for (;;) {
-    Wait(POLLIN, timeoutMs);
+    Wait(POLLIN, timeoutMs, sending);
     const ssize_t n = recv(FFd, buffer, size, 0);
     if (n >= 0) return static_cast<size_t>(n);
     if (errno != EINTR && errno != EAGAIN) throw EFtpError(SystemError("Reading failed"));
@@ -133,7 +143,7 @@ size_t TFtpSocket::ReadSome(char* buffer, size_t size, int timeoutMs) const {
 
 void TFtpSocket::WriteAll(const char* data, size_t size, int timeoutMs) const {
   while (size > 0) {
-    Wait(POLLOUT, timeoutMs);
+    Wait(POLLOUT, timeoutMs, this);
     const ssize_t n = send(FFd, data, size, MSG_NOSIGNAL);
     if (n < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;
@@ -142,6 +152,17 @@ void TFtpSocket::WriteAll(const char* data, size_t size, int timeoutMs) const {
     data += n;
     size -= static_cast<size_t>(n);
   }
+}
+
+void TFtpSocket::ShutdownWrite() const {
+  // A connection the peer has already dropped needs no end; the reply tells how it went.
+  shutdown(FFd, SHUT_WR);
+}
+
+size_t TFtpSocket::Unacknowledged() const {
+  int queued = 0;
+  if (ioctl(FFd, SIOCOUTQ, &queued) != 0 || queued < 0) return 0;
+  return static_cast<size_t>(queued);
 }
 
 std::string TFtpSocket::LocalAddress() const {

@@ -24,9 +24,17 @@ class TFtpSocket {
 
   bool IsOpen() const { return FFd >= 0; }
   void Close();
-  // Waits up to the time-out; returns 0 at the end of the stream.
-  size_t ReadSome(char* buffer, size_t size, int timeoutMs) const;
+  // Waits up to the time-out; returns 0 at the end of the stream. While `sending` (the data
+  // connection of a transfer) is still being taken in by the peer, its time-out starts anew:
+  // the final reply of a transfer comes only once the server has had every byte.
+  size_t ReadSome(char* buffer, size_t size, int timeoutMs,
+                  const TFtpSocket* sending = nullptr) const;
+  // A time-out counts only when the peer took nothing in meanwhile.
   void WriteAll(const char* data, size_t size, int timeoutMs) const;
+  // No more bytes follow (the peer reads the end of the stream); the bytes written still go.
+  void ShutdownWrite() const;
+  // Bytes written that the peer has not acknowledged yet.
+  size_t Unacknowledged() const;
 
   // Numeric addresses and ports of both ends.
   std::string LocalAddress() const;
@@ -35,7 +43,7 @@ class TFtpSocket {
   bool IsIpv6() const;
 
  private:
-  void Wait(short events, int timeoutMs) const;
+  void Wait(short events, int timeoutMs, const TFtpSocket* sending = nullptr) const;
 
   int FFd = -1;
 };

@@ -208,16 +208,22 @@ TFtpReply TTcpFtpClient::Expect(std::string_view command, std::string_view argum
   return reply;
 }
 
-TFtpReply TTcpFtpClient::ReadReply() {
+TFtpReply TTcpFtpClient::ReadReply(const TFtpSocket* sending) {
   TFtpReplyParser parser;
-  for (;;) {
-    const std::string line = ReadLine();
-    LogLine(TFtpLineDirection::Received, line);
-    if (std::optional<TFtpReply> reply = parser.Add(line)) return std::move(*reply);
+  try {
+    for (;;) {
+      const std::string line = ReadLine(sending);
+      LogLine(TFtpLineDirection::Received, line);
+      if (std::optional<TFtpReply> reply = parser.Add(line)) return std::move(*reply);
+    }
+  } catch (const EFtpError&) {
+    // A reply that did not come whole would answer the next command: the session is over.
+    FControl.Close();
+    throw;
   }
 }
 
-std::string TTcpFtpClient::ReadLine() {
+std::string TTcpFtpClient::ReadLine(const TFtpSocket* sending) {
   for (;;) {
     const size_t end = FPending.find('\n');
     if (end != std::string::npos) {
@@ -228,11 +234,8 @@ std::string TTcpFtpClient::ReadLine() {
     }
     if (FPending.size() > kMaxLineBytes) throw EFtpError("The server's reply line is too long");
     char buffer[1024];
-    const size_t n = FControl.ReadSome(buffer, sizeof buffer, FSettings.TimeoutMs);
-    if (n == 0) {
-      FControl.Close();
-      throw EFtpError("Connection closed gracefully.");
-    }
+    const size_t n = FControl.ReadSome(buffer, sizeof buffer, FSettings.TimeoutMs, sending);
+    if (n == 0) throw EFtpError("Connection closed gracefully.");
     FPending.append(buffer, n);
   }
 }
@@ -283,8 +286,15 @@ void TTcpFtpClient::Transfer(std::string_view command, std::string_view argument
   TDataChannel channel = OpenData();
   const TFtpReply started = Send(command, argument);
   if (started.Code / 100 != 1) Refused(command, started);
-  TFtpSocket data =
-      channel.Listening ? channel.Socket.Accept(FSettings.TimeoutMs) : std::move(channel.Socket);
+  TFtpSocket data;
+  try {
+    data =
+        channel.Listening ? channel.Socket.Accept(FSettings.TimeoutMs) : std::move(channel.Socket);
+  } catch (const EFtpError&) {
+    // The server still owes this transfer's reply: the session is out of step.
+    FControl.Close();
+    throw;
+  }
   try {
     work(data);
   } catch (...) {
@@ -294,12 +304,15 @@ void TTcpFtpClient::Transfer(std::string_view command, std::string_view argument
     try {
       ReadReply();
     } catch (const EFtpError&) {
-      FControl.Close();
+      // No reply: ReadReply has ended the session.
     }
     throw;
   }
+  // The server replies once it has read the end of the data, which may take as long as the
+  // bytes still in flight need to reach it.
+  data.ShutdownWrite();
+  const TFtpReply done = ReadReply(&data);
   data.Close();
-  const TFtpReply done = ReadReply();
   if (done.Code / 100 != 2) Refused(command, done);
 }
 

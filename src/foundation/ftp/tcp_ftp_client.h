@@ -48,8 +48,9 @@ class TTcpFtpClient final : public IFtpClient {
   TFtpReply Send(std::string_view command, std::string_view argument = {});
   // Send, raising EFtpError unless the reply's first digit is one of the wanted ones.
   TFtpReply Expect(std::string_view command, std::string_view argument, std::string_view wanted);
-  TFtpReply ReadReply();
-  std::string ReadLine();
+  // sending: the data connection of a transfer whose final reply is awaited.
+  TFtpReply ReadReply(const TFtpSocket* sending = nullptr);
+  std::string ReadLine(const TFtpSocket* sending);
   void LogLine(TFtpLineDirection direction, std::string_view line) const;
 
   TDataChannel OpenData();

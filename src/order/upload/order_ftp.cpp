@@ -156,8 +156,9 @@ TPacket TOrderFtp::PutStream(platform::TStream& stream, uint32_t crc) {
       error = e.what();
       if (error.empty()) error = "error";
     }
-    // A transfer that broke at its very end may still have arrived whole.
-    if (!error.empty() && !FAbort && FVerifiesCrc && RecheckedCrc(name, crc)) error.clear();
+    // A transfer that broke at its very end, or whose reply was late, may have arrived whole.
+    if (!error.empty() && !FAbort && FVerifiesCrc && RecheckedCrc(name, crc, failures))
+      error.clear();
     ++FNextName;  // a retried stream never takes a name the server may hold a part of
     if (error.empty()) return {name, crc};
     FLog.Add("PutStream " + name + ": " + error);
@@ -183,10 +184,15 @@ void TOrderFtp::Attempt(platform::TStream& stream, const std::string& name, uint
   if (FVerifiesCrc && ServerCrc(name) != crc) throw EOrderError("crc error");
 }
 
-bool TOrderFtp::RecheckedCrc(const std::string& name, uint32_t crc) {
+bool TOrderFtp::RecheckedCrc(const std::string& name, uint32_t crc, int failures) {
   Pause(FTimings.CrcRecheck);
+  // A session that lost its step (a reply that came too late) or its line is given up for a new
+  // one; the file on the server is what counts.
+  if (!FClient || !FClient->Connected()) {
+    if (!Open(failures >= kPassiveFailures)) return false;
+  }
   try {
-    return FClient && FClient->Connected() && ServerCrc(name) == crc;
+    return ServerCrc(name) == crc;
   } catch (const std::exception&) {
     return false;
   }

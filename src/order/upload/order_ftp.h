@@ -65,7 +65,8 @@ class TOrderFtp {
   // The server's CRC of the file; nothing when it gives none.
   std::optional<uint32_t> ServerCrc(const std::string& name);
   void Attempt(platform::TStream& stream, const std::string& name, uint32_t crc);
-  bool RecheckedCrc(const std::string& name, uint32_t crc);
+  // failures: the failed attempts before this one (later reconnections use active mode).
+  bool RecheckedCrc(const std::string& name, uint32_t crc, int failures);
   void Reconnect(int& failures, const std::string& lastError);
   void Fail(const std::string& text);
   void Pause(std::chrono::milliseconds pause) const;

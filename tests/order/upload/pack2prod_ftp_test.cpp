@@ -295,6 +295,26 @@ TEST(Pack2ProdFtp, AFailedTransferWhoseCrcMatchesCountsAsSent) {
   ExpectWholePackage(Received(lab.Inbox() / kFolder, result.Sent), images);
 }
 
+// The server takes each stream in more slowly than the time-out allows for the bytes still in
+// flight when the last one is written: its reply is awaited while it keeps taking them in, and
+// every stream is verified once, never sent again.
+TEST(Pack2ProdFtp, AServerSlowerThanTheTimeOutGetsEveryStreamOnce) {
+  LabsimFtp lab(Lab(), {"slow-appe:400"});
+  UploadFixture f;
+  f.AddImages(4, 200000);
+  const std::vector<std::string> images = ImageBytes(f);
+  TUploadTimings timings = UploadFixture::FastTimings();
+  timings.FtpTimeoutMs = 1500;
+  const TUploadResult result =
+      f.Run(false, InboxAccount(lab.FtpPort()), f.Texts(), TAbortAt::Never, timings);
+  ASSERT_TRUE(result.Success) << result.Log;
+  EXPECT_FALSE(result.Logged("timed out")) << result.Log;
+  EXPECT_EQ(Commands(lab, "APPE").size(), result.Sent.size()) << "no stream is sent twice";
+  EXPECT_EQ(Commands(lab, "XCRC").size(), result.Sent.size());
+  EXPECT_EQ(Commands(lab, "USER").size(), 1u) << "no reconnection";
+  ExpectWholePackage(Received(lab.Inbox() / kFolder, result.Sent), images);
+}
+
 TEST(Pack2ProdFtp, RefusesIdsThatWouldBreakTheCommands) {
   UploadFixture f;
   for (const std::string bad : {"47\r\n11", "47\n11", "47\"11", ""}) {

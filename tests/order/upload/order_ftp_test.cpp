@@ -1,0 +1,66 @@
+// One stream through the upload's FTP protocol against the lab stand-in's FTP side.
+#include "order/upload/order_ftp.h"
+
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "order/upload/upload_log.h"
+#include "platform/memory_stream.h"
+#include "support/files.h"
+#include "support/labsim_ftp.h"
+
+namespace order {
+namespace {
+
+using testsupport::LabsimFtp;
+
+testsupport::LabsimOptions Lab() {
+  testsupport::LabsimOptions options;
+  options.executable = PB_LABSIM_EXECUTABLE;
+  return options;
+}
+
+size_t Count(const std::vector<std::string>& commands, const std::string& verb) {
+  size_t n = 0;
+  for (const std::string& command : commands) n += command.starts_with(verb) ? 1 : 0;
+  return n;
+}
+
+// The server reads each part of the stream only after a pause longer than the time-out, so the
+// transfer's reply comes too late and would answer the next command: the session is given up,
+// and the stream's CRC is asked on a new one, where the whole stream counts as sent.
+TEST(OrderFtp, AStreamWhoseReplyCameTooLateIsCheckedOnANewSession) {
+  LabsimFtp lab(Lab(), {"slow-appe:500"});
+  TUploadTimings timings;
+  timings.FtpTimeoutMs = 300;
+  timings.CrcRecheck = std::chrono::milliseconds(1500);
+  timings.RetryPause = std::chrono::milliseconds(10);
+  TUploadLog log;
+  const std::atomic<bool> abort{false};
+  TOrderFtp ftp({"127.0.0.1:" + std::to_string(lab.FtpPort()), LabsimFtp::kInboxUser,
+                 LabsimFtp::kInboxPassword, true},
+                "DIST7", "4711", log, timings, abort);
+  ASSERT_TRUE(ftp.Open(false)) << log.Text();
+  ASSERT_TRUE(ftp.VerifiesCrc());
+  const std::string bytes(3000, 'x');
+  platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+  const auto crc =
+      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+
+  const TPacket sent = ftp.PutStream(stream, crc);
+  EXPECT_EQ(sent.Name, "DIST7_4711_0.tmp");
+  EXPECT_EQ(sent.Crc, crc);
+  const std::vector<std::string> commands = lab.FtpCommands();
+  EXPECT_EQ(Count(commands, "APPE"), 1u) << "the stream is not sent again";
+  EXPECT_EQ(Count(commands, "USER"), 2u) << "a new session for the check";
+  EXPECT_EQ(commands.back(), "XCRC \"DIST7_4711_0.tmp\"");
+  EXPECT_EQ(testsupport::ReadFileBytes(lab.Inbox() / "DIST7_4711" / sent.Name), bytes);
+}
+
+}  // namespace
+}  // namespace order
