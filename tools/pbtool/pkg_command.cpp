@@ -12,10 +12,10 @@
 #include "packages/container/single_file_system.h"
 #include "packages/image_package.h"
 #include "packages/package.h"
-#include "packages/project_store_save.h"
 #include "packages/resource_package.h"
 #include "packages/template_package.h"
 #include "packages/zip_archive.h"
+#include "persist/persist_manager.h"
 #include "platform/cp1252.h"
 #include "platform/memory_stream.h"
 #include "progress.h"
@@ -105,19 +105,21 @@ void Store(const TInvocation& call) {
   std::printf("definition: %s\n", definitions.empty() ? "(none)" : definitions.front().c_str());
 }
 
+// Through the program's own store save: a copy that replaces the store only once it is whole.
 void Save(const TInvocation& call) {
-  TProjectStoreValues values;
-  values.Version = foundation::GetAppFileVersion();
-  values.ProductId = call.Value("--prod").value_or("");
-  values.Collection = call.Value("--col").value_or("");
-  values.ExtendedCover = static_cast<int>(call.Number("--cover", 0, 0, INT32_MAX));
-  values.TemplatePackage = call.Value("--nvt").value_or("");
-  values.Dir = call.Value("--dir").value_or("");
-  values.TemplateVersion = static_cast<int>(call.Number("--template-version", 0, 0, INT32_MAX));
-  TPackage package;
+  persist::TProjectStoreInfo info;
+  info.Product = call.Value("--prod").value_or("");
+  info.Collection = call.Value("--col").value_or("");
+  info.ExtendedCover = static_cast<int32_t>(call.Number("--cover", 0, 0, INT32_MAX));
+  info.TemplateFile = call.Value("--nvt").value_or("");
+  info.FolderText = call.Value("--dir").value_or("");
+  info.TemplateVersion = static_cast<int32_t>(call.Number("--template-version", 0, 0, INT32_MAX));
+  persist::TPersistManager& manager = persist::TPersistManager::GetInstance();
   TProgress progress("saving");
-  ShowProgress(package, progress);
-  SaveProjectToStore(package, call.Operand(0), call.Operand(1), values, nullptr);
+  manager.OnProgress = [&progress](uint8_t, bool&, int64_t done, int64_t total) {
+    progress.Show(done, total);
+  };
+  manager.StoreProjectPackage(call.Operand(1), call.Operand(0), info);
 }
 
 // "--work DIR": the base below which the package folders are made.
