@@ -75,6 +75,20 @@ std::filesystem::path FolderOf(const std::filesystem::path& file) {
   return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+std::filesystem::path LinkTarget(const std::filesystem::path& path) {
+  // As many links as the system itself follows before it gives up.
+  constexpr int kMaxLinks = 40;
+  std::filesystem::path at = path;
+  for (int links = 0; links <= kMaxLinks; ++links) {
+    std::error_code error;
+    const std::filesystem::path next = std::filesystem::read_symlink(at, error);
+    if (error) return at;  // no link (or none that can be read): the name itself
+    at = next.is_absolute() ? next : FolderOf(at) / next;
+  }
+  throw EFileWriteError(
+      "Cannot follow the links of \"" + path.string() + "\": " + std::strerror(ELOOP), ELOOP);
+}
+
 void SyncPath(const std::filesystem::path& path) {
   TFileOps& ops = FileOps();
   const int fd = ops.Open(path, O_RDONLY, 0);

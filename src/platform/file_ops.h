@@ -48,6 +48,10 @@ TFileOps* SetFileOps(TFileOps* ops);
 
 // The folder a file lies in ("." for a bare name).
 std::filesystem::path FolderOf(const std::filesystem::path& file);
+// Where the symbolic links at the path's own name lead (the path itself when it is none): the
+// file that a write through a link must replace. A link need not lead to an existing file.
+// Raises EFileWriteError (ELOOP) for a chain of links that does not end.
+std::filesystem::path LinkTarget(const std::filesystem::path& path);
 // Opens the file or folder by name and syncs it, through FileOps().
 void SyncPath(const std::filesystem::path& path);
 // Random lower-case letters and digits for the names of temporary files.

@@ -5,52 +5,16 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
-#include <chrono>
 #include <string>
 
 #include "platform/file_ops.h"
+#include "platform/writer_siblings.h"
 
 namespace platform {
 namespace {
 
-constexpr size_t kSuffixLength = 8;
-constexpr char kTempExtension[] = ".tmp";
-
-// "." + the target's name + "." + the random suffix + ".tmp": the pattern of our temporaries.
-bool IsTemporaryOf(const std::string& name, const std::string& stem) {
-  const size_t extension = sizeof kTempExtension - 1;
-  if (name.size() != stem.size() + kSuffixLength + extension || name.rfind(stem, 0) != 0 ||
-      name.compare(name.size() - extension, extension, kTempExtension) != 0)
-    return false;
-  for (size_t i = stem.size(); i < stem.size() + kSuffixLength; ++i)
-    if (!std::isdigit(static_cast<unsigned char>(name[i])) &&
-        !std::islower(static_cast<unsigned char>(name[i])))
-      return false;
-  return true;
-}
-
-// Temporaries of the same target whose writers died: a live writer holds its file locked, shared,
-// from the moment it opens it until it has the target's name.
-// A temporary written this recently may belong to a writer that has created it and not yet locked
-// it; a killed writer's leftover is older.
-constexpr std::chrono::seconds kStaleAge{60};
-
-void RemoveStaleTemporaries(const std::filesystem::path& folder, const std::string& stem) {
-  std::error_code error;
-  const auto recent = std::filesystem::file_time_type::clock::now() - kStaleAge;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-    if (!IsTemporaryOf(entry.path().filename().string(), stem)) continue;
-    std::error_code timeError;
-    const auto written = std::filesystem::last_write_time(entry.path(), timeError);
-    if (timeError || written > recent) continue;
-    const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
-    if (fd < 0) continue;
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) FileOps().Remove(entry.path());
-    ::close(fd);
-  }
-}
+constexpr const char* kTempExtension = ".tmp";
 
 // The synced temporary's descriptor, its lock kept until the file has the target's name.
 struct THeldTemp {
@@ -66,13 +30,16 @@ struct THeldTemp {
 TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> mode)
     : FTarget(target) {
   struct stat st;
-  if (!mode && ::stat(target.c_str(), &st) == 0) mode = st.st_mode & 07777;
-  std::string stem = ".";
-  stem += target.filename().string();
-  stem += '.';
-  RemoveStaleTemporaries(FolderOf(target), stem);
+  const bool exists = ::stat(target.c_str(), &st) == 0;
+  if (exists && !S_ISREG(st.st_mode)) {
+    OpenStraight(st.st_mode);
+    return;
+  }
+  FTarget = LinkTarget(target);
+  if (!mode && exists) mode = st.st_mode & 07777;
+  RemoveStaleWriterSiblings(FTarget, {kTempExtension});
   for (int attempt = 0;; ++attempt) {
-    FTemp = FolderOf(target) / (stem + RandomNameSuffix(kSuffixLength) + kTempExtension);
+    FTemp = NewWriterSibling(FTarget, kTempExtension);
     try {
       FFd = FileOps().Open(FTemp, O_WRONLY | O_CREAT | O_EXCL, mode.value_or(0666));
       break;
@@ -86,6 +53,16 @@ TSafeFile::TSafeFile(const std::filesystem::path& target, std::optional<mode_t> 
   if (mode) ::fchmod(FFd, *mode);
 }
 
+void TSafeFile::OpenStraight(mode_t type) {
+  if (!S_ISFIFO(type) && !S_ISCHR(type))
+    throw EFileWriteError(
+        "Cannot replace \"" + FTarget.string() + "\": it is no file, pipe or character device",
+        S_ISDIR(type) ? EISDIR : EINVAL);
+  FStraight = true;
+  FFd = FileOps().Open(FTarget, O_WRONLY | O_NOCTTY, 0);
+  FTemp = "/proc/self/fd/" + std::to_string(FFd);
+}
+
 TSafeFile::~TSafeFile() {
   if (FCommitted) return;
   if (FFd >= 0) {
@@ -95,7 +72,7 @@ TSafeFile::~TSafeFile() {
       // Already failing; the file goes anyway.
     }
   }
-  FileOps().Remove(FTemp);
+  if (!FStraight) FileOps().Remove(FTemp);
 }
 
 void TSafeFile::CloseFd() {
@@ -125,6 +102,11 @@ int TSafeFile::SyncTemp() {
 }
 
 void TSafeFile::Commit() {
+  if (FStraight) {
+    CloseFd();
+    FCommitted = true;
+    return;
+  }
   const THeldTemp held{SyncTemp()};
   FileOps().Rename(FTemp, FTarget);
   FCommitted = true;
@@ -132,6 +114,10 @@ void TSafeFile::Commit() {
 }
 
 bool TSafeFile::CommitNew() {
+  if (FStraight) {
+    Commit();
+    return false;  // the target was there before
+  }
   const THeldTemp held{SyncTemp()};
   try {
     FileOps().Link(FTemp, FTarget);

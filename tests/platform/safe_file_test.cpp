@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_ops.h"
+#include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -222,6 +224,99 @@ TEST(SafeFile, AnotherSaveStartingMeanwhileLeavesTheTemporaryOfOneUnderWay) {
     EXPECT_EQ(testsupport::ReadFileBytes(target), "saved") << c.name;
     EXPECT_EQ(EntriesIn(dir.path()), 1u) << c.name;
   }
+}
+
+// A target reached through links is the file they lead to: it gets the new bytes, every link
+// stays a link, and the temporary lies beside the file replaced, not beside the link.
+TEST(SafeFile, ASaveThroughLinksReplacesTheFileTheyLeadTo) {
+  testsupport::TempDir dir;
+  std::filesystem::create_directories(dir / "real");
+  std::filesystem::create_directories(dir / "links");
+  const auto file = dir / "real" / "album.def";
+  testsupport::WriteFileBytes(file, "old");
+  std::filesystem::create_symlink("../real/album.def", dir / "links" / "first");
+  std::filesystem::create_symlink("first", dir / "links" / "second");
+  TSafeFile save(dir / "links" / "second");
+  EXPECT_EQ(save.Target(), dir / "links" / ".." / "real" / "album.def");
+  EXPECT_EQ(save.TempPath().parent_path(), save.Target().parent_path());
+  save.Write("new");
+  save.Commit();
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "new");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "links" / "first"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "links" / "second"));
+  EXPECT_EQ(EntriesIn(dir / "real"), 1u);
+  EXPECT_EQ(EntriesIn(dir / "links"), 2u);
+}
+
+// A link that leads nowhere yet makes the file it names; one that leads to itself is an error.
+TEST(SafeFile, ALinkToNoFileMakesItAndALoopIsRefused) {
+  testsupport::TempDir dir;
+  std::filesystem::create_symlink("made.txt", dir / "link");
+  SafeSaveFile(dir / "link", "made");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir / "made.txt"), "made");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link"));
+  std::filesystem::create_symlink("loop", dir / "loop");
+  try {
+    SafeSaveFile(dir / "loop", "x");
+    FAIL();
+  } catch (const EFileWriteError& e) {
+    EXPECT_EQ(e.Error(), ELOOP);
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "loop"));
+}
+
+// Each file operation of a save through a link fails in turn: the file it leads to keeps its old
+// bytes (or has the new ones whole), the link stays, and no temporary is left.
+TEST(SafeFile, AFailureAtAnyStepThroughALinkLeavesTheOldFile) {
+  testsupport::TempDir dir;
+  const auto file = dir / "album.def";
+  std::filesystem::create_symlink("album.def", dir / "link");
+  for (int step = 0;; ++step) {
+    testsupport::WriteFileBytes(file, "old contents");
+    testsupport::TFailingNth failing(step);
+    {
+      TScopedFileOps scoped(failing);
+      try {
+        SafeSaveFile(dir / "link", "new contents");
+      } catch (const EFileWriteError&) {
+      }
+    }
+    const std::string now = testsupport::ReadFileBytes(file);
+    EXPECT_TRUE(now == "old contents" || now == "new contents") << "step " << step;
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link")) << "step " << step;
+    EXPECT_EQ(EntriesIn(dir.path()), 2u) << "step " << step;
+    if (!failing.Failed()) {
+      EXPECT_EQ(now, "new contents");
+      break;
+    }
+  }
+}
+
+// A pipe at the target takes the bytes straight and stays a pipe; a folder is refused.
+TEST(SafeFile, APipeIsWrittenStraightAndAFolderIsRefused) {
+  testsupport::TempDir dir;
+  const auto pipe = dir / "pipe";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  // The reader is there first, so the save's open does not wait for one.
+  const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
+  SafeSaveFile(pipe, "through the pipe");
+  char received[64] = {};
+  const ssize_t n = ::read(reader, received, sizeof received);
+  ::close(reader);
+  EXPECT_EQ(std::string(received, n > 0 ? static_cast<size_t>(n) : 0), "through the pipe");
+  EXPECT_TRUE(std::filesystem::is_fifo(pipe));
+  EXPECT_EQ(EntriesIn(dir.path()), 1u);
+
+  std::filesystem::create_directory(dir / "folder");
+  try {
+    SafeSaveFile(dir / "folder", "x");
+    FAIL();
+  } catch (const EFileWriteError& e) {
+    EXPECT_EQ(e.Error(), EISDIR);
+  }
+  EXPECT_TRUE(std::filesystem::is_directory(dir / "folder"));
+  EXPECT_EQ(EntriesIn(dir / "folder"), 0u);
 }
 
 TEST(SafeFile, MissingFolderIsAClearError) {
