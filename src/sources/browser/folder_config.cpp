@@ -5,6 +5,9 @@
 
 #include <pugixml.hpp>
 
+#include "album/document/album_error.h"
+#include "album/document/file_name_part.h"
+
 namespace sources {
 
 namespace {
@@ -27,7 +30,13 @@ std::vector<std::string> ReadFolderConfigNames(const std::filesystem::path& file
   std::vector<std::string> names;
   std::error_code error;
   if (!std::filesystem::is_regular_file(fileName, error)) return names;
-  for (const TBGDataItem& item : ReadFolderConfigFile(fileName)) names.push_back(item.Name);
+  for (const TBGDataItem& item : ReadFolderConfigFile(fileName)) {
+    try {
+      names.push_back(album::FileNamePart(item.Name));
+    } catch (const album::EAlbumError&) {
+      // A name that names no file is not listed.
+    }
+  }
   return names;
 }
 

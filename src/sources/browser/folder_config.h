@@ -14,7 +14,9 @@ struct TBGDataItem {
   int Index = 0;
 };
 
-// The "name" of every child of the root, in file order; empty when the file does not exist.
+// The "name" of every child of the root, in file order, as a bare file name (the part after the
+// last "\" or "/"), so that a listed name never leads out of the image folder; names that name
+// no file are left out. Empty when the file does not exist.
 std::vector<std::string> ReadFolderConfigNames(const std::filesystem::path& fileName);
 // One item per child of the root, in file order, Index its position.
 std::vector<TBGDataItem> ReadFolderConfigItems(const std::string& xml);

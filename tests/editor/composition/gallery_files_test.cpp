@@ -39,6 +39,19 @@ TEST_F(GalleryFilesTest, BackgroundsFollowTheFoldersConfigWhenItHasOne) {
   EXPECT_EQ(fs::path(listed[0]).parent_path(), Low());
 }
 
+// A template's config names pictures by bare name: a listed path never leads out of the folder.
+TEST_F(GalleryFilesTest, ConfigNamesStayInsideTheBackgroundsFolder) {
+  testsupport::WriteFileBytes(dir_ / "fondos" / "config.txt",
+                              "<items><item name=\"b.jpg\"/><item name=\"/etc/hostname\"/>"
+                              "<item name=\"../../../../etc/passwd\"/>"
+                              "<item name=\"..\\..\\secreto.jpg\"/><item name=\"..\"/>"
+                              "<item name=\"\"/></items>");
+  const std::vector<std::string> listed = TGalleryFiles::Backgrounds(Low());
+  EXPECT_EQ(listed, (std::vector<std::string>{
+                        (Low() / "b.jpg").string(), (Low() / "hostname").string(),
+                        (Low() / "passwd").string(), (Low() / "secreto.jpg").string()}));
+}
+
 TEST_F(GalleryFilesTest, CoversAreTheDesignsThumbnails) {
   EXPECT_EQ(Names(TGalleryFiles::Covers(dir_ / "tapes")),
             (std::vector<std::string>{"boda.jpg", "verano.jpg"}));
