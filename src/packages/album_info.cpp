@@ -250,12 +250,12 @@ void ParseAlbumInfoFields(TXmlPullParser& parser, TAlbumInfo& info) {
   }
 }
 
-void ReadAlbumInfo(const fs::path& file, TAlbumInfo& info) {
+bool ReadAlbumInfo(const fs::path& file, TAlbumInfo& info) {
   info.Version = "?";
   info.ExternalIp = "?";
   info.SchemaName = "?";
   TXmlPullParser parser(DefinitionText(file), true);
-  FindAlbumInfoElement(parser, info);
+  return FindAlbumInfoElement(parser, info);
 }
 
 }  // namespace packages

@@ -29,7 +29,8 @@ struct TAlbumInfo {
 // "album.def" of the zip) under the package password, anything else a plain definition of which
 // only the first 26 lines count. Zip failures raise EPackageError ("Error in zip file", ...);
 // archive and file errors reach the caller; a malformed document keeps what was read before.
-void ReadAlbumInfo(const std::filesystem::path& file, TAlbumInfo& info);
+// Returns whether the definition has an "info" element.
+bool ReadAlbumInfo(const std::filesystem::path& file, TAlbumInfo& info);
 
 // The two steps of the scan: finds "info" at this level or below (true once it was read, which
 // ends the search) and reads its fields up to its end tag.

@@ -128,6 +128,22 @@ TEST_F(AlbumInfo, MissingFieldsKeepTheirValues) {
   EXPECT_EQ(none.Prod, "");
 }
 
+// Whether a header was found at all: a file without one holds no album.
+TEST_F(AlbumInfo, TellsWhetherTheFileHasAnInfoHeader) {
+  const struct {
+    const char* text;
+    bool found;
+  } cases[] = {{"", false},
+               {"root:x:0:0:root:/root:/bin/bash\n", false},
+               {"<a><b>no info here</b></a>", false},
+               {"<a><info/></a>", true},
+               {"<a><info><client>X</client></info></a>", true}};
+  for (const auto& c : cases) {
+    TAlbumInfo info;
+    EXPECT_EQ(ReadAlbumInfo(Plain(c.text), info), c.found) << c.text;
+  }
+}
+
 TEST_F(AlbumInfo, BadExtendedCoverIsAConversionError) {
   TAlbumInfo info;
   EXPECT_THROW(ReadAlbumInfo(Plain("<info><extendedcover>x</extendedcover></info>"), info),

@@ -82,7 +82,8 @@ void Extract(const TInvocation& call) {
 // Zip packages open under the installation's package password.
 void Info(const TInvocation& call) {
   packages::TAlbumInfo info;
-  packages::ReadAlbumInfo(call.Operand(0), info);
+  if (!packages::ReadAlbumInfo(call.Operand(0), info))
+    throw std::runtime_error(call.Operand(0) + ": holds no album \"info\" header");
   std::printf(
       "prod: %s\ncollection: %s\nextendedcover: %d\nproducer: %s\ndistrib: %s\n"
       "client: %s\nversion: %s\nexternalip: %s\nschema_name: %s\nidjob: %s\n",
