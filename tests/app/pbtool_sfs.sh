@@ -65,7 +65,13 @@ e="$work/e.nvc2"
 "$pbtool" sfs create "$e" >/dev/null
 "$pbtool" sfs put "$e" "$work/hello.txt" --file-password-file "$work/pw"
 if "$pbtool" sfs export "$e" "$work/e0" 2>"$work/err"; then exit 1; fi
-grep -q 'unable to open file' "$work/err"
+grep -q 'no password given for .hello.txt in ' "$work/err"
+# A wrong one is named as the cause, for export and get alike.
+printf 'wrong\n' >"$work/wrong"
+for verb in "export $e $work/e2" "get $e hello.txt"; do
+  if "$pbtool" sfs $verb --file-password-file "$work/wrong" >/dev/null 2>"$work/err"; then exit 1; fi
+  grep -q 'wrong password for .*hello.txt in ' "$work/err"
+done
 "$pbtool" sfs export "$e" "$work/e1" --file-password-file "$work/pw" 2>/dev/null
 test "$(cat "$work/e1/hello.txt")" = hello
 

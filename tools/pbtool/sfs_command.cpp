@@ -4,6 +4,7 @@
 // that put, get or cat handles, and of the files with their own password that export writes.
 #include <cinttypes>
 #include <cstdio>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "packages/container/free_space_manager.h"
 #include "packages/container/page_file_manager.h"
 #include "packages/container/sfs_codes.h"
+#include "packages/container/sfs_error.h"
 #include "packages/container/sfs_file_stream.h"
 #include "packages/container/sfs_user_file_stream.h"
 #include "packages/container/single_file_system.h"
@@ -193,6 +195,29 @@ void CopyToStdout(platform::TStream& stream) {
       throw std::runtime_error("cannot write to stdout");
 }
 
+// Runs a step on files with their own password, which get the one given (passed to the step): a
+// file it does not open is cancelled at the second question (so an export stops there instead of
+// asking forever), and the step's failure then names that cause.
+void WithFilePassword(TSingleFileSystem& sfs, const TInvocation& call,
+                      const std::function<void(const std::string& password)>& step) {
+  const std::string password = FilePassword(call);
+  std::string refused;
+  sfs.OnPassword = [&password, &refused, asked = std::string()](
+                       const std::string& fileName, std::string& answer, bool& cancel) mutable {
+    cancel = password.empty() || fileName == asked;
+    if (cancel) refused = fileName;
+    asked = fileName;
+    answer = password;
+  };
+  try {
+    step(password);
+  } catch (const ESFSError&) {
+    if (refused.empty()) throw;
+    throw std::runtime_error((password.empty() ? "no password given for " : "wrong password for ") +
+                             refused + " in " + call.Operand(0));
+  }
+}
+
 // The contained file of the second operand; the stream's own text for a missing one is internal.
 void RequireContained(const TSingleFileSystem& sfs, const TInvocation& call) {
   if (!sfs.FileExists(call.Operand(1)))
@@ -202,25 +227,28 @@ void RequireContained(const TSingleFileSystem& sfs, const TInvocation& call) {
 void Get(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadOnly);
   RequireContained(*sfs, call);
-  TSFSFileStream stream(sfs.get(), call.Operand(1), kReadOnly, FilePassword(call));
-  if (call.OperandCount() == 3)
-    stream.SaveToFile(call.Operand(2));
-  else
-    CopyToStdout(stream);
+  WithFilePassword(*sfs, call, [&](const std::string& password) {
+    TSFSFileStream stream(sfs.get(), call.Operand(1), kReadOnly, password);
+    if (call.OperandCount() == 3)
+      stream.SaveToFile(call.Operand(2));
+    else
+      CopyToStdout(stream);
+  });
 }
 
 // The contained file's bytes on stdout; with --raw as stored, before decompression.
 void Cat(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadOnly);
   RequireContained(*sfs, call);
-  std::unique_ptr<platform::TStream> stream;
-  if (call.Has("--raw"))
-    stream = std::make_unique<TSFSUserFileStream>(sfs.get(), call.Operand(1), kReadOnly,
-                                                  FilePassword(call), "", "");
-  else
-    stream =
-        std::make_unique<TSFSFileStream>(sfs.get(), call.Operand(1), kReadOnly, FilePassword(call));
-  CopyToStdout(*stream);
+  WithFilePassword(*sfs, call, [&](const std::string& password) {
+    std::unique_ptr<platform::TStream> stream;
+    if (call.Has("--raw"))
+      stream = std::make_unique<TSFSUserFileStream>(sfs.get(), call.Operand(1), kReadOnly, password,
+                                                    "", "");
+    else
+      stream = std::make_unique<TSFSFileStream>(sfs.get(), call.Operand(1), kReadOnly, password);
+    CopyToStdout(*stream);
+  });
 }
 
 void Rm(const TInvocation& call) {
@@ -267,28 +295,17 @@ void Import(const TInvocation& call) {
   std::printf("%d entries imported\n", handled);
 }
 
-// Files with their own password get the given one; a file it does not open is cancelled at
-// the second question, so the export stops there with an error instead of asking forever.
-void AnswerFilePasswords(TSingleFileSystem& sfs, const std::string& password) {
-  if (password.empty()) return;
-  sfs.OnPassword = [password, asked = std::string()](const std::string& fileName,
-                                                     std::string& answer, bool& cancel) mutable {
-    cancel = fileName == asked;
-    asked = fileName;
-    answer = password;
-  };
-}
-
 void Export(const TInvocation& call) {
   const auto sfs = OpenContainer(call, kReadOnly);
-  AnswerFilePasswords(*sfs, FilePassword(call));
   std::string folder = call.OperandOr(2, "\\");
   if (folder.back() != '\\' && folder.back() != '/') folder += '\\';
   if (!sfs->DirectoryExists(folder.substr(0, folder.size() - 1)) && folder != "\\")
     throw std::runtime_error("no folder " + call.OperandOr(2, "") + " in " + call.Operand(0));
   TProgress progress("exporting");
   ShowFiles(*sfs, progress);
-  sfs->ExportFiles(folder + "*.*", call.Operand(1), faAnyFile, true, OverwriteMode(call));
+  WithFilePassword(*sfs, call, [&](const std::string&) {
+    sfs->ExportFiles(folder + "*.*", call.Operand(1), faAnyFile, true, OverwriteMode(call));
+  });
 }
 
 void Repair(const TInvocation& call) {

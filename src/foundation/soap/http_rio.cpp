@@ -39,6 +39,11 @@ std::unique_ptr<TSoapEnvelope> THTTPRIO::Exchange(std::string_view operation,
       if (readTimeout) throw ESOAPReadTimeout(message);
       throw ESOAPHTTPException(message);
     }
+    // Nothing stored for the request: the network's failure is the call's.
+    if (response.empty()) {
+      if (readTimeout) throw ESOAPReadTimeout(transportFailure);
+      throw ESOAPHTTPException(transportFailure);
+    }
   }
   std::unique_ptr<TSoapEnvelope> envelope;
   try {

@@ -18,7 +18,8 @@ namespace foundation {
 //
 // One call runs: OnBeforeExecute (operation, request); the HTTP exchange; when the transport
 // fails, OnLocalRequest (request, response) may answer instead, and when it raises, the call
-// fails with the transport's message, ":" and its message; the answer is parsed (SOAP faults
+// fails with the transport's message, ":" and its message, and when it has no answer, with the
+// transport's failure as it came; the answer is parsed (SOAP faults
 // and malformed answers raise); OnAfterExecute (operation, response) sees a good answer only,
 // so a fault or a broken answer never reaches the response cache; the result is read.
 class THTTPRIO {

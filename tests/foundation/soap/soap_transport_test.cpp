@@ -256,7 +256,14 @@ TEST_F(SoapTransportTest, FailureWithoutReadHookEndsInNotImplemented) {
 
 TEST_F(SoapTransportTest, ReadHookWithoutAnswerOrRaisingFailsTheCall) {
   THTTPRIOEx* proxy = service_.Get("http://127.0.0.1:1/x", 1000, 1000, TSoapC::ReadCache, {});
-  EXPECT_THROW(proxy->Call<TDistrib>(DistribRequest("1")), ESoapParseError);
+  // Nothing stored: the network's failure alone, not a complaint about an empty answer.
+  try {
+    proxy->Call<TDistrib>(DistribRequest("1"));
+    ADD_FAILURE();
+  } catch (const ESOAPHTTPException& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("The request to ")) << error.what();
+    EXPECT_EQ(std::string(error.what()).find("The answer to"), std::string::npos) << error.what();
+  }
   proxy->SetReadHook([](const std::string&, std::string&) { throw std::runtime_error("broken"); });
   try {
     proxy->Call<TDistrib>(DistribRequest("1"));
