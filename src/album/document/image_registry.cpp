@@ -1,7 +1,6 @@
 #include "album/document/image_registry.h"
 
 #include <algorithm>
-#include <ranges>
 
 #include "album/document/file_name_part.h"
 #include "album/shapes/photo_frame.h"
@@ -63,8 +62,8 @@ std::string TImageRegistry::SourceNameOf(const std::string& workName) const {
 
 std::string TImageRegistry::WorkNameOf(const std::string& source) const {
   const std::string wanted = Stem(source);
-  for (const TEntry& entry : FEntries | std::views::reverse)
-    if (Stem(entry.first) == wanted) return ChangeFileExt(entry.second, ".jpg");
+  for (auto it = FEntries.rbegin(); it != FEntries.rend(); ++it)
+    if (Stem(it->first) == wanted) return ChangeFileExt(it->second, ".jpg");
   return ".jpg";
 }
 

@@ -1,7 +1,6 @@
 #include "foundation/util/ccp_manager.h"
 
 #include <algorithm>
-#include <ranges>
 
 namespace foundation {
 namespace {
@@ -33,7 +32,8 @@ void TCCPManager::Cut() { NotifyItems(false); }
 void TCCPManager::NotifyItems(bool copy) {
   // A copy of the list: an item may be destroyed while it is told.
   const std::vector<ICCPItem*> items = Items;
-  for (ICCPItem* item : std::views::reverse(items)) {
+  for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    ICCPItem* item = *it;
     if (std::ranges::find(Items, item) == Items.end()) continue;
     if (copy)
       item->Copy();
@@ -46,7 +46,8 @@ void TCCPManager::NotifyItems(bool copy) {
 std::vector<ICCPItem*> TCCPManager::Paste(ICCPDocument& document) const {
   std::vector<ICCPItem*> clones;
   clones.reserve(Items.size());
-  for (ICCPItem* item : std::views::reverse(Items)) clones.push_back(item->CloneFor(document));
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it)
+    clones.push_back((*it)->CloneFor(document));
   return clones;
 }
 
