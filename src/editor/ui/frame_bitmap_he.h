@@ -50,6 +50,9 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   // The text-size advice, after a size change of a memo or text in an album with a cover.
   std::function<void()> OnTextSizeAdvice;
   TFrameCommands& Commands() { return *FCommands; }
+  // Its designed width, whatever it shows.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // IPropertyEditor
   engine::TdtpShape* GetShape() const override { return FModel.GetShape(); }
@@ -70,6 +73,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void BuildTabs();
   QWidget* PositionTab();
   QWidget* SettingsTab();
+  QWidget* PicturePanel(QWidget* owner);
   QWidget* BorderTab();
   QWidget* ShadowTab();
   QWidget* TrashTab();

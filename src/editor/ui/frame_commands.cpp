@@ -280,10 +280,13 @@ void TFrameCommands::CalendarDayChanged() {
 }
 
 void TFrameCommands::ShowLayout(const TPropertyLayout& layout) {
-  Find<QWidget>("PColorMode")->setVisible(layout.ImageAdjustVisible);
+  const bool textOrCalendar =
+      layout.MemoPanel || layout.TextPanel || layout.BubblePanel || layout.CalendarPanel;
+  Find<QWidget>("PEditBitmap")->setVisible(!textOrCalendar);
+  Find<QWidget>("PeditIma")->setVisible(layout.ImageAdjustVisible);
   Find<QWidget>("CBHistogram")->setVisible(layout.RedEyeVisible);
   Find<QWidget>("BtnRedeye")->setVisible(layout.RedEyeVisible);
-  Find<QWidget>("PEditBitmap")->setVisible(!layout.FormaColorsVisible && !layout.CalendarPanel);
+  Find<QWidget>("PBlur")->setVisible(layout.BlurVisible);
   Find<QWidget>("PEditForma")->setVisible(layout.FormaColorsVisible);
   Find<QWidget>("PEditCalendar")->setVisible(layout.CalendarPanel);
 }

@@ -1,0 +1,309 @@
+// The property frame in the editor window as the program builds it, at 1024 x 768: shapes are
+// chosen by clicks on the page and edited through the controls under the pointer.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "../../foundation/ui/ui_test_app.h"
+#include "album/calendar/calendar_shape.h"
+#include "album/document/document.h"
+#include "album/document/page.h"
+#include "album/effects/effects_manager.h"
+#include "album/shapes/background.h"
+#include "album/shapes/bitmap_shape.h"
+#include "album/shapes/bubble_shape.h"
+#include "album/shapes/clipart_shape.h"
+#include "album/shapes/forma_shape.h"
+#include "album/shapes/memo_shape.h"
+#include "album/shapes/text_shape.h"
+#include "control_events.h"
+#include "editor/ui/form_doc_he2.h"
+#include "editor/ui/frame_bitmap_he.h"
+#include "engine/raster/png_helpers.h"
+#include "engine/ui/qt_document_view.h"
+#include "facade/facade_fixture.h"
+#include "platform/bitmap32.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr QSize kScreen(1024, 768);
+
+class PropertyFrameWindow : public editortest::FacadeFixture {
+ protected:
+  PropertyFrameWindow() {
+    const fs::path templateFile =
+        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"});
+    editor::TLoadRequest request;
+    request.Kind = editor::TLoadKind::NewAlbum;
+    request.File = templateFile;
+    window.Model().SetRequest(request);
+    window.Model().OpenProject(false, dir_.path());
+    window.showNormal();
+    window.setGeometry(QRect(QPoint(0, 0), kScreen));
+    album = Facade.GetDocument();
+    album->SetCurrentPage(1);
+    Settle();
+  }
+  ~PropertyFrameWindow() override { window.Model().CloseDocument(); }
+
+  static void Settle() {
+    for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+  }
+  album::TPage& Page() { return *album->GetCurrentPage(); }
+  editor::TFrameBitmapHE& Frame() { return *editor::TFrameBitmapHE::GetInstance(); }
+  engine::TQtDocumentView& View() {
+    return *foundation::Child<QWidget>(window, "pnlDocument")
+                ->findChild<engine::TQtDocumentView*>();
+  }
+
+  // A photo frame on the current page showing a picture of the album's own folder.
+  album::TBitmapShape& Photo(float left = 20) {
+    platform::TBitmap32 picture(30, 20);
+    picture.Clear(0xFF3060C0);
+    const fs::path file = album->GetImaSrcDir() / "photo.png";
+    fs::create_directories(file.parent_path());
+    engine::SaveBitmap32ToPngFile(picture, file, false, 6);
+    auto made = std::make_unique<album::TBitmapShape>();
+    album::TBitmapShape& photo = *made;
+    Page().AddShape(std::move(made));
+    photo.SetDocBounds(left, 20, 80, 60);
+    photo.SetFileName(file.string());
+    return photo;
+  }
+
+  template <class T>
+  T& Add(float left, float top) {
+    auto made = std::make_unique<T>();
+    T& shape = *made;
+    Page().AddShape(std::move(made));
+    shape.SetDocBounds(left, top, 60, 40);
+    return shape;
+  }
+
+  // The tabs the frame offers, by name.
+  std::string OfferedTabs() {
+    auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
+    std::string tabs;
+    for (int i = 0; i < pager->count(); ++i)
+      if (pager->isTabVisible(i)) tabs += pager->widget(i)->objectName().toStdString() + " ";
+    return tabs;
+  }
+
+  // Each offered tab chosen by a click on its tab: every control it shows lies across the frame's
+  // width (a tab taller than the frame scrolls), at least as large as it needs. The faults found,
+  // one a line.
+  std::string CheckEveryTab() {
+    auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
+    std::string faults;
+    for (int i = 0; i < pager->count(); ++i) {
+      if (!pager->isTabVisible(i)) continue;
+      QTabBar* bar = pager->tabBar();
+      controltest::ClickOn(*bar, bar->tabRect(i).center());
+      Settle();
+      if (pager->currentIndex() != i) faults += "tab " + std::to_string(i) + " not reached\n";
+      faults += CheckShown(*static_cast<QScrollArea*>(pager->currentWidget()));
+    }
+    return faults;
+  }
+
+  std::string CheckShown(QScrollArea& tab) {
+    std::string faults;
+    const QRect frame(Frame().mapTo(&window, QPoint(0, 0)), Frame().size());
+    for (QWidget* control : tab.findChildren<QWidget*>()) {
+      // The parts of a spin box, a combo box or a tab bar are theirs.
+      if (!control->isVisibleTo(&window) || control->inherits("QScrollBar") ||
+          control->parentWidget() == &tab ||
+          control->parentWidget()->inherits("QAbstractSpinBox") ||
+          control->parentWidget()->inherits("QComboBox") ||
+          control->parentWidget()->inherits("QTabBar"))
+        continue;
+      const QRect at(control->mapTo(&window, QPoint(0, 0)), control->size());
+      const QSize needs = control->minimumSizeHint();
+      const std::string name = control->metaObject()->className() + std::string(" '") +
+                               control->objectName().toStdString() + "' at " +
+                               std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+                               std::to_string(at.width()) + "x" + std::to_string(at.height());
+      if (at.isEmpty() || at.left() < frame.left() || at.right() > frame.right())
+        faults += name + " outside the frame " + std::to_string(frame.left()) + ".." +
+                  std::to_string(frame.right()) + "\n";
+      else if (needs.isValid() && (at.width() < needs.width() || at.height() < needs.height()))
+        faults += name + " smaller than it needs\n";
+    }
+    if (tab.widget()->height() > tab.viewport()->height() && !tab.verticalScrollBar()->isVisible())
+      faults += tab.objectName().toStdString() + " cut at the bottom\n";
+    return faults;
+  }
+
+  // A click of the user at that point of the current page, in millimetres.
+  void ClickPage(float x, float y) {
+    // The page places its shapes on the screen as it paints them.
+    Settle();
+    const std::optional<platform::TFloatPoint> at = Page().LocalToScreen({x, y});
+    ASSERT_TRUE(at.has_value());
+    controltest::ClickOn(*View().viewport(),
+                         QPoint(static_cast<int>(at->X), static_cast<int>(at->Y)));
+    Settle();
+  }
+  void ClickBesideThePage() {
+    QWidget* viewport = View().viewport();
+    controltest::ClickOn(*viewport, QPoint(2, viewport->height() - 2));
+    Settle();
+  }
+  // A click on the shape: near its top left corner, where a text begins.
+  void ClickShape(const engine::TdtpShape& shape) {
+    ClickPage(shape.DocLeft() + 4, shape.DocTop() + 3);
+  }
+
+  // A key pressed and let go where the keyboard's focus is.
+  static void Type(int key) {
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(focused, &press);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(focused, &release);
+    Settle();
+  }
+
+  // The user clicks into the box, selects what it holds, types the text and presses Enter.
+  static void TypeInto(QWidget& box, const std::string& text) {
+    controltest::ClickOn(box);
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    const auto key = [focused](int code, Qt::KeyboardModifiers modifiers, const QString& typed) {
+      QKeyEvent press(QEvent::KeyPress, code, modifiers, typed);
+      QApplication::sendEvent(focused, &press);
+      QKeyEvent release(QEvent::KeyRelease, code, modifiers, typed);
+      QApplication::sendEvent(focused, &release);
+    };
+    key(Qt::Key_A, Qt::ControlModifier, QString());
+    for (char c : text)
+      key(c == '-' ? Qt::Key_Minus : Qt::Key_0 + (c - '0'), Qt::NoModifier, QString(QChar(c)));
+    key(Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    Settle();
+  }
+
+  // The tab of the frame chosen by a click on it.
+  void ChooseTab(const char* name) {
+    auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
+    QTabBar* bar = pager->tabBar();
+    const int index = pager->indexOf(foundation::Child<QWidget>(Frame(), name));
+    controltest::ClickOn(*bar, bar->tabRect(index).center());
+    Settle();
+  }
+
+  void ClickButton(const char* name) {
+    controltest::ClickOn(*foundation::Child<QWidget>(window, name));
+    Settle();
+  }
+
+  QApplication& app_ = foundation::App();
+  editor::TFormDocHE2 window{Facade};
+  album::TDocument* album = nullptr;
+};
+
+TEST_F(PropertyFrameWindow, EachKindOfShapeShowsItsTabsInTheEditionPane) {
+  QWidget* pane = window.EditionPanel();
+  EXPECT_EQ(Frame().parentWidget(), pane);
+  EXPECT_GE(pane->width(), 200) << "a usable width";
+  EXPECT_EQ(Frame().geometry(), pane->rect()) << "the frame fills its pane";
+  album::TBitmapShape& photo = Photo();
+  auto& clipart = Add<album::TClipartShape>(120, 20);
+  clipart.SetFileName(photo.GetFileName());
+  auto& text = Add<album::TTextShape>(200, 20);
+  text.SetText("Hola");
+  auto& memo = Add<album::TMemoShape>(280, 20);
+  memo.SetText("Un texto");
+  auto& bubble = Add<album::TBubbleShape>(360, 20);
+  bubble.SetText("Hola");
+  auto& forma = Add<album::TFormaShape>(440, 20);
+  auto& calendar = Add<album::TCalendarShape>(20, 150);
+  album::TBackGround& background =
+      *Page().SetBackgroundImage(0, photo.GetFileName(), "", false, {30, 20}, true);
+  const struct {
+    const char* kind;
+    engine::TdtpShape* shape;
+    const char* tabs;
+  } cases[] = {
+      {"photo frame", &photo, "PEncuadre PPosition PEditar PMarc PShadow PTrash "},
+      {"clipart", &clipart, "PEncuadre PPosition PEditar PTrash "},
+      {"text", &text, "PPosition PEditar PTrash "},
+      {"memo", &memo, "PPosition PEditar PTrash "},
+      {"bubble", &bubble, "PPosition PEditar PTrash "},
+      {"vector shape", &forma, "PPosition PEditar PTrash "},
+      {"calendar", &calendar, "PPosition PEditar "},
+      {"background", &background, "PEncuadre PEditar PFondos PTrash "},
+  };
+  for (const auto& c : cases) {
+    // A click beside the page first: from a chosen frame a click on another one is the start of
+    // a photo swap, not a choice.
+    ClickBesideThePage();
+    if (c.shape == &background)
+      ClickPage(150, 250);
+    else
+      ClickShape(*c.shape);
+    ASSERT_EQ(Frame().GetShape(), c.shape) << c.kind;
+    EXPECT_EQ(OfferedTabs(), c.tabs) << c.kind;
+    EXPECT_EQ(CheckEveryTab(), "") << c.kind;
+  }
+}
+
+TEST_F(PropertyFrameWindow, EachSliderShowsItsValueInABoxThatTakesATypedOne) {
+  album::TBitmapShape& photo = Photo();
+  photo.SetMasterAlpha(132);
+  ClickShape(photo);
+  ChooseTab("PEditar");
+  auto* transparency = foundation::Child<QSpinBox>(Frame(), "edtranspEdit");
+  EXPECT_EQ(transparency->value(), 45) << "the loaded value shows in the box";
+  EXPECT_EQ(transparency->suffix(), " %");
+  album->ClearUndo();
+  TypeInto(*transparency, "90");
+  EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edtransp")->value(), 90);
+  EXPECT_EQ(photo.MasterAlpha(), 10);
+  EXPECT_EQ(album->GetUndoCount(), 1);
+  ChooseTab("PMarc");
+  TypeInto(*foundation::Child<QSpinBox>(Frame(), "edWidthEdit"), "4");
+  EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edWidth")->value(), 4);
+  EXPECT_TRUE(foundation::Child<QCheckBox>(Frame(), "CBMarcVisible")->isChecked());
+}
+
+// Each adjustment is stored as its own value and shown in its own slider, both ways.
+TEST_F(PropertyFrameWindow, BrightnessSaturationAndContrastKeepToTheirOwnValues) {
+  album::TBitmapShape& photo = Photo();
+  ClickShape(photo);
+  ChooseTab("PEditar");
+  TypeInto(*foundation::Child<QSpinBox>(Frame(), "edBrilloEdit"), "10");
+  TypeInto(*foundation::Child<QSpinBox>(Frame(), "edSatEdit"), "20");
+  TypeInto(*foundation::Child<QSpinBox>(Frame(), "edContEdit"), "-30");
+  int saturation = 0, contrast = 0, brightness = 0;
+  album::TEffectsManager(&photo).GetSatContBrill(saturation, contrast, brightness);
+  EXPECT_EQ(brightness, 10);
+  EXPECT_EQ(saturation, 20 * 2 + 255);
+  EXPECT_EQ(contrast, -30);
+
+  album::TBitmapShape& other = Photo(120);
+  album::TEffectsManager(&other).SetSatContBrill(255 - 2 * 40, 25, -15);
+  ClickBesideThePage();
+  ClickShape(other);
+  EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edBrillo")->value(), -15);
+  EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edSat")->value(), -40);
+  EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edCont")->value(), 25);
+  EXPECT_EQ(foundation::Child<QSpinBox>(Frame(), "edContEdit")->value(), 25);
+}
+
+}  // namespace
