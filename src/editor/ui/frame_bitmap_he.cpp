@@ -339,7 +339,9 @@ QWidget* TFrameBitmapHE::TrashTab() {
 }
 
 void TFrameBitmapHE::btnTrashClick() {
-  if (FPager->isTabVisible(static_cast<int>(TPropertyTab::Eliminar)) && GetShape())
+  // The Delete key comes here too, and only does what the button would.
+  if (FPager->isTabVisible(static_cast<int>(TPropertyTab::Eliminar)) && FTrash->isEnabled() &&
+      GetShape())
     FArrangement.Delete();
 }
 

@@ -39,7 +39,8 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void SetDocument(album::TDocument* document) { FModel.SetDocument(document); }
   void LoadShape(engine::TdtpShape* shape) { FModel.LoadShape(shape); }
   TPropertyFrameModel& Model() { return FModel; }
-  // "Eliminar", also the editor window's Delete key: only while its tab is offered.
+  // "Eliminar", also the editor window's Delete key: only while its tab is offered and the button
+  // is enabled.
   void btnTrashClick();
   // The three font combos get the system's font names.
   void FillFontLists();

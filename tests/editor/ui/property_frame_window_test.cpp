@@ -306,4 +306,79 @@ TEST_F(PropertyFrameWindow, BrightnessSaturationAndContrastKeepToTheirOwnValues)
   EXPECT_EQ(foundation::Child<QSpinBox>(Frame(), "edContEdit")->value(), 25);
 }
 
+TEST_F(PropertyFrameWindow, TheDeleteKeyOnASelectedPhotoFrameEmptiesItInOneUndoStep) {
+  album::TBitmapShape& photo = Photo();
+  album->ClearUndo();
+  ClickShape(photo);
+  ASSERT_EQ(Frame().GetShape(), &photo) << "the click chose the frame";
+  ASSERT_EQ(QApplication::focusWidget(), &View());
+  const int shapes = Page().GetShapeCount();
+  Type(Qt::Key_Delete);
+  ASSERT_EQ(Page().GetShapeCount(), shapes) << "a filled frame is emptied, not removed";
+  EXPECT_TRUE(photo.GetEmpty());
+  EXPECT_EQ(album->GetUndoCount(), 1);
+  ClickButton("btnUndo");
+  EXPECT_FALSE(photo.GetEmpty());
+  EXPECT_EQ(album->GetUndoCount(), 0);
+}
+
+TEST_F(PropertyFrameWindow, TheDeleteKeyRemovesAnEmptyFrameAndTheFrameLetsItGo) {
+  album::TBitmapShape& photo = Photo();
+  ClickShape(photo);
+  Type(Qt::Key_Delete);
+  ASSERT_TRUE(photo.GetEmpty());
+  album->ClearUndo();
+  const int shapes = Page().GetShapeCount();
+  Type(Qt::Key_Delete);
+  EXPECT_EQ(Page().GetShapeCount(), shapes - 1);
+  EXPECT_EQ(Frame().GetShape(), nullptr);
+  EXPECT_EQ(album->GetUndoCount(), 1);
+  ClickButton("btnUndo");
+  ASSERT_EQ(Page().GetShapeCount(), shapes);
+  auto* restored = dynamic_cast<album::TBitmapShape*>(Page().GetShapes(shapes - 1));
+  ASSERT_NE(restored, nullptr) << "the frame comes back as a photo frame";
+  EXPECT_TRUE(restored->GetEmpty());
+}
+
+TEST_F(PropertyFrameWindow, AHeldDeleteKeyDeletesOnce) {
+  album::TBitmapShape& photo = Photo();
+  ClickShape(photo);
+  const int shapes = Page().GetShapeCount();
+  QWidget* focused = QApplication::focusWidget();
+  for (int repeat = 0; repeat < 3; ++repeat) {
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(focused, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(focused, &release);
+  }
+  EXPECT_FALSE(photo.GetEmpty()) << "only the key's last release counts";
+  Type(Qt::Key_Delete);
+  EXPECT_TRUE(photo.GetEmpty());
+  EXPECT_EQ(Page().GetShapeCount(), shapes);
+}
+
+TEST_F(PropertyFrameWindow, DeleteLeavesAPhotoThatIsDraggedOntoAnotherFrame) {
+  album::TBitmapShape& photo = Photo();
+  photo.SetFixedParams(true);
+  ClickShape(photo);
+  // The press on a chosen fixed frame starts the drag of its photo onto another frame.
+  const std::optional<platform::TFloatPoint> centre = photo.LocalToScreen({4, 3});
+  ASSERT_TRUE(centre.has_value());
+  controltest::PressAt(*View().viewport(),
+                       QPoint(static_cast<int>(centre->X), static_cast<int>(centre->Y)));
+  ASSERT_EQ(album->MouseMode(), album::TDocument::mmSwap);
+  Type(Qt::Key_Delete);
+  EXPECT_FALSE(photo.GetEmpty());
+}
+
+TEST_F(PropertyFrameWindow, AShapeThatLeavesTheAlbumLeavesTheFrame) {
+  album::TBitmapShape& photo = Photo();
+  ClickShape(photo);
+  ASSERT_EQ(Frame().GetShape(), &photo);
+  album->DeleteSelection();
+  EXPECT_EQ(Frame().GetShape(), nullptr);
+  ClickButton("btnUndo");
+  EXPECT_EQ(Frame().GetShape(), nullptr);
+}
+
 }  // namespace
