@@ -6,7 +6,10 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -35,6 +38,7 @@
 #include "engine/raster/png_helpers.h"
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
+#include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
 
 namespace {
@@ -304,6 +308,48 @@ TEST_F(PropertyFrameWindow, BrightnessSaturationAndContrastKeepToTheirOwnValues)
   EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edSat")->value(), -40);
   EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edCont")->value(), 25);
   EXPECT_EQ(foundation::Child<QSpinBox>(Frame(), "edContEdit")->value(), 25);
+}
+
+TEST_F(PropertyFrameWindow, TheSpellingOfAMemoReplacesAWordFromTheSuggestions) {
+  auto& memo = Add<album::TMemoShape>(200, 20);
+  memo.SetText("Mi ortografia");
+  ClickShape(memo);
+  ASSERT_EQ(Frame().GetShape(), &memo);
+  foundation::TScriptedDialogRunner dialogs;
+  QString shownWord;
+  dialogs.AnswerDialog([&](QDialog& dialog) {
+    shownWord = foundation::Child<QLineEdit>(dialog, "edNID")->text();
+    controltest::ClickOn(*foundation::Child<QWidget>(dialog, "Breplace"));
+    return dialog.result();
+  });
+  album->ClearUndo();
+  ClickButton("BwordSpellCheck");
+  EXPECT_EQ(shownWord, "ortografia");
+  EXPECT_EQ(memo.Text(), "Mi ortografía");
+  ASSERT_GE(album->GetUndoCount(), 1);
+  ClickButton("btnUndo");
+  EXPECT_EQ(memo.Text(), "Mi ortografia");
+}
+
+// The checker is the program's own: its failure does not name a word processor.
+TEST_F(PropertyFrameWindow, SpellingWithoutADictionarySaysTheCheckerCouldNotStart) {
+  const fs::path connect = Installation.Bin() / "connect.cfg";
+  std::error_code error;
+  const std::string before =
+      fs::exists(connect, error) ? testsupport::ReadFileBytes(connect) : std::string();
+  testsupport::WriteFileBytes(
+      connect, before + "\r\n[SPELLING]\r\nFOLDER=" + (dir_ / "none").string() + "\r\n");
+  auto& memo = Add<album::TMemoShape>(200, 20);
+  memo.SetText("Mi ortografia");
+  ClickShape(memo);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerMessage(QMessageBox::Ok);
+  ClickButton("BwordSpellCheck");
+  const QStringList messages = foundation::MessageTexts(dialogs);
+  ASSERT_EQ(messages.size(), 1);
+  EXPECT_TRUE(messages[0].startsWith("Ha sido imposible iniciar el corrector ortográfico: "))
+      << messages[0].toStdString();
+  EXPECT_EQ(memo.Text(), "Mi ortografia");
 }
 
 TEST_F(PropertyFrameWindow, TheDeleteKeyOnASelectedPhotoFrameEmptiesItInOneUndoStep) {
