@@ -6,10 +6,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
@@ -35,11 +37,14 @@
 #include "control_events.h"
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/frame_select_color.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
+#include "sources/ui/drag_color_panel.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -350,6 +355,32 @@ TEST_F(PropertyFrameWindow, SpellingWithoutADictionarySaysTheCheckerCouldNotStar
   EXPECT_TRUE(messages[0].startsWith("Ha sido imposible iniciar el corrector ortográfico: "))
       << messages[0].toStdString();
   EXPECT_EQ(memo.Text(), "Mi ortografia");
+}
+
+TEST_F(PropertyFrameWindow, TheBackgroundsTabShowsItsColourFrameAboveTheThumbnails) {
+  auto* pager = foundation::Child<QTabWidget>(window, "pgtemplates");
+  QWidget* tab = foundation::Child<QWidget>(window, "tsfondos");
+  controltest::ClickOn(*pager->tabBar(), pager->tabBar()->tabRect(pager->indexOf(tab)).center());
+  Settle();
+  ASSERT_EQ(pager->currentWidget(), tab);
+  auto* colours = tab->findChild<editor::TFrameSelectColor*>();
+  ASSERT_NE(colours, nullptr);
+  EXPECT_GE(colours->height(), colours->minimumSizeHint().height());
+  EXPECT_GT(colours->minimumSizeHint().height(), editor::TSwatchFill::kSwatchSize);
+  for (QWidget* thumbnails : tab->findChildren<sources::TThumbnailView*>())
+    EXPECT_GE(thumbnails->y(), colours->geometry().bottom()) << "the thumbnails lie below";
+
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerDialog([](QDialog& dialog) {
+    static_cast<QColorDialog&>(dialog).setCurrentColor(Qt::red);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  controltest::ClickOn(*foundation::Child<QWidget>(*colours, "JvXPButton2"));
+  EXPECT_TRUE(foundation::Child<QRadioButton>(*colours, "rbUseColors2")->isChecked());
+  EXPECT_EQ(colours->Fill().EndColor(), 0x0000FFu);
+  QWidget& swatch = colours->Swatch();
+  EXPECT_EQ(&controltest::Under(window, swatch.mapTo(&window, swatch.rect().center())), &swatch)
+      << "the user can take the swatch to drag it";
 }
 
 TEST_F(PropertyFrameWindow, TheDeleteKeyOnASelectedPhotoFrameEmptiesItInOneUndoStep) {
