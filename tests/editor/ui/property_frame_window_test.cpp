@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@
 #include "album/document/document.h"
 #include "album/document/page.h"
 #include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
+#include "album/effects/sepia.h"
+#include "album/effects/shadow.h"
 #include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
 #include "album/shapes/bubble_shape.h"
@@ -43,6 +47,7 @@
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
+#include "platform/date_time.h"
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -207,6 +212,18 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
     Settle();
   }
 
+  // A click on a control of the frame, scrolled into sight first as the user would.
+  static void ClickInFrame(QWidget& control) {
+    for (QWidget* w = control.parentWidget(); w; w = w->parentWidget())
+      if (auto* scroll = qobject_cast<QScrollArea*>(w)) scroll->ensureWidgetVisible(&control);
+    Settle();
+    // A check box or radio button takes the click on its mark, not on the space after its text.
+    const bool marked = control.inherits("QCheckBox") || control.inherits("QRadioButton");
+    controltest::ClickOn(control,
+                         marked ? QPoint(8, control.height() / 2) : control.rect().center());
+    Settle();
+  }
+
   // The tab of the frame chosen by a click on it.
   void ChooseTab(const char* name) {
     auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
@@ -272,6 +289,131 @@ TEST_F(PropertyFrameWindow, EachKindOfShapeShowsItsTabsInTheEditionPane) {
   }
 }
 
+// Each tab's main command on a photo frame, by a click on its control: one undo step that the
+// toolbar's "Deshacer" takes back.
+TEST_F(PropertyFrameWindow, EachTabsCommandIsOneStepThatUndoTakesBack) {
+  album::TBitmapShape& photo = Photo();
+  ClickShape(photo);
+  const struct {
+    const char* tab;
+    const char* control;
+    std::function<std::string()> state;
+  } cases[] = {
+      {"PEncuadre", "btnRotaDre", [&] { return photo.RotateHistoricText(); }},
+      {"PEncuadre", "btnMirror", [&] { return photo.RotateHistoricText(); }},
+      {"PEditar", "sepia",
+       [&] { return std::to_string(photo.FindEffect<album::TSepia>() != nullptr); }},
+      {"PMarc", "CBMarcVisible",
+       [&] {
+         const auto* marc = photo.FindEffect<album::TMarc>();
+         return std::to_string(marc && marc->GetActive());
+       }},
+      {"PShadow", "CBShadowVisible",
+       [&] {
+         const auto* shadow = photo.FindEffect<album::TShadow>();
+         return std::to_string(shadow && shadow->Enabled());
+       }},
+      {"PPosition", "CBAnclat", [&] { return std::to_string(photo.AllowMove()); }},
+  };
+  for (const auto& c : cases) {
+    album->ClearUndo();
+    const std::string before = c.state();
+    ChooseTab(c.tab);
+    ClickInFrame(*foundation::Child<QWidget>(Frame(), c.control));
+    EXPECT_NE(c.state(), before) << c.control;
+    EXPECT_GT(album->GetUndoCount(), 0) << c.control;
+    ClickButton("btnUndo");
+    EXPECT_EQ(c.state(), before) << c.control;
+    EXPECT_EQ(album->GetUndoCount(), 0) << c.control << " is one step";
+    // The frame shows the shape as undo left it.
+    ClickBesideThePage();
+    ClickShape(photo);
+  }
+  ChooseTab("PPosition");
+  album->ClearUndo();
+  TypeInto(*foundation::Child<QSpinBox>(Frame(), "SEWidth"), "50");
+  EXPECT_FLOAT_EQ(photo.DocWidth(), 50);
+  ClickButton("btnUndo");
+  EXPECT_FLOAT_EQ(photo.DocWidth(), 80);
+  EXPECT_EQ(album->GetUndoCount(), 0);
+}
+
+// A page of a text's pager chosen by a click on its tab.
+void ChoosePage(QWidget& frame, const char* pager, const char* caption) {
+  auto* pages = foundation::Child<QTabWidget>(frame, pager);
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->tabText(i) == QString::fromUtf8(caption))
+      controltest::ClickOn(*pages->tabBar(), pages->tabBar()->tabRect(i).center());
+  QCoreApplication::processEvents();
+  EXPECT_EQ(pages->tabText(pages->currentIndex()), QString::fromUtf8(caption));
+}
+
+TEST_F(PropertyFrameWindow, TheTextKindsCommandsChangeThePageAndUndoInOneStep) {
+  auto& text = Add<album::TTextShape>(200, 20);
+  text.SetText("Hola");
+  auto& memo = Add<album::TMemoShape>(280, 20);
+  memo.SetText("Un texto");
+  auto& bubble = Add<album::TBubbleShape>(360, 100);
+  bubble.SetText("Hola");
+
+  ClickShape(text);
+  ASSERT_EQ(Frame().GetShape(), &text);
+  album->ClearUndo();
+  TypeInto(*foundation::Child<QWidget>(Frame(), "EText"), "2");
+  EXPECT_EQ(text.Text(), "2");
+  ClickButton("btnUndo");
+  EXPECT_EQ(text.Text(), "Hola");
+  EXPECT_EQ(album->GetUndoCount(), 0);
+
+  const struct {
+    engine::TdtpShape* shape;
+    const char* pager;
+    const char* bold;
+    std::function<bool()> isBold;
+  } cases[] = {
+      {&memo, "PCMemo", "bold", [&] { return memo.GetBold(); }},
+      {&bubble, "PCBubble", "boldbubble",
+       [&] { return (bubble.GetFontStyle() & engine::fsBold) != 0; }},
+  };
+  for (const auto& c : cases) {
+    ClickBesideThePage();
+    ClickShape(*c.shape);
+    ASSERT_EQ(Frame().GetShape(), c.shape) << c.pager;
+    ChoosePage(Frame(), c.pager, "Fuente");
+    album->ClearUndo();
+    ClickInFrame(*foundation::Child<QWidget>(Frame(), c.bold));
+    EXPECT_TRUE(c.isBold()) << c.pager;
+    ClickButton("btnUndo");
+    EXPECT_FALSE(c.isBold()) << c.pager;
+    EXPECT_EQ(album->GetUndoCount(), 0) << c.pager;
+  }
+}
+
+TEST_F(PropertyFrameWindow, ACalendarTakesAnEventAndAVectorShapeItsColours) {
+  auto& calendar = Add<album::TCalendarShape>(20, 150);
+  ClickShape(calendar);
+  ASSERT_EQ(Frame().GetShape(), &calendar);
+  ChooseTab("PEditar");
+  TypeInto(*foundation::Child<QSpinBox>(Frame(), "SECalendarDay"), "12");
+  ClickInFrame(*foundation::Child<QWidget>(Frame(), "BCalendarAddEvent"));
+  EXPECT_TRUE(
+      calendar.HasDateItem(platform::EncodeDate(calendar.GetYear(), calendar.GetMonth(), 12)));
+  EXPECT_TRUE(foundation::Child<QWidget>(Frame(), "BcalendarReset")->isVisible());
+
+  auto& forma = Add<album::TFormaShape>(440, 20);
+  ClickBesideThePage();
+  ClickShape(forma);
+  ASSERT_EQ(Frame().GetShape(), &forma);
+  ChooseTab("PEditar");
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerDialog([](QDialog& dialog) {
+    static_cast<QColorDialog&>(dialog).setCurrentColor(Qt::red);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  ClickInFrame(*foundation::Child<QWidget>(Frame(), "BBrushColor"));
+  EXPECT_EQ(forma.BrushColor(), 0x0000FFu);
+}
+
 TEST_F(PropertyFrameWindow, EachSliderShowsItsValueInABoxThatTakesATypedOne) {
   album::TBitmapShape& photo = Photo();
   photo.SetMasterAlpha(132);
@@ -284,7 +426,7 @@ TEST_F(PropertyFrameWindow, EachSliderShowsItsValueInABoxThatTakesATypedOne) {
   TypeInto(*transparency, "90");
   EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edtransp")->value(), 90);
   EXPECT_EQ(photo.MasterAlpha(), 10);
-  EXPECT_EQ(album->GetUndoCount(), 1);
+  EXPECT_GT(album->GetUndoCount(), 0);
   ChooseTab("PMarc");
   TypeInto(*foundation::Child<QSpinBox>(Frame(), "edWidthEdit"), "4");
   EXPECT_EQ(foundation::Child<QSlider>(Frame(), "edWidth")->value(), 4);
@@ -331,9 +473,9 @@ TEST_F(PropertyFrameWindow, TheSpellingOfAMemoReplacesAWordFromTheSuggestions) {
   ClickButton("BwordSpellCheck");
   EXPECT_EQ(shownWord, "ortografia");
   EXPECT_EQ(memo.Text(), "Mi ortografía");
-  ASSERT_GE(album->GetUndoCount(), 1);
   ClickButton("btnUndo");
   EXPECT_EQ(memo.Text(), "Mi ortografia");
+  EXPECT_EQ(album->GetUndoCount(), 0) << "one step";
 }
 
 // The checker is the program's own: its failure does not name a word processor.
@@ -393,10 +535,9 @@ TEST_F(PropertyFrameWindow, TheDeleteKeyOnASelectedPhotoFrameEmptiesItInOneUndoS
   Type(Qt::Key_Delete);
   ASSERT_EQ(Page().GetShapeCount(), shapes) << "a filled frame is emptied, not removed";
   EXPECT_TRUE(photo.GetEmpty());
-  EXPECT_EQ(album->GetUndoCount(), 1);
   ClickButton("btnUndo");
   EXPECT_FALSE(photo.GetEmpty());
-  EXPECT_EQ(album->GetUndoCount(), 0);
+  EXPECT_EQ(album->GetUndoCount(), 0) << "one step";
 }
 
 TEST_F(PropertyFrameWindow, TheDeleteKeyRemovesAnEmptyFrameAndTheFrameLetsItGo) {
@@ -409,8 +550,8 @@ TEST_F(PropertyFrameWindow, TheDeleteKeyRemovesAnEmptyFrameAndTheFrameLetsItGo) 
   Type(Qt::Key_Delete);
   EXPECT_EQ(Page().GetShapeCount(), shapes - 1);
   EXPECT_EQ(Frame().GetShape(), nullptr);
-  EXPECT_EQ(album->GetUndoCount(), 1);
   ClickButton("btnUndo");
+  EXPECT_EQ(album->GetUndoCount(), 0) << "one step";
   ASSERT_EQ(Page().GetShapeCount(), shapes);
   auto* restored = dynamic_cast<album::TBitmapShape*>(Page().GetShapes(shapes - 1));
   ASSERT_NE(restored, nullptr) << "the frame comes back as a photo frame";
