@@ -270,8 +270,6 @@ void TEditorViewControls::HookDocument(album::TDocument& document) {
     if (page) TViewOverlay::PagePainted(*page, bitmap, mode);
   };
   document.SetAlertDialogs(&FAlerts);
-  // Delete goes through the property editor's delete command (below), not the engine's.
-  document.SetDeleteKeyEnabled(false);
   ShowPageNumberChecks();
   HookPropertyEditor();
   // Only the page view: the property frame's text boxes keep their own Delete key.
