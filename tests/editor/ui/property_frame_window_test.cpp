@@ -109,6 +109,13 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
     return shape;
   }
 
+  template <class T>
+  T& AddText(float left, float top, const char* text) {
+    T& shape = Add<T>(left, top);
+    shape.SetText(text);
+    return shape;
+  }
+
   // The tabs the frame offers, by name.
   std::string OfferedTabs() {
     auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
@@ -251,12 +258,9 @@ TEST_F(PropertyFrameWindow, EachKindOfShapeShowsItsTabsInTheEditionPane) {
   album::TBitmapShape& photo = Photo();
   auto& clipart = Add<album::TClipartShape>(120, 20);
   clipart.SetFileName(photo.GetFileName());
-  auto& text = Add<album::TTextShape>(200, 20);
-  text.SetText("Hola");
-  auto& memo = Add<album::TMemoShape>(280, 20);
-  memo.SetText("Un texto");
-  auto& bubble = Add<album::TBubbleShape>(360, 20);
-  bubble.SetText("Hola");
+  auto& text = AddText<album::TTextShape>(200, 20, "Hola");
+  auto& memo = AddText<album::TMemoShape>(280, 20, "Un texto");
+  auto& bubble = AddText<album::TBubbleShape>(360, 20, "Hola");
   auto& forma = Add<album::TFormaShape>(440, 20);
   auto& calendar = Add<album::TCalendarShape>(20, 150);
   album::TBackGround& background =
@@ -349,12 +353,9 @@ void ChoosePage(QWidget& frame, const char* pager, const char* caption) {
 }
 
 TEST_F(PropertyFrameWindow, TheTextKindsCommandsChangeThePageAndUndoInOneStep) {
-  auto& text = Add<album::TTextShape>(200, 20);
-  text.SetText("Hola");
-  auto& memo = Add<album::TMemoShape>(280, 20);
-  memo.SetText("Un texto");
-  auto& bubble = Add<album::TBubbleShape>(360, 100);
-  bubble.SetText("Hola");
+  auto& text = AddText<album::TTextShape>(200, 20, "Hola");
+  auto& memo = AddText<album::TMemoShape>(280, 20, "Un texto");
+  auto& bubble = AddText<album::TBubbleShape>(360, 100, "Hola");
 
   ClickShape(text);
   ASSERT_EQ(Frame().GetShape(), &text);
@@ -458,8 +459,7 @@ TEST_F(PropertyFrameWindow, BrightnessSaturationAndContrastKeepToTheirOwnValues)
 }
 
 TEST_F(PropertyFrameWindow, TheSpellingOfAMemoReplacesAWordFromTheSuggestions) {
-  auto& memo = Add<album::TMemoShape>(200, 20);
-  memo.SetText("Mi ortografia");
+  auto& memo = AddText<album::TMemoShape>(200, 20, "Mi ortografia");
   ClickShape(memo);
   ASSERT_EQ(Frame().GetShape(), &memo);
   foundation::TScriptedDialogRunner dialogs;
@@ -486,8 +486,7 @@ TEST_F(PropertyFrameWindow, SpellingWithoutADictionarySaysTheCheckerCouldNotStar
       fs::exists(connect, error) ? testsupport::ReadFileBytes(connect) : std::string();
   testsupport::WriteFileBytes(
       connect, before + "\r\n[SPELLING]\r\nFOLDER=" + (dir_ / "none").string() + "\r\n");
-  auto& memo = Add<album::TMemoShape>(200, 20);
-  memo.SetText("Mi ortografia");
+  auto& memo = AddText<album::TMemoShape>(200, 20, "Mi ortografia");
   ClickShape(memo);
   foundation::TScriptedDialogRunner dialogs;
   dialogs.AnswerMessage(QMessageBox::Ok);
