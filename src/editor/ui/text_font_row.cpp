@@ -66,6 +66,8 @@ QToolButton* TTextFontRow::Toggle(const char* name, const char* text) {
   button->setObjectName(name);
   button->setText(text);
   button->setCheckable(true);
+  // Never narrower than its text.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
 }
 

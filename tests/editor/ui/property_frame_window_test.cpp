@@ -18,6 +18,7 @@
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -137,9 +138,31 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
       controltest::ClickOn(*bar, bar->tabRect(i).center());
       Settle();
       if (pager->currentIndex() != i) faults += "tab " + std::to_string(i) + " not reached\n";
-      faults += CheckShown(*static_cast<QScrollArea*>(pager->currentWidget()));
+      auto& tab = *static_cast<QScrollArea*>(pager->currentWidget());
+      faults += CheckShown(tab);
+      // And each page of the text panels' own pagers.
+      for (QTabWidget* pages : tab.findChildren<QTabWidget*>()) {
+        if (!pages->isVisibleTo(&window)) continue;
+        for (int page = 0; page < pages->count(); ++page) {
+          ChoosePageTab(*pages, page);
+          faults += CheckShown(tab);
+        }
+      }
     }
     return faults;
+  }
+
+  // The tab clicked where it shows, its pager's arrows clicked first while it lies out of sight.
+  static void ChoosePageTab(QTabWidget& pages, int index) {
+    QTabBar& bar = *pages.tabBar();
+    QToolButton* next = nullptr;
+    for (QToolButton* arrow : bar.findChildren<QToolButton*>())
+      if (arrow->arrowType() == Qt::RightArrow) next = arrow;
+    for (int step = 0; step < pages.count() && !bar.rect().contains(bar.tabRect(index)); ++step)
+      if (next && next->isVisible()) controltest::ClickOn(*next);
+    controltest::ClickOn(bar, bar.tabRect(index).center());
+    Settle();
+    EXPECT_EQ(pages.currentIndex(), index) << pages.objectName().toStdString();
   }
 
   std::string CheckShown(QScrollArea& tab) {
@@ -164,6 +187,8 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
                   std::to_string(frame.right()) + "\n";
       else if (needs.isValid() && (at.width() < needs.width() || at.height() < needs.height()))
         faults += name + " smaller than it needs\n";
+      else if (control->inherits("QAbstractButton") && at.width() < control->sizeHint().width())
+        faults += name + " cuts its text\n";
     }
     if (tab.widget()->height() > tab.viewport()->height() && !tab.verticalScrollBar()->isVisible())
       faults += tab.objectName().toStdString() + " cut at the bottom\n";
