@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -536,6 +537,9 @@ TEST_F(PropertyFrameWindow, TheBackgroundsTabShowsItsColourFrameAboveTheThumbnai
   for (QWidget* thumbnails : tab->findChildren<sources::TThumbnailView*>())
     EXPECT_GE(thumbnails->y(), colours->geometry().bottom()) << "the thumbnails lie below";
 
+  EXPECT_EQ(colours->Swatch().grab().toImage().pixel(25, 45), qRgb(0, 0, 0))
+      << "a fresh frame offers plain black over the whole swatch";
+
   foundation::TScriptedDialogRunner dialogs;
   dialogs.AnswerDialog([](QDialog& dialog) {
     static_cast<QColorDialog&>(dialog).setCurrentColor(Qt::red);
@@ -545,6 +549,9 @@ TEST_F(PropertyFrameWindow, TheBackgroundsTabShowsItsColourFrameAboveTheThumbnai
   EXPECT_TRUE(foundation::Child<QRadioButton>(*colours, "rbUseColors2")->isChecked());
   EXPECT_EQ(colours->Fill().EndColor(), 0x0000FFu);
   QWidget& swatch = colours->Swatch();
+  const QImage shown = swatch.grab().toImage();
+  EXPECT_EQ(shown.pixel(45, 45), shown.pixel(45, 5)) << "the gradient fills the whole swatch";
+  EXPECT_GT(qRed(shown.pixel(45, 45)), qRed(shown.pixel(3, 45)));
   EXPECT_EQ(&controltest::Under(window, swatch.mapTo(&window, swatch.rect().center())), &swatch)
       << "the user can take the swatch to drag it";
 }
