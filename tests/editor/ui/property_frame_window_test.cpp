@@ -571,6 +571,29 @@ TEST_F(PropertyFrameWindow, TheDeleteKeyOnASelectedPhotoFrameEmptiesItInOneUndoS
   EXPECT_EQ(album->GetUndoCount(), 0) << "one step";
 }
 
+// The photo comes back as the user left it: turned, in sepia, with its border.
+TEST_F(PropertyFrameWindow, UndoingTheDeleteBringsThePhotoBackWithItsCorrections) {
+  album::TBitmapShape& photo = Photo();
+  ClickShape(photo);
+  ChooseTab("PEncuadre");
+  ClickInFrame(*foundation::Child<QWidget>(Frame(), "btnRotaDre"));
+  ChooseTab("PEditar");
+  ClickInFrame(*foundation::Child<QWidget>(Frame(), "sepia"));
+  ChooseTab("PMarc");
+  ClickInFrame(*foundation::Child<QWidget>(Frame(), "CBMarcVisible"));
+  const std::string turns = photo.RotateHistoricText();
+  ASSERT_FALSE(turns.empty());
+  ClickShape(photo);
+  Type(Qt::Key_Delete);
+  ASSERT_TRUE(photo.GetEmpty());
+  ClickButton("btnUndo");
+  EXPECT_FALSE(photo.GetEmpty());
+  EXPECT_EQ(photo.RotateHistoricText(), turns);
+  EXPECT_NE(photo.FindEffect<album::TSepia>(), nullptr);
+  const auto* marc = photo.FindEffect<album::TMarc>();
+  EXPECT_TRUE(marc && marc->GetActive());
+}
+
 TEST_F(PropertyFrameWindow, TheDeleteKeyRemovesAnEmptyFrameAndTheFrameLetsItGo) {
   album::TBitmapShape& photo = Photo();
   ClickShape(photo);
