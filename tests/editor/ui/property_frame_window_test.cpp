@@ -592,6 +592,13 @@ TEST_F(PropertyFrameWindow, UndoingTheDeleteBringsThePhotoBackWithItsCorrections
   EXPECT_NE(photo.FindEffect<album::TSepia>(), nullptr);
   const auto* marc = photo.FindEffect<album::TMarc>();
   EXPECT_TRUE(marc && marc->GetActive());
+  // "Rehacer" empties it again, and a second "Deshacer" still brings everything back.
+  ClickButton("btnRedo");
+  EXPECT_TRUE(photo.GetEmpty());
+  EXPECT_EQ(photo.FindEffect<album::TSepia>(), nullptr);
+  ClickButton("btnUndo");
+  EXPECT_EQ(photo.RotateHistoricText(), turns);
+  EXPECT_NE(photo.FindEffect<album::TSepia>(), nullptr);
 }
 
 TEST_F(PropertyFrameWindow, TheDeleteKeyRemovesAnEmptyFrameAndTheFrameLetsItGo) {
