@@ -2,9 +2,9 @@
 # Completes a staged sample installation with what is made rather than kept in the sources: the
 # labelled stand-in artwork of "recursos/" (icons, logos, cliparts, frames, masks, vector shapes,
 # textures), the resource folders' "index.rec" as the program writes them, and the sample product
-# templates in the lab stand-in's FTP albums tree and, for the batch mode, in "batch/Álbumes/".
-# Everything goes through pbtool, so the
-# pictures and packages are the project's own encoders' and writers'.
+# templates in the lab stand-in's FTP albums tree and, for the batch mode, in "batch/Álbumes/";
+# and the stand-in's TLS certificate. The pictures and packages go through pbtool, so they are
+# the project's own encoders' and writers'.
 # usage: tools/stage-sample.sh PBTOOL DIST_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -117,3 +117,14 @@ mkdir -p "$batch"
 picture "$batch/logo.png" 100 62 B85450 "Álbumes"
 template ALB2020 200
 template ALB3030 300
+
+# The lab stand-in serves https under a certificate of its own, made once per installation;
+# connect.cfg trusts it ([SOAP] CAFILE) and tools/run-sample.sh hands it and its key to labsim.
+tls="$dist/labsim-tls"
+if [ ! -s "$bin/lab-certificate.pem" ] || [ ! -s "$tls/key.pem" ]; then
+  mkdir -p "$tls"
+  chmod 700 "$tls"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj /CN=127.0.0.1 \
+    -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout "$tls/key.pem" \
+    -out "$bin/lab-certificate.pem" >/dev/null 2>&1
+fi

@@ -165,6 +165,9 @@ class ProgramFlowTest : public ::testing::Test {
     options.secrets = Dist() / "bin" / "secrets.cfg";
     options.journal = root_ / "journal.jsonl";
     options.args = {"--ftp-port", "0", "--ftp-root", (Dist() / "labsim-ftp").string()};
+    // Over https, as `make run` serves it, under the certificate the sample trusts.
+    options.tls_cert = Dist() / "bin" / "lab-certificate.pem";
+    options.tls_key = Dist() / "labsim-tls" / "key.pem";
     return options;
   }
 

@@ -66,7 +66,7 @@ void TSendAlbum::InitializeSend(bool servedFromCache,
   std::erase(servers, std::string());
   FDistributorId = settings.DistributorId;
   FPayServices = settings.PayServices;
-  FPayScheme = settings.PayScheme;
+  FScheme = settings.UrlScheme;
   FBatchMode = settings.LiteOn;
   FFirstServer = servers.empty() ? "" : servers.front();
   if (!FBatchMode &&
@@ -76,7 +76,7 @@ void TSendAlbum::InitializeSend(bool servedFromCache,
     LoadSavedLogin();
     return;
   }
-  FFuncs = std::make_unique<foundation::TsoapFuncs>("http://", 0, settings.DbInterface,
+  FFuncs = std::make_unique<foundation::TsoapFuncs>(FScheme, 0, settings.DbInterface,
                                                     settings.ClientServices, servers);
   FClientId = -1;
   FCustomerMail.clear();
@@ -410,13 +410,13 @@ bool TSendAlbum::ReportSentFiles(const std::string& orderNumber, const std::stri
 
 std::string TSendAlbum::PaymentUrl(const std::string& language, const std::string& profCode) const {
   return TPaymentPage::Url(
-      FPayScheme, FPayServices,
+      FScheme, FPayServices,
       {Form.Email, Form.Password, TOrderRegistration::ReportDistributor(FDistributorId, profCode),
        language});
 }
 
 std::string TSendAlbum::WebUploadUrl(int copies, const std::string& language) const {
-  return TWebOrder::UploadUrl(FPayScheme, FPayServices, FDistributorId, copies, language);
+  return TWebOrder::UploadUrl(FScheme, FPayServices, FDistributorId, copies, language);
 }
 
 }  // namespace order

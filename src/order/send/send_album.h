@@ -156,7 +156,8 @@ class TSendAlbum {
   TSendPanel FPanel = TSendPanel::Direct;
   bool FNewCustomerForm = false;
   std::string FDistributorId;
-  std::string FPayServices, FPayScheme;
+  // The installation's scheme, before the services' hosts and the customer area's.
+  std::string FPayServices, FScheme;
   std::string FProductId, FProductCode;
   std::string FShopCode;
   std::string FFirstServer;

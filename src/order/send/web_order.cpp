@@ -41,7 +41,7 @@ std::string TWebOrder::UploadUrl(const std::string& scheme, const std::string& p
                                  const std::string& distributorId, int copies,
                                  const std::string& language) {
   const std::string host = payServices.substr(0, payServices.find('/'));
-  return scheme + "://" + host + "/httpuploads/entrada.aspx?dst=" + distributorId +
+  return scheme + host + "/httpuploads/entrada.aspx?dst=" + distributorId +
          "&copies=" + std::to_string(copies) + "&idm=" + language;
 }
 

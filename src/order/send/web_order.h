@@ -16,8 +16,8 @@ class TWebOrder {
   // copy fails; raises EOrderError "Error al copiar archivo" then.
   static void CopyToDesktop(const std::filesystem::path& package,
                             const std::filesystem::path& copy);
-  // The upload page on the host of PAYSERVICES, with the configured scheme: the desktop
-  // browser opens only http and https addresses.
+  // The upload page on the host of PAYSERVICES, under the installation's scheme ("https://" or
+  // "http://"): the desktop browser opens only http and https addresses.
   static std::string UploadUrl(const std::string& scheme, const std::string& payServices,
                                const std::string& distributorId, int copies,
                                const std::string& language);

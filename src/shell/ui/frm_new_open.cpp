@@ -367,8 +367,10 @@ void TFrmNewOpen::BOpenClick() {
 
 void TFrmNewOpen::JvXPButton1Click() {
   const foundation::TUserData userData = foundation::TUserData::ForInstallation();
+  const foundation::TConnectSettings settings = foundation::TConnectSettings::Read();
   TCustomerAreaLink::TParts area;
-  area.PayServices = foundation::TConnectSettings::Read().PayServices;
+  area.Scheme = settings.UrlScheme;
+  area.PayServices = settings.PayServices;
   area.DistributorId = FDistributorId;
   area.ProfCode = TProfLogin::GetProfCode();
   area.LoggedIn = FServices.CustomerLoggedIn && FServices.CustomerLoggedIn();
@@ -397,8 +399,8 @@ TWNDMail& TFrmNewOpen::MailWindow() {
 }
 
 TContactMail TFrmNewOpen::ContactMail() const {
-  return TContactMail(FServers, FServicePath, FDistributorId, FStyle.SuggestionMail,
-                      FServices.ApplicationName);
+  return TContactMail(foundation::TConnectSettings::Read().UrlScheme, FServers, FServicePath,
+                      FDistributorId, FStyle.SuggestionMail, FServices.ApplicationName);
 }
 
 void TFrmNewOpen::L2Click() {

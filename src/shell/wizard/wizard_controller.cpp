@@ -99,8 +99,8 @@ void TWizardController::Start(const std::string& customerId) {
                                             FEnvironment.ExecutableDir);
   FSettings = TWizardSettings::Read(FEnvironment.ConnectFile, FEnvironment.ExecutableDir);
   FCategoryLoader = std::make_unique<TCategoryLoader>(FSettings, FEnvironment.UserAppDir);
-  FWindows.Manual->SetManualService(FSettings.Servers, FSettings.CatalogueService,
-                                    FSettings.DistributorId);
+  FWindows.Manual->SetManualService(FSettings.UrlScheme, FSettings.Servers,
+                                    FSettings.CatalogueService, FSettings.DistributorId);
   FCatalogue.Configure(FSettings);
   if (FSettings.BatchMode)
     packages::TNVT::SetResourcesDir(FEnvironment.ExecutableDir / ".." / "recursos" / "");
@@ -117,7 +117,8 @@ void TWizardController::Start(const std::string& customerId) {
       FWindows.Notices->Error("No hay productos en catálogo");
     else
       FWindows.Notices->DistributorWithoutProducts(
-          "http://" + ExtractHost(FSettings.Servers.empty() ? "" : FSettings.Servers.front()));
+          FSettings.UrlScheme +
+          ExtractHost(FSettings.Servers.empty() ? "" : FSettings.Servers.front()));
     FWindows.Host->Quit();
     FStartFailed = true;
   }

@@ -13,7 +13,8 @@ namespace order {
 namespace {
 
 TEST(WebOrderTest, UploadPageGetsTheConfiguredScheme) {
-  const std::string url = TWebOrder::UploadUrl("https", "lab.example:8443/pay/", "2051", 3, "es");
+  const std::string url =
+      TWebOrder::UploadUrl("https://", "lab.example:8443/pay/", "2051", 3, "es");
   EXPECT_EQ(url, "https://lab.example:8443/httpuploads/entrada.aspx?dst=2051&copies=3&idm=es");
   EXPECT_TRUE(foundation::TUtil::IsWebAddress(url)) << "the desktop browser opens it";
 }

@@ -21,6 +21,7 @@
 #include "shell/ui/wnd_mail.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/test_certificate.h"
 
 namespace shell {
 namespace {
@@ -374,6 +375,33 @@ TEST_F(StartPageTest, TheContactMailGoesToTheDistributorsAddress) {
   EXPECT_EQ(sent[0]["subject"], "Buzón de contacto photobook");
   EXPECT_EQ(sent[0]["body"], "Hola\r\n\r\nAna\r\n600");
   EXPECT_EQ(page->MailWindow().windowTitle(), QStringLiteral("Envio al buzón de contacto"));
+}
+
+// An installation on https: the mailbox's service and the customer area's address (which
+// carries the password) take its scheme; the stand-in serves TLS only.
+TEST_F(StartPageTest, OverHttpsTheMailboxAndTheCustomerAreaTakeTheInstallationsScheme) {
+  const testsupport::TestCertificate certificate;
+  testsupport::LabsimOptions options = Options();
+  options.tls_cert = certificate.Certificate();
+  options.tls_key = certificate.Key();
+  const testsupport::LabsimServer lab(options);
+  std::string connect = testsupport::ReadFileBytes(installation_.Bin() / "connect.cfg");
+  connect.replace(
+      connect.find("[SOAP]\r\n"), 8,
+      "[SOAP]\r\nSCHEME=https://\r\nCAFILE=" + certificate.Certificate().string() + "\r\n");
+  testsupport::WriteFileBytes(installation_.Bin() / "connect.cfg", connect);
+  foundation::TUserData::ForInstallation().WriteLogin("ana@lab.example", "s3cr&t");
+  loggedIn_ = true;
+  const auto page = std::make_unique<TFrmNewOpen>(Services());
+  page->SetServiceData({lab.HostPort()}, "/dbinterface.asmx", "2051", "c9");
+  page->Initialize(false);
+  AnswerMail({"Ana", "600", "ana@lab.example", "Hola"});
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  Child<QPushButton>(*page, "L2")->click();
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("El E-mail se ha enviado correctamente")});
+  Child<QPushButton>(*page, "JvXPButton1")->click();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(opened_[0].starts_with("https://127.0.0.1:8089/pay/?eml=")) << "not the password";
 }
 
 TEST_F(StartPageTest, TheRequiredFieldsOfTheContactMailAreAskedFor) {

@@ -79,8 +79,7 @@ TEST_F(WizardControllerTest, StartShowsTheCategoriesOfTheServiceAndShrinksTheSpl
   EXPECT_EQ(fakes_.startPage.categories[0].ImagePath,
             (user_.path() / "app" / "MAIN_CATEGORIES" / "cat_albumes.png").string());
   EXPECT_TRUE(fakes_.startPage.categories[2].Link);
-  EXPECT_EQ(fakes_.startPage.categories[2].Url,
-            "http://127.0.0.1:8089/pay/movil?id_distribuidor=2051");
+  EXPECT_EQ(fakes_.startPage.categories[2].Url, lab.BaseUrl() + "/pay/movil?id_distribuidor=2051");
   EXPECT_TRUE(fs::exists(user_.path() / "app" / "MAIN_CATEGORIES" / "cat_albumes.png"))
       << "a missing category picture is fetched";
   EXPECT_TRUE(fakes_.events.Has("manual service 1 2051")) << "the empty IP2 is skipped";
@@ -115,9 +114,9 @@ TEST_F(WizardControllerTest, ANewVersionStopsTheStartUnlessTheUserGoesOn) {
   WriteConnect(lab, "2077");
   version_ = "v.0.1.0";
   Controller()->Start("");
-  EXPECT_TRUE(fakes_.events.Has(
-      "new version http://127.0.0.1:8089/pay/descargas/photobook-0.2.0-setup.run 279 "
-      "mandatory"));
+  EXPECT_TRUE(fakes_.events.Has("new version " + lab.BaseUrl() +
+                                "/pay/descargas/photobook-0.2.0-setup.run 279 mandatory"))
+      << testing::PrintToString(fakes_.events.list);
   EXPECT_TRUE(fakes_.events.Has("quit"));
   EXPECT_FALSE(fakes_.events.Has("start page")) << "the start page is not shown";
   EXPECT_FALSE(fakes_.events.Has("shrink splash"));
@@ -271,7 +270,7 @@ TEST_F(WizardControllerTest, CallbackCodesLeadFromWindowToWindow) {
     EXPECT_EQ(fakes_.events.list, c.expected) << c.name;
   }
   EXPECT_EQ(fakes_.editor.mode, TEditorOpenMode::AutomaticAlbum);
-  EXPECT_EQ(fakes_.editor.urls[0], "http://127.0.0.1:8089/recursos/cliparts/");
+  EXPECT_EQ(fakes_.editor.urls[0], lab.BaseUrl() + "/recursos/cliparts/");
 }
 
 TEST_F(WizardControllerTest, EditorExitCodes) {

@@ -217,8 +217,8 @@ class FakeNewVersion : public INewVersionPrompt {
 class FakeManual : public IManualService {
  public:
   explicit FakeManual(WizardEvents& e) : events(e) {}
-  void SetManualService(const std::vector<std::string>& servers, const std::string&,
-                        const std::string& distributor) override {
+  void SetManualService(const std::string&, const std::vector<std::string>& servers,
+                        const std::string&, const std::string& distributor) override {
     events.Add("manual service " + std::to_string(servers.size()) + " " + distributor);
   }
   bool OpenManual(bool) override { return false; }

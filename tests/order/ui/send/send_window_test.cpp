@@ -185,7 +185,9 @@ TEST_F(SendWindowTest, ConfirmedOrderOffersTheBasket) {
     ASSERT_EQ(loaded.size(), c.paymentShown ? 1u : 0u) << c.choice;
     if (c.paymentShown) {
       EXPECT_EQ(loaded[0], window_->Model().PaymentUrl("es", ""));
-      EXPECT_TRUE(loaded[0].starts_with("https://")) << loaded[0];
+      // Under the installation's one scheme: the test's stand-in serves plain HTTP.
+      EXPECT_TRUE(loaded[0].starts_with("http://" + installation_.Lab().HostPort() + "/pay/"))
+          << loaded[0];
     }
   }
 }
