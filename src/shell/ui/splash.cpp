@@ -24,7 +24,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kPanelHeight = 158;
+constexpr int kPanelHeight = 176;
 constexpr const char* kCustomerEdition = "QUIRN";
 
 const char* KeyOf(TSplashMessage message) {
@@ -148,6 +148,8 @@ void TSplash::BuildPanel() {
   add("JvXPButton2", "Nuevo registro", 1, &TSplash::JvXPButton2Click);
   add("JvXPButton1", "Cancelar", 2, &TSplash::JvXPButton1Click);
   add("btnModif", "Aceptar", 3, &TSplash::btnModifClick);
+  // The version at the bottom left, on a row of its own below the buttons.
+  grid->addWidget(FVersion, 5, 0, 1, 4);
 }
 
 void TSplash::FormCreate() {
@@ -188,9 +190,7 @@ void TSplash::ShowLoginPanel() {
   setFixedSize(width, FPicture->height() + kPanelHeight);
   FPicture->move((width - FPicture->width()) / 2, 0);
   FPanel->setGeometry(0, FPicture->height(), width, kPanelHeight);
-  FVersion->move(8, height() - 20);
   FVersion->show();
-  FVersion->raise();
   FLogin.Prepare();
   const TRememberedLogin remembered = FLogin.LoadLogin();
   FMail->setText(QString::fromStdString(remembered.Mail));
@@ -221,10 +221,15 @@ void TSplash::JvXPButton2Click() {
     TWaitCursor wait;
     page = FLogin.RegistrationPage();
   }
-  if (page.empty())
-    Tell(MessageText(TSplashMessage::NoRegistrationPage));
-  else
-    foundation::TUtil::OpenInInternetExplorer(page);
+  try {
+    if (!page.empty()) {
+      foundation::TUtil::OpenInInternetExplorer(page);
+      return;
+    }
+  } catch (const std::exception&) {
+    // A desktop without a browser for the page: told below like a page that is not known.
+  }
+  Tell(MessageText(TSplashMessage::NoRegistrationPage));
 }
 
 void TSplash::JvXPButton1Click() { QCoreApplication::quit(); }
