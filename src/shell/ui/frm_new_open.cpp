@@ -78,8 +78,9 @@ TStartPageServices TStartPageServices::ForInstallation() {
 
 TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
     : FServices(std::move(services)),
-      FWebHolder(new QWidget(this)),
-      FLogo(new QLabel(this)),
+      FMainArea(new QWidget(this)),
+      FWebHolder(new QWidget(FMainArea)),
+      FLogo(new QLabel(FMainArea)),
       FStrip(new QLabel(this)),
       FInfo(new QLabel(this)),
       FCategoryBox(new QWidget),
@@ -96,6 +97,7 @@ TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
       FNoMoreHelp(new QCheckBox(QStringLiteral("No mostrar mensajes de ayuda"), this)),
       FTexts(new foundation::TLinkedTranslator(*this, "TFrmNewOpen")) {
   setObjectName(QStringLiteral("FrmNewOpen"));
+  FMainArea->setObjectName(QStringLiteral("PMain"));
   FWebHolder->setObjectName(QStringLiteral("PWeb"));
   new QVBoxLayout(FWebHolder);
   FWebHolder->layout()->setContentsMargins(0, 0, 0, 0);
@@ -118,13 +120,16 @@ TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
   for (QPushButton* button : {FSpanish, FCatalan, FPortuguese}) languages->addWidget(button);
   navigation->addLayout(languages);
   navigation->addWidget(FNoMoreHelp);
+  // The logo is placed by hand inside the main area, never over the navigation pane.
+  auto* area = new QVBoxLayout(FMainArea);
+  area->setContentsMargins(0, 0, 0, 0);
+  area->addWidget(FWebHolder);
   auto* main = new QVBoxLayout;
   main->addWidget(FInfo);
-  main->addWidget(FWebHolder, 1);
+  main->addWidget(FMainArea, 1);
   auto* page = new QHBoxLayout(this);
   page->addLayout(navigation);
   page->addLayout(main, 1);
-  FLogo->setParent(this);
   FLogo->hide();
 
   const auto guarded = [this](const char* where, void (TFrmNewOpen::*handler)()) {

@@ -121,6 +121,8 @@ class TFrmNewOpen : public QWidget, public IStartPage {
   int FCloseState = 2;
   std::unique_ptr<IWebPanel> FWeb;
   std::unique_ptr<TWNDMail> FMail;
+  // The main area beside the navigation pane: the distributor's page, or offline the logo.
+  QWidget* FMainArea;
   QWidget* FWebHolder;
   QLabel* FLogo;
   QLabel* FStrip;

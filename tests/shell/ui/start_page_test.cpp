@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,7 +165,9 @@ TEST_F(StartPageTest, OfflineTheLogoShowsAndTheMailboxesAreOff) {
   }
 }
 
-TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfThePage) {
+// Offline, the logo takes 70 % of the main area beside the navigation pane, centred there: it
+// never covers the categories.
+TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfTheMainArea) {
   online_ = false;
   const std::filesystem::path folder = installation_.Bin() / ".." / "recursos" / "principal";
   std::filesystem::create_directories(folder);
@@ -171,13 +176,26 @@ TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfThePage) {
   ASSERT_TRUE(logo.save(QString::fromStdString((folder / "logo.png").string())));
   const auto page = Page();
   page->resize(1000, 640);
+  page->show();
+  QCoreApplication::processEvents();
   page->Initialize(false);
-  const QImage shown = Child<QLabel>(*page, "ImgLogo")->pixmap().toImage();
-  ASSERT_EQ(shown.size(), QSize(700, 448));
-  EXPECT_EQ(qAlpha(shown.pixel(0, 224)), 0) << "left of the picture: transparent";
-  EXPECT_EQ(shown.pixel(699, 224), QColor(Qt::darkBlue).rgb()) << "the picture ends at the right";
-  EXPECT_EQ(shown.pixel(700 - 224, 224), QColor(Qt::darkBlue).rgb()) << "224 wide, 448 high";
-  EXPECT_EQ(qAlpha(shown.pixel(700 - 226, 224)), 0);
+  const QWidget* area = Child<QWidget>(*page, "PMain");
+  const QLabel* shown = Child<QLabel>(*page, "ImgLogo");
+  const auto inPage = [&](const QWidget* widget) {
+    return QRect(widget->mapTo(page.get(), QPoint(0, 0)), widget->size());
+  };
+  const QSize box(int(std::lround(area->width() * 0.7)), int(std::lround(area->height() * 0.7)));
+  EXPECT_EQ(shown->size(), box);
+  EXPECT_EQ(inPage(shown).center(), inPage(area).center());
+  EXPECT_FALSE(inPage(shown).intersects(inPage(Child<QWidget>(*page, "SBCategories"))));
+  const QImage picture = shown->pixmap().toImage();
+  ASSERT_EQ(picture.size(), box);
+  const int y = box.height() / 2, wide = box.height() / 2;
+  EXPECT_EQ(qAlpha(picture.pixel(0, y)), 0) << "left of the picture: transparent";
+  EXPECT_EQ(picture.pixel(box.width() - 1, y), QColor(Qt::darkBlue).rgb()) << "ends at the right";
+  EXPECT_EQ(picture.pixel(box.width() - wide, y), QColor(Qt::darkBlue).rgb()) << "half as wide";
+  EXPECT_EQ(qAlpha(picture.pixel(box.width() - wide - 2, y)), 0);
+  page->hide();
 }
 
 TEST_F(StartPageTest, ALogoThatCannotBeDecodedEndsTheProgram) {
