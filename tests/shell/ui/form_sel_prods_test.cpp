@@ -175,9 +175,13 @@ TEST_F(FormSelProdsTest, ClosingTheWindowStopsARunningDownloadFirst) {
   EXPECT_FALSE(fs::exists(Templates() / "alb2020.nvt2"));
 }
 
-TEST_F(FormSelProdsTest, AnteriorLeadsBack) {
+// "Anterior" leaves the window: nothing stays behind the start page that closing would end
+// the program with.
+TEST_F(FormSelProdsTest, AnteriorLeadsBackAndLeavesTheWindow) {
+  ASSERT_TRUE(window_->isVisible());
   window_->Browser().btnback->click();
   EXPECT_EQ(done_, std::vector<int>{1});
+  EXPECT_FALSE(window_->isVisible());
 }
 
 TEST_F(FormSelProdsTest, TheOtherCategoryShowsItsOwnProducts) {
