@@ -199,7 +199,11 @@ bool TSendAlbum::ChannelNext(const TSendContext& context) {
     LoginMail = session->Mail;
     LoginPassword = session->Password;
   }
-  return Login();
+  if (Login()) return true;
+  // The lab did not answer: the splash's login still holds, and the channel page's "Siguiente"
+  // tries it again. A login the lab refused needs the login page.
+  if (FServiceFailed) FPage = TSendPage::Channel;
+  return false;
 }
 
 void TSendAlbum::ShowRegistrationChoice() {
@@ -247,10 +251,12 @@ foundation::TsoapFuncs& TSendAlbum::Funcs() {
 }
 
 bool TSendAlbum::ServiceCall(const std::function<void()>& call) {
+  FServiceFailed = false;
   try {
     call();
     return true;
   } catch (const std::exception&) {
+    FServiceFailed = true;
     FDialogs.Show(Error(kServiceError));
     return false;
   }

@@ -154,6 +154,7 @@ class TSendAlbum {
   TPreparation FPreparation = TPreparation::Preparing;
   TSendPage FPage = TSendPage::None;
   TSendPanel FPanel = TSendPanel::Direct;
+  bool FServiceFailed = false;  // the last service call got no answer
   bool FNewCustomerForm = false;
   std::string FDistributorId;
   // The installation's scheme, before the services' hosts and the customer area's.

@@ -13,7 +13,7 @@ class TWebOrder {
   static std::filesystem::path DesktopCopy(const std::filesystem::path& desktop,
                                            const std::string& compiledExt);
   // Puts a whole copy of the package in place of an earlier one, which stays intact when the
-  // copy fails; raises EOrderError "Error al copiar archivo" then.
+  // copy fails; raises EOrderError "Error al copiar archivo" then. A missing folder is made.
   static void CopyToDesktop(const std::filesystem::path& package,
                             const std::filesystem::path& copy);
   // The upload page on the host of PAYSERVICES, under the installation's scheme ("https://" or

@@ -142,6 +142,25 @@ TEST_F(SendAlbumTest, SplashLoginIsSubmittedFromMemoryWhenNotRemembered) {
   EXPECT_EQ(installation_.Lab().Journal().back()["operation"], "getClientData");
 }
 
+// The lab did not answer the splash's login at the order: the channel page stays, so that the
+// customer's next "Siguiente" tries it again instead of landing on a login page. A login the
+// lab refuses does open the login page.
+TEST_F(SendAlbumTest, TheSplashLoginKeepsHoldingThroughAConnectionError) {
+  auto window = Prepared();
+  foundation::TCustomerSession::Set({kMail, kPassword});
+  installation_.Lab().SetFault("reset", "getClientId", 2);
+  EXPECT_FALSE(window->ChannelNext({true, ""}));
+  EXPECT_EQ(dialogs_.Take(), std::vector<TSendNotice>{TSendNotice(K::Error, 38)});
+  EXPECT_EQ(window->Page(), TSendPage::Channel);
+  EXPECT_TRUE(window->ChannelNext({true, ""})) << "tried again";
+  EXPECT_EQ(window->Page(), TSendPage::Send);
+
+  foundation::TCustomerSession::Set({kMail, "otra"});
+  auto refused = Prepared();
+  EXPECT_FALSE(refused->ChannelNext({true, ""}));
+  EXPECT_EQ(refused->Page(), TSendPage::Login);
+}
+
 TEST_F(SendAlbumTest, ChannelLeadsToTheChoiceOrTheLogin) {
   auto window = Prepared();
   EXPECT_FALSE(window->ChannelNext({false, ""}));

@@ -58,6 +58,16 @@ TEST(WebOrderTest, FailedCopyKeepsTheEarlierOne) {
   EXPECT_GE(keptOld, 3) << "open, writes and sync were each tried";
 }
 
+// A user without a desktop folder (a fresh account, another language's folder name) still
+// gets the copy.
+TEST(WebOrderTest, AMissingDesktopFolderIsMadeForTheCopy) {
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir / "send.nvb3", "the package");
+  const std::filesystem::path copy = dir / "home" / "Escritorio" / "pedido.nvb3";
+  TWebOrder::CopyToDesktop(dir / "send.nvb3", copy);
+  EXPECT_EQ(testsupport::ReadFileBytes(copy), "the package");
+}
+
 TEST(WebOrderTest, MissingPackageIsACopyError) {
   testsupport::TempDir dir;
   EXPECT_THROW(TWebOrder::CopyToDesktop(dir / "none.nvb3", dir / "pedido.nvb3"), EOrderError);
