@@ -15,6 +15,7 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "../shell_fixture.h"
+#include "foundation/lang/translated_windows.h"
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/settings/user_data.h"
@@ -96,6 +97,18 @@ class StartPageTest : public ::testing::Test {
     return page;
   }
   QStringList Messages() const { return foundation::MessageTexts(dialogs_); }
+  std::filesystem::path Resources() const { return installation_.Bin() / ".." / "recursos"; }
+  // A language file carrying every translated window in Catalan, and in Portuguese when asked,
+  // with the start page's "Abrir proyecto guardado" among its texts.
+  void WriteLanguageFile(bool portuguese, const std::string& startPage = "") const {
+    std::string text;
+    for (const std::string_view window : foundation::TranslatedWindows()) {
+      text += "[" + std::string(window) + "]\nCaption\tTítulo\tTítol" +
+              (portuguese ? "\tTítulo" : "") + "\n";
+      if (window == "TFrmNewOpen") text += startPage;
+    }
+    testsupport::WriteFileBytes(Resources() / "lang.sil", text);
+  }
   // The arguments of each sendMail the lab took.
   std::vector<nlohmann::json> Sent() const {
     std::vector<nlohmann::json> sent;
@@ -272,9 +285,9 @@ TEST_F(StartPageTest, TheProfessionalDistributorLogsInAtCreationAndLinksCarryThe
 }
 
 TEST_F(StartPageTest, ALanguageButtonSwitchesThePageAndTheCategories) {
-  testsupport::WriteFileBytes(installation_.Bin() / ".." / "recursos" / "lang.sil",
-                              "[TFrmNewOpen]\nBOpen\tAbrir proyecto guardado\tObrir projecte "
-                              "desat\tAbrir projeto guardado\n");
+  WriteLanguageFile(true,
+                    "BOpen\tAbrir proyecto guardado\tObrir projecte desat\tAbrir projeto "
+                    "guardado\n");
   edition_ = "QUIRN";
   const auto page = Page();
   page->Initialize(false);
@@ -341,7 +354,9 @@ TEST_F(StartPageTest, WithoutDistributorOrServerTheProgramEnds) {
   EXPECT_EQ(quits_, 1);
 }
 
+// With a language file that carries every translated window in Catalan and Portuguese.
 TEST_F(StartPageTest, TheLanguageButtonsFollowTheEdition) {
+  WriteLanguageFile(true);
   for (const char* edition : {"QUIRN", "TOVEL", ""}) {
     edition_ = edition;
     const auto page = Page();
@@ -351,6 +366,26 @@ TEST_F(StartPageTest, TheLanguageButtonsFollowTheEdition) {
     EXPECT_EQ(Child<QPushButton>(*page, "BPt")->isVisibleTo(page.get()), quirn) << edition;
     EXPECT_EQ(Child<QPushButton>(*page, "BMemvia")->isVisibleTo(page.get()), quirn) << edition;
   }
+}
+
+// Only a language the installation's file has for every window is offered: the sample's file,
+// which carries a few windows only, offers none; with Catalan alone, Spanish and Catalan.
+TEST_F(StartPageTest, OnlyTheLanguagesTheInstallationHasAreOffered) {
+  edition_ = "QUIRN";
+  const auto shown = [&](const char* button) {
+    const auto page = Page();
+    return Child<QPushButton>(*page, button)->isVisibleTo(page.get());
+  };
+  std::filesystem::copy_file(
+      std::filesystem::path(PB_SOURCE_DIR) / "resources" / "recursos" / "lang.sil",
+      Resources() / "lang.sil");
+  for (const char* button : {"BEsp", "BCat", "BPt"}) EXPECT_FALSE(shown(button)) << button;
+  WriteLanguageFile(false);
+  EXPECT_TRUE(shown("BEsp"));
+  EXPECT_TRUE(shown("BCat"));
+  EXPECT_FALSE(shown("BPt"));
+  std::filesystem::remove(Resources() / "lang.sil");
+  for (const char* button : {"BEsp", "BCat", "BPt"}) EXPECT_FALSE(shown(button)) << button;
 }
 
 TEST_F(StartPageTest, TheManualThatIsNotThereIsTold) {
