@@ -231,6 +231,10 @@ class ProgramFlowTest : public ::testing::Test {
   // The save question answered with that project of the projects folder.
   void AnswerSaveAs(const fs::path& project) {
     dialogs_.AnswerDialog([project](QDialog& dialog) {
+      // Qt's own dialog in the program's language.
+      const QLabel* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+      EXPECT_TRUE(lookIn != nullptr && lookIn->text() == QStringLiteral("Ver en:"))
+          << (lookIn ? lookIn->text().toStdString() : "no label");
       static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(project.string()));
       return int(QDialog::Accepted);
     });

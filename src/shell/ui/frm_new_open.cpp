@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "foundation/lang/lang_file.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/data_module.h"
@@ -20,6 +21,7 @@
 #include "foundation/settings/user_protection.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/linked_translator.h"
+#include "foundation/ui/qt_translations.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
@@ -180,7 +182,8 @@ void TFrmNewOpen::FormCreate() {
     FProfessional = true;
     if (!FServices.ProfessionalLogin(distributorId)) FServices.Quit();
   }
-  const TEditionButtons buttons = TStartPagePlan::ButtonsForEdition(FServices.EditionCode);
+  const TEditionButtons buttons = TStartPagePlan::OnlyCarriedLanguages(
+      TStartPagePlan::ButtonsForEdition(FServices.EditionCode), LanguageFile().get());
   FSpanish->setVisible(buttons.Spanish);
   FCatalan->setVisible(buttons.Catalan);
   FPortuguese->setVisible(buttons.Portuguese);
@@ -318,6 +321,15 @@ void TFrmNewOpen::resizeEvent(QResizeEvent* event) {
   }
 }
 
+std::unique_ptr<foundation::TLangFile> TFrmNewOpen::LanguageFile() const {
+  try {
+    return std::make_unique<foundation::TLangFile>(
+        foundation::TLangFile::Load(Resources() / "lang.sil"));
+  } catch (const std::exception&) {
+    return nullptr;  // no file, or one that cannot be read: the windows' own language only
+  }
+}
+
 std::string TFrmNewOpen::LangCode() const {
   std::string code = "es";
   foundation::TDataModule1::GetInstance().GetLangCode(code);
@@ -450,6 +462,7 @@ void TFrmNewOpen::SetLanguage(int languageIndex) {
   data.LangIndex = languageIndex;
   data.siLang_Splash.SetActiveLanguage(languageIndex);
   if (FTexts->ActiveLanguage() != languageIndex) FTexts->SetActiveLanguage(languageIndex);
+  foundation::TQtTranslations::Follow(LangCode());
   TranslateCategories();
 }
 

@@ -20,8 +20,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace foundation {
+class TLangFile;
 class TLinkedTranslator;
-}
+}  // namespace foundation
 
 namespace shell {
 
@@ -103,6 +104,7 @@ class TFrmNewOpen : public QWidget, public IStartPage {
   void TranslateCategories();
   std::string Caption(const TCategoria& category) const;
   std::string LangCode() const;
+  std::unique_ptr<foundation::TLangFile> LanguageFile() const;
   std::optional<TProfessional> Professional() const;
   TContactMail ContactMail() const;
   void SendMail(const TMailMessage& message);
