@@ -184,6 +184,14 @@ TEST_F(FormSelProdsTest, AnteriorLeadsBackAndLeavesTheWindow) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+// The window's own title bar names it, in letters of the bar's height, beside its marks.
+TEST_F(FormSelProdsTest, TheTitleBarShowsTheWindowsCaption) {
+  const QLabel* title = Child<QLabel>(*window_, "titol");
+  EXPECT_EQ(title->text(), QStringLiteral("Crear un nuevo álbum"));
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_GE(title->height(), title->fontMetrics().height());
+}
+
 TEST_F(FormSelProdsTest, TheOtherCategoryShowsItsOwnProducts) {
   window_->findChildren<foundation::TJvXPButton*>("TJvxpButtonCat")[1]->click();
   EXPECT_EQ(window_->Browser().SelectedAlbum()->ProductId, "CALA4");
