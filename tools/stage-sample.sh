@@ -83,8 +83,8 @@ themed maquetador 24 minimizar.png=ui/window-minimize-symbolic.symbolic.png \
 picture "$res/maquetador/barra_prog.png" 400 24 B7E1CD " "
 picture "$res/maquetador/alert1.jpg" 100 100 FFE599 "pliegue"
 picture "$res/maquetador/alert2.jpg" 100 100 FFE599 "márgenes"
-mkdir -p "$res/principal" "$res/logos"
-picture "$res/principal/abrir.png" 48 48 9FC5E8 "abrir"
+themed principal 48 abrir.png=document-open
+mkdir -p "$res/logos"
 picture "$res/principal/logo.png" 320 120 F6B26B "Photobook (muestra)"
 picture "$res/logos/logo.png" 320 120 F6B26B "Photobook (muestra)"
 picture "$res/logos/logo2.png" 200 40 F6B26B "Photobook"

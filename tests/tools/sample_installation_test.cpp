@@ -199,33 +199,37 @@ TEST_F(SampleInstallation, EveryPictureTheWindowsLoadIsThereAndDecodes) {
 // transparent ground, as wide or as tall as half the picture at least, where a stand-in was an
 // opaque square whose label shrank to nothing on a button.
 TEST_F(SampleInstallation, TheButtonPicturesAreMarksOfAnIconThemeWithItsLicence) {
-  for (const char* folder : {"ico", "maquetador"}) {
+  const auto expectMark = [](const fs::path& file) {
+    platform::TBitmap32 picture;
+    ASSERT_TRUE(foundation::LoadFileToBitmap32(file, picture, false)) << file;
+    int left = picture.Width(), right = -1, top = picture.Height(), bottom = -1, clear = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        if ((picture.Pixel(x, y) >> 24) < 0x20) {
+          ++clear;
+          continue;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GT(clear, 0) << file << ": a mark on a transparent ground";
+    EXPECT_GE(2 * std::max(right - left + 1, bottom - top + 1), picture.Height())
+        << file << ": a mark one can see";
+  };
+  for (const char* folder : {"ico", "maquetador", "principal"})
     EXPECT_NE(testsupport::ReadFileBytes(Resources() / folder / "ICONOS-LICENCIA.txt")
                   .find("CC-BY-SA-3.0"),
               std::string::npos)
         << folder;
+  for (const char* folder : {"ico", "maquetador"})
     for (const auto& entry : fs::directory_iterator(Resources() / folder)) {
       const fs::path& file = entry.path();
-      if (file.extension() != ".png" || file.filename() == "barra_prog.png") continue;
-      platform::TBitmap32 picture;
-      ASSERT_TRUE(foundation::LoadFileToBitmap32(file, picture, false)) << file;
-      int left = picture.Width(), right = -1, top = picture.Height(), bottom = -1, clear = 0;
-      for (int y = 0; y < picture.Height(); ++y)
-        for (int x = 0; x < picture.Width(); ++x) {
-          if ((picture.Pixel(x, y) >> 24) < 0x20) {
-            ++clear;
-            continue;
-          }
-          left = std::min(left, x);
-          right = std::max(right, x);
-          top = std::min(top, y);
-          bottom = std::max(bottom, y);
-        }
-      EXPECT_GT(clear, 0) << file << ": a mark on a transparent ground";
-      EXPECT_GE(2 * std::max(right - left + 1, bottom - top + 1), picture.Height())
-          << file << ": a mark one can see";
+      if (file.extension() == ".png" && file.filename() != "barra_prog.png") expectMark(file);
     }
-  }
+  // The start page's open-project button; the folder's logo is the shop's own picture.
+  expectMark(Resources() / "principal" / "abrir.png");
 }
 
 TEST_F(SampleInstallation, TheRegistrationConditionsAreSpanishText) {

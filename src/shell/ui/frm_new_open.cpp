@@ -133,6 +133,7 @@ TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
   page->addLayout(navigation);
   page->addLayout(main, 1);
   FLogo->hide();
+  FMainArea->installEventFilter(this);
 
   const auto guarded = [this](const char* where, void (TFrmNewOpen::*handler)()) {
     return [this, where, handler] { platform::RunGuarded(where, [&] { (this->*handler)(); }); };
@@ -314,11 +315,11 @@ void TFrmNewOpen::FitLogo(const fs::path& file) {
   FLogo->setPixmap(QPixmap::fromImage(canvas));
 }
 
-void TFrmNewOpen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (FLogo->isVisible()) {
+// The main area's resize, also its first layout when the page shows, fits the logo anew.
+bool TFrmNewOpen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FMainArea && event->type() == QEvent::Resize && !FLogo->isHidden())
     platform::RunGuarded("TFrmNewOpen.Resize", [&] { LoadMainLogo(); });
-  }
+  return QWidget::eventFilter(watched, event);
 }
 
 std::unique_ptr<foundation::TLangFile> TFrmNewOpen::LanguageFile() const {

@@ -189,9 +189,10 @@ TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfTheMainArea
   ASSERT_TRUE(logo.save(QString::fromStdString((folder / "logo.png").string())));
   const auto page = Page();
   page->resize(1000, 640);
+  // As the controller does it: prepared, then shown; the first layout fits the logo.
+  page->Initialize(false);
   page->show();
   QCoreApplication::processEvents();
-  page->Initialize(false);
   const QWidget* area = Child<QWidget>(*page, "PMain");
   const QLabel* shown = Child<QLabel>(*page, "ImgLogo");
   const auto inPage = [&](const QWidget* widget) {
