@@ -143,11 +143,15 @@ void TSplash::BuildPanel() {
     grid->addWidget(button, 4, column);
     connect(button, &QAbstractButton::clicked, this,
             [this, name, click] { platform::RunGuarded(name, [&] { (this->*click)(); }); });
+    return button;
   };
   add("BReminder", "He olvidado la contraseña", 0, &TSplash::BReminderClick);
   add("JvXPButton2", "Nuevo registro", 1, &TSplash::JvXPButton2Click);
   add("JvXPButton1", "Cancelar", 2, &TSplash::JvXPButton1Click);
-  add("btnModif", "Aceptar", 3, &TSplash::btnModifClick);
+  QAbstractButton* accept = add("btnModif", "Aceptar", 3, &TSplash::btnModifClick);
+  // Return in either field logs in, as a dialog's default button would.
+  for (QLineEdit* field : {FMail, FPassword})
+    connect(field, &QLineEdit::returnPressed, accept, &QAbstractButton::click);
   // The version at the bottom left, on a row of its own below the buttons.
   grid->addWidget(FVersion, 5, 0, 1, 4);
 }

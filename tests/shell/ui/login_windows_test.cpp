@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -117,6 +118,30 @@ TEST_F(LoginWindowsTest, SplashLoginStartsTheControllerAndShrinks) {
   Child<foundation::TJvXPButton>(*splash, "btnModif")->click();
   EXPECT_EQ(started, "101");
   EXPECT_EQ(splash->size(), QSize(0, 0));
+}
+
+// The keyboard's way: the mail and the password typed, Return logs in without a click.
+TEST_F(LoginWindowsTest, ReturnInThePasswordLogsIn) {
+  WritePicture();
+  const auto splash = Splash();
+  std::string started;
+  splash->OnCustomerLoggedIn = [&](const std::string& id) { started = id; };
+  splash->ShowLoginPanel();
+  splash->show();
+  QCoreApplication::processEvents();
+  const auto type = [](QWidget& field, int key, const QString& text = {}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QApplication::sendEvent(&field, &press);
+  };
+  auto* mail = Child<QLineEdit>(*splash, "EMail");
+  auto* password = Child<QLineEdit>(*splash, "EPassword");
+  mail->clear();
+  password->clear();
+  for (const QChar letter : QStringLiteral("lucia.martin@example.com")) type(*mail, 0, letter);
+  for (const QChar letter : QStringLiteral("Pilar2024")) type(*password, 0, letter);
+  type(*password, Qt::Key_Return);
+  EXPECT_EQ(Messages(), QStringList{});
+  EXPECT_EQ(started, "101");
 }
 
 TEST_F(LoginWindowsTest, ProfessionalLoginClosesOnlyOnSuccess) {
