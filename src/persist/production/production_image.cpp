@@ -113,8 +113,14 @@ void CreateProductionFile(const fs::path& file, std::string_view bytes) {
 TProductionImage::TProductionImage(TProductionImageJob job) : FJob(std::move(job)) {}
 
 TProductionImage::TResult TProductionImage::Render(const TNextOutput& nextOutput) {
+  TBitmap32 canvas;
+  return Render(nextOutput, canvas);
+}
+
+TProductionImage::TResult TProductionImage::Render(const TNextOutput& nextOutput,
+                                                   TBitmap32& canvas) {
   const std::optional<platform::TRect> lossless = LosslessCrop();
-  return lossless ? RenderLossless(nextOutput, *lossless) : RenderDecoded(nextOutput);
+  return lossless ? RenderLossless(nextOutput, *lossless) : RenderDecoded(nextOutput, canvas);
 }
 
 // A picture left empty in the working folder lives on in the project package.
@@ -165,9 +171,9 @@ TProductionImage::TResult TProductionImage::RenderLossless(const TNextOutput& ne
   return result;
 }
 
-TProductionImage::TResult TProductionImage::RenderDecoded(const TNextOutput& nextOutput) {
+TProductionImage::TResult TProductionImage::RenderDecoded(const TNextOutput& nextOutput,
+                                                          TBitmap32& bitmap) {
   TResult result;
-  TBitmap32 bitmap;
   result.Readable = Decode(bitmap);
   if (!result.Readable) {
     bitmap.SetSize(kBlankSide, kBlankSide);
@@ -180,7 +186,6 @@ TProductionImage::TResult TProductionImage::RenderDecoded(const TNextOutput& nex
   Turn(bitmap);
   WithDecodingPrefix([&] {
     const TBitmap32 sized = CropAndSize(bitmap);
-    bitmap = TBitmap32();
     result.Output = nextOutput();
     platform::TMemoryStream encoded;
     try {

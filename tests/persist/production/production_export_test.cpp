@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -512,6 +513,78 @@ TEST_F(ProductionExport, AFailedWriteLeavesNoHalfWrittenDefinition) {
           << n << ": " << entry.path();
   }
   EXPECT_GT(failures, 12);  // three images and the definition, each opened, written, synced, put
+}
+
+// The images of the produced folder by name, and the definition.
+std::map<std::string, std::string> ProducedFiles() {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(packages::TNVB::GetWorkDir() / "IMA_SRC"))
+    files[entry.path().filename().string()] = testsupport::ReadFileBytes(entry.path());
+  files["album.def"] = testsupport::ReadFileBytes(packages::TNVB::GetWorkDir() / "album.def");
+  return files;
+}
+
+// Several images made at a time are the very bytes of the images made one after another, under
+// the same names, and so is the definition that names them.
+TEST_F(ProductionExport, ImagesMadeAtATimeEqualThoseMadeOneAfterAnother) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Photo(name);
+  Photo("small.jpg", Gradient(320, 200));
+  Write({AlbumPage({{"a.jpg", 1.5f, 0.2f, 0.1f}, {"b.jpg", 1.2f, 0.05f, 0.3f, 1}, {"c.jpg"}}),
+         AlbumPage({{"small.jpg", 2}, {"a.jpg", 1, 0, 0, 3, "1@2@"}}),
+         AlbumPage({{"c.jpg", 1.5f, 0.21f, 0.1f}, {"b.jpg"}, {"small.jpg"}})});
+  std::map<std::string, std::map<std::string, std::string>> produced;
+  for (unsigned workers : {1u, 2u, 8u}) {
+    TProductionExport production(workers);
+    ASSERT_TRUE(production
+                    .ExportForProduction(nullptr, {}, {".JPG"}, Header(), events_, Project(),
+                                         "recursos", false, true)
+                    .Success);
+    produced[std::to_string(workers)] = ProducedFiles();
+  }
+  EXPECT_EQ(produced["1"].size(), 9u);
+  EXPECT_EQ(produced["1"], produced["2"]);
+  EXPECT_EQ(produced["1"], produced["8"]);
+}
+
+// Every write fails in turn while several images are made at a time: the export fails, the last
+// good definition stays, and no image of a frame after the failed one is left behind.
+TEST_F(ProductionExport, AFailedWriteAmongImagesMadeAtATimeLeavesNoImageBeyondIt) {
+  Photo("a.jpg");
+  const std::vector<TDefinitionFrame> frames(6, TDefinitionFrame("a.jpg", 1.2f, 0.1f, 0.1f));
+  Write({AlbumPage(frames)});
+  TProductionExport production(4);
+  const auto exportOnce = [&] {
+    return production.ExportForProduction(nullptr, {}, {".JPG"}, Header(), events_, Project(),
+                                          "recursos", false, false);
+  };
+  ASSERT_TRUE(exportOnce().Success);
+  const std::string good = testsupport::ReadFileBytes(ProducedDefinition());
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    const int before = production.Production().ImageCounter;
+    bool thrown = false;
+    {
+      platform::TScopedFileOps scope(failing);
+      try {
+        exportOnce();
+      } catch (const std::exception&) {
+        thrown = true;
+      }
+    }
+    if (!failing.Failed()) break;
+    EXPECT_TRUE(thrown) << n;
+    const std::map<std::string, std::string> files = ProducedFiles();
+    EXPECT_TRUE(files.at("album.def") == good || IsWholeDefinition(files.at("album.def"), 6)) << n;
+    // Only the names the export had taken, each image whole.
+    const int after = production.Production().ImageCounter;
+    for (const auto& [name, bytes] : files) {
+      if (name == "album.def") continue;
+      const int number = std::stoi(name);
+      EXPECT_TRUE(number >= before && number < after) << n << ": " << name;
+      EXPECT_EQ(DecodeJpegWithTurbo(bytes).Width, 400) << n << ": " << name;
+    }
+  }
 }
 
 }  // namespace
