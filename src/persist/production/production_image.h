@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "album/effects/red_eye_effect.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "persist/production/shape_data.h"
 #include "platform/bitmap32.h"
 
@@ -71,11 +72,14 @@ class TProductionImage {
   // False when the source cannot be decoded.
   bool Decode(platform::TBitmap32& bitmap);
   void DecodeJpeg(platform::TBitmap32& bitmap);
+  bool DecodeCropWindow(platform::TStream& stream, const engine::TJpegHeader& header,
+                        platform::TBitmap32& bitmap);
   void DecodeRaster(platform::TBitmap32& bitmap);
 
   TProductionImageJob FJob;
   std::vector<uint8_t> FBytes;
   bool FBytesRead = false;
+  bool FOpaque = false;  // decoded by the codec alone, which gives no transparency
 };
 
 // Writes the bytes as a new file through the safe-file seam: "Error: fichero " + name +

@@ -12,13 +12,16 @@
 
 #include "album/album_init.h"
 #include "album/document/document.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/png_helpers.h"
 #include "foundation/installation_fixture.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
 #include "packages/resource_package.h"
 #include "persist/persist_manager.h"
+#include "persist/production/production_image.h"
 #include "platform/file_ops.h"
+#include "platform/memory_stream.h"
 #include "support/album_definition.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
@@ -513,6 +516,54 @@ TEST_F(ProductionExport, AFailedWriteLeavesNoHalfWrittenDefinition) {
           << n << ": " << entry.path();
   }
   EXPECT_GT(failures, 12);  // three images and the definition, each opened, written, synced, put
+}
+
+// A photo of fine grain, whose every decoded pixel depends on its neighbours.
+TRgbImage Grain(int width, int height) {
+  TRgbImage image{width, height, {}};
+  uint32_t state = 12345;
+  for (int i = 0; i < width * height * 3; ++i) {
+    state = state * 1664525 + 1013904223;
+    image.Pixels.push_back(static_cast<uint8_t>(state >> 24));
+  }
+  return image;
+}
+
+// An unturned photo is decoded only around its crop, and the image is still the very bytes of
+// one made from the whole decoded photo: at the photo's edges, inside, enlarged and reduced.
+TEST_F(ProductionExport, DecodingOnlyTheCropMakesTheSameImage) {
+  Photo("grain.jpg", Grain(1203, 905));
+  const std::string bytes = testsupport::ReadFileBytes(Source("grain.jpg"));
+  struct TCase {
+    float Zoom, InitX, InitY, Width, Height;
+  };
+  const TCase cases[] = {{1, 0, 0, 40, 30},        {3.1f, 0.41f, 0.37f, 40, 30},
+                         {2, 0.5f, 0.5f, 40, 30},  {1.7f, 0.03f, 0.4f, 150, 100},
+                         {5, 0.79f, 0.8f, 20, 20}, {1.3f, 0.2f, 0.01f, 12, 40}};
+  int number = 0;
+  for (const TCase& c : cases) {
+    TProductionImageJob job;
+    job.Source = Source("grain.jpg");
+    job.Shape.Zoom = c.Zoom;
+    job.Shape.InitX = c.InitX;
+    job.Shape.InitY = c.InitY;
+    job.ShapeWidth = c.Width;
+    job.ShapeHeight = c.Height;
+    job.PageDpi = 254;
+    const fs::path output = dir_ / (std::to_string(number++) + ".jpg");
+    TProductionImage(job).Render([&] { return output; });
+
+    platform::TBitmap32 whole;
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    engine::TJpegImageSize size;
+    engine::LoadJpegStreamToBitmap32(stream, whole, size);
+    platform::TMemoryStream encoded;
+    engine::SaveBitmap32ToJpegStream(TProductionImage(job).CropAndSize(whole), encoded,
+                                     TProductionImage::kQuality);
+    const std::vector<uint8_t>& expected = encoded.Bytes();
+    EXPECT_EQ(testsupport::ReadFileBytes(output), std::string(expected.begin(), expected.end()))
+        << c.Zoom << " " << c.InitX << " " << c.InitY;
+  }
 }
 
 // The images of the produced folder by name, and the definition.
