@@ -94,10 +94,10 @@ std::string VipsCommand(const TAlbumFolder& album, int index) {
                                           kFrameHeight, kDpi, shape);
   const platform::TRect rect = geometry.Rect();
   const std::string cut = album.Scratch(index, ".v").string();
-  return "vips crop " + album.Photo(index).string() + " " + cut + " " +
-         std::to_string(rect.Left) + " " + std::to_string(rect.Top) + " " +
-         std::to_string(rect.Width()) + " " + std::to_string(rect.Height()) + " && vips resize " +
-         cut + " '" + album.Scratch(index, ".jpg").string() + "[Q=80]' " +
+  return "vips crop " + album.Photo(index).string() + " " + cut + " " + std::to_string(rect.Left) +
+         " " + std::to_string(rect.Top) + " " + std::to_string(rect.Width()) + " " +
+         std::to_string(rect.Height()) + " && vips resize " + cut + " '" +
+         album.Scratch(index, ".jpg").string() + "[Q=80]' " +
          std::to_string(double(geometry.OutputWidth()) / rect.Width()) + " --vscale " +
          std::to_string(double(geometry.OutputHeight()) / rect.Height()) +
          " --kernel lanczos3 && rm " + cut;

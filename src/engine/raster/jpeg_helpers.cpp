@@ -242,7 +242,8 @@ bool LoadJpegStreamWindowToBitmap32(TStream& stream, TBitmap32& bitmap,
       const int top = std::clamp(window.Top, 0, height);
       const int bottom = std::clamp(window.Bottom, top, height);
       JDIMENSION x = static_cast<JDIMENSION>(left);
-      JDIMENSION columns = static_cast<JDIMENSION>(std::clamp(window.Right, left + 1, width) - left);
+      JDIMENSION columns =
+          static_cast<JDIMENSION>(std::clamp(window.Right, left + 1, width) - left);
       jpeg_start_decompress(d.Get());
       jpeg_crop_scanline(d.Get(), &x, &columns);
       jpeg_skip_scanlines(d.Get(), static_cast<JDIMENSION>(top));
