@@ -46,6 +46,12 @@ class PersistManagerTest : public persisttest::PersistManagerFixture {
     Manager.OpenProject(store.stem().string(), *opened, nullptr, true, false);
     return opened;
   }
+  // An album that was never opened writes the time of each save into its definition, so that
+  // saves a second apart differ; an opened one keeps the time it was opened with.
+  void StampSaveTime() {
+    Document().SetDateText("28/12/2026");
+    Document().SetTimeText("03:00:00");
+  }
   bool StoredDefinitionHas(const std::string& text) const {
     const std::vector<uint8_t> bytes =
         TPackage::LoadStoreFileToMemory(Store(), "viaje.def", "")->Bytes();
@@ -253,6 +259,7 @@ TEST_F(PersistManagerTest, EachFailedWriteOfASaveLeavesTheOldStoreWhole) {
 // writes nothing at all, not even a copy of the store: no file operation is made.
 TEST_F(PersistManagerTest, ASaveWithNothingNewWritesNothing) {
   FillAlbum();
+  StampSaveTime();
   for (int i = 0; i < 3; ++i) Save(Store());
   const std::string stored = testsupport::ReadFileBytes(Store());
   testsupport::TFailingNth failing(0);
@@ -269,6 +276,7 @@ TEST_F(PersistManagerTest, ASaveWithNothingNewWritesNothing) {
 // back is saved in full again, whatever the program's own last saves were.
 TEST_F(PersistManagerTest, WhatIsNewAfterSavesWithNothingNewIsStored) {
   FillAlbum();
+  StampSaveTime();
   Save(Store());
   const fs::path first = dir_ / "first.copy";
   fs::copy_file(Store(), first);
