@@ -1,6 +1,8 @@
 // The customer's two roads through the program, from the login to the order in the stand-in's
 // FTP inbox, driven by the controls' object names: an album by hand and one composed by the
-// automatic wizard. Each window they reach gets the window check.
+// automatic wizard. Each window they reach gets the window check: the automatic road's on both
+// screens (the hand-made road's windows are on it or on the window tour), the other on the
+// small one.
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QLabel>
@@ -13,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST_P(ProgramFlowOnScreens, ACustomerLogsInBuildsSavesReopensAndOrdersAnAlbum) {
+TEST_F(ProgramFlowTest, ACustomerLogsInBuildsSavesReopensAndOrdersAnAlbum) {
   StartAndLogIn();
   NewAlbum("BManual");
   Shown("FormDocHE2");
