@@ -62,6 +62,16 @@ QApplication& App(QSize screen) {
   return *app;
 }
 
+// The sample installation in dist: a copy of the one CTest staged for the run
+// (PB_STAGED_SAMPLE), else staged for the case. The exit status of the staging.
+int StageSampleInto(const fs::path& dist) {
+  const char* staged = std::getenv("PB_STAGED_SAMPLE");
+  if (staged == nullptr) return testsupport::StageSample(dist, PB_PBTOOL_EXECUTABLE);
+  std::error_code error;
+  fs::copy(staged, dist, fs::copy_options::recursive, error);
+  return error ? 1 : 0;
+}
+
 uint32_t Crc32(const std::string& bytes) {
   return static_cast<uint32_t>(
       crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
@@ -103,7 +113,7 @@ void PrintTo(const TScreen& screen, std::ostream* out) {
 
 ProgramFlowTest::ProgramFlowTest(TScreen screen) : screen_(screen) {
   App(screen_.Size());
-  stageStatus_ = testsupport::StageSample(Dist(), PB_PBTOOL_EXECUTABLE);
+  stageStatus_ = StageSampleInto(Dist());
   fs::create_directories(Dist() / "labsim-ftp" / "inbox");
   lab_ = std::make_unique<testsupport::LabsimServer>(LabOptions());
   PointAtTheLab();
