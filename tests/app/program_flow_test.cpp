@@ -1,8 +1,8 @@
-// The customer's two roads through the program, from the login to the order in the stand-in's
-// FTP inbox, driven by the controls' object names: an album by hand and one composed by the
-// automatic wizard. Each window they reach gets the window check: the automatic road's on both
-// screens (the hand-made road's windows are on it or on the window tour), the other on the
-// small one.
+// The customer's roads through the program, from the login to the order in the stand-in's FTP
+// inbox, driven by the controls' object names: an album by hand, one whose page count changes
+// in the editor and one composed by the automatic wizard. Each window they reach gets the
+// window check: the automatic road's on both screens (the hand-made roads' windows are on it or
+// on the window tour), the others' on the small one.
 #include <QComboBox>
 #include <QFileSystemModel>
 #include <QLabel>
