@@ -4,11 +4,11 @@
 // window check: the automatic road's on both screens (the hand-made roads' windows are on it or
 // on the window tour), the others' on the small one.
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QMessageBox>
 #include <QTreeView>
 
+#include "editor/ui/desktop_folder_model.h"
 #include "program_flow.h"
 
 namespace programflow {
@@ -84,6 +84,11 @@ TEST_P(ProgramFlowOnScreens, ACustomerComposesAnAlbumAutomaticallySavesReopensAn
 
   // Cover and background as offered, then the photos step's tree on the test's folder.
   ASSERT_TRUE(step("AdvOfficePage7")) << "the cover step";
+  // The sample's cover design shows in its tile, a photo in its frame, not as a blank page.
+  const QImage design =
+      Control<QLabel>(Control<QWidget>(wizard, "cbtapas"), "Image1").pixmap().toImage();
+  ASSERT_FALSE(design.isNull());
+  EXPECT_NE(design.pixel(design.width() / 2, design.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
   press("JvXPButton1");
   ASSERT_TRUE(step("AdvOfficePage3")) << "the background step";
   AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
@@ -94,8 +99,8 @@ TEST_P(ProgramFlowOnScreens, ACustomerComposesAnAlbumAutomaticallySavesReopensAn
   })) << "the photos step";
   CheckWindow(wizard);
   auto& tree = Control<QTreeView>(wizard, "DTV");
-  auto& folders = static_cast<QFileSystemModel&>(*tree.model());
-  tree.setCurrentIndex(folders.index(QString::fromStdString((root_ / "fotos").string())));
+  auto& folders = static_cast<editor::TDesktopFolderModel&>(*tree.model());
+  tree.setCurrentIndex(folders.IndexOf(root_ / "fotos"));
   auto& picked = Control<QLabel>(wizard, "LSelected");
   const QString all = QString::number(photos.size());
   ASSERT_TRUE(Until([&] { return picked.text().endsWith(" de " + all); }))
