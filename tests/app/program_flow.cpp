@@ -170,7 +170,14 @@ void ProgramFlowTest::Press(const char* window, const char* button) {
 }
 
 void ProgramFlowTest::ClickOn(QWidget& control) {
-  if (!Until([&] { return control.isVisible() && control.isEnabled(); }))
+  // Shown where the user looks: its window on the screen (a window shown again maps anew).
+  const auto clickable = [&] {
+    const QPoint middle = control.mapToGlobal(control.rect().center());
+    const QWidget* there = QApplication::widgetAt(middle);
+    return control.isVisible() && control.isEnabled() && there != nullptr &&
+           (there == &control || control.isAncestorOf(there));
+  };
+  if (!Until(clickable))
     throw std::runtime_error("the control " + control.objectName().toStdString() +
                              " cannot be clicked");
   testsupport::Click(control);
