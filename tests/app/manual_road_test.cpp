@@ -74,6 +74,8 @@ QWidget* ShownControl(const QString& window, const QString& name) {
 std::optional<QPoint> Middle(const QWidget* control) {
   if (control == nullptr || !control->isVisible() || !control->isEnabled()) return std::nullopt;
   const QPoint middle = control->mapToGlobal(control->rect().center());
+  // Qt's window under a point is not the one on top: the active window is.
+  if (control->isActiveWindow()) return middle;
   const QWidget* there = QApplication::widgetAt(middle);
   if (there == nullptr || (there != control && !control->isAncestorOf(there))) return std::nullopt;
   return middle;
@@ -107,7 +109,8 @@ class TCustomer {
     }
   }
 
-  // The control's middle once the user could click it.
+  // The control's middle once the user could click it (a window that loads may lie over it for a
+  // while).
   QPoint Where(const QString& window, const QString& control) const {
     std::optional<QPoint> at;
     FUser.WaitUntil(
@@ -115,7 +118,7 @@ class TCustomer {
           at = Middle(ShownControl(window, control));
           return at.has_value();
         },
-        [this] { return Progress(); }, std::chrono::seconds(20));
+        [this] { return Progress(); });
     if (!at) throw EStopped("no " + control.toStdString() + " to click in " + window.toStdString());
     return *at;
   }
