@@ -23,6 +23,7 @@
 #include "shell/ui/frm_prod_options.h"
 #include "shell_fixture.h"
 #include "support/labsim_ftp.h"
+#include "support/ui/window_picture.h"
 
 namespace shell {
 namespace {
@@ -202,19 +203,17 @@ TEST_F(FormSelProdsTest, TheOtherCategoryShowsItsOwnProducts) {
   EXPECT_EQ(compositionQuestions_, 0) << "a calendar is not a book";
 }
 
-// Saves a picture of the window where PB_SCREENSHOT_DIR says (run under Xvfb by its own CTest
-// entry); elsewhere it checks that the window draws something.
+// Under Xvfb (its own CTest entry, which sets PB_SCREENSHOT_DIR) the window's picture is kept
+// beside the test output and compared with its reference; elsewhere it checks that the window
+// draws something.
 TEST_F(FormSelProdsTest, APictureOfTheWindow) {
   window_->resize(1024, 660);
   QCoreApplication::processEvents();
   const QImage picture = window_->grab().toImage();
   ASSERT_EQ(picture.size(), QSize(1024, 660));
   EXPECT_NE(picture.pixel(5, 5), picture.pixel(512, 640)) << "not one plain colour";
-  if (const char* dir = std::getenv("PB_SCREENSHOT_DIR")) {
-    fs::create_directories(dir);
-    EXPECT_TRUE(
-        picture.save(QString::fromStdString((fs::path(dir) / "form_sel_prods.png").string())));
-  }
+  if (std::getenv("PB_SCREENSHOT_DIR") != nullptr)
+    testsupport::ExpectLikeReference(*window_, "form_sel_prods");
 }
 
 }  // namespace

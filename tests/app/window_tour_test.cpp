@@ -1,0 +1,119 @@
+// The windows a customer meets beside the two roads of program_flow_test, each on both screens
+// and each given the window check: the mail window, every resource tab of the editor, the
+// property frame on each of its tabs, the preview with its tip and the order's burn window.
+#include <QDialog>
+#include <QScreen>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include "album/document/document.h"
+#include "album/shapes/bitmap_shape.h"
+#include "editor/facade/application_facade_he.h"
+#include "engine/ui/qt_document_view.h"
+#include "program_flow.h"
+#include "support/ui/pointer.h"
+
+namespace programflow {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WindowTourTest : public ProgramFlowOnScreens {
+ protected:
+  // Whether the dialog has come, answered by the script.
+  bool Shows(const char* dialog) const {
+    return std::count(dialogs_.ShownDialogs.begin(), dialogs_.ShownDialogs.end(),
+                      QLatin1String(dialog)) > 0;
+  }
+  static bool OnTheScreen(const QWidget& control) {
+    const QRect place(control.mapToGlobal(QPoint(0, 0)), control.size());
+    return !place.isEmpty() && control.screen()->availableGeometry().contains(place);
+  }
+  // Each tab of a tab widget clicked in turn, the window checked on each.
+  void CheckEachTab(QWidget& window, QTabWidget& tabs) {
+    for (int i = 0; i < tabs.count(); ++i) {
+      if (!tabs.isTabEnabled(i) || !tabs.isTabVisible(i)) continue;
+      testsupport::ClickTab(*tabs.tabBar(), i);
+      EXPECT_EQ(tabs.currentIndex(), i) << "the click on " << tabs.tabText(i).toStdString();
+      CheckWindow(window);
+    }
+  }
+};
+
+// The page's first photo frame, where it shows in the editor.
+QPoint FirstFrame(QWidget& editor) {
+  const album::TDocument& album = *editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  const album::TPage& page = *album.GetCurrentPage();
+  auto* view = editor.findChild<engine::TQtDocumentView*>();
+  if (view == nullptr) throw std::runtime_error("no page view in the editor");
+  for (int i = 0; i < page.GetShapeCount(); ++i) {
+    const auto* frame = dynamic_cast<const album::TBitmapShape*>(page.GetShapes(i));
+    if (frame == nullptr || page.IndexOfBackground(frame)) continue;
+    const platform::TFloatPoint at = album.DocToClient(
+        {frame->DocLeft() + frame->DocWidth() / 2, frame->DocTop() + frame->DocHeight() / 2});
+    return view->viewport()->mapToGlobal(QPoint(static_cast<int>(at.X), static_cast<int>(at.Y)));
+  }
+  throw std::runtime_error("no photo frame on the page");
+}
+
+TEST_P(WindowTourTest, EveryWindowOfTheEditorAndTheOrderFitsItsScreen) {
+  StartAndLogIn();
+  ExpectLikeReference(*ShownWindow("FrmNewOpen"), "start-page");
+  // The contact mailbox, left without sending.
+  AnswerDialog([this](QDialog& mail) {
+    ExpectLikeReference(mail, "mail-window");
+    Control<QAbstractButton>(mail, "JvXPButton1").click();
+    return mail.result();
+  });
+  ClickOn(Control<QWidget>("FrmNewOpen", "L2"));
+
+  NewAlbum("BManual");
+  QWidget& editor = Editor();
+  CheckEachTab(editor, Control<QTabWidget>(editor, "pgtemplates"));
+
+  // A photo frame chosen on the page brings the property frame, on each of its tabs where
+  // the screen shows it.
+  ASSERT_TRUE(Until([&] { return editor.isEnabled(); }));
+  testsupport::ClickAt(FirstFrame(editor));
+  QWidget& properties = Control<QWidget>(editor, "TFrameBitmapHE");
+  ASSERT_TRUE(Until([&] { return properties.isVisible(); })) << "the property frame shows";
+  if (OnTheScreen(properties))
+    CheckEachTab(editor, Control<QTabWidget>(properties, "POptions"));
+  else
+    EXPECT_TRUE(Mending(editor)) << "the property frame is out of sight";
+
+  // Saved, so that the order has nothing to ask.
+  AnswerSaveAs(Projects() / "recorrido.nvc2");
+  ClickOn(Control<QWidget>(editor, "Guardar"));
+  ASSERT_TRUE(Until([&] { return fs::exists(Projects() / "recorrido.nvc2"); }));
+
+  // The preview over the whole screen, and its tip over it.
+  AnswerDialog([](QDialog& tip) { return tip.result(); });
+  ClickOn(Control<QWidget>(editor, "Previsualizar"));
+  QWidget& preview = Shown("FormPreview");
+  ASSERT_TRUE(Until([&] { return Shows("FormAlertPreview"); })) << "the preview's tip";
+  ClickOn(Control<QWidget>(preview, "btnok"));
+  ASSERT_TRUE(Until([&] { return !preview.isVisible(); }));
+
+  // The order's confirmation, the channel chooser and the burn window, left without burning.
+  AnswerDialog([this](QDialog& confirmation) {
+    ExpectLikeReference(confirmation, "purchase-confirmation");
+    Control<QAbstractButton>(confirmation, "BAceptar").click();
+    return confirmation.result();
+  });
+  AnswerDialog([](QDialog& chooser) {
+    Control<QAbstractButton>(chooser, "BGrabar").click();
+    return chooser.result();
+  });
+  AnswerDialog([this](QDialog& burn) {
+    ExpectLikeReference(burn, "burn-window");
+    return int(QDialog::Rejected);
+  });
+  ClickOn(Control<QWidget>(editor, "Encargar"));
+  EXPECT_TRUE(Until([&] { return Shows("FrmBurn"); })) << "the burn window";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, WindowTourTest, ::testing::Values(kSmallScreen, kWideScreen));
+
+}  // namespace
+}  // namespace programflow

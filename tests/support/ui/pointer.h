@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QPoint>
+#include <Qt>
+
+class QTabBar;
+class QWidget;
+
+namespace testsupport {
+
+// The mouse of the window tests: a click lands on whatever lies at that point of the screen, as
+// the window system hands it to the window there, not on a control the test holds; a control
+// covered by another is not clicked.
+
+// Moves there, then presses and releases the button.
+void ClickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
+// A click in the middle of where the control shows.
+void Click(const QWidget& control);
+// A click on a tab bar's tab, its scroll arrows first when the tab is out of sight.
+void ClickTab(QTabBar& bar, int index);
+
+}  // namespace testsupport
