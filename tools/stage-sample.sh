@@ -40,6 +40,13 @@ icons ico 32 9FC5E8 primera.png siguiente.png siguiente_1.png ultima.png deshace
   mascaras.png nueva_casilla.png paginas.png opciones.png entera.png ancho_pagina.png guia.png \
   guies.png numero_paginas.png ajustar_a_guia.png rotacion_pasos.png real.png eliminar.png \
   bordes.png atras.png adelante.png bloquear.png derecha.png izquierda.png
+# The property frame's tabs and buttons.
+icons ico 32 9FC5E8 encuadre.png posicion.png edicion.png sombre.png ajustar.png \
+  rotar_izquierda.png rotar_derecha.png espejo_vertical.png espejo_horizontal.png reducir_zoom.png \
+  aumentar_zoom.png reset_zoom.png encuadrar_izquierda.png encuadrar_derecha.png \
+  encuadrar_arriba.png encuadrar_abajo.png predeterminar.png negrita.png cursiva.png subrayado.png \
+  sombra_texto.png aplicar_toda.png aplicar_todo.png aplicar.png color.png corrector.png \
+  ojos_rojos.png superior.png centrar.png inferior.png
 icons maquetador 24 D9D9D9 minimizar.png minimizar2.png cerrar.png cerrar2.png
 picture "$res/maquetador/barra_prog.png" 400 24 B7E1CD "barra_prog"
 picture "$res/maquetador/alert1.jpg" 100 100 FFE599 "pliegue"
