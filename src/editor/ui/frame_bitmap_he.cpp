@@ -162,6 +162,8 @@ void TFrameBitmapHE::BuildTabs() {
   FPager = new QTabWidget(this);
   FPager->setObjectName("POptions");
   FPager->setTabPosition(QTabWidget::West);
+  // Tab pictures no higher than the captions keep the column of tabs at its designed width.
+  FPager->setIconSize(QSize(12, 12));
   layout->addWidget(FPager);
   FFramingTab = new TFramingTab(FModel, this);
   QWidget* content[kPropertyTabCount] = {FFramingTab, PositionTab(), SettingsTab(),

@@ -17,7 +17,8 @@ QString Name(const char* control) { return QString::fromLatin1(control); }
 // The text panels' own pagers take the window's scroll pictures on their tab arrows.
 constexpr const char* kTextPagers[] = {"PCMemo", "PCText", "PCBubble"};
 
-void SetIcon(QWidget& frame, QTabWidget& pager, const char* control, const QIcon& icon) {
+void SetIcon(QWidget& frame, QTabWidget& pager, const char* control, const QIcon& icon,
+             bool alone) {
   if (auto* page = pager.findChild<QWidget*>(Name(control)))
     if (const int index = pager.indexOf(page); index >= 0) {
       pager.setTabIcon(index, icon);
@@ -26,8 +27,12 @@ void SetIcon(QWidget& frame, QTabWidget& pager, const char* control, const QIcon
   // A name may stand for a button in each of the three text panels.
   for (QAbstractButton* button : frame.findChildren<QAbstractButton*>(Name(control))) {
     button->setIcon(icon);
-    if (auto* tool = qobject_cast<QToolButton*>(button))
-      tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // The text style toggles and the vertical alignment, three to a row, show their picture
+    // alone to stay within the frame: their text becomes their hint.
+    if (qobject_cast<QToolButton*>(button) || alone) {
+      if (button->toolTip().isEmpty()) button->setToolTip(button->text());
+      if (alone) button->setText(QString());
+    }
   }
 }
 
@@ -87,9 +92,9 @@ std::vector<TFramePictures::TPicture> TFramePictures::Pictures() {
       {"BColorSombra", "color.png"},
       {"BwordSpellCheck", "corrector.png"},
       {"BtnRedeye", "ojos_rojos.png"},
-      {"btnAlignSup", "superior.png"},
-      {"btnAlignMid", "centrar.png"},
-      {"btnAlignInf", "inferior.png"},
+      {"btnAlignSup", "superior.png", true},
+      {"btnAlignMid", "centrar.png", true},
+      {"btnAlignInf", "inferior.png", true},
   };
 }
 
@@ -97,7 +102,7 @@ void TFramePictures::Apply(QWidget& frame, QTabWidget& pager) {
   const std::filesystem::path folder = TWindowPictures::IconFolder();
   for (const TPicture& picture : Pictures()) {
     const QPixmap pixmap = foundation::LoadPicture(folder / picture.File);
-    if (!pixmap.isNull()) SetIcon(frame, pager, picture.Control, QIcon(pixmap));
+    if (!pixmap.isNull()) SetIcon(frame, pager, picture.Control, QIcon(pixmap), picture.Alone);
   }
   const QString scrollers = TWindowPictures::ScrollerStyle();
   for (const char* name : kTextPagers)

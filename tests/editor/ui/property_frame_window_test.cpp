@@ -63,7 +63,7 @@ constexpr QSize kScreen(1024, 768);
 
 class PropertyFrameWindow : public editortest::FacadeFixture {
  protected:
-  // With the pictures, the installation holds every picture of the window and of the frame.
+  // With the pictures, the installation holds every picture of the frame.
   explicit PropertyFrameWindow(bool withPictures = false)
       : pictures_(withPictures && LeavePictures()) {
     const fs::path templateFile =
@@ -280,15 +280,16 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
     picture.Clear(0xFF40A040);
     const fs::path folder = editor::TWindowPictures::IconFolder();
     fs::create_directories(folder);
-    for (const auto& p : editor::TWindowPictures::Pictures())
-      engine::SaveBitmap32ToPngFile(picture, folder / p.File, false, 6);
+    // The text panels' pagers take the window's scroll pictures.
+    for (const char* file : {"derecha.png", "izquierda.png"})
+      engine::SaveBitmap32ToPngFile(picture, folder / file, false, 6);
     for (const auto& p : editor::TFramePictures::Pictures())
       engine::SaveBitmap32ToPngFile(picture, folder / p.File, false, 6);
     return true;
   }
 
   // The tabs and buttons of the frame whose picture is not as expected, the text panels' pagers
-  // whose scroll arrows are not, and the buttons that lost their text.
+  // whose scroll arrows are not, and the buttons that lost their text (or hint).
   std::string PictureFaults(bool present) {
     auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
     std::string faults;
@@ -306,9 +307,10 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
       if (buttons.isEmpty()) faults += p.Control + std::string(" not found\n");
       for (QAbstractButton* button : buttons) {
         check(p.Control, !button->icon().isNull());
-        auto* tool = qobject_cast<QToolButton*>(button);
-        if (button->text().isEmpty() || (tool && tool->toolButtonStyle() == Qt::ToolButtonIconOnly))
-          faults += p.Control + std::string(" shows no text\n");
+        // A text style toggle or a button with its picture alone keeps its text as its hint.
+        const bool hinted = present && (p.Alone || qobject_cast<QToolButton*>(button));
+        if (hinted ? button->toolTip().isEmpty() : button->text().isEmpty())
+          faults += p.Control + std::string(" lost its text\n");
       }
     }
     for (const char* name : {"PCMemo", "PCText", "PCBubble"})
@@ -376,15 +378,15 @@ class PropertyFrameWithPictures : public PropertyFrameWindow {
   PropertyFrameWithPictures() : PropertyFrameWindow(true) {}
 };
 
-TEST_F(PropertyFrameWithPictures, EachTabAndButtonCarriesItsPictureBesideItsText) {
+TEST_F(PropertyFrameWithPictures, EachTabAndButtonCarriesItsPictureAndKeepsItsText) {
   EXPECT_EQ(PictureFaults(true), "");
   EXPECT_EQ(Frame().findChild<QAbstractButton*>("btnMirror")->text(),
             QStringLiteral("Espejo horizontal"));
   // With the pictures every control of each kind's tabs still fits the frame with its text.
   album::TBitmapShape& photo = Photo();
-  auto& memo = AddText<album::TMemoShape>(200, 20, "Un texto");
-  auto& bubble = AddText<album::TBubbleShape>(280, 20, "Hola");
-  auto& text = AddText<album::TTextShape>(360, 20, "Hola");
+  auto& text = AddText<album::TTextShape>(200, 20, "Hola");
+  auto& memo = AddText<album::TMemoShape>(280, 20, "Un texto");
+  auto& bubble = AddText<album::TBubbleShape>(360, 20, "Hola");
   for (engine::TdtpShape* shape :
        std::initializer_list<engine::TdtpShape*>{&photo, &memo, &bubble, &text}) {
     ClickBesideThePage();
