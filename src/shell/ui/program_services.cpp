@@ -6,6 +6,7 @@
 #include "foundation/mail/easy_mailer.h"
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/settings.h"
+#include "foundation/ui/qt_translations.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
 #include "platform/timer.h"
@@ -42,7 +43,9 @@ void TProgramServices::Initialize() {
   engine::InitEngine();
   engine::StartResourceCacheThread();
   foundation::InitSettings();
-  foundation::TDataModule1::GetInstance();
+  std::string language = "es";
+  foundation::TDataModule1::GetInstance().GetLangCode(language);
+  foundation::TQtTranslations::Follow(language);
   foundation::TSkinDataLoader::LoadSkinData();
 }
 
