@@ -76,6 +76,19 @@ themed ico 32 primera.png=go-first siguiente.png=go-previous siguiente_1.png=go-
   rotacion_pasos.png=object-rotate-right real.png=zoom-original eliminar.png=edit-delete \
   bordes.png=view-fullscreen atras.png=go-bottom adelante.png=go-top \
   bloquear.png=system-lock-screen derecha.png=go-next izquierda.png=go-previous
+# The property frame's tabs and buttons.
+themed ico 32 encuadre.png=zoom-fit-best posicion.png=view-fullscreen edicion.png=document-properties \
+  sombre.png=preferences-desktop-theme ajustar.png=zoom-fit-best \
+  rotar_izquierda.png=object-rotate-left rotar_derecha.png=object-rotate-right \
+  espejo_vertical.png=object-flip-horizontal espejo_horizontal.png=object-flip-vertical \
+  reducir_zoom.png=zoom-out aumentar_zoom.png=zoom-in reset_zoom.png=zoom-original \
+  encuadrar_izquierda.png=go-previous encuadrar_derecha.png=go-next encuadrar_arriba.png=go-up \
+  encuadrar_abajo.png=go-down predeterminar.png=edit-clear negrita.png=format-text-bold \
+  cursiva.png=format-text-italic subrayado.png=format-text-underline \
+  sombra_texto.png=format-text-strikethrough aplicar_toda.png=edit-select-all \
+  aplicar_todo.png=edit-paste aplicar.png=emblem-default color.png=applications-graphics \
+  corrector.png=tools-check-spelling ojos_rojos.png=edit-find-replace superior.png=go-top \
+  centrar.png=format-justify-center inferior.png=go-bottom
 # The title bars' minimise and close marks; their bar, the title's background, is plain.
 themed maquetador 24 minimizar.png=ui/window-minimize-symbolic.symbolic.png \
   minimizar2.png=ui/window-minimize-symbolic.symbolic.png cerrar.png=window-close \

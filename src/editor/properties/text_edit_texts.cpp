@@ -8,6 +8,8 @@ namespace editor {
 std::string TextEditText(std::string_view key) {
   static const foundation::TTranslator kTexts(
       "TFrameBitmapHE", {
+                            {"IDS_15", "espejo_horizontal.png"},
+                            {"IDS_16", "reducir_zoom.png"},
                             {"IDS_112", "Elegir fuente"},
                             {"IDS_115", "Tamaño fuente"},
                             {"IDS_118", "Salto linea"},

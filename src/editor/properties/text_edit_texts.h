@@ -5,8 +5,8 @@
 
 namespace editor {
 
-// The property frame's texts of the text panels (undo captions, messages) by translation key,
-// in the user's language.
+// The property frame's texts (the text panels' undo captions and messages, the names of two
+// button pictures) by translation key, in the user's language.
 std::string TextEditText(std::string_view key);
 
 }  // namespace editor

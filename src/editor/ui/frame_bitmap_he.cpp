@@ -22,6 +22,7 @@
 #include "album/shapes/text_shape.h"
 #include "editor/ui/bubble_panel.h"
 #include "editor/ui/frame_commands.h"
+#include "editor/ui/frame_pictures.h"
 #include "editor/ui/framing_tab.h"
 #include "editor/ui/memo_panel.h"
 #include "editor/ui/position_controls.h"
@@ -145,6 +146,7 @@ TFrameBitmapHE::TFrameBitmapHE(QWidget* panel, TPropertyFrameModel::TDiagnosticM
     : QWidget(panel), FModel(*this, std::move(mail)) {
   setObjectName("TFrameBitmapHE");
   BuildTabs();
+  TFramePictures::Apply(*this, *FPager);
   TightenMargins(*this);
   FCommands = new TFrameCommands(*this, FModel);
   FillFontLists();
@@ -160,6 +162,8 @@ void TFrameBitmapHE::BuildTabs() {
   FPager = new QTabWidget(this);
   FPager->setObjectName("POptions");
   FPager->setTabPosition(QTabWidget::West);
+  // Tab pictures no higher than the captions keep the column of tabs at its designed width.
+  FPager->setIconSize(QSize(12, 12));
   layout->addWidget(FPager);
   FFramingTab = new TFramingTab(FModel, this);
   QWidget* content[kPropertyTabCount] = {FFramingTab, PositionTab(), SettingsTab(),

@@ -120,11 +120,11 @@ void TWindowPictures::Apply(QMainWindow& window, QTabWidget& pager) {
     const QPixmap pixmap = foundation::LoadPicture(folder / picture.File);
     if (!pixmap.isNull()) SetIcon(window, pager, picture, QIcon(pixmap));
   }
-  ApplyScrollers(pager);
+  pager.setStyleSheet(ScrollerStyle());
   ApplyHeader(window);
 }
 
-void TWindowPictures::ApplyScrollers(QTabWidget& pager) {
+QString TWindowPictures::ScrollerStyle() {
   QString style;
   for (const TPicture& picture : Pictures()) {
     if (picture.Place != TPlace::TabScroller) continue;
@@ -135,7 +135,7 @@ void TWindowPictures::ApplyScrollers(QTabWidget& pager) {
         QStringLiteral("QTabBar QToolButton::%1-arrow { image: url(\"%2\"); }")
             .arg(Name(picture.Control), QString::fromStdString(file.lexically_normal().string()));
   }
-  pager.setStyleSheet(style);
+  return style;
 }
 
 void TWindowPictures::ApplyHeader(QMainWindow& window) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <filesystem>
 #include <vector>
 
@@ -27,10 +28,11 @@ class TWindowPictures {
   // Puts every picture whose file exists on its control; a control not made yet (the shape
   // menu comes with the first album) gets its picture at a later call.
   static void Apply(QMainWindow& window, QTabWidget& pager);
+  // The style sheet that puts the scroll pictures whose files exist on a pager's tab arrows.
+  static QString ScrollerStyle();
 
  private:
   static void ApplyHeader(QMainWindow& window);
-  static void ApplyScrollers(QTabWidget& pager);
 };
 
 }  // namespace editor

@@ -43,7 +43,9 @@
 #include "control_events.h"
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/frame_pictures.h"
 #include "editor/ui/frame_select_color.h"
+#include "editor/ui/window_pictures.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
@@ -61,7 +63,9 @@ constexpr QSize kScreen(1024, 768);
 
 class PropertyFrameWindow : public editortest::FacadeFixture {
  protected:
-  PropertyFrameWindow() {
+  // With the pictures, the installation holds every picture of the frame.
+  explicit PropertyFrameWindow(bool withPictures = false)
+      : pictures_(withPictures && LeavePictures()) {
     const fs::path templateFile =
         MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"});
     editor::TLoadRequest request;
@@ -271,6 +275,52 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
     Settle();
   }
 
+  static bool LeavePictures() {
+    platform::TBitmap32 picture(16, 16);
+    picture.Clear(0xFF40A040);
+    const fs::path folder = editor::TWindowPictures::IconFolder();
+    fs::create_directories(folder);
+    // The text panels' pagers take the window's scroll pictures.
+    for (const char* file : {"derecha.png", "izquierda.png"})
+      engine::SaveBitmap32ToPngFile(picture, folder / file, false, 6);
+    for (const auto& p : editor::TFramePictures::Pictures())
+      engine::SaveBitmap32ToPngFile(picture, folder / p.File, false, 6);
+    return true;
+  }
+
+  // The tabs and buttons of the frame whose picture is not as expected, the text panels' pagers
+  // whose scroll arrows are not, and the buttons that lost their text (or hint).
+  std::string PictureFaults(bool present) {
+    auto* pager = foundation::Child<QTabWidget>(Frame(), "POptions");
+    std::string faults;
+    const auto check = [&](const char* name, bool shows) {
+      if (shows != present)
+        faults += name + std::string(shows ? " has a picture\n" : " has none\n");
+    };
+    for (const auto& p : editor::TFramePictures::Pictures()) {
+      const QString name = QString::fromLatin1(p.Control);
+      if (auto* page = pager->findChild<QWidget*>(name); page && pager->indexOf(page) >= 0) {
+        check(p.Control, !pager->tabIcon(pager->indexOf(page)).isNull());
+        continue;
+      }
+      const auto buttons = Frame().findChildren<QAbstractButton*>(name);
+      if (buttons.isEmpty()) faults += p.Control + std::string(" not found\n");
+      for (QAbstractButton* button : buttons) {
+        check(p.Control, !button->icon().isNull());
+        // A text style toggle or a button with its picture alone keeps its text as its hint.
+        const bool hinted = present && (p.Alone || qobject_cast<QToolButton*>(button));
+        if (hinted ? button->toolTip().isEmpty() : button->text().isEmpty())
+          faults += p.Control + std::string(" lost its text\n");
+      }
+    }
+    for (const char* name : {"PCMemo", "PCText", "PCBubble"})
+      check(name, foundation::Child<QTabWidget>(Frame(), name)
+                      ->styleSheet()
+                      .contains(QStringLiteral("derecha.png")));
+    return faults;
+  }
+
+  const bool pictures_;
   QApplication& app_ = foundation::App();
   editor::TFormDocHE2 window{Facade};
   album::TDocument* album = nullptr;
@@ -316,6 +366,33 @@ TEST_F(PropertyFrameWindow, EachKindOfShapeShowsItsTabsInTheEditionPane) {
     ASSERT_EQ(Frame().GetShape(), c.shape) << c.kind;
     EXPECT_EQ(OfferedTabs(), c.tabs) << c.kind;
     EXPECT_EQ(CheckEveryTab(), "") << c.kind;
+  }
+}
+
+TEST_F(PropertyFrameWindow, WithoutItsPicturesTheFramesTabsAndButtonsShowTheirTextsAlone) {
+  EXPECT_EQ(PictureFaults(false), "");
+}
+
+class PropertyFrameWithPictures : public PropertyFrameWindow {
+ protected:
+  PropertyFrameWithPictures() : PropertyFrameWindow(true) {}
+};
+
+TEST_F(PropertyFrameWithPictures, EachTabAndButtonCarriesItsPictureAndKeepsItsText) {
+  EXPECT_EQ(PictureFaults(true), "");
+  EXPECT_EQ(Frame().findChild<QAbstractButton*>("btnMirror")->text(),
+            QStringLiteral("Espejo horizontal"));
+  // With the pictures every control of each kind's tabs still fits the frame with its text.
+  album::TBitmapShape& photo = Photo();
+  auto& text = AddText<album::TTextShape>(200, 20, "Hola");
+  auto& memo = AddText<album::TMemoShape>(280, 20, "Un texto");
+  auto& bubble = AddText<album::TBubbleShape>(360, 20, "Hola");
+  for (engine::TdtpShape* shape :
+       std::initializer_list<engine::TdtpShape*>{&photo, &memo, &bubble, &text}) {
+    ClickBesideThePage();
+    ClickShape(*shape);
+    ASSERT_EQ(Frame().GetShape(), shape);
+    EXPECT_EQ(CheckEveryTab(), "") << shape->ClassName();
   }
 }
 
