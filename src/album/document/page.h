@@ -213,7 +213,7 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void BringTextShapesToFront();
   void SetPhotoFrameFlag(bool flag);
   int CountEmptyPhotoFrames() const;
-  // Moves the virtual-image photo frames onto target.
+  // Moves the virtual-image photo frames onto target, with their photos and effects.
   void MoveVirtualImagesTo(TPage& target);
 
   // --- ICCPItem ---

@@ -225,10 +225,8 @@ void TPage::MoveVirtualImagesTo(TPage& target) {
     auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i));
     if (frame && frame->IsVirtualImage()) frames.push_back(frame);
   }
-  for (TBitmapShape* frame : frames) {
-    target.AddShape(frame->Clone());
-    DeleteShape(IndexOfShape(frame));
-  }
+  // The frame itself moves: it stays the user of its working image and keeps its effects.
+  for (TBitmapShape* frame : frames) target.AddShape(ExtractShape(frame));
 }
 
 }  // namespace album
