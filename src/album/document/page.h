@@ -236,6 +236,7 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void DeleteChildOutright(int index);
 
  private:
+  static void RemoveDecorations(TBitmapShape& frame);
   std::vector<std::string> BackgroundFields(int index) const;
   void JournalBackgrounds();
   void JournalGradient(int index);
