@@ -211,6 +211,9 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void PrepareForAutoFill(const std::string& text);
   void BringFixedShapesToFront();
   void BringTextShapesToFront();
+  // Every photo frame lets its decoded picture go, to be decoded again when it is next painted:
+  // the page has left the view.
+  void RefreshPhotoFrames();
   void SetPhotoFrameFlag(bool flag);
   int CountEmptyPhotoFrames() const;
   // Moves the virtual-image photo frames onto target, with their photos and effects.

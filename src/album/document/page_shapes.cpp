@@ -217,6 +217,11 @@ void TPage::BringTextShapesToFront() {
   for (engine::TdtpShape* text : texts) AddShape(ExtractShape(text));
 }
 
+void TPage::RefreshPhotoFrames() {
+  for (int i = 0; i < GetShapeCount(); ++i)
+    if (auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i))) frame->FreePictureMemory();
+}
+
 void TPage::SetPhotoFrameFlag(bool flag) {
   for (int i = 0; i < GetShapeCount(); ++i)
     if (IsExactly<TBitmapShape>(*GetShapes(i)))

@@ -292,6 +292,10 @@ void TEditorViewControls::PagesChanged() {
 }
 
 void TEditorViewControls::PageSwitched(int oldIndex, int newIndex) {
+  // The page left behind gives its photos back; they are decoded again when it is shown.
+  if (album::TPage* left = FDocument ? FDocument->GetPage(oldIndex) : nullptr;
+      left && oldIndex != newIndex)
+    left->RefreshPhotoFrames();
   if (oldIndex >= FPages.ItemCount() || newIndex >= FPages.ItemCount()) return;
   FPages.Select(newIndex);
 }

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <functional>
@@ -20,6 +20,7 @@
 #include "album/document/document.h"
 #include "album/document/page.h"
 #include "album/shapes/bitmap_shape.h"
+#include "control_events.h"
 #include "editor/pages/list_view_pages.h"
 #include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_doc_he2.h"
@@ -28,6 +29,8 @@
 #include "editor/ui/frame_commands.h"
 #include "editor/ui/wnd_pages.h"
 #include "editor/view/view_overlay.h"
+#include "engine/raster/png_helpers.h"
+#include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "packages/package.h"
@@ -86,6 +89,38 @@ TEST_F(FormDocHE2, TheNavigationBarGoesThroughThePagesAndNamesTheCurrentOne) {
     EXPECT_EQ(Label(window), album.GetPage(step.Page)->GetTitle()) << step.Button;
     EXPECT_EQ(window.Model().Pages().FocusedIndex(), step.Page) << "the list follows";
   }
+}
+
+// Paging on lets the photos of the page left behind go; back on it, the view decodes them again.
+TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  window.show();
+  album::TPage& page = *album.GetPage(1);
+  auto made = std::make_unique<album::TBitmapShape>();
+  album::TBitmapShape& frame = *made;
+  page.AddShape(std::move(made));
+  frame.SetDocBounds(20, 20, 100, 80);
+  platform::TBitmap32 photo(64, 48);
+  photo.Clear(0xFFFF0000);
+  engine::SaveBitmap32ToPngFile(photo, dir_ / "foto.png", false, 6);
+  album.LoadPhotoIntoFrame(frame, (dir_ / "foto.png").string(), false, 0);
+  const auto press = [](QPushButton& button) {
+    controltest::Press(button, button.rect().center());
+    controltest::Release(button, button.rect().center());
+  };
+  press(*foundation::Child<QPushButton>(window, "btnnext"));
+  ASSERT_EQ(album.GetCurrentPageIndex(), 1);
+  ASSERT_NE(frame.Photo(), nullptr);
+  press(*foundation::Child<QPushButton>(window, "btnnext"));
+  EXPECT_EQ(album.GetCurrentPageIndex(), 2);
+  EXPECT_EQ(frame.Photo(), nullptr);
+  press(*foundation::Child<QPushButton>(window, "BtnPrevia"));
+  // Painted anew at another zoom.
+  press(
+      *foundation::Child<QPushButton>(*foundation::Child<QToolBar>(window, "tbMain"), "btnZoomin"));
+  window.findChild<engine::TQtDocumentView*>()->viewport()->grab();
+  EXPECT_NE(frame.Photo(), nullptr) << "decoded again";
 }
 
 TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
