@@ -123,6 +123,24 @@ TEST_F(Spreads, ACopiedSpreadKeepsItsHalvesBackgroundsAndNumbers) {
   EXPECT_EQ(Spread(4).GetLogicPage(0).NumberShape()->Text(), "6");
 }
 
+// A copy is a new page of the album: named after the page count, at the album's resolution,
+// reporting through the album, and never after the end page.
+TEST_F(Spreads, ACopiedSpreadIsSetUpAsANewPageBeforeTheEndPage) {
+  int painted = 0;
+  Document().OnPagePainted = [&](TPage*, platform::TBitmap32&, int) { ++painted; };
+  AddFrame(Spread(2), 100);
+  Document().CopyPage(2, 3);
+  EXPECT_EQ(Kinds(Document()), "DC|NE|EE|EE|EN");
+  TDoublePage& copy = Spread(3);
+  EXPECT_EQ(copy.Name(), "Página 5");
+  EXPECT_EQ(copy.GetDotsPerInch(), 150);
+  EXPECT_EQ(copy.GetShapeCount(), Spread(2).GetShapeCount()) << "its frame and two backgrounds";
+  EXPECT_FLOAT_EQ(copy.GetPageWidth(), Spread(2).GetPageWidth());
+  platform::TBitmap32 rendered;
+  Document().RenderPageShape(copy, rendered, false, 25.4f);
+  EXPECT_EQ(painted, 1) << "the album hears of its painting";
+}
+
 TEST_F(Spreads, WithoutAHiddenHalfHidingRemovesWhatLiesInNeitherHalf) {
   TDoublePage& full = Spread(2);
   AddFrame(full, 100).SetName("first half");
