@@ -188,7 +188,9 @@ class SpinePlacement : public albumtest::FrameTest {
   }
 };
 
-TEST_F(SpinePlacement, BoundsReachingIntoTheSpineAreRefused) {
+// A frame whose right part would lie in the spine stops flush with it; one that would reach
+// across the spine is refused.
+TEST_F(SpinePlacement, BoundsReachingIntoTheSpineStopAtIt) {
   // The spine spans 290 to 310 mm.
   struct TCase {
     const char* Name;
@@ -197,9 +199,10 @@ TEST_F(SpinePlacement, BoundsReachingIntoTheSpineAreRefused) {
   };
   const std::vector<TCase> cases = {
       {"right edge at the spine", 190, 60, 100, 50, "190,60 100x50"},
-      {"right part in the spine", 200, 60, 100, 50, "150,50 100x50"},
+      {"right part in the spine", 200, 60, 100, 50, "190,60 100x50"},
       {"across the spine onto the front", 250, 60, 100, 50, "150,50 100x50"},
-      {"widened into the spine", 150, 50, 150, 50, "150,50 100x50"},
+      {"widened into the spine", 150, 50, 150, 50, "140,50 150x50"},
+      {"too wide to stop before it", 150, 50, 290, 50, "150,50 100x50"},
       {"on the front cover", 320, 60, 100, 50, "320,60 100x50"},
   };
   for (const TCase& c : cases) {
@@ -226,7 +229,9 @@ TEST_F(SpinePlacement, OutsideTheEditorTheSpineTakesAFrameButNotOneReachingIntoI
   frame.SetDocBounds(295, 50, 10, 10);
   EXPECT_EQ(Bounds(frame), "295,50 10x10") << "a template may place a frame on the spine";
   frame.SetDocBounds(200, 60, 100, 50);
-  EXPECT_EQ(Bounds(frame), "295,50 10x10");
+  EXPECT_EQ(Bounds(frame), "190,60 100x50") << "stops flush with the spine";
+  frame.SetDocBounds(250, 60, 100, 50);
+  EXPECT_EQ(Bounds(frame), "190,60 100x50") << "across the spine";
   frame.SetDocBoundsAngle(200, 60, 100, 50, 0);
   EXPECT_EQ(Bounds(frame), "200,60 100x50") << "a turn outside the editor is not refused";
 }
@@ -236,6 +241,39 @@ TEST_F(SpinePlacement, APageWithoutAnEditableLogicalPageRaises) {
   TBitmapShape& frame = AddFrame(0, 0, 0, 50, 50);
   EXPECT_THROW(frame.SetDocBounds(100, 50, 10, 10), EAlbumError);
   EXPECT_EQ(Bounds(frame), "0,0 50x50");
+}
+
+// In the editor a frame dragged towards a spread's hidden half stops flush with it: beside it on
+// a spread of halves side by side, above it on one of halves one above the other.
+class LockedHalfPlacement : public albumtest::FrameTest {};
+
+TEST_F(LockedHalfPlacement, AFrameStopsFlushWithTheHiddenHalf) {
+  struct TCase {
+    const char* Name;
+    float PageWidth, PageHeight;
+    float Left, Top;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"halves side by side", 600, 300, 250, 50, "200,50 100x50"},
+      {"halves one above the other", 300, 600, 50, 280, "50,250 100x50"},
+      {"inside the open half", 600, 300, 150, 50, "150,50 100x50"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewDocument();
+    Document().SetDefaultPageWidth(c.PageWidth);
+    Document().SetDefaultPageHeight(c.PageHeight);
+    albumtest::AddPages(Document(), {"EN"});
+    Document().SetCurrentPage(0);
+    Document().SetUseCopyPasteManager(false);
+    TBitmapShape& frame = AddFrame(0, 50, 50, 100, 50);
+    frame.SetDocBounds(c.Left, c.Top, 100, 50);
+    EXPECT_EQ(Bounds(frame), c.Expected) << "moved";
+    frame.SetDocBounds(50, 50, 100, 50);
+    frame.SetDocBoundsAngle(c.Left, c.Top, 100, 50, 0);
+    EXPECT_EQ(Bounds(frame), c.Expected) << "turned";
+  }
 }
 
 // A spread of 600 x 300 mm whose fold runs down the middle.
