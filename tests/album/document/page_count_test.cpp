@@ -8,6 +8,7 @@
 #include "album/effects/effects_manager.h"
 #include "album/effects/marc.h"
 #include "album/interaction/progress_gauge.h"
+#include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
 #include "engine/raster/png_helpers.h"
 
@@ -194,6 +195,20 @@ TEST_F(PageCount, TheEndsOfTheAlbumStayWhereTheyAre) {
     EXPECT_EQ(Kinds(Document()), c.kinds);
     EXPECT_EQ(Document().GetEditablePageCount(), c.count);
   }
+}
+
+// The spread that becomes the last before the end page takes the reference's halves; when one of
+// its halves opens, its backgrounds start empty.
+TEST_F(PageCount, APageWhoseHalvesChangeOnShrinkingLosesItsBackgrounds) {
+  AddPages(Document(), {"DC", "NE", "EE", "NE", "EE", "EN"});
+  TPage& changing = *Document().GetPage(3);
+  for (int zone = 0; zone < 2; ++zone) changing.SetBackgroundEffect(zone, 0xFFFF0000, nullptr);
+  ASSERT_FALSE(changing.GetBackground(1)->GetEmpty());
+  Document().SetPageCount(5, nullptr, false);
+  ASSERT_EQ(Document().GetPage(3), &changing);
+  EXPECT_EQ(Kinds(Document()), "DC|NE|EE|EE|EN");
+  for (int zone = 0; zone < 2; ++zone)
+    EXPECT_TRUE(changing.GetBackground(zone)->GetEmpty()) << "zone " << zone;
 }
 
 TEST_F(PageCount, ShrinkingNeverReachesTheCoverOrAPageBeforeTheFirst) {

@@ -241,6 +241,22 @@ TEST_F(AutoFill, TheEditorsTemplateTakesThePhotosOfAPlan) {
   EXPECT_NE(last.GetImapag(0).Frame, nullptr);
 }
 
+// Only an empty plan that is not the last one makes the plan before it span its spread.
+TEST_F(AutoFill, AnEmptyLastPlanSpansNothing) {
+  NewDocument();
+  albumtest::AddPages(Document(), {"DC", "EE"});
+  Document().OpenWorkDir(dir_ / "album");
+  plans_.clear();
+  Plan(2);
+  Plan(0);
+  std::vector<bool> spreads;
+  Document().OnPlanTemplateRequest = [&](int, int, std::unique_ptr<IPlanTemplate>&, bool spread) {
+    spreads.push_back(spread);
+  };
+  Document().AutoFillPages(Options());
+  EXPECT_EQ(spreads, std::vector<bool>{false});
+}
+
 TEST_F(AutoFill, ATemplateWithTooFewFramesStopsTheFillingAndGivesTheSwitchesBack) {
   for (int i = 0; i < 4; ++i) Plan(2);
   Document().SetAutoPageUpdate(true);

@@ -307,6 +307,34 @@ TEST_F(FoldPlacement, MovingAPhotoAcrossTheFoldWarnsStrictly) {
   }
 }
 
+// A square spread folds across its middle: a photo touching the fold from above or below
+// does not cross it.
+TEST_F(FoldPlacement, ASquareSpreadWarnsOfTheFoldAcrossStrictly) {
+  NewDocument();
+  Document().SetDefaultPageWidth(300);
+  Document().SetDefaultPageHeight(300);
+  Document().OpenWorkDir(dir_ / "square");
+  Document().SetAlertDialogs(&dialogs_);
+  Document().SetTemplateVersion(5);
+  albumtest::AddPages(Document(), {"EE"});
+  Document().SetCurrentPage(0);
+  struct TCase {
+    const char* Name;
+    float Top;
+    int Warnings;
+  };
+  const std::vector<TCase> cases = {{"touching the fold from above", 100, 0},
+                                    {"across it", 101, 1},
+                                    {"touching it from below", 150, 0}};
+  for (const TCase& c : cases) {
+    TBitmapShape& frame = AddFrame(0, 20, 20, 100, 50);
+    frame.SetFileName(Png("photo.png", 400, 200));
+    dialogs_.Fold = 0;
+    frame.SetDocBounds(20, c.Top, 100, 50);
+    EXPECT_EQ(dialogs_.Fold, c.Warnings) << c.Name;
+  }
+}
+
 TEST_F(FoldPlacement, NoWarningWhileATemplateIsApplied) {
   TBitmapShape& frame = AddFrame(0, 20, 50, 100, 50);
   frame.SetFileName(Png("photo.png", 400, 200));
