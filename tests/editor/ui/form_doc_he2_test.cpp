@@ -19,6 +19,7 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
 #include "album/document/page.h"
+#include "album/effects/alert_effect.h"
 #include "album/shapes/bitmap_shape.h"
 #include "control_events.h"
 #include "editor/pages/list_view_pages.h"
@@ -101,7 +102,8 @@ TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
   album::TBitmapShape& frame = *made;
   page.AddShape(std::move(made));
   frame.SetDocBounds(20, 20, 100, 80);
-  platform::TBitmap32 photo(64, 48);
+  // Enough pixels for the frame: no warning.
+  platform::TBitmap32 photo(2400, 1800);
   photo.Clear(0xFFFF0000);
   engine::SaveBitmap32ToPngFile(photo, dir_ / "foto.png", false, 6);
   album.LoadPhotoIntoFrame(frame, (dir_ / "foto.png").string(), false, 0);
@@ -121,6 +123,54 @@ TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
       *foundation::Child<QPushButton>(*foundation::Child<QToolBar>(window, "tbMain"), "btnZoomin"));
   window.findChild<engine::TQtDocumentView*>()->viewport()->grab();
   EXPECT_NE(frame.Photo(), nullptr) << "decoded again";
+}
+
+// The pointer over the red alert of a photo too small for its frame shows why, in a balloon.
+TEST_F(FormDocHE2, HoveringAResolutionAlertShowsItsHintInABalloon) {
+  for (const char* icon : {album::TAlertEffect::kAmberIcon, album::TAlertEffect::kRedIcon}) {
+    platform::TBitmap32 picture(12, 12);
+    picture.Clear(0xFFFF0000);
+    fs::create_directories((dir_ / "icons" / icon).parent_path());
+    engine::SaveBitmap32ToPngFile(picture, dir_ / "icons" / icon, true, 6);
+  }
+  album::TAlertEffect::LoadIcons(dir_ / "icons");
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  window.show();
+  album.SetCurrentPage(1);
+  album::TPage& page = *album.GetPage(1);
+  auto made = std::make_unique<album::TBitmapShape>();
+  album::TBitmapShape& frame = *made;
+  page.AddShape(std::move(made));
+  frame.SetDocBounds(20, 20, 100, 80);
+  platform::TBitmap32 photo(40, 30);
+  photo.Clear(0xFF00FF00);
+  engine::SaveBitmap32ToPngFile(photo, dir_ / "small.png", false, 6);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerDialog([](QDialog&) { return QDialog::Accepted; });
+  album.LoadPhotoIntoFrame(frame, (dir_ / "small.png").string(), false, 0);
+  EXPECT_EQ(dialogs.ShownDialogs, std::vector<QString>{QStringLiteral("FormAlertLowRes")})
+      << "the editor warns of the poor photo";
+  ASSERT_EQ(frame.Hint(), album::TBitmapShape::kBadResolutionHint);
+  QWidget& viewport = *window.findChild<engine::TQtDocumentView*>()->viewport();
+  viewport.grab();
+  // The icon sits in the frame's top-right corner.
+  const platform::TFloatPoint corner = *frame.LocalToScreen({frame.DocWidth(), 0});
+  const QPoint over(static_cast<int>(corner.X) - 6, static_cast<int>(corner.Y) + 6);
+  controltest::SendMouse(viewport, QEvent::MouseMove, over, Qt::NoButton);
+  auto* balloon = window.findChild<QWidget*>("BalloonHint");
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(balloon->isVisible());
+  EXPECT_EQ(foundation::Child<QLabel>(*balloon, "BalloonText")->text().toStdString(),
+            album::TBitmapShape::kBadResolutionHint);
+  EXPECT_GT(balloon->geometry().top(), viewport.mapToGlobal(over).y()) << "below the pointer";
+  const platform::TFloatPoint centre =
+      *frame.LocalToScreen({frame.DocWidth() / 2, frame.DocHeight() / 2});
+  controltest::SendMouse(viewport, QEvent::MouseMove,
+                         QPoint(static_cast<int>(centre.X), static_cast<int>(centre.Y)),
+                         Qt::NoButton);
+  EXPECT_FALSE(balloon->isVisible()) << "over the photo, off the icon";
+  album::TAlertEffect::ReleaseIcons();
 }
 
 TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {
