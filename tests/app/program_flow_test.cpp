@@ -8,10 +8,10 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTreeView>
 #include <chrono>
@@ -28,6 +28,7 @@
 #include "album/document/document.h"
 #include "album/shapes/bitmap_shape.h"
 #include "editor/facade/application_facade_he.h"
+#include "editor/ui/desktop_folder_model.h"
 #include "foundation/images/image_files.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/ui/scripted_dialog_runner.h"
@@ -400,6 +401,40 @@ TEST_F(ProgramFlowTest, ACustomerLogsInBuildsSavesReopensAndOrdersAnAlbum) {
   EXPECT_NE(definition.find("ALB2020"), std::string::npos) << definition.substr(0, 400);
 }
 
+// The customer changes the page count in the editor's product options: the lab registers,
+// receives and is told of the variant ordered, not the one the album was started as.
+TEST_F(ProgramFlowTest, ACustomerWhoChangesThePageCountIsChargedForTheVariantOrdered) {
+  StartAndLogIn();
+  NewAlbum("BManual");
+  ASSERT_TRUE(Until([] { return ShownWindow("FormDocHE2") != nullptr; })) << "the editor opens";
+  const fs::path project = Projects() / "cuarenta.nvc2";
+  AnswerSaveAs(project);
+  Control<QAbstractButton>("FormDocHE2", "Guardar").click();
+  ASSERT_TRUE(Until([&] { return fs::exists(project); })) << project;
+
+  auto& pages = Control<QComboBox>("FormDocHE2", "CBpag");
+  ASSERT_EQ(pages.currentText(), QStringLiteral("24"));
+  pages.setCurrentIndex(pages.findText(QStringLiteral("40")));
+  EXPECT_TRUE(ShownWindow("FormDocHE2")->windowTitle().contains(QStringLiteral("[40 páginas")))
+      << ShownWindow("FormDocHE2")->windowTitle().toStdString();
+
+  // The changed album is saved before it is ordered.
+  dialogs_.AnswerMessage(QMessageBox::Yes);
+  OrderFromTheEditor();
+  ASSERT_FALSE(dialogs_.ShownMessages.empty());
+  EXPECT_TRUE(dialogs_.ShownMessages.front().Text.startsWith(QStringLiteral("Antes de encargar")));
+  dialogs_.ShownMessages.erase(dialogs_.ShownMessages.begin());
+  const nlohmann::json registered = LastArgs("nuevoPedido");
+  ASSERT_TRUE(registered.is_object()) << "the order was registered";
+  EXPECT_EQ(registered.value("codigo_coleccion", ""), "ALB2020-40");
+  const order::TReadPackage package = OrderedPackage();
+  ASSERT_EQ(package.Texts.size(), 6u);
+  EXPECT_EQ(package.Texts[5].substr(0, package.Texts[5].find('\0')), "ALB2020-40");
+  const std::string definition = OrderedDefinition(package);
+  EXPECT_NE(definition.find("ALB2020-40"), std::string::npos) << definition.substr(0, 400);
+  EXPECT_EQ(definition.find("ALB2020-24"), std::string::npos) << definition.substr(0, 400);
+}
+
 TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrdersIt) {
   const std::set<std::string> photos = WritePhotos(root_ / "fotos");
   StartAndLogIn();
@@ -417,6 +452,11 @@ TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrde
 
   // Cover and background as offered, then the photos step's tree on the test's folder.
   ASSERT_TRUE(step("AdvOfficePage7")) << "the cover step";
+  // The sample's cover design shows in its tile, a photo in its frame, not as a blank page.
+  const QImage design =
+      Control<QLabel>(Control<QWidget>(wizard, "cbtapas"), "Image1").pixmap().toImage();
+  ASSERT_FALSE(design.isNull());
+  EXPECT_NE(design.pixel(design.width() / 2, design.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
   press("JvXPButton1");
   ASSERT_TRUE(step("AdvOfficePage3")) << "the background step";
   dialogs_.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
@@ -426,8 +466,8 @@ TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrde
     return Control<QWidget>(wizard, "AdvOfficePage5").isVisible();
   })) << "the photos step";
   auto& tree = Control<QTreeView>(wizard, "DTV");
-  auto& folders = static_cast<QFileSystemModel&>(*tree.model());
-  tree.setCurrentIndex(folders.index(QString::fromStdString((root_ / "fotos").string())));
+  auto& folders = static_cast<editor::TDesktopFolderModel&>(*tree.model());
+  tree.setCurrentIndex(folders.IndexOf(root_ / "fotos"));
   auto& picked = Control<QLabel>(wizard, "LSelected");
   const QString all = QString::number(photos.size());
   ASSERT_TRUE(Until([&] { return picked.text().endsWith(" de " + all); }))
