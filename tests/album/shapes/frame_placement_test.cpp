@@ -279,59 +279,46 @@ TEST_F(LockedHalfPlacement, AFrameStopsFlushWithTheHiddenHalf) {
 // A spread of 600 x 300 mm whose fold runs down the middle.
 class FoldPlacement : public albumtest::FrameTest {
  protected:
-  FoldPlacement() {
+  FoldPlacement() { UseSpread(600, 300); }
+  // A new album of one spread of that size in the editor's alerts.
+  void UseSpread(float width, float height) {
+    NewDocument();
+    Document().SetDefaultPageWidth(width);
+    Document().SetDefaultPageHeight(height);
+    Document().OpenWorkDir(dir_ / "album");
+    Document().SetAlertDialogs(&dialogs_);
     albumtest::AddPages(Document(), {"EE"});
     Document().SetCurrentPage(0);
     Document().SetTemplateVersion(5);
   }
 };
 
+// A spread wider than high folds down its middle, a square one across it: a photo touching the
+// fold from either side does not cross it.
 TEST_F(FoldPlacement, MovingAPhotoAcrossTheFoldWarnsStrictly) {
   struct TCase {
     const char* Name;
-    float Left;
+    float PageWidth, PageHeight;
+    float Left, Top;
     int Warnings;
   };
-  const std::vector<TCase> cases = {{"on the left half", 150, 0},
-                                    {"touching the fold", 200, 0},
-                                    {"across it", 201, 1},
-                                    {"touching it from the right", 300, 0}};
+  const std::vector<TCase> cases = {{"on the left half", 600, 300, 150, 50, 0},
+                                    {"touching the fold", 600, 300, 200, 50, 0},
+                                    {"across it", 600, 300, 201, 50, 1},
+                                    {"touching it from the right", 600, 300, 300, 50, 0},
+                                    {"touching the fold across from above", 300, 300, 20, 100, 0},
+                                    {"across the fold across", 300, 300, 20, 101, 1},
+                                    {"touching it from below", 300, 300, 20, 150, 0}};
   for (const TCase& c : cases) {
-    TBitmapShape& frame = AddFrame(0, 20, 50, 100, 50);
-    frame.SetFileName(Png("photo.png", 400, 200));
-    dialogs_.Fold = 0;
-    frame.SetDocBounds(c.Left, 50, 100, 50);
-    EXPECT_EQ(dialogs_.Fold, c.Warnings) << c.Name;
-    frame.SetDocBoundsAngle(201, 50, 100, 50, 0);
-    EXPECT_EQ(dialogs_.Fold, c.Warnings) << c.Name << ": a turn does not warn";
-  }
-}
-
-// A square spread folds across its middle: a photo touching the fold from above or below
-// does not cross it.
-TEST_F(FoldPlacement, ASquareSpreadWarnsOfTheFoldAcrossStrictly) {
-  NewDocument();
-  Document().SetDefaultPageWidth(300);
-  Document().SetDefaultPageHeight(300);
-  Document().OpenWorkDir(dir_ / "square");
-  Document().SetAlertDialogs(&dialogs_);
-  Document().SetTemplateVersion(5);
-  albumtest::AddPages(Document(), {"EE"});
-  Document().SetCurrentPage(0);
-  struct TCase {
-    const char* Name;
-    float Top;
-    int Warnings;
-  };
-  const std::vector<TCase> cases = {{"touching the fold from above", 100, 0},
-                                    {"across it", 101, 1},
-                                    {"touching it from below", 150, 0}};
-  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    UseSpread(c.PageWidth, c.PageHeight);
     TBitmapShape& frame = AddFrame(0, 20, 20, 100, 50);
     frame.SetFileName(Png("photo.png", 400, 200));
     dialogs_.Fold = 0;
-    frame.SetDocBounds(20, c.Top, 100, 50);
-    EXPECT_EQ(dialogs_.Fold, c.Warnings) << c.Name;
+    frame.SetDocBounds(c.Left, c.Top, 100, 50);
+    EXPECT_EQ(dialogs_.Fold, c.Warnings);
+    frame.SetDocBoundsAngle(201, 101, 100, 50, 0);
+    EXPECT_EQ(dialogs_.Fold, c.Warnings) << "a turn does not warn";
   }
 }
 

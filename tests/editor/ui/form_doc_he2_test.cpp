@@ -69,6 +69,20 @@ class FormDocHE2 : public editortest::FacadeFixture {
   static void Trigger(editor::TFormDocHE2& window, const char* name) {
     foundation::Child<QAction>(window, name)->trigger();
   }
+  // A frame of 100 x 80 mm on the page showing a photo of that many pixels, as the editor
+  // imports it.
+  album::TBitmapShape& PhotoFrame(album::TDocument& album, int page, int width, int height) {
+    auto made = std::make_unique<album::TBitmapShape>();
+    album::TBitmapShape& frame = *made;
+    album.GetPage(page)->AddShape(std::move(made));
+    frame.SetDocBounds(20, 20, 100, 80);
+    platform::TBitmap32 photo(width, height);
+    photo.Clear(0xFFFF0000);
+    const fs::path file = dir_ / ("photo" + std::to_string(width) + ".png");
+    engine::SaveBitmap32ToPngFile(photo, file, false, 6);
+    album.LoadPhotoIntoFrame(frame, file.string(), false, 0);
+    return frame;
+  }
   static std::string Label(editor::TFormDocHE2& window) {
     return foundation::Child<QLabel>(window, "pg_lbl")->text().toStdString();
   }
@@ -97,16 +111,8 @@ TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
   editor::TFormDocHE2 window(Facade);
   album::TDocument& album = OpenBook(window);
   window.show();
-  album::TPage& page = *album.GetPage(1);
-  auto made = std::make_unique<album::TBitmapShape>();
-  album::TBitmapShape& frame = *made;
-  page.AddShape(std::move(made));
-  frame.SetDocBounds(20, 20, 100, 80);
   // Enough pixels for the frame: no warning.
-  platform::TBitmap32 photo(2400, 1800);
-  photo.Clear(0xFFFF0000);
-  engine::SaveBitmap32ToPngFile(photo, dir_ / "foto.png", false, 6);
-  album.LoadPhotoIntoFrame(frame, (dir_ / "foto.png").string(), false, 0);
+  album::TBitmapShape& frame = PhotoFrame(album, 1, 2400, 1800);
   const auto press = [](QPushButton& button) {
     controltest::Press(button, button.rect().center());
     controltest::Release(button, button.rect().center());
@@ -138,17 +144,9 @@ TEST_F(FormDocHE2, HoveringAResolutionAlertShowsItsHintInABalloon) {
   album::TDocument& album = OpenBook(window);
   window.show();
   album.SetCurrentPage(1);
-  album::TPage& page = *album.GetPage(1);
-  auto made = std::make_unique<album::TBitmapShape>();
-  album::TBitmapShape& frame = *made;
-  page.AddShape(std::move(made));
-  frame.SetDocBounds(20, 20, 100, 80);
-  platform::TBitmap32 photo(40, 30);
-  photo.Clear(0xFF00FF00);
-  engine::SaveBitmap32ToPngFile(photo, dir_ / "small.png", false, 6);
   foundation::TScriptedDialogRunner dialogs;
   dialogs.AnswerDialog([](QDialog&) { return QDialog::Accepted; });
-  album.LoadPhotoIntoFrame(frame, (dir_ / "small.png").string(), false, 0);
+  album::TBitmapShape& frame = PhotoFrame(album, 1, 40, 30);
   EXPECT_EQ(dialogs.ShownDialogs, std::vector<QString>{QStringLiteral("FormAlertLowRes")})
       << "the editor warns of the poor photo";
   ASSERT_EQ(frame.Hint(), album::TBitmapShape::kBadResolutionHint);
