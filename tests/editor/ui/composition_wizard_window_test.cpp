@@ -19,10 +19,8 @@
 #include "editor/ui/desktop_folder_model.h"
 #include "editor/ui/form_alert_auto_fill.h"
 #include "editor/ui/form_alert_auto_fill2.h"
-#include "editor/ui/form_alert_low_res.h"
 #include "editor/ui/form_auto_fill.h"
 #include "editor/ui/page_list_view.h"
-#include "foundation/ui/form_alert_plec.h"
 #include "sources/picker/frm_select_carpeta.h"
 
 namespace {
@@ -37,21 +35,14 @@ class CompositionWizardWindowTest : public CompositionWindowTest {
     sources::TFrmSelectCarpeta::GetInstance().SetFolder(PhotoFolder());
     editor::TFormAlertAutoFill::GetInstance().chkNoMostrar->setChecked(true);
     editor::TFormAlertAutoFill2::GetInstance().chkNoMostrar->setChecked(true);
-    // The gallery's small backgrounds over the sample spread would be warned of.
-    TickAwayPictureAlerts(true);
   }
   ~CompositionWizardWindowTest() override {
     editor::TFormAlertAutoFill::GetInstance().chkNoMostrar->setChecked(false);
     editor::TFormAlertAutoFill2::GetInstance().chkNoMostrar->setChecked(false);
-    TickAwayPictureAlerts(false);
     if (editor::TFormAutoFill* wizard = Shown(); wizard && wizard->Wizard().Running())
       wizard->findChild<QPushButton*>("btncancel")->click();
   }
 
-  static void TickAwayPictureAlerts(bool ticked) {
-    editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia->setChecked(ticked);
-    foundation::TFormAlertPlec::GetInstance().mostrarAdverntencia->setChecked(ticked);
-  }
   static editor::TFormAutoFill* Shown() {
     for (QWidget* widget : QApplication::topLevelWidgets())
       if (auto* wizard = qobject_cast<editor::TFormAutoFill*>(widget); wizard) return wizard;
