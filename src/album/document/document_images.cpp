@@ -148,21 +148,23 @@ void TDocument::ReadSourceSize(const std::string& source, TImportedImage& image)
 void TDocument::LoadPhotoIntoFrame(IPhotoFrame& frame, const std::string& file, bool keepOriginal,
                                    int rotation) {
   const TImportedImage image = ImportImageFile(file, !keepOriginal, true);
+  float width = image.SourceWidth, height = image.SourceHeight;
+  const int quarterTurns = rotation == 90 ? 1 : rotation == 180 ? 2 : rotation == 270 ? 3 : 0;
+  if (quarterTurns % 2 == 1) std::swap(width, height);
+  // The photo is rated against its frame as it loads: its size goes first.
+  frame.SetSourceSize(width, height);
   try {
     if (!image.ErrorText.empty()) throw EAlbumError("copyfile:" + image.ErrorText);
     frame.SetSourceFileName(image.WorkingPath);
     frame.LoadPhotoFile(image.WorkingPath);
     // A bulk update decodes pictures at their first paint: the header's size stands in.
-    const float width = FBulkUpdate ? image.SourceWidth : static_cast<float>(frame.PictureWidth());
-    if (width <= 0) throw EAlbumError("dim=0");
+    const float decoded =
+        FBulkUpdate ? image.SourceWidth : static_cast<float>(frame.PictureWidth());
+    if (decoded <= 0) throw EAlbumError("dim=0");
   } catch (const std::exception&) {
     frame.ShowPlaceholder();
   }
-  float width = image.SourceWidth, height = image.SourceHeight;
-  const int quarterTurns = rotation == 90 ? 1 : rotation == 180 ? 2 : rotation == 270 ? 3 : 0;
   if (quarterTurns != 0) frame.RotateByType(quarterTurns);
-  if (quarterTurns % 2 == 1) std::swap(width, height);
-  frame.SetSourceSize(width, height);
   // The largest centred crop of the frame's shape; none without a size to take it from.
   const float w = frame.FrameWidth(), h = frame.FrameHeight();
   if (width <= 0 || height <= 0 || w <= 0 || h <= 0) return;

@@ -54,19 +54,21 @@ std::unique_ptr<TPage> TDocument::ExtractAlbumPage(int index) {
   return std::unique_ptr<TPage>(dynamic_cast<TPage*>(taken.release()));
 }
 
+// A copy is set up as any new page: its name, numbers, resolution, handlers. It never goes after
+// the album's end page.
 void TDocument::CopyPage(int from, int to) {
-  const TPage* source = GetPage(from);
-  if (!source) return;
-  const int count = GetPageCount();
-  engine::TdtpDocument::CopyPage(from, to);
-  if (GetPageCount() == count) return;
-  // The engine's copy goes through the page's XML, which holds neither the logical pages'
-  // flags nor the spread's background split.
-  TPage& copy = *GetPage(CurrentPageIndex());
-  copy.CopyLogicPageFlagsFrom(*source);
-  if (!copy.IsSinglePage())
-    static_cast<TDoublePage&>(copy).SetSplitBackground(
-        static_cast<const TDoublePage&>(*source).SplitBackground());
+  std::unique_ptr<engine::TdtpPage> cloned = ClonePage(from);
+  auto* copy = dynamic_cast<TPage*>(cloned.get());
+  if (!copy) return;
+  cloned.release();
+  TPage& source = *GetPage(from);
+  InsertAlbumPage(std::min(CopyTarget(from, to), GetPageCount() - 1), std::unique_ptr<TPage>(copy));
+  copy->TakeGeometryOf(source);
+  // The page's XML holds neither the logical pages' flags nor the spread's background split.
+  copy->CopyLogicPageFlagsFrom(source);
+  if (!copy->IsSinglePage())
+    static_cast<TDoublePage&>(*copy).SetSplitBackground(
+        static_cast<const TDoublePage&>(source).SplitBackground());
   if (from == to) return;
   if (TPage* page = GetPage(std::min(from, to))) page->RenumberFrom(std::min(from, to));
 }

@@ -111,8 +111,10 @@ std::optional<int> TPage::IndexOfBackground(const engine::TdtpShape* shape) cons
 }
 
 void TPage::CreateBackgrounds() {
-  FBackgrounds.assign(GetBackgroundCount(), nullptr);
+  // A copied page brings its own.
+  FBackgrounds.resize(GetBackgroundCount(), nullptr);
   for (TBackGround*& slot : FBackgrounds) {
+    if (slot) continue;
     auto background = std::make_unique<TBackGround>();
     slot = background.get();
     AddShape(std::move(background));
@@ -198,9 +200,14 @@ void TPage::RelinkChildren() {
   }
 }
 
-void TPage::TakeSizeOf(const TPage& page) {
+void TPage::TakeGeometryOf(TPage& page) {
+  SetDocAngle(page.DocAngle());
   SetPageWidth(page.GetPageWidth());
   SetPageHeight(page.GetPageHeight());
+  SetMarginLeft(page.GetMarginLeft());
+  SetMarginRight(page.GetMarginRight());
+  SetMarginBottom(page.GetMarginBottom());
+  SetMarginTop(page.GetMarginTop());
 }
 
 void TPage::CopyLogicPageFlagsFrom(const TPage& page) {
@@ -233,12 +240,7 @@ foundation::ICCPItem* TPage::CloneFor(foundation::ICCPDocument& target) {
   std::unique_ptr<TPage> made = NewOfSameClass();
   TPage& copy = *made;
   document->AddPage(std::move(made));
-  copy.SetDocAngle(DocAngle());
-  copy.TakeSizeOf(*this);
-  copy.SetMarginLeft(GetMarginLeft());
-  copy.SetMarginRight(GetMarginRight());
-  copy.SetMarginBottom(GetMarginBottom());
-  copy.SetMarginTop(GetMarginTop());
+  copy.TakeGeometryOf(*this);
   document->SetCurrentPage(copy.GetPageIndex());
   if (OnPageCreated) OnPageCreated(&copy);
   // A manager of its own: the user's copy buffer in the program-wide one stays as it was.

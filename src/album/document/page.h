@@ -174,8 +174,8 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   // The editable and virtual-cover flags of page's logical pages, which the XML of a page does
   // not hold.
   void CopyLogicPageFlagsFrom(const TPage& page);
-  // The width and height of page.
-  void TakeSizeOf(const TPage& page);
+  // The angle, width, height and margins of page.
+  void TakeGeometryOf(TPage& page);
   // Background i of this page becomes a copy of background i of page.
   void CopyBackgroundsFrom(TPage& page);
 
@@ -211,9 +211,12 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void PrepareForAutoFill(const std::string& text);
   void BringFixedShapesToFront();
   void BringTextShapesToFront();
+  // Every photo frame lets its decoded picture go, to be decoded again when it is next painted:
+  // the page has left the view.
+  void RefreshPhotoFrames();
   void SetPhotoFrameFlag(bool flag);
   int CountEmptyPhotoFrames() const;
-  // Moves the virtual-image photo frames onto target.
+  // Moves the virtual-image photo frames onto target, with their photos and effects.
   void MoveVirtualImagesTo(TPage& target);
 
   // --- ICCPItem ---
@@ -236,6 +239,7 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void DeleteChildOutright(int index);
 
  private:
+  static void RemoveDecorations(TBitmapShape& frame);
   std::vector<std::string> BackgroundFields(int index) const;
   void JournalBackgrounds();
   void JournalGradient(int index);

@@ -77,7 +77,7 @@ void Grow(const TPageCountChange& change) {
     else
       document.InsertAlbumPage(r + 1 + j, std::move(made));
     // A page of the album is not of the document's default size: a spread is twice as wide.
-    page.TakeSizeOf(reference);
+    page.TakeGeometryOf(reference);
   }
   const uint8_t numbers = document.PageNumberPosition();
   TPage& last = *document.GetPage(r + d);

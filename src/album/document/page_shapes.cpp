@@ -11,6 +11,12 @@
 #include "album/document/file_name_part.h"
 #include "album/document/page.h"
 #include "album/document/undo_copy.h"
+#include "album/effects/alpha_frame.h"
+#include "album/effects/alpha_mask.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
+#include "album/effects/msk_forma.h"
+#include "album/effects/shadow.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
 #include "album/shapes/bubble_shape.h"
@@ -67,8 +73,19 @@ void TPage::DeleteShape(int index) {
   if (IsExactly<TBackGround>(*child)) return;
   if (IsExactly<TBitmapShape>(*child) || IsExactly<TClipartShape>(*child))
     KeepUndoCopy(static_cast<TBitmapShape*>(child)->FileName());
+  if (IsExactly<TBitmapShape>(*child)) RemoveDecorations(*static_cast<TBitmapShape*>(child));
   if (IShared* shared = SharedOf(child)) shared->ReleaseFile();
   DeleteChildOutright(index);
+}
+
+// Each removal is journalled, so that undoing the deletion brings the decorations back with
+// the frame.
+void TPage::RemoveDecorations(TBitmapShape& frame) {
+  TEffectsManager::RemoveEffect<TShadow>(&frame);
+  TEffectsManager::RemoveEffect<TMarc>(&frame);
+  TEffectsManager::RemoveEffect<TAlphaFrame>(&frame);
+  TEffectsManager::RemoveEffect<TAlphaMask>(&frame);
+  TEffectsManager::RemoveEffect<TMskForma>(&frame);
 }
 
 void TPage::DeleteChildOutright(int index) {
@@ -200,6 +217,11 @@ void TPage::BringTextShapesToFront() {
   for (engine::TdtpShape* text : texts) AddShape(ExtractShape(text));
 }
 
+void TPage::RefreshPhotoFrames() {
+  for (int i = 0; i < GetShapeCount(); ++i)
+    if (auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i))) frame->FreePictureMemory();
+}
+
 void TPage::SetPhotoFrameFlag(bool flag) {
   for (int i = 0; i < GetShapeCount(); ++i)
     if (IsExactly<TBitmapShape>(*GetShapes(i)))
@@ -225,10 +247,8 @@ void TPage::MoveVirtualImagesTo(TPage& target) {
     auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i));
     if (frame && frame->IsVirtualImage()) frames.push_back(frame);
   }
-  for (TBitmapShape* frame : frames) {
-    target.AddShape(frame->Clone());
-    DeleteShape(IndexOfShape(frame));
-  }
+  // The frame itself moves: it stays the user of its working image and keeps its effects.
+  for (TBitmapShape* frame : frames) target.AddShape(ExtractShape(frame));
 }
 
 }  // namespace album

@@ -58,6 +58,7 @@ void TAutoFill::FillLogicPage(TPage& page, int logicPage) {
   const TPag& plan = NextPlan();
   if (!FOptions.PlacePhotos || plan.GetImapagCount() == 0) return;
   std::vector<TBitmapShape*> frames;
+  FGridCells.clear();
   std::unique_ptr<IPlanTemplate> chosen =
       RequestPlanTemplate(plan.GetImapagCount(), plan.GetPortraitCount(), SpansSpread(logicPage));
   if (chosen)
@@ -70,8 +71,10 @@ void TAutoFill::FillLogicPage(TPage& page, int logicPage) {
 void TAutoFill::CreatePlanFrames(TPage& page, int logicPage, int count,
                                  std::vector<TBitmapShape*>& frames) {
   for (const platform::TFloatRect& cell : TPlanGrid::Cells(count, LogicPageBounds(page, logicPage)))
-    if (TBitmapShape& frame = AddPhotoFrame(page); PlaceGridFrame(page, frame, cell))
+    if (TBitmapShape& frame = AddPhotoFrame(page); PlaceGridFrame(page, frame, cell)) {
       frames.push_back(&frame);
+      FGridCells.emplace_back(&frame, cell);
+    }
 }
 
 void TAutoFill::PlacePhotos(const TPag& plan, const std::vector<TBitmapShape*>& frames) {
@@ -83,8 +86,22 @@ void TAutoFill::PlacePhotos(const TPag& plan, const std::vector<TBitmapShape*>& 
     if (!frame) throw EAlbumError(kNoEmptyFrame);
     const std::string& file = FOptions.NoConversion ? record.FileName : record.FileName2;
     FDocument.LoadPhotoIntoFrame(*frame, file, FOptions.NoConversion, record.Rotation);
+    if (FOptions.FitWholePhoto) FitToPhoto(*frame);
     AddFrameBorder(*frame, kFrameBorderWidth);
     record.Frame = frame;
+  }
+}
+
+// The grid's frames are placeholders while the album is filled: only the photo, turned as it is
+// shown, gives the shape.
+void TAutoFill::FitToPhoto(TBitmapShape& frame) const {
+  for (const auto& [gridFrame, cell] : FGridCells) {
+    if (gridFrame != &frame || frame.GetEmpty()) continue;
+    const platform::TFloatRect rect =
+        TPlanGrid::FitPicture(cell, frame.SrcWidth(), frame.SrcHeight());
+    frame.SetDocBounds(rect.Left, rect.Top, rect.Width(), rect.Height());
+    // The photo fits the frame whole.
+    frame.SetCropOrigin(0, 0);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "album/filling/plan_filling.h"
@@ -27,9 +28,14 @@ class TAutoFill : public TPlanFilling {
   bool SpansSpread(int logicPage) const;
   void CreatePlanFrames(TPage& page, int logicPage, int count, std::vector<TBitmapShape*>& frames);
   void PlacePhotos(const TPag& plan, const std::vector<TBitmapShape*>& frames);
+  // With fit-whole-photo a frame of the grid takes the shape of the photo it got, centred in
+  // its cell.
+  void FitToPhoto(TBitmapShape& frame) const;
   TPag& NextPlan();
 
   size_t FNextPlan = 0;
+  // The frames of the logical page's grid with their cells.
+  std::vector<std::pair<const TBitmapShape*, platform::TFloatRect>> FGridCells;
   std::string FBackgroundFile;
   platform::TFloatPoint FBackgroundSize{1, 1};
 };

@@ -301,6 +301,14 @@ void TBitmapShape::ReleaseFile() {
 
 bool TBitmapShape::HasPicture() { return FPhoto || !Picture().IsEmpty(); }
 
+void TBitmapShape::FreePictureMemory() {
+  if (dynamic_cast<const TClipartShape*>(this) || FFileName.empty() || FEmpty || FShowsFallback ||
+      IsPlaceholder(FFileName))
+    return;
+  FPhoto.reset();
+  Picture().ReleaseMemory();
+}
+
 std::unique_ptr<TStateTemplates> TBitmapShape::GetStateTemplates(bool /*full*/) {
   return TStateBS::Capture(*this);
 }

@@ -108,6 +108,9 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   bool HasPicture();
   // How often this frame decoded its picture.
   int DecodeCount() const { return FDecodeCount; }
+  // Lets the decoded picture go; the next paint decodes it again. Cliparts, frames showing the
+  // placeholder and frames without a file keep theirs.
+  void FreePictureMemory();
 
   // The scaled picture's size in render pixels at dpm dots per millimetre (cover, fit or
   // stretch); picture nullptr takes the decoded one or the file's header.

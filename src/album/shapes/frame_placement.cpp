@@ -62,7 +62,7 @@ void TFramePlacement::SetDocBounds(float left, float top, float width, float hei
         Place(left, top, width, height, angle);
       return;
     }
-    if (ReachesLockedPage(page, extent, left, top)) return;
+    if (!StopAtLockedPage(page, extent, left, top)) return;
     Place(left, top, width, height, angle);
   }
   Placed();
@@ -86,7 +86,7 @@ void TFramePlacement::SetDocBoundsAngle(float left, float top, float width, floa
       MoveToFirstEditable(width, height);
       return;
     }
-    if (ReachesLockedPage(page, extent, left, top)) return;
+    if (!StopAtLockedPage(page, extent, left, top)) return;
   }
   Place(left, top, width, height, angle);
 }
@@ -140,6 +140,20 @@ bool TFramePlacement::FrameHoldsPhoto() const {
   std::error_code error;
   return !FFrame.GetEmpty() &&
          (FFrame.HasPicture() || std::filesystem::exists(FFrame.FileName(), error));
+}
+
+// A frame whose far corner reaches a logical page the user may not edit is pushed back so that
+// it stops flush with that page: left of it beside, above it below. False when it then still
+// reaches one, or no longer fits the margins.
+bool TFramePlacement::StopAtLockedPage(const TLogicPage& home, const TRotatedExtent& extent,
+                                       float& left, float& top) const {
+  const TLogicPage& corner =
+      FPage->GetLogicPage(FPage->LogicPageIndexAt(left + extent.MaxX, top + extent.MaxY));
+  if (!corner.Editable()) {
+    if (corner.Left() >= home.Left() + home.Width()) left = corner.Left() - extent.MaxX;
+    if (corner.Top() >= home.Top() + home.Height()) top = corner.Top() - extent.MaxY;
+  }
+  return Fits(extent, left, top) && !ReachesLockedPage(home, extent, left, top);
 }
 
 // Any part of the turned frame right of or below its top-left logical page that lies in a

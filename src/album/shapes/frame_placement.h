@@ -39,6 +39,8 @@ class TFramePlacement {
   // may not edit.
   bool ReachesLockedPage(const TLogicPage& home, const TRotatedExtent& extent, float left,
                          float top) const;
+  bool StopAtLockedPage(const TLogicPage& home, const TRotatedExtent& extent, float& left,
+                        float& top) const;
   void MoveToFirstEditable(float width, float height);
   void Place(float left, float top, float width, float height, float angle);
   void Placed();

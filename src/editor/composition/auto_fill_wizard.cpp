@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "album/document/switch_scope.h"
 #include "album/filling/auto_fill_options.h"
 #include "album/filling/plan_filling.h"
 #include "album/shapes/bitmap_shape.h"
@@ -161,6 +162,9 @@ void TAutoFillWizard::ChooseBackgroundImage(const std::string& file) {
   if (!sample) return;
   int width = 0, height = 0;
   foundation::GetImageFileSize(file, width, height);
+  // The sample spread only shows the choice: no resolution or fold alert for it.
+  const album::TSwitchScope quiet([this](bool on) { FDocument->SetAlertsSuppressed(on); },
+                                  FDocument->AlertsSuppressed(), true);
   sample->SetBackgroundImage(kWholeSpread, file, file, false,
                              {static_cast<float>(width), static_cast<float>(height)}, true);
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "album/document/document.h"
+#include "album/shapes/bitmap_shape.h"
 #include "editor/facade/document_host.h"
 #include "editor/facade/facade_dialogs.h"
 #include "editor/facade/progress_view.h"
@@ -162,6 +163,8 @@ std::unique_ptr<album::TDocument> ApplicationFacade::NewDocument(IDocumentHost& 
   // the copy/paste manager and the Delete key leave the shapes to the editor's commands.
   document->SetUseCopyPasteManager(false);
   document->SetDeleteKeyEnabled(false);
+  // Photo frames rate their photos, warn and show their hints while the editor has the album.
+  album::TBitmapShape::SetDesignMode(false);
   document->SetPageUpdateInterval(5000);
   document->SetAutoPageUpdate(false);
   document->ZoomActualSize();

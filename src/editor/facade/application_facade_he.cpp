@@ -140,6 +140,8 @@ void ApplicationFacadeHE::CloseProject() {
   if (FDocument && FDocumentHost) FDocumentHost->Release(*FDocument);
   FDocument.reset();
   FDocumentHost = nullptr;
+  // Templates and the tools build albums in design mode.
+  album::TBitmapShape::SetDesignMode(true);
 }
 
 std::unique_ptr<album::TDocument> ApplicationFacadeHE::CreateDocumentView(

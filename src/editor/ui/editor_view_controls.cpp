@@ -21,6 +21,7 @@
 #include "editor/ui/form_msg_size.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_commands.h"
+#include "editor/ui/qt_balloon_hint.h"
 #include "editor/ui/rolling_panels.h"
 #include "editor/ui/shape_context_menu.h"
 #include "editor/ui/wait_cursor.h"
@@ -43,7 +44,11 @@ constexpr const char* kPageLabelStyle = "color: #FBA125;";
 TEditorViewControls::TEditorViewControls(QMainWindow& window, QWidget& navigation,
                                          QToolBar& toolbar, QWidget& documentPanel,
                                          QWidget& pageListView, TListViewPages& pages)
-    : QObject(&window), FWindow(window), FDocumentPanel(documentPanel), FPages(pages) {
+    : QObject(&window),
+      FWindow(window),
+      FDocumentPanel(documentPanel),
+      FPages(pages),
+      FBalloon(new TQtBalloonHint(documentPanel)) {
   BuildNavigation(navigation);
   BuildToolbar(toolbar);
   BuildViewMenu();
@@ -270,6 +275,7 @@ void TEditorViewControls::HookDocument(album::TDocument& document) {
     if (page) TViewOverlay::PagePainted(*page, bitmap, mode);
   };
   document.SetAlertDialogs(&FAlerts);
+  document.SetBalloonHint(FBalloon);
   ShowPageNumberChecks();
   HookPropertyEditor();
   // Only the page view: the property frame's text boxes keep their own Delete key.
@@ -292,6 +298,10 @@ void TEditorViewControls::PagesChanged() {
 }
 
 void TEditorViewControls::PageSwitched(int oldIndex, int newIndex) {
+  // The page left behind gives its photos back; they are decoded again when it is shown.
+  if (album::TPage* left = FDocument ? FDocument->GetPage(oldIndex) : nullptr;
+      left && oldIndex != newIndex)
+    left->RefreshPhotoFrames();
   if (oldIndex >= FPages.ItemCount() || newIndex >= FPages.ItemCount()) return;
   FPages.Select(newIndex);
 }

@@ -25,6 +25,7 @@ namespace editor {
 
 class TExplorerDock;
 class TListViewPages;
+class TQtBalloonHint;
 class TShapeContextMenu;
 
 // The editor window's view of the album: the navigation bar, the zoom buttons, the menus "Ver",
@@ -90,6 +91,7 @@ class TEditorViewControls : public QObject {
   bool FActivated = false;
   TEditCommands FEdit;
   TQtAlertDialogs FAlerts;
+  TQtBalloonHint* FBalloon;  // the document panel's child
   QLabel* FPageLabel = nullptr;
   QPushButton *FUndoButton = nullptr, *FRedoButton = nullptr;
   QAction *FUndoItem = nullptr, *FRedoItem = nullptr;

@@ -147,6 +147,11 @@ class TdtpDocument : public TVirtScrollBox,
   void DeletePage(int index);
   std::unique_ptr<TdtpPage> ExtractPage(int index);
   void CopyPage(int source, int target);
+  // A copy of the page through its XML, not yet in the document; nullptr for no such page.
+  std::unique_ptr<TdtpPage> ClonePage(int source);
+  // Where CopyPage puts the copy of source: target, or the place after it when it is at or
+  // after source, capped at the page count.
+  int CopyTarget(int source, int target) const;
   void MovePage(int from, int to);
   void SetPageCount(int count);
   int CurrentPageIndex() const { return FCurrentPageIndex; }

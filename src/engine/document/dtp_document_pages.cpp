@@ -102,18 +102,26 @@ void TdtpDocument::ChangedPagesFrom(int index) {
 }
 
 void TdtpDocument::CopyPage(int source, int target) {
+  std::unique_ptr<TdtpPage> copy = ClonePage(source);
+  if (copy) InsertPage(CopyTarget(source, target), std::move(copy));
+}
+
+std::unique_ptr<TdtpPage> TdtpDocument::ClonePage(int source) {
   TdtpPage* page = GetPages(source);
-  if (!page) return;
+  if (!page) return nullptr;
   // A page not read yet would be copied empty.
   page->EnsureLoaded();
   std::unique_ptr<TdtpShape> clone = page->Clone();
   auto* clonedPage = dynamic_cast<TdtpPage*>(clone.get());
-  if (!clonedPage) return;
+  if (!clonedPage) return nullptr;
   clone.release();
-  std::unique_ptr<TdtpPage> copy(clonedPage);
+  return std::unique_ptr<TdtpPage>(clonedPage);
+}
+
+int TdtpDocument::CopyTarget(int source, int target) const {
   target = std::max(target, 0);
   if (target >= source) ++target;
-  InsertPage(std::min(target, GetPageCount()), std::move(copy));
+  return std::min(target, GetPageCount());
 }
 
 void TdtpDocument::MovePage(int from, int to) {

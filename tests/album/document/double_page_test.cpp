@@ -123,6 +123,41 @@ TEST_F(Spreads, ACopiedSpreadKeepsItsHalvesBackgroundsAndNumbers) {
   EXPECT_EQ(Spread(4).GetLogicPage(0).NumberShape()->Text(), "6");
 }
 
+// A copy is a new page of the album: named after the page count, at the album's resolution,
+// reporting through the album, and never after the end page.
+TEST_F(Spreads, ACopiedSpreadIsSetUpAsANewPageBeforeTheEndPage) {
+  int painted = 0;
+  Document().OnPagePainted = [&](TPage*, platform::TBitmap32&, int) { ++painted; };
+  AddFrame(Spread(2), 100);
+  Document().CopyPage(2, 3);
+  EXPECT_EQ(Kinds(Document()), "DC|NE|EE|EE|EN");
+  TDoublePage& copy = Spread(3);
+  EXPECT_EQ(copy.Name(), "Página 5");
+  EXPECT_EQ(copy.GetDotsPerInch(), 150);
+  EXPECT_EQ(copy.GetShapeCount(), Spread(2).GetShapeCount()) << "its frame and two backgrounds";
+  EXPECT_FLOAT_EQ(copy.GetPageWidth(), Spread(2).GetPageWidth());
+  platform::TBitmap32 rendered;
+  Document().RenderPageShape(copy, rendered, false, 25.4f);
+  EXPECT_EQ(painted, 1) << "the album hears of its painting";
+}
+
+// A new spread takes another's layout: its four margins and an empty twin of each frame.
+TEST_F(Spreads, ACopiedLayoutTakesTheMarginsAndTheFrames) {
+  TDoublePage& model = Spread(2);
+  model.SetMarginLeft(11);
+  model.SetMarginTop(12);
+  model.SetMarginRight(13);
+  model.SetMarginBottom(14);
+  AddFrame(model, 100);
+  TDoublePage& copy = static_cast<TDoublePage&>(
+      *Document().GetPage(Document().AddPage(std::make_unique<TDoublePage>())));
+  copy.CopyLayoutFrom(model);
+  EXPECT_EQ(std::vector<float>({copy.GetMarginLeft(), copy.GetMarginTop(), copy.GetMarginRight(),
+                                copy.GetMarginBottom()}),
+            std::vector<float>({11, 12, 13, 14}));
+  EXPECT_EQ(copy.GetShapeCount(), model.GetShapeCount());
+}
+
 TEST_F(Spreads, WithoutAHiddenHalfHidingRemovesWhatLiesInNeitherHalf) {
   TDoublePage& full = Spread(2);
   AddFrame(full, 100).SetName("first half");
@@ -262,6 +297,31 @@ TEST_F(Cover, RotatedShapesThatFollowTheWidthGrowByTheirAngle) {
     TBitmapShape& frame = Add<TBitmapShape>(c.left, 10, c.width, 40, 45);
     frame.SetVarDocWidth(true);
     Tapa().ResizeCover(0, 0, 620, 300);
+    EXPECT_EQ(Box(frame), c.box) << c.name;
+  }
+}
+
+// What starts exactly at the former middle belongs to the front cover; a turned frame that
+// follows the width from there straddles nothing, and with its centre on the new middle it
+// keeps its distance from the right edge.
+TEST_F(Cover, TheMiddleBelongsToTheFrontCover) {
+  struct Case {
+    const char* name;
+    float width, angle;
+    bool follows;
+    std::string box;
+  };
+  const Case cases[] = {
+      {"a frame at the middle", 50, 0, false, "450.0,10.0,50.0,40.0"},
+      {"a turned frame from the middle, centred on the new one", 150, 45, true,
+       "415.7,-27.5,203.0,146.1"},
+  };
+  for (const Case& c : cases) {
+    // Grown by a quarter, a ratio without rounding: the former middle is exactly 300.
+    Tapa().SetDocBounds(0, 0, 600, 300);
+    TBitmapShape& frame = Add<TBitmapShape>(300, 10, c.width, 40, c.angle);
+    frame.SetVarDocWidth(c.follows);
+    Tapa().ResizeCover(0, 0, 750, 300);
     EXPECT_EQ(Box(frame), c.box) << c.name;
   }
 }

@@ -213,6 +213,19 @@ TEST_F(PageBackgrounds, TheBackgroundsEntryOfASinglePageReplaysOnlyItsBackground
   EXPECT_NE(background.FileName(), "") << "the replay journals for redo";
 }
 
+// An image over the whole spread, undone: each half gets its own background back where it was.
+TEST_F(PageBackgrounds, UndoingAWholeSpreadImagePutsTheBackgroundsBackInTheirHalves) {
+  TDoublePage& spread = Spread(2);
+  spread.RelayoutBackgrounds();
+  Step(spread, [&] {
+    spread.SetBackgroundImage(2, Png("sea.png", kGreen).string(), "", true, {8, 8}, false);
+  });
+  ASSERT_EQ(Bounds(*spread.GetBackground(0)), "0,0,600,300");
+  Document().Undo();
+  EXPECT_EQ(Bounds(*spread.GetBackground(0)), "0,0,300,300");
+  EXPECT_EQ(Bounds(*spread.GetBackground(1)).substr(0, 13), "300,0,300,300");
+}
+
 TEST_F(PageBackgrounds, AGradientTakenAwayByAnImageComesBackWithUndo) {
   TPage& page = Page(3);
   auto gradient = std::make_unique<TGradientEffect>();

@@ -5,8 +5,12 @@
 
 #include "../album_test_support.h"
 #include "album/document/album_error.h"
+#include "album/effects/effects_manager.h"
+#include "album/effects/marc.h"
 #include "album/interaction/progress_gauge.h"
+#include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
+#include "engine/raster/png_helpers.h"
 
 namespace album {
 namespace {
@@ -99,6 +103,51 @@ TEST_F(PageCount, NewSpreadsTakeTheSizeOfThePageTheyCopy) {
   }
 }
 
+// A virtual image on the end page (the photo inside the back cover) goes with the end: its
+// photo and its border go with it.
+TEST_F(PageCount, TheVirtualImageKeepsItsPhotoAndItsBorderWhenItMoves) {
+  struct TCase {
+    const char* name;
+    int count;
+    int endPage;
+  };
+  const std::vector<TCase> cases = {{"growing", 6, 3}, {"shrinking", 2, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    Document().OpenWorkDir(dir_ / c.name);
+    Document().SetConvertExtensions({".PNG"});
+    AddPages(Document(), {"DC", "EE", "EE"});
+    auto made = std::make_unique<TBitmapShape>();
+    TBitmapShape& frame = *made;
+    Last().AddShape(std::move(made));
+    frame.SetVirtualImage(true);
+    platform::TBitmap32 photo(40, 30);
+    photo.Clear(platform::clRed32);
+    engine::SaveBitmap32ToPngFile(photo, dir_ / "foto.png", false, 6);
+    Document().LoadPhotoIntoFrame(frame, (dir_ / "foto.png").string(), false, 0);
+    frame.SetMarc(1, 0x0000FF, 3);
+    const std::string working = frame.FileName();
+    Document().SetPageCount(c.count, nullptr, false);
+    ASSERT_EQ(VirtualImagesOn(c.endPage), 1);
+    const TPage& end = *Document().GetPage(c.endPage);
+    const TBitmapShape* moved = nullptr;
+    for (int i = 0; i < end.GetShapeCount(); ++i)
+      if (auto* f = dynamic_cast<TBitmapShape*>(end.GetShapes(i)); f && f->IsVirtualImage())
+        moved = f;
+    EXPECT_EQ(moved->FileName(), working);
+    EXPECT_TRUE(std::filesystem::exists(working)) << "the working image stays";
+    const auto* users = Document().UsersOfImage(std::filesystem::path(working).filename().string());
+    ASSERT_NE(users, nullptr);
+    EXPECT_EQ(users->size(), 1u);
+    const auto* border = static_cast<const TMarc*>(TEffectsManager::FindEffect<TMarc>(moved));
+    ASSERT_NE(border, nullptr);
+    EXPECT_EQ(border->GetActive(), 1);
+    EXPECT_EQ(border->GetWidth(), 3);
+    EXPECT_EQ(border->GetColor(), 0x0000FFu);
+  }
+}
+
 TEST_F(PageCount, ShrinksByOnePage) {
   struct TCase {
     const char* name;
@@ -146,6 +195,20 @@ TEST_F(PageCount, TheEndsOfTheAlbumStayWhereTheyAre) {
     EXPECT_EQ(Kinds(Document()), c.kinds);
     EXPECT_EQ(Document().GetEditablePageCount(), c.count);
   }
+}
+
+// The spread that becomes the last before the end page takes the reference's halves; when one of
+// its halves opens, its backgrounds start empty.
+TEST_F(PageCount, APageWhoseHalvesChangeOnShrinkingLosesItsBackgrounds) {
+  AddPages(Document(), {"DC", "NE", "EE", "NE", "EE", "EN"});
+  TPage& changing = *Document().GetPage(3);
+  for (int zone = 0; zone < 2; ++zone) changing.SetBackgroundEffect(zone, 0xFFFF0000, nullptr);
+  ASSERT_FALSE(changing.GetBackground(1)->GetEmpty());
+  Document().SetPageCount(5, nullptr, false);
+  ASSERT_EQ(Document().GetPage(3), &changing);
+  EXPECT_EQ(Kinds(Document()), "DC|NE|EE|EE|EN");
+  for (int zone = 0; zone < 2; ++zone)
+    EXPECT_TRUE(changing.GetBackground(zone)->GetEmpty()) << "zone " << zone;
 }
 
 TEST_F(PageCount, ShrinkingNeverReachesTheCoverOrAPageBeforeTheFirst) {

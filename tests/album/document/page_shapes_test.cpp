@@ -171,6 +171,29 @@ TEST_F(PageShapes, SavedStatesCountFullFramesAndGoBackIntoTheTemplatesFrames) {
   EXPECT_TRUE(four.GetEmpty()) << "a shape beyond the states stays as it is";
 }
 
+// A state no shape of the template takes is discarded: its photo, which no frame shows any more,
+// leaves the working folder.
+TEST_F(PageShapes, StatesBeyondTheTemplatesShapesLetTheirPhotosGo) {
+  Document().OpenWorkDir(dir_ / "album");
+  std::vector<fs::path> photos;
+  for (const char* name : {"a.png", "b.png"}) {
+    photos.push_back(Document().GetImaSrcDir() / name);
+    engine::SaveBitmap32ToPngFile(platform::TBitmap32(8, 6), photos.back(), false, 1);
+    Add<TBitmapShape>(10).SetFileName(photos.back().string());
+  }
+  ASSERT_EQ(Page().SaveState(false), 2);
+  // The template's shapes replace the frames; their photos stay for the states.
+  for (int i = Page().GetShapeCount() - 1; i >= 0; --i)
+    if (auto* frame = dynamic_cast<TBitmapShape*>(Page().GetShapes(i));
+        frame && !dynamic_cast<TBackGround*>(frame))
+      Document().UnregisterImageUser(*frame, false);
+  TBitmapShape& target = Loose();
+  Page().RestoreState({&target});
+  EXPECT_EQ(target.FileName(), photos[0].string());
+  EXPECT_TRUE(fs::exists(photos[0]));
+  EXPECT_FALSE(fs::exists(photos[1])) << "the surplus state's photo";
+}
+
 TEST_F(PageShapes, RestoringWithoutASavedStateRaises) {
   try {
     Page().RestoreState({});

@@ -121,6 +121,39 @@ TEST_F(AutoFill, EachPlanFillsItsLogicalPageAndTheCoverKeepsItsShapes) {
   EXPECT_EQ(Document().GetUndoCaption(), "");
 }
 
+// Fit-whole-photo, which the wizard always asks for: each grid frame takes the shape of the
+// photo it gets, as the photo is shown, centred in its cell and showing the whole photo.
+TEST_F(AutoFill, FitWholePhotoShapesEachFrameAfterItsPhoto) {
+  struct TCase {
+    const char* name;
+    int rotation;
+    float width, height;  // of the frame in a 300 x 300 logical page
+  };
+  const std::vector<TCase> cases = {{"a landscape photo, bands above and below", 0, 300, 200},
+                                    {"turned upright, bands left and right", 90, 200, 300}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    albumtest::AddPages(Document(), {"DC", "EE"});
+    Document().OpenWorkDir(dir_ / "album");
+    plans_.clear();
+    Plan(1).GetImapag(0).Rotation = c.rotation;
+    Plan(0);
+    TAutoFillOptions options = Options();
+    options.FitWholePhoto = true;
+    Document().AutoFillPages(options);
+    const std::vector<TBitmapShape*> frames = Frames(*Document().GetPage(1));
+    ASSERT_EQ(frames.size(), 1u);
+    const TBitmapShape& frame = *frames[0];
+    EXPECT_FLOAT_EQ(frame.DocWidth(), c.width);
+    EXPECT_FLOAT_EQ(frame.DocHeight(), c.height);
+    EXPECT_FLOAT_EQ(frame.DocLeft(), (300 - c.width) / 2);
+    EXPECT_FLOAT_EQ(frame.DocTop(), (300 - c.height) / 2);
+    EXPECT_FLOAT_EQ(frame.InitX(), 0);
+    EXPECT_FLOAT_EQ(frame.InitY(), 0);
+  }
+}
+
 TEST_F(AutoFill, AFillingThatFailsGivesTheSwitchesBack) {
   Plan(1);
   Plan(1);
@@ -206,6 +239,22 @@ TEST_F(AutoFill, TheEditorsTemplateTakesThePhotosOfAPlan) {
   EXPECT_EQ(spanning.GetImapag(0).Frame, first[0]);
   EXPECT_FALSE(first[1]->GetEmpty());
   EXPECT_NE(last.GetImapag(0).Frame, nullptr);
+}
+
+// Only an empty plan that is not the last one makes the plan before it span its spread.
+TEST_F(AutoFill, AnEmptyLastPlanSpansNothing) {
+  NewDocument();
+  albumtest::AddPages(Document(), {"DC", "EE"});
+  Document().OpenWorkDir(dir_ / "album");
+  plans_.clear();
+  Plan(2);
+  Plan(0);
+  std::vector<bool> spreads;
+  Document().OnPlanTemplateRequest = [&](int, int, std::unique_ptr<IPlanTemplate>&, bool spread) {
+    spreads.push_back(spread);
+  };
+  Document().AutoFillPages(Options());
+  EXPECT_EQ(spreads, std::vector<bool>{false});
 }
 
 TEST_F(AutoFill, ATemplateWithTooFewFramesStopsTheFillingAndGivesTheSwitchesBack) {

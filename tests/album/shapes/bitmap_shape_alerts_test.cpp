@@ -174,6 +174,28 @@ TEST_F(FrameAlerts, APoorNewPhotoWarnsOnlyInTheEditorsOwnWork) {
   }
 }
 
+// A photo the editor loads into a frame is rated with its own size: enough pixels raise no
+// warning, too few do.
+TEST_F(FrameAlerts, APhotoLoadedIntoAFrameIsRatedWithItsOwnSize) {
+  struct TCase {
+    const char* Name;
+    int Width, Height, Rotation;
+    int Warnings;
+  };
+  const std::vector<TCase> cases = {{"enough pixels", 1200, 840, 0, 0},
+                                    {"enough pixels, turned", 840, 1200, 90, 0},
+                                    {"too few", 200, 140, 0, 1}};
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TBitmapShape& frame = AddFrame(0, 20, 20, 100, 70);
+    dialogs_.LowResolution = 0;
+    const std::filesystem::path photo = dir_ / (std::string(c.Name) + ".png");
+    engine::SaveBitmap32ToPngFile(platform::TBitmap32(c.Width, c.Height), photo, false, 1);
+    Document().LoadPhotoIntoFrame(frame, photo.string(), false, c.Rotation);
+    EXPECT_EQ(dialogs_.LowResolution, c.Warnings);
+  }
+}
+
 TEST_F(FrameAlerts, TheBarCodeNeverWarns) {
   TBarcodeShape& code = AddFrame<TBarcodeShape>(0, 20, 20, 100, 70);
   code.SetSrcDimensions(10, 7);

@@ -137,6 +137,20 @@ TEST_F(PhotoFrameCrop, PanningStaysInsideThePicture) {
   EXPECT_EQ(frame.InitX(), 0);
 }
 
+// A pan stored past the picture's edge (the frame was narrower when it was panned) shows the
+// picture's last window, as wide as the frame.
+TEST_F(PhotoFrameCrop, APanPastThePictureShowsItsLastWindow) {
+  TBitmapShape& frame = Framed();
+  const float dpm = 150 / 25.4f;
+  frame.PanContent(10000, 0);
+  const platform::TRect last = frame.GetCropRect(*frame.Photo(), dpm);
+  EXPECT_EQ(last.Right, 160);
+  frame.SetInitX(0.9f);
+  const platform::TRect shown = frame.GetCropRect(*frame.Photo(), dpm);
+  EXPECT_EQ(std::vector<int>({shown.Left, shown.Top, shown.Right, shown.Bottom}),
+            std::vector<int>({last.Left, last.Top, last.Right, last.Bottom}));
+}
+
 TEST_F(PhotoFrameCrop, AMousePanLocksTheFrameInPlace) {
   TBitmapShape& frame = Framed();
   frame.StartPan(100, 100);

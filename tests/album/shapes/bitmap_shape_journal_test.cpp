@@ -19,6 +19,7 @@
 #include "album/effects/sepia.h"
 #include "album/effects/shadow.h"
 #include "album/effects/virtual_image.h"
+#include "album/shapes/ishared_utility.h"
 #include "album/shapes/own_effect.h"
 #include "photo_frame_test_support.h"
 #include "platform/number_text.h"
@@ -164,6 +165,43 @@ TEST_F(PhotoFrameJournal, EveryEntryIsUndoneAndRedone) {
     EXPECT_EQ(Document().GetUndoCount(), static_cast<int>(inverse.size()))
         << "one inverse entry per replayed entry";
   }
+}
+
+// The frame's effects and their mask files, one a line.
+std::string EffectLines(const TBitmapShape& frame) {
+  std::string lines;
+  for (int i = 0; i < frame.GetEffectCount(); ++i) {
+    engine::TdtpEffect* effect = frame.GetEffects(i);
+    lines += effect->ClassName();
+    if (const auto* mask = dynamic_cast<const Tmascara*>(effect))
+      lines += " " + fs::path(mask->MaskFile()).filename().string();
+    if (auto* withData = dynamic_cast<IEffectsData*>(effect); withData && withData->GetData())
+      for (const std::string& name : withData->GetData()->Names())
+        lines += " " + name + "=" + withData->GetData()->GetProperty(name);
+    lines += "\n";
+  }
+  return lines;
+}
+
+// Deleting a decorated photo in the editor and undoing it gives back the photo with its
+// border, shadow, alpha frame, alpha mask and shape mask.
+TEST_F(PhotoFrameJournal, AnUndoneDeletionBringsBackTheDecorations) {
+  Document().SetUseCopyPasteManager(false);
+  TBitmapShape& frame = Framed();
+  frame.SetMarc(1, 0xFF, 3);
+  TISharedUtility::AddShadow(frame);
+  frame.SetAlphaFrame(1, "frame.png");
+  frame.SetAlphaMask(1, "mask.png");
+  frame.AddMskForma("/masks/heart.png");
+  Document().ClearUndo();
+  const std::string before = EffectLines(frame);
+  TPage& page = *Document().GetPage(0);
+  Act([&] { page.DeleteShape(page.IndexOfShape(&frame)); });
+  Document().Undo();
+  const auto* restored = dynamic_cast<TBitmapShape*>(page.GetShapes(page.GetShapeCount() - 1));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_FALSE(restored->GetEmpty());
+  EXPECT_EQ(EffectLines(*restored), before);
 }
 
 TEST_F(PhotoFrameJournal, ZoomingInIsUndoneWithThePanAndTheHistory) {

@@ -17,6 +17,7 @@
 #include "album/effects/void_ima.h"
 #include "album/shapes/background.h"
 #include "album/shapes/barcode_shape.h"
+#include "album/shapes/clipart_shape.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/text_shape.h"
 #include "engine/raster/png_helpers.h"
@@ -303,6 +304,36 @@ TEST_F(PhotoFrame, ABulkLoadDecodesOnceAtTheFirstPaint) {
   Paint(frame);
   EXPECT_EQ(frame.DecodeCount(), 1);
   EXPECT_EQ(frame.AmpProp(), 40) << "scaled at the paint's resolution";
+}
+
+// A page the view leaves lets its photos go; each is decoded again when next painted and looks
+// as before. The placeholder shown for a photo that failed, and a clipart, stay.
+TEST_F(PhotoFrame, APageTheViewLeavesLetsItsPhotosGoUntilTheyArePaintedAgain) {
+  TPage& page = *Document().GetPage(0);
+  TBitmapShape& photo = Frame();
+  photo.SetFileName(Png("a.png", 80, 60).string());
+  TBitmapShape& broken = Frame();
+  Document().SetBulkUpdate(true);
+  broken.SetFileName(Broken("b.png").string());
+  Document().SetBulkUpdate(false);
+  Paint(broken);
+  auto clipart = std::make_unique<TClipartShape>();
+  TClipartShape& art = *clipart;
+  page.AddShape(std::move(clipart));
+  art.SetFileName(Png("art.png", 20, 20).string());
+  const platform::TBitmap32 shown = Paint(photo);
+  const int decoded = photo.DecodeCount();
+
+  page.RefreshPhotoFrames();
+  EXPECT_EQ(photo.Photo(), nullptr);
+  EXPECT_FALSE(photo.GetEmpty());
+  EXPECT_NE(broken.Photo(), nullptr) << "the placeholder shown in place of a failed photo";
+  EXPECT_TRUE(art.HasPicture()) << "a clipart";
+  const platform::TBitmap32 again = Paint(photo);
+  EXPECT_EQ(photo.DecodeCount(), decoded + 1);
+  EXPECT_EQ(photo.PictureWidth(), 80);
+  EXPECT_TRUE(std::equal(shown.Bits(), shown.Bits() + shown.Width() * shown.Height(), again.Bits()))
+      << "painted as before";
 }
 
 TEST_F(PhotoFrame, ADecodeFailureWhilePaintingKeepsTheFrameAndShowsThePlaceholder) {

@@ -188,7 +188,9 @@ class SpinePlacement : public albumtest::FrameTest {
   }
 };
 
-TEST_F(SpinePlacement, BoundsReachingIntoTheSpineAreRefused) {
+// A frame whose right part would lie in the spine stops flush with it; one that would reach
+// across the spine is refused.
+TEST_F(SpinePlacement, BoundsReachingIntoTheSpineStopAtIt) {
   // The spine spans 290 to 310 mm.
   struct TCase {
     const char* Name;
@@ -197,9 +199,10 @@ TEST_F(SpinePlacement, BoundsReachingIntoTheSpineAreRefused) {
   };
   const std::vector<TCase> cases = {
       {"right edge at the spine", 190, 60, 100, 50, "190,60 100x50"},
-      {"right part in the spine", 200, 60, 100, 50, "150,50 100x50"},
+      {"right part in the spine", 200, 60, 100, 50, "190,60 100x50"},
       {"across the spine onto the front", 250, 60, 100, 50, "150,50 100x50"},
-      {"widened into the spine", 150, 50, 150, 50, "150,50 100x50"},
+      {"widened into the spine", 150, 50, 150, 50, "140,50 150x50"},
+      {"too wide to stop before it", 150, 50, 290, 50, "150,50 100x50"},
       {"on the front cover", 320, 60, 100, 50, "320,60 100x50"},
   };
   for (const TCase& c : cases) {
@@ -226,7 +229,9 @@ TEST_F(SpinePlacement, OutsideTheEditorTheSpineTakesAFrameButNotOneReachingIntoI
   frame.SetDocBounds(295, 50, 10, 10);
   EXPECT_EQ(Bounds(frame), "295,50 10x10") << "a template may place a frame on the spine";
   frame.SetDocBounds(200, 60, 100, 50);
-  EXPECT_EQ(Bounds(frame), "295,50 10x10");
+  EXPECT_EQ(Bounds(frame), "190,60 100x50") << "stops flush with the spine";
+  frame.SetDocBounds(250, 60, 100, 50);
+  EXPECT_EQ(Bounds(frame), "190,60 100x50") << "across the spine";
   frame.SetDocBoundsAngle(200, 60, 100, 50, 0);
   EXPECT_EQ(Bounds(frame), "200,60 100x50") << "a turn outside the editor is not refused";
 }
@@ -238,34 +243,82 @@ TEST_F(SpinePlacement, APageWithoutAnEditableLogicalPageRaises) {
   EXPECT_EQ(Bounds(frame), "0,0 50x50");
 }
 
+// In the editor a frame dragged towards a spread's hidden half stops flush with it: beside it on
+// a spread of halves side by side, above it on one of halves one above the other.
+class LockedHalfPlacement : public albumtest::FrameTest {};
+
+TEST_F(LockedHalfPlacement, AFrameStopsFlushWithTheHiddenHalf) {
+  struct TCase {
+    const char* Name;
+    float PageWidth, PageHeight;
+    float Left, Top;
+    const char* Expected;
+  };
+  const std::vector<TCase> cases = {
+      {"halves side by side", 600, 300, 250, 50, "200,50 100x50"},
+      {"halves one above the other", 300, 600, 50, 280, "50,250 100x50"},
+      {"inside the open half", 600, 300, 150, 50, "150,50 100x50"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    NewDocument();
+    Document().SetDefaultPageWidth(c.PageWidth);
+    Document().SetDefaultPageHeight(c.PageHeight);
+    albumtest::AddPages(Document(), {"EN"});
+    Document().SetCurrentPage(0);
+    Document().SetUseCopyPasteManager(false);
+    TBitmapShape& frame = AddFrame(0, 50, 50, 100, 50);
+    frame.SetDocBounds(c.Left, c.Top, 100, 50);
+    EXPECT_EQ(Bounds(frame), c.Expected) << "moved";
+    frame.SetDocBounds(50, 50, 100, 50);
+    frame.SetDocBoundsAngle(c.Left, c.Top, 100, 50, 0);
+    EXPECT_EQ(Bounds(frame), c.Expected) << "turned";
+  }
+}
+
 // A spread of 600 x 300 mm whose fold runs down the middle.
 class FoldPlacement : public albumtest::FrameTest {
  protected:
-  FoldPlacement() {
+  FoldPlacement() { UseSpread(600, 300); }
+  // A new album of one spread of that size in the editor's alerts.
+  void UseSpread(float width, float height) {
+    NewDocument();
+    Document().SetDefaultPageWidth(width);
+    Document().SetDefaultPageHeight(height);
+    Document().OpenWorkDir(dir_ / "album");
+    Document().SetAlertDialogs(&dialogs_);
     albumtest::AddPages(Document(), {"EE"});
     Document().SetCurrentPage(0);
     Document().SetTemplateVersion(5);
   }
 };
 
+// A spread wider than high folds down its middle, a square one across it: a photo touching the
+// fold from either side does not cross it.
 TEST_F(FoldPlacement, MovingAPhotoAcrossTheFoldWarnsStrictly) {
   struct TCase {
     const char* Name;
-    float Left;
+    float PageWidth, PageHeight;
+    float Left, Top;
     int Warnings;
   };
-  const std::vector<TCase> cases = {{"on the left half", 150, 0},
-                                    {"touching the fold", 200, 0},
-                                    {"across it", 201, 1},
-                                    {"touching it from the right", 300, 0}};
+  const std::vector<TCase> cases = {{"on the left half", 600, 300, 150, 50, 0},
+                                    {"touching the fold", 600, 300, 200, 50, 0},
+                                    {"across it", 600, 300, 201, 50, 1},
+                                    {"touching it from the right", 600, 300, 300, 50, 0},
+                                    {"touching the fold across from above", 300, 300, 20, 100, 0},
+                                    {"across the fold across", 300, 300, 20, 101, 1},
+                                    {"touching it from below", 300, 300, 20, 150, 0}};
   for (const TCase& c : cases) {
-    TBitmapShape& frame = AddFrame(0, 20, 50, 100, 50);
+    SCOPED_TRACE(c.Name);
+    UseSpread(c.PageWidth, c.PageHeight);
+    TBitmapShape& frame = AddFrame(0, 20, 20, 100, 50);
     frame.SetFileName(Png("photo.png", 400, 200));
     dialogs_.Fold = 0;
-    frame.SetDocBounds(c.Left, 50, 100, 50);
-    EXPECT_EQ(dialogs_.Fold, c.Warnings) << c.Name;
-    frame.SetDocBoundsAngle(201, 50, 100, 50, 0);
-    EXPECT_EQ(dialogs_.Fold, c.Warnings) << c.Name << ": a turn does not warn";
+    frame.SetDocBounds(c.Left, c.Top, 100, 50);
+    EXPECT_EQ(dialogs_.Fold, c.Warnings);
+    frame.SetDocBoundsAngle(201, 101, 100, 50, 0);
+    EXPECT_EQ(dialogs_.Fold, c.Warnings) << "a turn does not warn";
   }
 }
 

@@ -9,8 +9,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTabWidget>
 #include <QSplitter>
+#include <QTabWidget>
 #include <QToolBar>
 #include <QWheelEvent>
 #include <functional>
@@ -19,7 +19,9 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
 #include "album/document/page.h"
+#include "album/effects/alert_effect.h"
 #include "album/shapes/bitmap_shape.h"
+#include "control_events.h"
 #include "editor/pages/list_view_pages.h"
 #include "editor/ui/flip_form_preview.h"
 #include "editor/ui/form_doc_he2.h"
@@ -28,6 +30,8 @@
 #include "editor/ui/frame_commands.h"
 #include "editor/ui/wnd_pages.h"
 #include "editor/view/view_overlay.h"
+#include "engine/raster/png_helpers.h"
+#include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "packages/package.h"
@@ -65,6 +69,20 @@ class FormDocHE2 : public editortest::FacadeFixture {
   static void Trigger(editor::TFormDocHE2& window, const char* name) {
     foundation::Child<QAction>(window, name)->trigger();
   }
+  // A frame of 100 x 80 mm on the page showing a photo of that many pixels, as the editor
+  // imports it.
+  album::TBitmapShape& PhotoFrame(album::TDocument& album, int page, int width, int height) {
+    auto made = std::make_unique<album::TBitmapShape>();
+    album::TBitmapShape& frame = *made;
+    album.GetPage(page)->AddShape(std::move(made));
+    frame.SetDocBounds(20, 20, 100, 80);
+    platform::TBitmap32 photo(width, height);
+    photo.Clear(0xFFFF0000);
+    const fs::path file = dir_ / ("photo" + std::to_string(width) + ".png");
+    engine::SaveBitmap32ToPngFile(photo, file, false, 6);
+    album.LoadPhotoIntoFrame(frame, file.string(), false, 0);
+    return frame;
+  }
   static std::string Label(editor::TFormDocHE2& window) {
     return foundation::Child<QLabel>(window, "pg_lbl")->text().toStdString();
   }
@@ -86,6 +104,71 @@ TEST_F(FormDocHE2, TheNavigationBarGoesThroughThePagesAndNamesTheCurrentOne) {
     EXPECT_EQ(Label(window), album.GetPage(step.Page)->GetTitle()) << step.Button;
     EXPECT_EQ(window.Model().Pages().FocusedIndex(), step.Page) << "the list follows";
   }
+}
+
+// Paging on lets the photos of the page left behind go; back on it, the view decodes them again.
+TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  window.show();
+  // Enough pixels for the frame: no warning.
+  album::TBitmapShape& frame = PhotoFrame(album, 1, 2400, 1800);
+  const auto press = [](QPushButton& button) {
+    controltest::Press(button, button.rect().center());
+    controltest::Release(button, button.rect().center());
+  };
+  press(*foundation::Child<QPushButton>(window, "btnnext"));
+  ASSERT_EQ(album.GetCurrentPageIndex(), 1);
+  ASSERT_NE(frame.Photo(), nullptr);
+  press(*foundation::Child<QPushButton>(window, "btnnext"));
+  EXPECT_EQ(album.GetCurrentPageIndex(), 2);
+  EXPECT_EQ(frame.Photo(), nullptr);
+  press(*foundation::Child<QPushButton>(window, "BtnPrevia"));
+  // Painted anew at another zoom.
+  press(
+      *foundation::Child<QPushButton>(*foundation::Child<QToolBar>(window, "tbMain"), "btnZoomin"));
+  window.findChild<engine::TQtDocumentView*>()->viewport()->grab();
+  EXPECT_NE(frame.Photo(), nullptr) << "decoded again";
+}
+
+// The pointer over the red alert of a photo too small for its frame shows why, in a balloon.
+TEST_F(FormDocHE2, HoveringAResolutionAlertShowsItsHintInABalloon) {
+  for (const char* icon : {album::TAlertEffect::kAmberIcon, album::TAlertEffect::kRedIcon}) {
+    platform::TBitmap32 picture(12, 12);
+    picture.Clear(0xFFFF0000);
+    fs::create_directories((dir_ / "icons" / icon).parent_path());
+    engine::SaveBitmap32ToPngFile(picture, dir_ / "icons" / icon, true, 6);
+  }
+  album::TAlertEffect::LoadIcons(dir_ / "icons");
+  editor::TFormDocHE2 window(Facade);
+  album::TDocument& album = OpenBook(window);
+  window.show();
+  album.SetCurrentPage(1);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerDialog([](QDialog&) { return QDialog::Accepted; });
+  album::TBitmapShape& frame = PhotoFrame(album, 1, 40, 30);
+  EXPECT_EQ(dialogs.ShownDialogs, std::vector<QString>{QStringLiteral("FormAlertLowRes")})
+      << "the editor warns of the poor photo";
+  ASSERT_EQ(frame.Hint(), album::TBitmapShape::kBadResolutionHint);
+  QWidget& viewport = *window.findChild<engine::TQtDocumentView*>()->viewport();
+  viewport.grab();
+  // The icon sits in the frame's top-right corner.
+  const platform::TFloatPoint corner = *frame.LocalToScreen({frame.DocWidth(), 0});
+  const QPoint over(static_cast<int>(corner.X) - 6, static_cast<int>(corner.Y) + 6);
+  controltest::SendMouse(viewport, QEvent::MouseMove, over, Qt::NoButton);
+  auto* balloon = window.findChild<QWidget*>("BalloonHint");
+  ASSERT_NE(balloon, nullptr);
+  EXPECT_TRUE(balloon->isVisible());
+  EXPECT_EQ(foundation::Child<QLabel>(*balloon, "BalloonText")->text().toStdString(),
+            album::TBitmapShape::kBadResolutionHint);
+  EXPECT_GT(balloon->geometry().top(), viewport.mapToGlobal(over).y()) << "below the pointer";
+  const platform::TFloatPoint centre =
+      *frame.LocalToScreen({frame.DocWidth() / 2, frame.DocHeight() / 2});
+  controltest::SendMouse(viewport, QEvent::MouseMove,
+                         QPoint(static_cast<int>(centre.X), static_cast<int>(centre.Y)),
+                         Qt::NoButton);
+  EXPECT_FALSE(balloon->isVisible()) << "over the photo, off the icon";
+  album::TAlertEffect::ReleaseIcons();
 }
 
 TEST_F(FormDocHE2, ZoomButtonsAndItemsScaleThePage) {

@@ -3,6 +3,7 @@
 // takes back.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <functional>
@@ -14,6 +15,7 @@
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
 #include "album/shapes/background.h"
+#include "editor/ui/form_alert_low_res.h"
 #include "editor_window_fixture.h"
 #include "persist/persist_manager.h"
 #include "sources/drag/drag_object_color.h"
@@ -101,6 +103,11 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   album::TBitmapShape& framed = *frame;
   cover.AddShape(std::move(frame));
   sources::WritePicture(dir_ / "foto.jpg", 60, 40);
+  // The photo and the background have so few pixels that the editor would warn of them at each
+  // load and undo: the warning is ticked away for the test.
+  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
+  dontWarn.setChecked(true);
+  const std::shared_ptr<void> warnAgain(nullptr, [&](void*) { dontWarn.setChecked(false); });
   framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
   framed.SetEmpty(false);
   framed.SetDocBounds(cover.DocWidth() * 0.4f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,

@@ -80,7 +80,10 @@ TEST_F(PhotoExplorerWindow, BuscarMisImagenesLoadsTheChosenFolderAndItsPhotosDro
   sources::TViewerDragSource source({&photo});
   const sources::TDragPayload payload(source);
   const std::unique_ptr<QMimeData> data = payload.MimeData();
+  // A photo of so few pixels over the whole cover: the editor warns of its resolution.
+  Dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
   ASSERT_TRUE(DropAt(*data, WindowPointOf(cover.DocWidth() / 5, cover.DocHeight() / 5)));
+  EXPECT_EQ(Dialogs.ShownDialogs.back(), QStringLiteral("FormAlertLowRes"));
   EXPECT_FALSE(cover.GetBackground(0)->FileName().empty());
   EXPECT_TRUE(photo.Used());
   ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnUndo")));

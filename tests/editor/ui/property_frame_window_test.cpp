@@ -41,6 +41,7 @@
 #include "album/shapes/memo_shape.h"
 #include "album/shapes/text_shape.h"
 #include "control_events.h"
+#include "editor/ui/form_alert_low_res.h"
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_pictures.h"
@@ -49,6 +50,7 @@
 #include "engine/raster/png_helpers.h"
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
+#include "foundation/ui/form_alert_plec.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
 #include "platform/date_time.h"
@@ -78,8 +80,18 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
     album = Facade.GetDocument();
     album->SetCurrentPage(1);
     Settle();
+    // The photos here have few pixels: the editor's resolution and fold alerts are ticked away.
+    TickAwayPhotoAlerts(true);
   }
-  ~PropertyFrameWindow() override { window.Model().CloseDocument(); }
+  ~PropertyFrameWindow() override {
+    TickAwayPhotoAlerts(false);
+    window.Model().CloseDocument();
+  }
+
+  static void TickAwayPhotoAlerts(bool ticked) {
+    editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia->setChecked(ticked);
+    foundation::TFormAlertPlec::GetInstance().mostrarAdverntencia->setChecked(ticked);
+  }
 
   static void Settle() {
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();

@@ -94,8 +94,11 @@ TEST_F(ResourceTabContents, AMapSnapshotArrivesAsAPhotoThatDropsOntoAPage) {
   document.SetCurrentPage(0);
   const album::TPage& cover = *document.GetCurrentPage();
   const std::string before = cover.GetBackground(0)->FileName();
+  Dialogs.AnswerDialog([](QDialog&) { return static_cast<int>(QDialog::Accepted); });
   DropFirst(document, web.MapPhotos());
   EXPECT_NE(cover.GetBackground(0)->FileName(), before) << "the map is a photo on the page";
+  EXPECT_EQ(Dialogs.ShownDialogs, std::vector<QString>{QStringLiteral("FormAlertLowRes")})
+      << "a small map over the whole cover is warned of";
   EXPECT_TRUE(web.MapPhotos().GetViewers()[0]->Used());
 }
 

@@ -141,7 +141,8 @@ TEST_F(ResourceTabsPanelTest, TheExplorersPhotosShowHowOftenTheAlbumUsesThem) {
   document.SetConvertExtensions({".PNG"});
   const fs::path photo = dir_ / "photos" / "sea.png";
   fs::create_directories(photo.parent_path());
-  platform::TBitmap32 picture(8, 8);
+  // Enough pixels for its frames: the editor warns of none.
+  platform::TBitmap32 picture(400, 300);
   picture.Clear(0xFF0000FF);
   engine::SaveBitmap32ToPngFile(picture, photo, false, 6);
   const auto place = [&](int page) {
