@@ -74,6 +74,8 @@ std::vector<std::string> TFormDocHE2::ProgramArguments() {
 }
 
 TFormDocHE2::~TFormDocHE2() {
+  // The window goes with the program: the explorer keeps how the user left it.
+  platform::RunGuarded("TFormDocHE2.Destroy", [this] { FResourceTabs->Explorer().SaveSettings(); });
   // The album must not outlive the panel that shows it.
   platform::RunGuarded("TFormDocHE2.Destroy", [this] { FModel->CloseDocument(); });
   FPageList->SetPages(nullptr);

@@ -111,6 +111,7 @@ void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
   };
   FExplorerView = new sources::TFrameExplorerImas2View(*FExplorer, &tab);
   tab.layout()->addWidget(FExplorerView);
+  FExplorerView->LoadSettings();
   sources::TThumbnailView* view = FExplorerView->FrameEntradaSingle1;
   view->OnStartDrag = [view](sources::TThumbnailViewer& viewer) {
     sources::StartViewerDrag(view, viewer);

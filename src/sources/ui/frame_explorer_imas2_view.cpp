@@ -125,6 +125,12 @@ TFrameExplorerImas2View::~TFrameExplorerImas2View() {
   FExplorer.OnMessage = nullptr;
 }
 
+void TFrameExplorerImas2View::LoadSettings() {
+  FExplorer.LoadSettings();
+  const QSignalBlocker blocker(CBShowNames);
+  CBShowNames->setChecked(FExplorer.ShowNames());
+}
+
 std::string TFrameExplorerImas2View::Text(const char* key) const {
   return siLangLinked1->Text(key).toStdString();
 }

@@ -2,6 +2,8 @@
 // folder chosen with "Buscar mis imágenes" and are dragged onto the pages.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -159,6 +161,43 @@ TEST_F(PhotoExplorerWindow, ASavedProjectReopensOnItsPhotoFolder) {
       << ShownPhotos().join(", ").toStdString();
   EXPECT_EQ(sources::TFrmSelectCarpeta::GetInstance().GetFolder(), folder.string());
   EXPECT_EQ(Facade.GetDocument()->PhotoFolder(), folder.string());
+}
+
+// A first start places the explorer beside the page; a restarted editor shows it as the user
+// left it: its place, its zoom, its names and its folder.
+TEST_F(PhotoExplorerWindow, ARestartedEditorShowsTheExplorerAsItWasLeft) {
+  const fs::path settings = sources::TFrameExplorerImas2::DefaultSetup().SettingsFile;
+  fs::remove(settings);
+  const fs::path folder = Photos("vacaciones", 2);
+  MakeWindow();
+  OpenAlbum();
+  QWidget& side = *foundation::Child<QWidget>(*Window, "Pfotos");
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tabimages"));
+  EXPECT_TRUE(side.isVisible());
+  EXPECT_TRUE(side.isAncestorOf(&ExplorerView())) << "the default layout is beside the page";
+  EXPECT_FALSE(Pager().isTabVisible(Pager().indexOf(&tab)));
+  foundation::Child<QAction>(*Window, "Enpestaasinferiores1")->trigger();
+  ShowExplorer();
+  ASSERT_TRUE(tab.isAncestorOf(&ExplorerView()));
+  ChooseInPicker(folder);
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  ASSERT_TRUE(ClickOn(*ExplorerView().BZoomMes));
+  ASSERT_TRUE(ClickOn(*ExplorerView().BZoomMes));
+  ASSERT_TRUE(ClickOn(*ExplorerView().CBShowNames));
+  Window.reset();
+  EXPECT_TRUE(fs::exists(settings)) << "written when the editor went";
+
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(dir_.path());
+  MakeWindow();
+  OpenAlbum();
+  QWidget& again = *Pager().findChild<QWidget*>(QStringLiteral("tabimages"));
+  EXPECT_TRUE(again.isAncestorOf(&ExplorerView())) << "in the bottom tab";
+  EXPECT_TRUE(Pager().isTabVisible(Pager().indexOf(&again)));
+  EXPECT_FALSE(foundation::Child<QWidget>(*Window, "Pfotos")->isVisible());
+  EXPECT_EQ(Explorer().Zoom(), 3);
+  EXPECT_FALSE(ExplorerView().CBShowNames->isChecked());
+  EXPECT_FALSE(Window->ResourceTabs().Explorer().ShowNames());
+  EXPECT_EQ(sources::TFrmSelectCarpeta::GetInstance().GetFolder(), folder.string());
 }
 
 }  // namespace
