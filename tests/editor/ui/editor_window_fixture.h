@@ -155,9 +155,13 @@ class EditorWindowFixture : public FacadeFixture {
   // Presses and releases the mouse button over the middle of the control, each event sent to
   // the widget of the window under the point; false when the control is hidden there.
   bool ClickOn(QWidget& control, Qt::MouseButton button = Qt::LeftButton) {
+    return ClickAt(control, control.rect().center(), button);
+  }
+  // The same at a point of the control.
+  bool ClickAt(QWidget& control, const QPoint& point, Qt::MouseButton button = Qt::LeftButton) {
     QCoreApplication::processEvents();
     QWidget& window = *control.window();
-    const QPoint inWindow = control.mapTo(&window, control.rect().center());
+    const QPoint inWindow = control.mapTo(&window, point);
     QWidget* under = window.childAt(inWindow);
     if (under != &control && !control.isAncestorOf(under)) return false;
     const QPointF at = under->mapFrom(&window, inWindow);

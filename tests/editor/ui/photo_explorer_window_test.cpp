@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDrag>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
@@ -17,6 +18,7 @@
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -107,6 +109,22 @@ TEST_F(PhotoExplorerWindow, ACancelledPickerLoadsNothing) {
   EXPECT_EQ(Dialogs.ShownDialogs.size(), 1u);
   EXPECT_EQ(Explorer().GetViewerCount(), viewers);
   EXPECT_EQ(album.PhotoFolder(), shown);
+}
+
+// A photo of the chosen folder starts a drag under the left button, as a loaded folder's do.
+TEST_F(PhotoExplorerWindow, APhotoOfTheChosenFolderStartsADrag) {
+  const fs::path folder = Photos("viaje", 2);
+  MakeWindow();
+  OpenAlbum();
+  ShowExplorer();
+  ChooseInPicker(folder);
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  ASSERT_EQ(ShownPhotos().size(), 2);
+  sources::TThumbnailView& view = *ExplorerView().FrameEntradaSingle1;
+  const sources::TThumbnailViewer& photo = *Explorer().GetViewers().at(0);
+  const QPoint middle(photo.Left() + photo.Width() / 2, photo.Top() + photo.Height() / 2);
+  ASSERT_TRUE(ClickAt(*view.viewport(), middle));
+  EXPECT_EQ(view.findChildren<QDrag*>().size(), 1) << "the photo was dragged";
 }
 
 // A picker folder that is gone: a new album shows the desktop's photos.

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <chrono>
@@ -192,6 +193,29 @@ TEST_F(ResourceTabContents, AUserTemplateSavedInTheTabIsDeletedAfterItsQuestion)
     EXPECT_EQ(fs::exists(package), kept);
     if (!kept) break;
   }
+}
+
+// The trash icon of a template saved in this session takes a press like a loaded one's.
+TEST_F(ResourceTabContents, APressOnASavedTemplatesTrashIconAsksToDeleteIt) {
+  MakeWindow();
+  album::TDocument& document = OpenAlbum();
+  document.SetCurrentPage(1);
+  Pager().setCurrentWidget(Pager().findChild<QWidget*>(QStringLiteral("tstemplate")));
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tstemplate"));
+  foundation::Child<QPushButton>(tab, "BAddPlant")->click();
+  ASSERT_TRUE(ClickOn(*foundation::Child<QRadioButton>(tab, "CBCategPlantMyplant")));
+  sources::TFrameEntradaSingle& mine = Browser(TBrowserKind::UserTemplates);
+  ASSERT_EQ(mine.GetViewerCount(), 1);
+  const sources::TThumbnailViewer& saved = *mine.GetViewers()[0];
+  auto& view = *Window->ResourceTabs().Templates().UserHost().findChild<sources::TThumbnailView*>();
+  const platform::TPoint corner = saved.DeleteCorner();
+  Dialogs.AnswerMessage(QMessageBox::No);
+  ASSERT_TRUE(
+      ClickAt(*view.viewport(), QPoint(saved.Left() + corner.X + 3, saved.Top() + corner.Y + 3)));
+  Timers.Advance(editor::TTemplatesPanel::kDeleteDelay);
+  EXPECT_EQ(foundation::MessageTexts(Dialogs),
+            QStringList{QString::fromUtf8(editor::TTemplatesPanel::kDeleteQuestion)});
+  EXPECT_EQ(mine.GetViewerCount(), 1) << "kept after No";
 }
 
 TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoesThrough) {
