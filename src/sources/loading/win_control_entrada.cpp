@@ -112,6 +112,8 @@ void TWinControlEntrada::SetColumnCount(int count) {
   }
 }
 
+void TWinControlEntrada::Relayout() { Active().Relayout(); }
+
 void TWinControlEntrada::SetSelectable(bool selectable) { Active().SetSelectable(selectable); }
 
 void TWinControlEntrada::SetOnViewerAdded(std::function<void(TThumbnailViewer&)> handler) {

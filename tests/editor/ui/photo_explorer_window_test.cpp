@@ -111,6 +111,42 @@ TEST_F(PhotoExplorerWindow, ACancelledPickerLoadsNothing) {
   EXPECT_EQ(album.PhotoFolder(), shown);
 }
 
+// Beside the page and in its tab, each control of the explorer's panel shows whole, the panel
+// keeps to the top, and the thumbnails fit the browser's width.
+TEST_F(PhotoExplorerWindow, ThePanelsControlsAndTheThumbnailsFitInBothPlaces) {
+  const fs::path folder = Photos("viaje", 7);
+  MakeWindow();
+  OpenAlbum();
+  Window->resize(1024, 768);
+  for (const char* place : {"Enverticalsiemprevisible1", "Enpestaasinferiores1"}) {
+    SCOPED_TRACE(place);
+    foundation::Child<QAction>(*Window, place)->trigger();
+    ShowExplorer();
+    ChooseInPicker(folder);
+    ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+    QCoreApplication::processEvents();
+    sources::TFrameExplorerImas2View& explorer = ExplorerView();
+    const QRect panel(QPoint(0, 0), explorer.P->size());
+    EXPECT_EQ(explorer.P->y(), 0) << "at the top";
+    for (QWidget* control :
+         explorer.P->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(panel.contains(control->geometry())) << control->objectName().toStdString();
+      EXPECT_TRUE(explorer.rect().contains(control->geometry().translated(explorer.P->pos())))
+          << control->objectName().toStdString();
+    }
+    for (QPushButton* button : {explorer.BSeldir2, explorer.BZoomMes, explorer.BZoomMenys})
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 2)
+          << button->objectName().toStdString() << " shows its whole text";
+    EXPECT_LE(explorer.CBShowNames->x() + explorer.CBShowNames->sizeHint().width(),
+              explorer.P->width());
+    EXPECT_FALSE(explorer.LPath->text().isEmpty());
+    const QWidget& browser = *explorer.FrameEntradaSingle1->viewport();
+    ASSERT_EQ(ShownPhotos().size(), 7);
+    for (const auto& viewer : Explorer().GetViewers())
+      EXPECT_LE(viewer->Left() + viewer->Width(), browser.width()) << viewer->FileName();
+  }
+}
+
 // A photo of the chosen folder starts a drag under the left button, as a loaded folder's do.
 TEST_F(PhotoExplorerWindow, APhotoOfTheChosenFolderStartsADrag) {
   const fs::path folder = Photos("viaje", 2);

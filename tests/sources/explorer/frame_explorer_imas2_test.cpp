@@ -222,9 +222,17 @@ TEST_F(FrameExplorerImas2Test, LayoutsPlaceThePanelAndResetOrKeepTheZoom) {
     EXPECT_EQ(g.Above, c.above) << c.layout;
     EXPECT_EQ(g.PanelSize.X, c.panelWidth) << c.layout;
     EXPECT_EQ(g.PanelSize.Y, c.panelHeight) << c.layout;
-    EXPECT_EQ(g.PathWidth, c.pathWidth) << c.layout;
-    EXPECT_EQ(g.ZoomIn.X, c.zoomInX) << c.layout;
-    EXPECT_EQ(g.ZoomIn.Y, c.zoomInY) << c.layout;
+    EXPECT_EQ(g.Path.Width(), c.pathWidth) << c.layout;
+    EXPECT_EQ(g.ZoomIn.Left, c.zoomInX) << c.layout;
+    EXPECT_EQ(g.ZoomIn.Top, c.zoomInY) << c.layout;
+    // Every control inside the panel.
+    for (const platform::TRect& r :
+         {g.FolderButton, g.Path, g.SortLabel, g.SortCombo, g.ZoomIn, g.ZoomOut}) {
+      EXPECT_GE(r.Left, 0) << c.layout;
+      EXPECT_GE(r.Top, 0) << c.layout;
+      EXPECT_LE(r.Right, g.PanelSize.X) << c.layout;
+      EXPECT_LE(r.Bottom, g.PanelSize.Y) << c.layout;
+    }
     EXPECT_EQ(explorer->FrameEntradaSingle1().Zoom(), c.zoomAfter) << c.layout;
   }
 }
