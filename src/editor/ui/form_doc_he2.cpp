@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -84,6 +85,8 @@ TFormDocHE2::~TFormDocHE2() {
 void TFormDocHE2::HostPropertyEditor() {
   FModel->OnDocumentBound = [this](album::TDocument& document) {
     TFrameBitmapHE* editor = TFrameBitmapHE::GetPropertyEditor(FEdition);
+    // The whole panel "Edición".
+    FEdition->layout()->addWidget(editor);
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
@@ -140,6 +143,9 @@ void TFormDocHE2::BuildPanels() {
   column->addWidget(FNavigation);
   FEdition = new QWidget(splitter);
   FEdition->setObjectName(QStringLiteral("Edición"));
+  (new QVBoxLayout(FEdition))->setContentsMargins(0, 0, 0, 0);
+  // The page takes the room the panels leave.
+  splitter->setStretchFactor(splitter->indexOf(centre), 1);
   setCentralWidget(splitter);
 }
 
@@ -238,6 +244,12 @@ void TFormDocHE2::SetTitle(const std::string& name, const std::string& productTe
   const QString shown = metrics.elidedText(QString::fromStdString(" " + name).left(kTitleMeasured),
                                            Qt::ElideMiddle, room);
   setWindowTitle(version + shown + product);
+}
+
+void TFormDocHE2::ShowWindow() {
+  // Without a window manager a maximised window keeps its own size: it takes the screen itself.
+  if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
+  showMaximized();
 }
 
 void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(visible); }

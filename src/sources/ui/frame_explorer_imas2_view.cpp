@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,6 +15,8 @@
 #include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 #include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/loading/thumbnail_grid.h"
+#include "sources/thumbs/thumbnail_viewer.h"
 #include "sources/ui/busy_cursor.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -34,6 +35,9 @@ QRect QRectOf(const platform::TRect& r) { return QRect(r.Left, r.Top, r.Width(),
 // The panel's controls are laid out for the small dialog font (Tahoma, or the free font of its
 // widths, 8 points at 96 pixels per inch).
 constexpr int kPanelFontPixels = 11;
+
+// A base cell, its gap and the room the grid keeps for the scroll bar.
+constexpr int kOneColumn = TThumbnailViewer::CellWidth() + 1 + TThumbnailGrid::kScrollBarRoom;
 
 }  // namespace
 
@@ -65,7 +69,11 @@ TFrameExplorerImas2View::TFrameExplorerImas2View(TFrameExplorerImas2& explorer, 
   for (QWidget* control : P->findChildren<QWidget*>()) control->setFont(small);
   FrameEntradaSingle1 = new TThumbnailView(explorer.FrameEntradaSingle1(), this);
   FrameEntradaSingle1->setObjectName(QStringLiteral("FrameEntradaSingle1"));
-  FrameEntradaSingle1->installEventFilter(this);
+  // The browser gets its new width only once the window has laid it out: the thumbnails follow.
+  FrameEntradaSingle1->OnResized = [this] {
+    Guarded("TFrameExplorerImas2.FrameResize",
+            [this] { FExplorer.FrameEntradaSingle1().Relayout(); });
+  };
   FLayout = new QBoxLayout(QBoxLayout::LeftToRight, this);
   FLayout->setContentsMargins(0, 0, 0, 0);
   FLayout->addWidget(P);
@@ -162,15 +170,9 @@ void TFrameExplorerImas2View::ApplyLayout() {
   FLayout->setDirection(g.Above ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
   FLayout->setAlignment(P, g.Above ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignTop);
   FLayout->setSpacing(g.Above ? 5 : 0);
+  // Beside the panel the browser keeps room for a column of cells.
+  FrameEntradaSingle1->setMinimumWidth(g.Above ? 0 : kOneColumn);
   ShowPath();
-}
-
-bool TFrameExplorerImas2View::eventFilter(QObject* watched, QEvent* event) {
-  // The browser gets its new width only once the window has laid it out: the thumbnails follow.
-  if (watched == FrameEntradaSingle1 && event->type() == QEvent::Resize)
-    Guarded("TFrameExplorerImas2.FrameResize",
-            [this] { FExplorer.FrameEntradaSingle1().Relayout(); });
-  return QWidget::eventFilter(watched, event);
 }
 
 void TFrameExplorerImas2View::ShowPath() {

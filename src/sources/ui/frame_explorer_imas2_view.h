@@ -44,9 +44,6 @@ class TFrameExplorerImas2View : public QWidget {
   TThumbnailView* FrameEntradaSingle1;
   foundation::TLinkedTranslator* siLangLinked1;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   void ApplyLayout();
   void ShowPath();

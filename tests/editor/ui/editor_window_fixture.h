@@ -135,11 +135,14 @@ class EditorWindowFixture : public FacadeFixture {
   engine::TQtDocumentView& PageView() {
     return *static_cast<editor::TQtDocumentHost&>(Window->DocumentHost()).View();
   }
-  // Drags the data over the window's point and drops it there, each event sent to the widget
-  // under the point as the program's drag would; whether the widget took the drag.
-  bool DropAt(const QMimeData& data, const QPoint& inWindow) {
+  // Drags the data over the window's point that shows the current page's point (millimetres)
+  // and drops it there, each event sent to the widget under the point as the program's drag
+  // would; whether the page view took the drag.
+  bool DropAt(const QMimeData& data, float docX, float docY) {
     QCoreApplication::processEvents();
+    const QPoint inWindow = WindowPointOf(docX, docY);
     QWidget* under = Window->childAt(inWindow);
+    EXPECT_EQ(under, PageView().viewport()) << "the page shows there";
     if (under == nullptr) return false;
     const QPoint at = under->mapFrom(&*Window, inWindow);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);

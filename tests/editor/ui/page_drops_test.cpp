@@ -106,9 +106,8 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   framed.SetDocBounds(cover.DocWidth() * 0.4f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
                       cover.DocHeight() * 0.2f);
   album.ClearUndo();
-  const QPoint onFrame = WindowPointOf(cover.DocWidth() / 2, cover.DocHeight() / 2);
-  const QPoint free = WindowPointOf(cover.DocWidth() / 5, cover.DocHeight() / 5);
-  ASSERT_EQ(Window->childAt(onFrame), PageView().viewport()) << "the page shows there";
+  // Where on the cover, in parts of its size.
+  const QPointF onFrame(0.5, 0.5), free(0.2, 0.2);
 
   const auto first = [this](TBrowserKind kind) -> sources::TDragObject2& {
     return dynamic_cast<sources::TDragObject2&>(*Browser(kind).GetViewers().at(0));
@@ -117,7 +116,7 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   const struct {
     const char* Name;
     std::function<std::unique_ptr<album::IDragSource>()> Source;
-    QPoint At;
+    QPointF At;
     std::string Caption;
   } cases[] = {
       {"clipart",
@@ -171,7 +170,8 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
     std::unique_ptr<sources::TDragPayload> payload;
     const std::unique_ptr<QMimeData> data = DataOf(*source, payload);
     const std::string before = Shown(cover);
-    EXPECT_TRUE(DropAt(*data, c.At)) << "the page takes the drop";
+    EXPECT_TRUE(DropAt(*data, cover.DocWidth() * c.At.x(), cover.DocHeight() * c.At.y()))
+        << "the page takes the drop";
     EXPECT_EQ(album.GetUndoCaption(), c.Caption);
     EXPECT_NE(Shown(cover), before) << "the drop changed the cover";
     ASSERT_TRUE(undo->isEnabled());
@@ -190,7 +190,7 @@ TEST_F(PageDrops, AnotherProgramsFilesAreRefused) {
   const album::TPage& cover = *album.GetPage(0);
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile((dir_ / "a.jpg").string().c_str())});
-  EXPECT_FALSE(DropAt(files, WindowPointOf(cover.DocWidth() / 2, cover.DocHeight() / 2)));
+  EXPECT_FALSE(DropAt(files, cover.DocWidth() / 2, cover.DocHeight() / 2));
   EXPECT_EQ(album.GetUndoCount(), 0);
 }
 

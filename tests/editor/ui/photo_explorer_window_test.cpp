@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeView>
 
 #include "album/shapes/background.h"
@@ -84,7 +85,7 @@ TEST_F(PhotoExplorerWindow, BuscarMisImagenesLoadsTheChosenFolderAndItsPhotosDro
   sources::TViewerDragSource source({&photo});
   const sources::TDragPayload payload(source);
   const std::unique_ptr<QMimeData> data = payload.MimeData();
-  ASSERT_TRUE(DropAt(*data, WindowPointOf(cover.DocWidth() / 5, cover.DocHeight() / 5)));
+  ASSERT_TRUE(DropAt(*data, cover.DocWidth() / 5, cover.DocHeight() / 5));
   EXPECT_FALSE(cover.GetBackground(0)->FileName().empty());
   EXPECT_TRUE(photo.Used());
   ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnUndo")));
@@ -117,7 +118,8 @@ TEST_F(PhotoExplorerWindow, ThePanelsControlsAndTheThumbnailsFitInBothPlaces) {
   const fs::path folder = Photos("viaje", 7);
   MakeWindow();
   OpenAlbum();
-  Window->resize(1024, 768);
+  // Room for the panels to grow.
+  Window->resize(1600, 900);
   for (const char* place : {"Enverticalsiemprevisible1", "Enpestaasinferiores1"}) {
     SCOPED_TRACE(place);
     foundation::Child<QAction>(*Window, place)->trigger();
@@ -142,6 +144,21 @@ TEST_F(PhotoExplorerWindow, ThePanelsControlsAndTheThumbnailsFitInBothPlaces) {
     EXPECT_FALSE(explorer.LPath->text().isEmpty());
     const QWidget& browser = *explorer.FrameEntradaSingle1->viewport();
     ASSERT_EQ(ShownPhotos().size(), 7);
+    // The panel beside the page, or the pager with the tab, made wider by the user, the
+    // thumbnails laid out again by a zoom there and back, then made narrower again.
+    auto& splitter = *Window->findChild<QSplitter*>();
+    const auto widen = [&](int by) {
+      QList<int> sizes = splitter.sizes();
+      for (int i = 0; i < splitter.count(); ++i)
+        if (splitter.widget(i)->isAncestorOf(&explorer)) sizes[i] += by;
+      splitter.setSizes(sizes);
+      QCoreApplication::processEvents();
+    };
+    widen(300);
+    ASSERT_TRUE(ClickOn(*explorer.BZoomMes));
+    ASSERT_TRUE(ClickOn(*explorer.BZoomMenys));
+    ASSERT_EQ(Explorer().GetViewers()[1]->Top(), Explorer().GetViewers()[0]->Top()) << "a row";
+    widen(-300);
     for (const auto& viewer : Explorer().GetViewers())
       EXPECT_LE(viewer->Left() + viewer->Width(), browser.width()) << viewer->FileName();
   }

@@ -8,9 +8,12 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <chrono>
@@ -281,6 +284,38 @@ TEST_F(ResourceTabContents, TheWindowsPicturesComeFromTheInstallationWhenTheirFi
         Window->findChild<QLabel*>(QString::fromLatin1(editor::TWindowPictures::kHeaderName));
     EXPECT_EQ(header != nullptr && !header->pixmap().isNull(), present);
   }
+}
+
+// With the installation's pictures the page buttons are pictures with their names as hints,
+// and the editor shown takes the screen, every panel inside it.
+TEST_F(ResourceTabContents, WithItsPicturesTheEditorFitsTheScreen) {
+  for (const auto& picture : editor::TWindowPictures::Pictures())
+    Leave(editor::TWindowPictures::IconFolder() / picture.File, false);
+  MakeWindow();
+  OpenAlbum();
+  QCoreApplication::processEvents();
+  const QRect screen = Window->screen()->availableGeometry();
+  EXPECT_EQ(Window->frameGeometry(), screen) << "the whole screen";
+  QWidget& bar = *foundation::Child<QWidget>(*Window, "contBottom");
+  auto* next = foundation::Child<QPushButton>(bar, "btnnext");
+  EXPECT_TRUE(next->text().isEmpty());
+  EXPECT_EQ(next->toolTip(), QStringLiteral("Página siguiente"));
+  auto& splitter = *Window->findChild<QSplitter*>();
+  for (int i = 0; i < splitter.count(); ++i)
+    if (splitter.widget(i)->isVisible())
+      EXPECT_TRUE(Window->rect().contains(splitter.widget(i)->geometry().translated(
+          splitter.widget(i)->parentWidget()->mapTo(&*Window, QPoint(0, 0)))))
+          << splitter.widget(i)->objectName().toStdString();
+}
+
+// The property editor fills the panel "Edición".
+TEST_F(ResourceTabContents, ThePropertyEditorFillsItsPanel) {
+  MakeWindow();
+  OpenAlbum();
+  QWidget& panel = *Window->findChild<QWidget*>(QString::fromUtf8("Edición"));
+  QWidget* editor = foundation::Child<QWidget>(panel, "TFrameBitmapHE");
+  ASSERT_NE(panel.layout(), nullptr);
+  EXPECT_GE(panel.layout()->indexOf(editor), 0);
 }
 
 }  // namespace
