@@ -3,6 +3,7 @@
 // takes back.
 #include <gtest/gtest.h>
 
+#include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/drag_payload.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -181,6 +183,24 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   }
   EXPECT_TRUE(Dialogs.ShownMessages.empty())
       << foundation::MessageTexts(Dialogs).join("; ").toStdString();
+}
+
+// A vector shape's thumbnail is drawn, so it can be pressed and dragged from its tab.
+TEST_F(PageDrops, AVectorShapesThumbnailShowsAndStartsADrag) {
+  LeaveShape(packages::TNVT::GetMetafilesDir() / "elipse.emf");
+  MakeWindow();
+  OpenAlbum();
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tsformas"));
+  Pager().setCurrentWidget(&tab);
+  auto& view = *tab.findChild<sources::TThumbnailView*>();
+  QCoreApplication::processEvents();
+  view.viewport()->repaint();
+  const sources::TThumbnailViewer& shape = *Browser(TBrowserKind::Shapes).GetViewers().at(0);
+  EXPECT_TRUE(shape.Enabled()) << "its picture was read";
+  EXPECT_GT(shape.SourceWidth(), 0);
+  ASSERT_TRUE(ClickAt(*view.viewport(),
+                      QPoint(shape.Left() + shape.Width() / 2, shape.Top() + shape.Height() / 2)));
+  EXPECT_EQ(view.findChildren<QDrag*>().size(), 1) << "the shape was dragged";
 }
 
 // A file of another program is no drag of ours: the page refuses it.

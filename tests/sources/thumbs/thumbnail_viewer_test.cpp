@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../engine/emf_builder.h"
 #include "engine/raster/png_helpers.h"
 #include "sources/sources_test_support.h"
 #include "sources/thumbs/drag_object1.h"
@@ -47,6 +48,28 @@ TEST_F(ThumbnailViewerTest, DecodesToALongerSideOf200) {
     EXPECT_EQ(decode.Picture->Width(), c.decodedWidth) << c.name;
     EXPECT_EQ(decode.Picture->Height(), c.decodedHeight) << c.name;
   }
+}
+
+// Vector shapes are drawn by the metafile player: an enhanced metafile signed as the
+// installation's are shows its picture in an enabled viewer; a file that is none is unreadable.
+TEST_F(ThumbnailViewerTest, AMetafileIsDrawnAtTheThumbnailsSize) {
+  enginetest::TEmfBuilder emf(120, 60);
+  emf.Brush(1, 0x0000FF).Select(1).Add(42, {0, 0, 119, 59});  // a red rectangle
+  testsupport::WriteFileBytes(dir_ / "forma.emf", emf.Bytes() + "signature");
+  TThumbnailViewer viewer({});
+  viewer.AssignFile((dir_ / "forma.emf").string());
+  viewer.Paint();
+  EXPECT_TRUE(viewer.Enabled());
+  EXPECT_EQ(viewer.SourceWidth(), 120);
+  EXPECT_EQ(viewer.SourceHeight(), 60);
+  const TThumbnailDecode decode = TThumbnailDecoder::Decode(dir_ / "forma.emf", false, 0);
+  ASSERT_FALSE(decode.Unreadable);
+  EXPECT_EQ(decode.Picture->Width(), 200);
+  EXPECT_EQ(decode.Picture->Height(), 100);
+  EXPECT_EQ(decode.Picture->Pixel(100, 50), 0xFFFF0000u);
+
+  testsupport::WriteFileBytes(dir_ / "rota.wmf", "not a metafile");
+  EXPECT_TRUE(TThumbnailDecoder::Decode(dir_ / "rota.wmf", false, 0).Unreadable);
 }
 
 TEST_F(ThumbnailViewerTest, TransparencyShowsWhiteAndTheTintShowsASilhouette) {
