@@ -161,13 +161,14 @@ TEST_F(ThumbnailViewerTest, AUseCountChangedOutOfViewShowsWhenScrolledIn) {
   drag.SetPosition(1, 1000);  // below the box's 184 rows
   drag.SetUsed(true);
   drag.Paint();
-  const platform::TBitmap32* before = drag.ComposedImage();
+  ASSERT_NE(drag.ComposedImage(), nullptr);
   drag.SetUseCount(7);
   EXPECT_EQ(repaints, 0);
   EXPECT_EQ(drag.ComposedImage(), nullptr);  // composed again on the next paint
   box.SetScrollY(950);
   EXPECT_TRUE(drag.OnScreen());
-  EXPECT_NE(&drag.Paint(), before);
+  drag.Paint();
+  EXPECT_NE(drag.ComposedImage(), nullptr) << "composed again";
   drag.SetUseCount(8);
   EXPECT_EQ(repaints, 1);
 }
