@@ -11,6 +11,7 @@
 #include "editor/ui/frame_select_color.h"
 #include "editor/ui/options_tab.h"
 #include "editor/ui/templates_tab.h"
+#include "editor/ui/toolbox_pictures.h"
 #include "editor/ui/web_photo_tabs.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/util/folder_helpers.h"
@@ -35,12 +36,11 @@ namespace {
 
 constexpr int kButtonWidth = 49;
 constexpr int kButtonHeight = 38;
-constexpr platform::TColor32 kButtonFace = 0xFFE0E0E0u;
 
-platform::TBitmap32 ButtonPicture() {
-  platform::TBitmap32 picture(kButtonWidth, kButtonHeight);
-  picture.Clear(kButtonFace);
-  return picture;
+std::unique_ptr<sources::TDragButton> TextButton(TToolboxKind picture,
+                                                 sources::TDragText::TTextKind kind) {
+  return std::make_unique<sources::TDragText>(ToolboxPicture(picture), kButtonWidth, kButtonHeight,
+                                              kind);
 }
 
 }  // namespace
@@ -188,17 +188,15 @@ void TResourceTabsPanel::BuildToolbox(QWidget& tab) {
   TButton buttons[] = {
       {"LTexteMulti",
        "Arrastra el botón sobre la página para añadir una nueva caja de texto multilínea",
-       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
-                                            sources::TDragText::tkMemo)},
+       TextButton(TToolboxKind::MultiLineText, sources::TDragText::tkMemo)},
       {"LtexteDef",
        "Arrastra el botón sobre la página para añadir una nueva caja de texto deformable",
-       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
-                                            sources::TDragText::tkCurved)},
+       TextButton(TToolboxKind::CurvedText, sources::TDragText::tkCurved)},
       {"LTexteBubble", "Arrastra el botón sobre la página para añadir un nuevo bocadillo de texto",
-       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
-                                            sources::TDragText::tkBubble)},
+       TextButton(TToolboxKind::SpeechBubble, sources::TDragText::tkBubble)},
       {"LIma", "Arrastra el botón sobre la página para añadir una nueva caja de imagen",
-       std::make_unique<sources::TDragIma>(ButtonPicture(), kButtonWidth, kButtonHeight)},
+       std::make_unique<sources::TDragIma>(ToolboxPicture(TToolboxKind::PictureBox), kButtonWidth,
+                                           kButtonHeight)},
   };
   for (TButton& button : buttons) {
     auto* label = new QLabel(QString::fromUtf8(button.text), &tab);

@@ -17,6 +17,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <chrono>
+#include <set>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
@@ -37,6 +38,7 @@
 #include "sources/drag/drag_object2.h"
 #include "sources/drag/viewer_drag_source.h"
 #include "sources/sources_test_support.h"
+#include "sources/ui/drag_button_view.h"
 #include "sources/ui/frm_collection.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -306,6 +308,27 @@ TEST_F(ResourceTabContents, WithItsPicturesTheEditorFitsTheScreen) {
       EXPECT_TRUE(Window->rect().contains(splitter.widget(i)->geometry().translated(
           splitter.widget(i)->parentWidget()->mapTo(&*Window, QPoint(0, 0)))))
           << splitter.widget(i)->objectName().toStdString();
+}
+
+// Each toolbox button shows its kind's picture, none a plain face.
+TEST_F(ResourceTabContents, TheToolboxButtonsShowTheirKindsPictures) {
+  MakeWindow();
+  OpenAlbum();
+  QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
+  Pager().setCurrentWidget(&toolbox);
+  const QList<sources::TDragButtonView*> buttons =
+      toolbox.findChildren<sources::TDragButtonView*>();
+  ASSERT_EQ(buttons.size(), 4);
+  std::vector<QImage> shown;
+  for (sources::TDragButtonView* button : buttons) {
+    const QImage image = button->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u) << "a picture, not a plain face";
+    for (const QImage& other : shown) EXPECT_NE(image, other) << "each kind its own";
+    shown.push_back(image);
+  }
 }
 
 // The property editor fills the panel "Edición".
