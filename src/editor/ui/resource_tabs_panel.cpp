@@ -13,6 +13,8 @@
 #include "editor/ui/templates_tab.h"
 #include "editor/ui/toolbox_pictures.h"
 #include "editor/ui/web_photo_tabs.h"
+#include "editor/view/editor_window_texts.h"
+#include "editor/window/resource_tab_rules.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/util/folder_helpers.h"
 #include "packages/project_package.h"
@@ -198,15 +200,23 @@ void TResourceTabsPanel::BuildToolbox(QWidget& tab) {
        std::make_unique<sources::TDragIma>(ToolboxPicture(TToolboxKind::PictureBox), kButtonWidth,
                                            kButtonHeight)},
   };
+  // The picture box's label and button are the panel PIma, which some albums do without.
+  FToolbox = &tab;
+  FPictureBox = new QWidget(&tab);
+  FPictureBox->setObjectName(QStringLiteral("PIma"));
+  (new QVBoxLayout(FPictureBox))->setContentsMargins(0, 0, 0, 0);
   for (TButton& button : buttons) {
-    auto* label = new QLabel(QString::fromUtf8(button.text), &tab);
+    const bool pictureBox = &button == &buttons[std::size(buttons) - 1];
+    QWidget& panel = pictureBox ? *FPictureBox : tab;
+    auto* label = new QLabel(QString::fromUtf8(button.text), &panel);
     label->setObjectName(QString::fromUtf8(button.label));
     label->setWordWrap(true);
-    tab.layout()->addWidget(label);
-    auto* view = new sources::TDragButtonView(&tab, std::move(button.model));
-    tab.layout()->addWidget(view);
-    tab.layout()->setAlignment(view, Qt::AlignHCenter);
+    panel.layout()->addWidget(label);
+    auto* view = new sources::TDragButtonView(&panel, std::move(button.model));
+    panel.layout()->addWidget(view);
+    panel.layout()->setAlignment(view, Qt::AlignHCenter);
   }
+  tab.layout()->addWidget(FPictureBox);
   static_cast<QVBoxLayout*>(tab.layout())->addStretch();
 }
 
@@ -251,13 +261,37 @@ void TResourceTabsPanel::BindDocument(album::TDocument& document, bool savedProj
 void TResourceTabsPanel::FollowPages(album::TDocument& document) {
   document.OnPagesChanged = [this, shown = document.OnPagesChanged](album::TDocument* sender) {
     if (shown) shown(sender);
-    TemplatesFollowPage();
+    ShowTabsForPage();
+    if (FWait.Loaded(TBrowserKind::Templates) && FWait.Loaded(TBrowserKind::UserTemplates))
+      FTemplatesTab->PagesChanged();
   };
 }
 
-void TResourceTabsPanel::TemplatesFollowPage() {
-  if (FWait.Loaded(TBrowserKind::Templates) && FWait.Loaded(TBrowserKind::UserTemplates))
-    FTemplatesTab->PagesChanged();
+void TResourceTabsPanel::ShowTabsForPage() {
+  if (!FDocument) return;
+  const TResourceTabsShown shown = TResourceTabsShown::For(*FDocument, FWait);
+  const QWidget* active = FPager.currentWidget();
+  FPager.setTabVisible(FPager.indexOf(FCovers), shown.Covers);
+  FPager.setTabVisible(FPager.indexOf(FTemplates), shown.Templates);
+  FPager.setTabVisible(FPager.indexOf(FBackgrounds), shown.Backgrounds);
+  FColourFrame->setVisible(shown.Backgrounds);
+  if (shown.PictureBox) {
+    FPictureBox->setVisible(*shown.PictureBox);
+    FPager.setTabText(
+        FPager.indexOf(FToolbox),
+        QString::fromStdString(EditorWindowText(*shown.PictureBox ? "IDS_162" : "IDS_163")));
+  }
+  if (!FPager.isTabVisible(FPager.indexOf(active))) ShowAnotherTab();
+}
+
+// A tab the page hid gives way to the covers on a cover, else the page templates, else the
+// first tab shown.
+void TResourceTabsPanel::ShowAnotherTab() {
+  const album::TPage* page = FDocument ? FDocument->GetCurrentPage() : nullptr;
+  const int preferred = FPager.indexOf(page && page->IsCover() ? FCovers : FTemplates);
+  if (FPager.isTabVisible(preferred)) return FPager.setCurrentIndex(preferred);
+  for (int i = 0; i < FPager.count(); ++i)
+    if (FPager.isTabVisible(i)) return FPager.setCurrentIndex(i);
 }
 
 void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
@@ -334,6 +368,7 @@ bool TResourceTabsPanel::FirstPageIsCover() const {
 
 void TResourceTabsPanel::PagesChanged() {
   if (OnPagesChanged) OnPagesChanged();
+  ShowTabsForPage();
   FTemplatesTab->PagesChanged();
 }
 

@@ -8,7 +8,9 @@
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "../../engine/emf_builder.h"
@@ -19,6 +21,7 @@
 #include "persist/persist_manager.h"
 #include "sources/drag/drag_object_color.h"
 #include "sources/drag/drag_object_ex.h"
+#include "sources/drag/drag_text.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/drag_payload.h"
@@ -79,9 +82,14 @@ class PageDrops : public editortest::EditorWindowFixture {
     payload = std::make_unique<sources::TDragPayload>(source);
     return payload->MimeData();
   }
-  sources::TDragButtonView& ToolboxButton(int index) {
+  // The toolbox's button of a text kind, or the picture box's without one.
+  sources::TDragButtonView& ToolboxButton(std::optional<sources::TDragText::TTextKind> kind) {
     QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
-    return *toolbox.findChildren<sources::TDragButtonView*>().at(index);
+    for (sources::TDragButtonView* button : toolbox.findChildren<sources::TDragButtonView*>()) {
+      const auto* text = dynamic_cast<const sources::TDragText*>(&button->Model());
+      if (text ? kind == text->TextKind() : !kind) return *button;
+    }
+    throw std::runtime_error("no such toolbox button");
   }
 };
 
@@ -157,10 +165,13 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
              std::vector<sources::TDragObject2*>{&first(TBrowserKind::Templates)});
        },
        free, "Arrastrar objeto"},
-      {"text box", [&] { return ToolboxButton(0).Model().NewDragObject(); }, free, "Añadir texto"},
-      {"speech bubble", [&] { return ToolboxButton(2).Model().NewDragObject(); }, free,
+      {"text box",
+       [&] { return ToolboxButton(sources::TDragText::tkMemo).Model().NewDragObject(); }, free,
        "Añadir texto"},
-      {"picture box", [&] { return ToolboxButton(3).Model().NewDragObject(); }, free,
+      {"speech bubble",
+       [&] { return ToolboxButton(sources::TDragText::tkBubble).Model().NewDragObject(); }, free,
+       "Añadir texto"},
+      {"picture box", [&] { return ToolboxButton(std::nullopt).Model().NewDragObject(); }, free,
        "Añadir imagen"},
       {"colour", [&] { return std::make_unique<sources::TDragObjectColor>(swatch.Model()); }, free,
        "Cambiar color de fondo"},

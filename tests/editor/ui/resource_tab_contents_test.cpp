@@ -25,6 +25,7 @@
 #include "album/shapes/bitmap_shape.h"
 #include "editor/ui/collection_tabs.h"
 #include "editor/ui/form_doc_he2.h"
+#include "editor/ui/frame_select_color.h"
 #include "editor/ui/resource_tabs_panel.h"
 #include "editor/ui/templates_tab.h"
 #include "editor/ui/web_photo_tabs.h"
@@ -308,6 +309,58 @@ TEST_F(ResourceTabContents, WithItsPicturesTheEditorFitsTheScreen) {
       EXPECT_TRUE(Window->rect().contains(splitter.widget(i)->geometry().translated(
           splitter.widget(i)->parentWidget()->mapTo(&*Window, QPoint(0, 0)))))
           << splitter.widget(i)->objectName().toStdString();
+}
+
+// The tabs follow the page: the covers on the cover, the page templates and the backgrounds
+// elsewhere; the toolbox offers a picture box on a book's inner pages, or, from template
+// version 3 on, where the album's layout is not fixed; a hidden active tab gives way.
+TEST_F(ResourceTabContents, TheTabsAndThePictureBoxFollowThePage) {
+  albumtest::AddPages(Document(), {"P"});
+  persist::TPersistManager::GetInstance().SaveTemplate(*Document().GetPage(0), dir_ / "t.nvb",
+                                                       false, false, true, false, ".BMP", true,
+                                                       {".JPG", ".PNG"});
+  NewDocument();
+  const std::string package = testsupport::ReadFileBytes(dir_ / "t.nvb");
+  sources::WritePicture(dir_ / "azul.png", 40, 30);
+  MakeWindow();
+  album::TDocument& album =
+      OpenAlbum(false, {{"plantilles/t.nvb", package},
+                        {"tapes/1.nvb", package},
+                        {"fondos/low/azul.png", testsupport::ReadFileBytes(dir_ / "azul.png")}});
+  QWidget& covers = *Pager().findChild<QWidget*>(QStringLiteral("tstapes"));
+  QWidget& templates = *Pager().findChild<QWidget*>(QStringLiteral("tstemplate"));
+  QWidget& backgrounds = *Pager().findChild<QWidget*>(QStringLiteral("tsfondos"));
+  QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
+  QWidget& pictureBox = *foundation::Child<QWidget>(toolbox, "PIma");
+  QWidget& colours = *Pager().findChild<editor::TFrameSelectColor*>();
+  const auto shown = [&](QWidget& tab) { return Pager().isTabVisible(Pager().indexOf(&tab)); };
+  const auto caption = [&] { return Pager().tabText(Pager().indexOf(&toolbox)); };
+
+  ASSERT_EQ(album.GetCurrentPageIndex(), 0);
+  EXPECT_TRUE(shown(covers));
+  EXPECT_FALSE(shown(templates));
+  EXPECT_FALSE(shown(backgrounds));
+  EXPECT_EQ(Pager().currentWidget(), &covers);
+  EXPECT_FALSE(pictureBox.isVisibleTo(&toolbox)) << "not on the cover";
+  EXPECT_EQ(caption(), QStringLiteral("Nuevos textos"));
+
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnnext")));
+  EXPECT_FALSE(shown(covers));
+  EXPECT_TRUE(shown(templates));
+  EXPECT_TRUE(shown(backgrounds));
+  EXPECT_TRUE(colours.isVisibleTo(&backgrounds));
+  EXPECT_EQ(Pager().currentWidget(), &templates) << "the covers' tab gave way";
+  EXPECT_TRUE(pictureBox.isVisibleTo(&toolbox));
+  EXPECT_EQ(caption(), QStringLiteral("Nuevos textos y casillas"));
+
+  album.SetTemplateVersion(3);
+  album.SetFixedBitmapShapes(true);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnnext")));
+  EXPECT_FALSE(pictureBox.isVisibleTo(&toolbox)) << "a fixed layout takes no new boxes";
+  EXPECT_EQ(caption(), QStringLiteral("Nuevos textos"));
+  album.SetFixedBitmapShapes(false);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnprimera")));
+  EXPECT_TRUE(pictureBox.isVisibleTo(&toolbox)) << "version 3 asks the layout alone";
 }
 
 // Each toolbox button shows its kind's picture, none a plain face.
