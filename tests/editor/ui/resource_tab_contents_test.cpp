@@ -363,6 +363,27 @@ TEST_F(ResourceTabContents, TheTabsAndThePictureBoxFollowThePage) {
   EXPECT_TRUE(pictureBox.isVisibleTo(&toolbox)) << "version 3 asks the layout alone";
 }
 
+// The resources show as pictures without their file names; a portrait frame turns to its cell.
+TEST_F(ResourceTabContents, ResourcesShowWithoutNamesAndFramesTurnToTheirCells) {
+  const fs::path frame = packages::TNVT::GetFramesDir() / "alto.png";
+  MakeFolder(frame.parent_path());
+  sources::WritePicture(frame, 30, 60);
+  testsupport::WriteFileBytes(
+      frame, testsupport::ReadFileBytes(frame) + foundation::PictureSignatureMarker());
+  Made.push_back(frame);
+  Leave(packages::TNVT::GetClipartsDir() / "sol.png", true);
+  MakeWindow();
+  OpenAlbum();
+  for (const TBrowserKind kind : {TBrowserKind::Frames, TBrowserKind::Cliparts}) {
+    sources::TThumbnailViewer& viewer = *Browser(kind).GetViewers().at(0);
+    EXPECT_FALSE(viewer.ShowCaption()) << viewer.FileName();
+    EXPECT_TRUE(viewer.CaptionRect().IsEmpty()) << viewer.FileName();
+  }
+  sources::TThumbnailViewer& turned = *Browser(TBrowserKind::Frames).GetViewers().at(0);
+  turned.Paint();
+  EXPECT_GT(turned.SourceWidth(), turned.SourceHeight()) << "a quarter turn round";
+}
+
 // Each toolbox button shows its kind's picture, none a plain face.
 TEST_F(ResourceTabContents, TheToolboxButtonsShowTheirKindsPictures) {
   MakeWindow();

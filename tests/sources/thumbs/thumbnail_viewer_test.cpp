@@ -72,6 +72,30 @@ TEST_F(ThumbnailViewerTest, AMetafileIsDrawnAtTheThumbnailsSize) {
   EXPECT_TRUE(TThumbnailDecoder::Decode(dir_ / "rota.wmf", false, 0).Unreadable);
 }
 
+// Frames and masks turn to their landscape cells: a portrait picture shows a quarter turn
+// round, a landscape one as it is; without the option nothing turns.
+TEST_F(ThumbnailViewerTest, APortraitPictureTurnsToItsCellWhenAsked) {
+  WritePicture(dir_ / "alto.png", 30, 60);
+  WritePicture(dir_ / "ancho.png", 60, 30);
+  const struct {
+    const char* Name;
+    bool Turn;
+    int Width, Height;
+  } cases[] = {
+      {"alto.png", true, 60, 30}, {"ancho.png", true, 60, 30}, {"alto.png", false, 30, 60}};
+  for (const auto& c : cases) {
+    TViewerOptions options;
+    options.TurnToCell = c.Turn;
+    TThumbnailViewer viewer(options);
+    viewer.AssignFile((dir_ / c.Name).string());
+    viewer.Paint();
+    EXPECT_EQ(viewer.SourceWidth(), c.Width) << c.Name << c.Turn;
+    EXPECT_EQ(viewer.SourceHeight(), c.Height) << c.Name << c.Turn;
+    const platform::TBitmap32& decoded = *viewer.GetDecodedImage();
+    EXPECT_EQ(decoded.Width() > decoded.Height(), c.Width > c.Height) << c.Name << c.Turn;
+  }
+}
+
 TEST_F(ThumbnailViewerTest, TransparencyShowsWhiteAndTheTintShowsASilhouette) {
   platform::TBitmap32 mask(40, 40);
   mask.Clear(0x00000000);
