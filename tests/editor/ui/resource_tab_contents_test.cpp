@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -38,10 +39,12 @@
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_object2.h"
 #include "sources/drag/viewer_drag_source.h"
+#include "sources/map/wnd_google_maps_model.h"
 #include "sources/sources_test_support.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/frm_collection.h"
 #include "sources/ui/thumbnail_view.h"
+#include "sources/websearch/frm_picasa.h"
 
 namespace {
 
@@ -104,6 +107,25 @@ TEST_F(ResourceTabContents, AMapSnapshotArrivesAsAPhotoThatDropsOntoAPage) {
   DropFirst(document, web.MapPhotos());
   EXPECT_NE(cover.GetBackground(0)->FileName(), before) << "the map is a photo on the page";
   EXPECT_TRUE(web.MapPhotos().GetViewers()[0]->Used());
+}
+
+// An installation without a map key or a photo feed says plainly that they are not available.
+TEST_F(ResourceTabContents, WithoutAMapOrAFeedTheWebPhotoTabsSayTheyAreNotAvailable) {
+  MakeWindow({"/FACEBOOK"});
+  OpenAlbum();
+  Pager().setCurrentWidget(Pager().findChild<QWidget*>(QStringLiteral("pggooglemaps")));
+  Dialogs.AnswerMessage(QMessageBox::Ok);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "BGoogleMaps")));
+  Pager().setCurrentWidget(Pager().findChild<QWidget*>(QStringLiteral("pgPicasa")));
+  foundation::Child<QLineEdit>(*Window, "EPicasaSearch")->setText(QStringLiteral("playa"));
+  Dialogs.AnswerMessage(QMessageBox::Ok);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "BPicasaSearch")));
+  EXPECT_EQ(foundation::MessageTexts(Dialogs),
+            (QStringList{QString::fromUtf8(sources::TWNDGoogleMapsModel::kUnavailable),
+                         QString::fromUtf8(sources::TFrmPicasa::kUnavailable)}));
+  for (const auto& message : Dialogs.ShownMessages)
+    EXPECT_EQ(message.Type, foundation::TMsgDlgType::mtInformation);
+  EXPECT_TRUE(Dialogs.ShownDialogs.empty()) << "no map window";
 }
 
 TEST_F(ResourceTabContents, TheCollectionFramesListTheInstallationsPicturesBesideTheirBrowsers) {
