@@ -74,8 +74,8 @@ TEST_F(FrameExplorerImas2Test, WithoutSettingsShowsNamesAtZoomOneInLayoutOneOnTh
   EXPECT_TRUE(messages_.empty());
 }
 
+// The first save makes the user's folder when it is not there yet.
 TEST_F(FrameExplorerImas2Test, SettingsComeBackAsSaved) {
-  fs::create_directories(dir_ / "user");
   {
     auto explorer = NewExplorer();
     explorer->SetLayout(2);
@@ -91,6 +91,7 @@ TEST_F(FrameExplorerImas2Test, SettingsComeBackAsSaved) {
   EXPECT_FALSE(explorer->ShowNames());
   EXPECT_EQ(explorer->Layout(), 2);
   EXPECT_EQ(picker_.GetFolder(), Stick().string());
+  EXPECT_TRUE(messages_.empty());
   const std::string ini = testsupport::ReadFileBytes(Setup().SettingsFile);
   EXPECT_NE(ini.find("[EXPLORER]\r\nZOOM=3\r\nSHOW_NAMES=0\r\nLAYOUT=2\r\nLAST_DIR="),
             std::string::npos)
