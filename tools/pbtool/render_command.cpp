@@ -13,6 +13,7 @@
 
 #include "commands.h"
 #include "engine/document/bitmap32_page_canvas.h"
+#include "engine/document/dtp_document.h"
 #include "engine/document/dtp_page.h"
 #include "engine/document/page_output.h"
 #include "engine/effects/effect_class_registry.h"
@@ -138,12 +139,29 @@ void RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
               target.Height(), page.ClassName(), options.page.Orientation);
 }
 
+// What a shape needs of a document to render as on an album page: the document's fonts, from
+// which text and metafile text take their faces.
+class TRenderDocument {
+ public:
+  explicit TRenderDocument(engine::TdtpShape& shape) : FShape(shape) {
+    FShape.SetDocument(&FDocument);
+  }
+  ~TRenderDocument() { FShape.SetDocument(nullptr); }
+  TRenderDocument(const TRenderDocument&) = delete;
+  TRenderDocument& operator=(const TRenderDocument&) = delete;
+
+ private:
+  engine::TdtpDocument FDocument;
+  engine::TdtpShape& FShape;
+};
+
 void Render(const TInvocation& call) {
   const TRenderOptions options = Parse(call);
   engine::InitShapeClasses();
   engine::InitEffectClasses();
   std::unique_ptr<engine::TdtpShape> shape =
       OpenNamed(options.input, [&] { return LoadShape(options.input); });
+  const TRenderDocument document(*shape);
   if (auto* page = dynamic_cast<engine::TdtpPage*>(shape.get())) return RenderPage(*page, options);
   if (options.pageOptions)
     throw UsageError("--orientation, --mirror and --flip apply to pages only");
