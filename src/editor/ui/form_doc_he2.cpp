@@ -14,6 +14,7 @@
 #include <algorithm>
 
 #include "album/document/document.h"
+#include "editor/ui/edition_scroll_area.h"
 #include "editor/ui/editor_view_controls.h"
 #include "editor/ui/explorer_dock.h"
 #include "editor/ui/frame_bitmap_he.h"
@@ -85,8 +86,7 @@ TFormDocHE2::~TFormDocHE2() {
 void TFormDocHE2::HostPropertyEditor() {
   FModel->OnDocumentBound = [this](album::TDocument& document) {
     TFrameBitmapHE* editor = TFrameBitmapHE::GetPropertyEditor(FEdition);
-    // The whole panel "Edición".
-    FEdition->layout()->addWidget(editor);
+    HostInEditionPanel(*editor);
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
@@ -147,6 +147,15 @@ void TFormDocHE2::BuildPanels() {
   // The page takes the room the panels leave.
   splitter->setStretchFactor(splitter->indexOf(centre), 1);
   setCentralWidget(splitter);
+}
+
+// The whole panel "Edición", in a scroll box for narrow screens.
+void TFormDocHE2::HostInEditionPanel(QWidget& editor) {
+  if (FEditionScroll) return;
+  FEditionScroll = new TEditionScrollArea(FEdition);
+  FEditionScroll->setObjectName(QStringLiteral("sbEdicion"));
+  FEditionScroll->setWidget(&editor);
+  FEdition->layout()->addWidget(FEditionScroll);
 }
 
 QAction* TFormDocHE2::MenuAction(QMenu* menu, const char* name, const QString& text) {
