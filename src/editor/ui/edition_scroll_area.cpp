@@ -16,8 +16,12 @@ QSize TEditionScrollArea::minimumSizeHint() const { return {0, 0}; }
 
 // The editor laid out for another shape asks for another width.
 bool TEditionScrollArea::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-  return QScrollArea::eventFilter(watched, event);
+  const bool result = QScrollArea::eventFilter(watched, event);
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) {
+    updateGeometry();
+    if (OnWishChanged) OnWishChanged();
+  }
+  return result;
 }
 
 }  // namespace editor

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QScrollArea>
+#include <functional>
 
 namespace editor {
 
@@ -13,6 +14,9 @@ class TEditionScrollArea : public QScrollArea {
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+
+  // The editor asks for another width (the window makes room for it).
+  std::function<void()> OnWishChanged;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <vector>
 
 #include "album/document/document.h"
 #include "editor/ui/edition_scroll_area.h"
@@ -155,7 +156,34 @@ void TFormDocHE2::HostInEditionPanel(QWidget& editor) {
   FEditionScroll = new TEditionScrollArea(FEdition);
   FEditionScroll->setObjectName(QStringLiteral("sbEdicion"));
   FEditionScroll->setWidget(&editor);
+  FEditionScroll->OnWishChanged = [this] { FitEditionPanel(); };
   FEdition->layout()->addWidget(FEditionScroll);
+}
+
+// The panel takes the width its editor asks for from the page, then from the other panels,
+// each down to its minimum, and gives back to the page what it no longer needs.
+void TFormDocHE2::FitEditionPanel() {
+  auto& splitter = *static_cast<QSplitter*>(centralWidget());
+  // Before the window shows, the splitter lays its panels out from their wishes itself.
+  if (!splitter.isVisible()) return;
+  const int panel = splitter.indexOf(FEdition);
+  const int page = splitter.indexOf(FDocumentPanel->parentWidget());
+  QList<int> sizes = splitter.sizes();
+  int wanted = FEditionScroll->sizeHint().width() - sizes[panel];
+  if (wanted < 0) sizes[page] -= wanted;
+  std::vector<int> givers{page};
+  for (int i = 0; i < splitter.count(); ++i)
+    if (i != page && i != panel) givers.push_back(i);
+  for (const int i : givers) {
+    if (wanted <= 0) break;
+    const int spare = sizes[i] - splitter.widget(i)->minimumSizeHint().width();
+    const int given = std::clamp(spare, 0, wanted);
+    sizes[i] -= given;
+    sizes[panel] += given;
+    wanted -= given;
+  }
+  if (wanted < 0) sizes[panel] += wanted;
+  splitter.setSizes(sizes);
 }
 
 QAction* TFormDocHE2::MenuAction(QMenu* menu, const char* name, const QString& text) {

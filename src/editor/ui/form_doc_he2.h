@@ -90,6 +90,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void BuildPanels();
   void HostPropertyEditor();
   void HostInEditionPanel(QWidget& editor);
+  void FitEditionPanel();
   QAction* MenuAction(QMenu* menu, const char* name, const QString& text);
   QPushButton* ToolButton(const char* name, const QString& text);
   // The browsers the wheel scrolls, in the order they are tried.

@@ -1,6 +1,7 @@
 // The editor window keeps to the screen whatever shape its property editor shows.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QScrollArea>
 #include <QSplitter>
 
@@ -19,6 +20,8 @@ TEST_F(EditorWindowFit, NoShapesPropertiesWidenTheWindowPastTheScreen) {
     Leave(editor::TWindowPictures::IconFolder() / picture.File, false);
   MakeWindow();
   album::TDocument& album = OpenAlbum();
+  // The explorer in its tab leaves the page room to give.
+  foundation::Child<QAction>(*Window, "Enpestaasinferiores1")->trigger();
   QCoreApplication::processEvents();
   const int minimum = Window->minimumSizeHint().width();
   QWidget& panel = *Window->findChild<QWidget*>(QString::fromUtf8("Edición"));
@@ -31,6 +34,14 @@ TEST_F(EditorWindowFit, NoShapesPropertiesWidenTheWindowPastTheScreen) {
   EXPECT_GT(editor.minimumSizeHint().width(), 0);
   EXPECT_EQ(Window->minimumSizeHint().width(), minimum) << "the clipart's properties";
   EXPECT_GE(panel.sizeHint().width(), editor.minimumSizeHint().width()) << "asked for";
+  // Short of its wish, the panel has what the page and the other panels could give.
+  EXPECT_GT(panel.width(), 0);
+  const auto& splitter = *Window->findChild<QSplitter*>();
+  for (int i = 0; i < splitter.count(); ++i) {
+    const QWidget& other = *splitter.widget(i);
+    if (panel.width() < panel.sizeHint().width() && &other != &panel && other.isVisible())
+      EXPECT_LE(other.width(), other.minimumSizeHint().width()) << i;
+  }
   auto* scroll = qobject_cast<QScrollArea*>(editor.parentWidget()->parentWidget());
   ASSERT_NE(scroll, nullptr) << "in a scroll box";
   EXPECT_TRUE(panel.isAncestorOf(scroll));
