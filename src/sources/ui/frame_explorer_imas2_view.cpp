@@ -161,7 +161,7 @@ void TFrameExplorerImas2View::ApplyLayout() {
   P->setFixedSize(g.PanelSize.X, g.PanelSize.Y);
   BSeldir2->setGeometry(QRectOf(g.FolderButton));
   LPath->setGeometry(QRectOf(g.Path));
-  CBShowNames->move(g.ShowNames.X, g.ShowNames.Y);
+  CBShowNames->setGeometry(QRect(QPoint(g.ShowNames.X, g.ShowNames.Y), CBShowNames->sizeHint()));
   LOrdenar->setGeometry(QRectOf(g.SortLabel));
   cmbSortKind->setGeometry(QRectOf(g.SortCombo));
   BZoomMes->setGeometry(QRectOf(g.ZoomIn));

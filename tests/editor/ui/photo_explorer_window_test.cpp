@@ -141,6 +141,14 @@ TEST_F(PhotoExplorerWindow, ThePanelsControlsAndTheThumbnailsFitInBothPlaces) {
           << button->objectName().toStdString() << " shows its whole text";
     EXPECT_LE(explorer.CBShowNames->x() + explorer.CBShowNames->sizeHint().width(),
               explorer.P->width());
+    // No control is squeezed below the least size it needs to show itself.
+    for (QWidget* control :
+         explorer.P->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!control->isVisible()) continue;
+      const QSize least = control->minimumSizeHint();
+      EXPECT_GE(control->width(), least.width()) << control->objectName().toStdString();
+      EXPECT_GE(control->height(), least.height()) << control->objectName().toStdString();
+    }
     EXPECT_FALSE(explorer.LPath->text().isEmpty());
     const QWidget& browser = *explorer.FrameEntradaSingle1->viewport();
     ASSERT_EQ(ShownPhotos().size(), 7);
