@@ -4,6 +4,10 @@ TEST_DIR  := build/test
 DIST_DIR  := build/dist
 FUZZ_DIR  := build/fuzz
 JOBS      ?= $(shell nproc)
+# Every benchmark runs three times and each ratio divides the medians, so that a busy moment of
+# the machine decides none. (Random interleaving is not for the whole run: some benchmarks set
+# process-wide paths that a later one in file order takes over.)
+BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_min_time=0.1
 # How long `make fuzz` runs each libFuzzer target, in seconds.
 FUZZ_SECONDS ?= 60
 
@@ -37,7 +41,7 @@ test: deps
 	cd $(TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 
 bench: deps build
-	$(BUILD_DIR)/bin/pb_bench
+	$(BUILD_DIR)/bin/pb_bench $(BENCH_FLAGS)
 
 fuzz: deps
 	cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \

@@ -1,5 +1,6 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -15,14 +16,17 @@ std::vector<RatioGoal>& Goals() {
   return goals;
 }
 
-// Console output as usual, and the real and CPU time per iteration of every run kept for the
-// ratios.
+// Console output as usual, and the real and CPU time per iteration of every repetition kept:
+// a ratio divides the medians over the repetitions, so that one disturbed run does not decide it.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration && run.iterations > 0)
-        times_[run.benchmark_name()] = {run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+      if (run.run_type == Run::RT_Iteration && run.iterations > 0 && !run.error_occurred) {
+        Samples& samples = samples_[run.benchmark_name()];
+        samples.real.push_back(run.GetAdjustedRealTime());
+        samples.cpu.push_back(run.GetAdjustedCPUTime());
+      }
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -31,27 +35,35 @@ class RatioReporter : public benchmark::ConsoleReporter {
   int PrintRatios() const {
     int missed = 0;
     for (const RatioGoal& goal : Goals()) {
-      auto measured = times_.find(goal.measured);
-      auto reference = times_.find(goal.reference);
-      if (measured == times_.end() || reference == times_.end()) continue;
-      const double referenceTime = reference->second.Of(goal);
+      auto measured = samples_.find(goal.measured);
+      auto reference = samples_.find(goal.reference);
+      if (measured == samples_.end() || reference == samples_.end()) continue;
+      const double referenceTime = reference->second.Median(goal);
       if (referenceTime <= 0) continue;
-      const double ratio = measured->second.Of(goal) / referenceTime;
+      const double ratio = measured->second.Median(goal) / referenceTime;
       const bool ok = ratio <= goal.goal;
       missed += ok ? 0 : 1;
-      std::printf("ratio %-32s %8.3f  (goal <= %.2f) %s\n", goal.name.c_str(), ratio, goal.goal,
-                  ok ? "ok" : "MISSED");
+      std::printf("ratio %-32s %8.3f  (goal <= %.2f) %s  [%zu runs]\n", goal.name.c_str(), ratio,
+                  goal.goal, ok ? "ok" : "MISSED",
+                  std::min(measured->second.real.size(), reference->second.real.size()));
     }
     return missed;
   }
 
  private:
-  struct Times {
-    double real;
-    double cpu;
-    double Of(const RatioGoal& goal) const { return goal.cpuTime ? cpu : real; }
+  struct Samples {
+    std::vector<double> real;
+    std::vector<double> cpu;
+    double Median(const RatioGoal& goal) const { return MedianOf(goal.cpuTime ? cpu : real); }
   };
-  std::map<std::string, Times> times_;
+
+  static double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t middle = values.size() / 2;
+    return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+  }
+
+  std::map<std::string, Samples> samples_;
 };
 
 }  // namespace

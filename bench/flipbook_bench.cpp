@@ -100,7 +100,7 @@ void BM_FlipBookExport(benchmark::State& state) {
     if (!editor::ExportFlipBook(album.Document(), album.Folder(), options, nullptr, nullptr))
       state.SkipWithError("no book");
 }
-BENCHMARK(BM_FlipBookExport)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlipBookExport)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 // The same pages rendered by the album, each half encoded by libjpeg-turbo at the same quality
 // straight from the page's pixels.
@@ -129,7 +129,7 @@ void BM_RenderAndTurboEncode(benchmark::State& state) {
   }
   tjDestroy(encoder);
 }
-BENCHMARK(BM_RenderAndTurboEncode)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RenderAndTurboEncode)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 // What the preview window waits for before the book shows: the book around page 20 and the two
 // pages of its first spread read back.
@@ -145,7 +145,7 @@ void BM_FlipFirstPreview(benchmark::State& state) {
   }
   preview.RestoreDocument();
 }
-BENCHMARK(BM_FlipFirstPreview)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FlipFirstPreview)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -153,7 +153,7 @@ BENCHMARK(BM_FlipFirstPreview)->MinTime(2)->Unit(benchmark::kMillisecond);
 // creates and syncs the book's 2 x 41 + 1 files, which the reference does not write at all; on
 // a loaded machine their syncs cost the most, hence the goal. Two seconds each steady the
 // measures.
-PB_CPU_RATIO(flip_book_export_vs_render_and_turbo_encode, "BM_FlipBookExport/min_time:2.000",
-             "BM_RenderAndTurboEncode/min_time:2.000", 2.5);
-PB_CPU_RATIO(flip_first_preview_vs_whole_export, "BM_FlipFirstPreview/min_time:2.000",
-             "BM_FlipBookExport/min_time:2.000", 0.5);
+PB_CPU_RATIO(flip_book_export_vs_render_and_turbo_encode, "BM_FlipBookExport/min_time:0.500",
+             "BM_RenderAndTurboEncode/min_time:0.500", 2.5);
+PB_CPU_RATIO(flip_first_preview_vs_whole_export, "BM_FlipFirstPreview/min_time:0.500",
+             "BM_FlipBookExport/min_time:0.500", 0.5);

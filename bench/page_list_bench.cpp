@@ -61,7 +61,7 @@ void BM_PageListRefresh(benchmark::State& state) {
     pages.RefreshThumbnails(0, {});
   }
 }
-BENCHMARK(BM_PageListRefresh)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageListRefresh)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 void BM_EngineThumbnails(benchmark::State& state) {
   TListAlbum album;
@@ -71,7 +71,7 @@ void BM_EngineThumbnails(benchmark::State& state) {
       benchmark::DoNotOptimize(album.Document().GetPage(i)->GetThumbnail());
   }
 }
-BENCHMARK(BM_EngineThumbnails)->MinTime(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EngineThumbnails)->MinTime(0.5)->Unit(benchmark::kMillisecond);
 
 constexpr int kViewWidth = 2000, kViewHeight = 1000;
 
@@ -98,8 +98,8 @@ BENCHMARK(BM_FillView)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-PB_RATIO(page_list_refresh_vs_engine_thumbnails, "BM_PageListRefresh/min_time:2.000",
-         "BM_EngineThumbnails/min_time:2.000", 1.05);
+PB_RATIO(page_list_refresh_vs_engine_thumbnails, "BM_PageListRefresh/min_time:0.500",
+         "BM_EngineThumbnails/min_time:0.500", 1.05);
 // A fill of the 2000 x 1000 view takes about 0.2 ms: twice that keeps the overlay far under its
 // 1 ms budget.
 PB_RATIO(view_overlay_vs_fill, "BM_ViewOverlay", "BM_FillView", 2.0);

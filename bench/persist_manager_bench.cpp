@@ -134,6 +134,53 @@ void BM_CopyWorkingFolder(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyWorkingFolder)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// A project of 1,000 pictures of 128 KiB and a thumbnail per page, stored three times: its store
+// then holds the same input in its last two generations.
+constexpr int kLargeProjectPictures = 1000;
+constexpr size_t kLargePictureSize = 128 * 1024;
+
+persist::TProjectStoreInfo LargeInfo();
+
+const fs::path& StoredLargeProject() {
+  static const fs::path store = [] {
+    TManagerData& data = Data();
+    const fs::path work = data.Root / "large";
+    for (int i = 0; i < kLargeProjectPictures; ++i)
+      bench::WriteRandomFile(work / "ima_src" / ("foto" + std::to_string(i) + ".jpg"),
+                             kLargePictureSize, i + 7);
+    for (int i = 0; i < kLargeProjectPictures / 10; ++i)
+      bench::WriteRandomFile(work / "thumbs" / ("#" + std::to_string(i) + ".jpg"), 20000, i + 3);
+    std::ofstream(work / "large.def") << "<prj/>";
+    std::ofstream(work / "Session.ini") << "[FILES]\r\n";
+    const fs::path stored = data.Root / "large.nvc2";
+    for (int i = 0; i < 3; ++i) data.Manager.StoreProjectPackage(work, stored, LargeInfo());
+    return stored;
+  }();
+  return store;
+}
+
+persist::TProjectStoreInfo LargeInfo() {
+  persist::TProjectStoreInfo info;
+  info.TemplateVersion = 1;
+  return info;
+}
+
+// The store step of a save with nothing new.
+void BM_StoreUnchanged1000(benchmark::State& state) {
+  const fs::path& store = StoredLargeProject();
+  for (auto _ : state)
+    Data().Manager.StoreProjectPackage(Data().Root / "large", store, LargeInfo());
+}
+BENCHMARK(BM_StoreUnchanged1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What that save cost before: a copy of the whole store to change.
+void BM_CopyStore1000(benchmark::State& state) {
+  const fs::path& store = StoredLargeProject();
+  const fs::path copy = Data().Root / "large.copy";
+  for (auto _ : state) fs::copy_file(store, copy, fs::copy_options::overwrite_existing);
+}
+BENCHMARK(BM_CopyStore1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ApplyTemplate100(benchmark::State& state) {
   TManagerData& data = Data();
   for (auto _ : state)
@@ -162,5 +209,9 @@ BENCHMARK(BM_UnpackAndParseTemplate100)->Unit(benchmark::kMillisecond)->UseRealT
 
 // CPU time: the store is synced before it replaces the old one, a wait the plain copy skips.
 PB_CPU_RATIO(store_vs_copy, "BM_StoreProject/real_time", "BM_CopyWorkingFolder/real_time", 1.5);
+// A save with nothing new costs what finding nothing new costs, not a copy of the store: at most
+// a twentieth of copying this store of 125 MiB, which a store of 1,000 real photos is ten times.
+PB_RATIO(store_unchanged_vs_store_copy, "BM_StoreUnchanged1000/real_time",
+         "BM_CopyStore1000/real_time", 0.05);
 PB_RATIO(apply_template_vs_unpack, "BM_ApplyTemplate100/real_time",
          "BM_UnpackAndParseTemplate100/real_time", 20.0);

@@ -55,15 +55,10 @@ const TBitmap32& Photo() {
   return photo;
 }
 
-// A trim that releases a changed 4000 x 3000 picture, with the resource lock held throughout.
-// The change was encoded when it was reported, so the trim only frees memory.
-void BM_TrimChangedPhoto(benchmark::State& state) {
-  engine::RegisterRasterFormats();
-  const TBitmap32 small(8, 8);
-  for (auto _ : state) {
-    state.PauseTiming();
-    engine::TdtpResourceThread cache;
-    std::vector<std::unique_ptr<TdtpBitmapResource>> resources;
+// A cache whose last resource holds a changed 4000 x 3000 picture; the change was encoded when
+// it was reported (some 600 ms), so a trim only frees memory.
+struct TChangedPhotoCache {
+  TChangedPhotoCache() {
     for (int i = 0; i <= engine::TdtpResourceThread::kKeptResources; ++i) {
       resources.push_back(std::make_unique<TdtpBitmapResource>());
       resources.back()->SetBitmap(i == 0 ? &Photo() : &small);
@@ -71,11 +66,28 @@ void BM_TrimChangedPhoto(benchmark::State& state) {
     }
     resources[0]->GetBitmap()->Bits()[0] = 0xFF000000;
     resources[0]->MarkBitmapChanged();
-    state.ResumeTiming();
-    cache.Trim();
   }
+  const TBitmap32 small{8, 8};
+  engine::TdtpResourceThread cache;
+  std::vector<std::unique_ptr<TdtpBitmapResource>> resources;
+};
+
+// A trim that releases a changed 4000 x 3000 picture, with the resource lock held throughout.
+// Only the trim is timed; the costly set-up is paid once per iteration, so the iterations are
+// few and fixed.
+void BM_TrimChangedPhoto(benchmark::State& state) {
+  engine::RegisterRasterFormats();
+  std::unique_ptr<TChangedPhotoCache> changed;
+  for (auto _ : state) {
+    state.PauseTiming();
+    changed.reset();
+    changed = std::make_unique<TChangedPhotoCache>();
+    state.ResumeTiming();
+    changed->cache.Trim();
+  }
+  changed.reset();
 }
-BENCHMARK(BM_TrimChangedPhoto)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TrimChangedPhoto)->Unit(benchmark::kMillisecond)->Iterations(4);
 
 // Reporting a change of a 4000 x 3000 picture encodes it (HCK) under the resource lock; the
 // speed of the HCK encoder, shown for comparison with the trim.
@@ -104,4 +116,4 @@ BENCHMARK(BM_CopyPhotoPixels)->Unit(benchmark::kMillisecond);
 
 // About 100 ns against an uncontended lock pair of about 11 ns.
 PB_RATIO(resource_paint_access, "BM_ResourcePaintAccess", "BM_RecursiveMutexPair", 9.0);
-PB_RATIO(trim_changed_photo, "BM_TrimChangedPhoto", "BM_CopyPhotoPixels", 15.0);
+PB_RATIO(trim_changed_photo, "BM_TrimChangedPhoto/iterations:4", "BM_CopyPhotoPixels", 15.0);

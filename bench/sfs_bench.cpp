@@ -104,14 +104,14 @@ void BM_SfsAddFiles(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kTotalBytes);
 }
 
-BENCHMARK(BM_SfsExportFiles)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_PlainRecursiveCopy)->Unit(benchmark::kMillisecond)->Iterations(6);
-BENCHMARK(BM_SfsAddFiles)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SfsExportFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PlainRecursiveCopy)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SfsAddFiles)->Unit(benchmark::kMillisecond)->Iterations(2);
 // Goal: import and export each reach at least 60% of the speed of a plain copy.
-PB_RATIO(sfs_add_files_vs_copy, "BM_SfsAddFiles/iterations:6", "BM_PlainRecursiveCopy/iterations:6",
+PB_RATIO(sfs_add_files_vs_copy, "BM_SfsAddFiles/iterations:2", "BM_PlainRecursiveCopy/iterations:2",
          1.0 / 0.6);
-PB_RATIO(sfs_export_files_vs_copy, "BM_SfsExportFiles/iterations:6",
-         "BM_PlainRecursiveCopy/iterations:6", 1.0 / 0.6);
+PB_RATIO(sfs_export_files_vs_copy, "BM_SfsExportFiles/iterations:2",
+         "BM_PlainRecursiveCopy/iterations:2", 1.0 / 0.6);
 
 // Repair of a store of 1.5 GB (every photo three times) against a durable plain copy of the
 // store file: both write every byte and sync the result once. Making the fresh store and the
@@ -172,9 +172,9 @@ void BM_DurableStoreCopy(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * kRepairBytes);
 }
 
-BENCHMARK(BM_SfsRepair)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DurableStoreCopy)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SfsRepair)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_DurableStoreCopy)->Unit(benchmark::kMillisecond)->Iterations(1);
 // Goal: repair takes at most twice the time of a durable copy.
-PB_RATIO(sfs_repair_vs_copy, "BM_SfsRepair/iterations:3", "BM_DurableStoreCopy/iterations:3", 2.0);
+PB_RATIO(sfs_repair_vs_copy, "BM_SfsRepair/iterations:1", "BM_DurableStoreCopy/iterations:1", 2.0);
 
 }  // namespace

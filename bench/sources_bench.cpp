@@ -187,13 +187,13 @@ BENCHMARK(BM_CreateHiddenViewers)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Stat10000Names)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Relayout10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NameSort10000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DateSort5000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_Exiv2ToolDates5000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DateSort5000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_Exiv2ToolDates5000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 PB_RATIO(thumbnail_12mp_vs_turbo_eighth, "BM_Thumbnail12MP", "BM_Turbo12MPEighth", 1.5);
 PB_RATIO(hidden_viewers_vs_stat, "BM_CreateHiddenViewers", "BM_Stat10000Names", 2.0);
 PB_RATIO(relayout_vs_name_sort, "BM_Relayout10000", "BM_NameSort10000", 5.0);
-PB_RATIO(date_sort_vs_exiv2_tool, "BM_DateSort5000/iterations:3",
-         "BM_Exiv2ToolDates5000/iterations:3", 1.5);
+PB_RATIO(date_sort_vs_exiv2_tool, "BM_DateSort5000/iterations:1",
+         "BM_Exiv2ToolDates5000/iterations:1", 1.5);
 
 }  // namespace

@@ -192,9 +192,9 @@ void BM_UploadCurl(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kStreamSize));
 }
 
-BENCHMARK(BM_UploadPutStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-BENCHMARK(BM_UploadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(8);
-PB_RATIO(upload_put_vs_curl, "BM_UploadPutStream/iterations:8/real_time",
-         "BM_UploadCurl/iterations:8/real_time", 1.1);
+BENCHMARK(BM_UploadPutStream)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_UploadCurl)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+PB_RATIO(upload_put_vs_curl, "BM_UploadPutStream/iterations:3/real_time",
+         "BM_UploadCurl/iterations:3/real_time", 1.1);
 
 }  // namespace

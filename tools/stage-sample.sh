@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Completes a staged sample installation with what is made rather than kept in the sources: the
-# labelled stand-in artwork of "recursos/" (icons, logos, cliparts, frames, masks, vector shapes,
-# textures), the resource folders' "index.rec" as the program writes them, and the sample product
-# templates in the lab stand-in's FTP albums tree and, for the batch mode, in "batch/Álbumes/".
-# Everything goes through pbtool, so the
-# pictures and packages are the project's own encoders' and writers'.
+# button and title-bar pictures of "recursos/" from Debian's Adwaita icon theme, the labelled
+# stand-in artwork (logos, cliparts, frames, masks, vector shapes, textures), the resource
+# folders' "index.rec" as the program writes them, and the sample product templates in the lab
+# stand-in's FTP albums tree and, for the batch mode, in "batch/Álbumes/"; and the stand-in's TLS
+# certificate. The made pictures and packages go through pbtool, so they are the project's own
+# encoders' and writers'.
 # usage: tools/stage-sample.sh PBTOOL DIST_DIR
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -30,22 +31,60 @@ icons() {
   for name in "$@"; do picture "$folder/$name" "$side" "$side" "$colour" "${name%.*}"; done
 }
 
-# The program's buttons and windows.
-icons ico 48 9FC5E8 manual.png mail.png arrow_prior.png arrow_next.png a_mano.png automatico.png \
-  grabar_cd.png grabaar_unidad.png enviar_internet.png aceptar.png
-# The editor window's toolbar, page navigation, resource tabs, menus and shape menu.
-icons ico 32 9FC5E8 primera.png siguiente.png siguiente_1.png ultima.png deshacer.png rehacer.png \
-  comprar.png guardar.png guardar_como.png salir.png zoom_in.png zoom_out.png previsualizar.png \
-  fotos_propias.png tapas.png plantillas.png fondos.png cliparts.png marcos.png forma.png \
-  mascaras.png nueva_casilla.png paginas.png opciones.png entera.png ancho_pagina.png guia.png \
-  guies.png numero_paginas.png ajustar_a_guia.png rotacion_pasos.png real.png eliminar.png \
-  bordes.png atras.png adelante.png bloquear.png derecha.png izquierda.png
-icons maquetador 24 D9D9D9 minimizar.png minimizar2.png cerrar.png cerrar2.png
-picture "$res/maquetador/barra_prog.png" 400 24 B7E1CD "barra_prog"
+# The program's buttons, toolbars, menus and title bars: pictures of Debian's Adwaita icon theme
+# (adwaita-icon-theme), with its licence beside them, at the sizes and under the names the
+# program loads. The theme's full-colour pictures come at 24 and 48 pixels; those of 32 are its
+# 48-pixel ones box-averaged down.
+theme=/usr/share/icons/Adwaita
+# themed FOLDER SIZE NAME=ICON... (ICON: a picture of the theme's legacy folder, or a path below
+# the theme of the size)
+themed() {
+  local folder="$res/$1" size=$2
+  shift 2
+  mkdir -p "$folder"
+  cp /usr/share/doc/adwaita-icon-theme/copyright "$folder/ICONOS-LICENCIA.txt"
+  for pair in "$@"; do
+    local name=${pair%%=*} icon=${pair#*=}
+    case "$icon" in
+      */*) cp "$theme/${size}x${size}/$icon" "$folder/$name" ;;
+      *)
+        if [ "$size" = 32 ]; then
+          "$pbtool" bitmap downsample 32 32 "$theme/48x48/legacy/$icon.png" "$folder/$name" \
+            >/dev/null
+        else
+          cp "$theme/${size}x${size}/legacy/$icon.png" "$folder/$name"
+        fi
+        ;;
+    esac
+  done
+}
+themed ico 48 manual.png=help-contents mail.png=mail-message-new arrow_prior.png=go-previous \
+  arrow_next.png=go-next a_mano.png=insert-image automatico.png=system-run \
+  grabar_cd.png=media-record grabaar_unidad.png=document-save \
+  enviar_internet.png=document-send aceptar.png=emblem-default
+# The editor window's page navigation, toolbar, resource tabs, menus and shape menu.
+themed ico 32 primera.png=go-first siguiente.png=go-previous siguiente_1.png=go-next \
+  ultima.png=go-last deshacer.png=edit-undo rehacer.png=edit-redo comprar.png=document-send \
+  guardar.png=document-save guardar_como.png=document-save-as salir.png=application-exit \
+  zoom_in.png=zoom-in zoom_out.png=zoom-out previsualizar.png=document-print-preview \
+  fotos_propias.png=emblem-photos tapas.png=emblem-documents plantillas.png=document-new \
+  fondos.png=preferences-desktop-wallpaper cliparts.png=emblem-favorite marcos.png=insert-image \
+  forma.png=insert-object mascaras.png=applications-graphics nueva_casilla.png=insert-text \
+  paginas.png=edit-copy opciones.png=preferences-system entera.png=zoom-fit-best \
+  ancho_pagina.png=view-fullscreen guia.png=format-justify-fill guies.png=format-justify-center \
+  numero_paginas.png=format-indent-more ajustar_a_guia.png=zoom-original \
+  rotacion_pasos.png=object-rotate-right real.png=zoom-original eliminar.png=edit-delete \
+  bordes.png=view-fullscreen atras.png=go-bottom adelante.png=go-top \
+  bloquear.png=system-lock-screen derecha.png=go-next izquierda.png=go-previous
+# The title bars' minimise and close marks; their bar, the title's background, is plain.
+themed maquetador 24 minimizar.png=ui/window-minimize-symbolic.symbolic.png \
+  minimizar2.png=ui/window-minimize-symbolic.symbolic.png cerrar.png=window-close \
+  cerrar2.png=window-close
+picture "$res/maquetador/barra_prog.png" 400 24 B7E1CD " "
 picture "$res/maquetador/alert1.jpg" 100 100 FFE599 "pliegue"
 picture "$res/maquetador/alert2.jpg" 100 100 FFE599 "márgenes"
-mkdir -p "$res/principal" "$res/logos"
-picture "$res/principal/abrir.png" 48 48 9FC5E8 "abrir"
+themed principal 48 abrir.png=document-open
+mkdir -p "$res/logos"
 picture "$res/principal/logo.png" 320 120 F6B26B "Photobook (muestra)"
 picture "$res/logos/logo.png" 320 120 F6B26B "Photobook (muestra)"
 picture "$res/logos/logo2.png" 200 40 F6B26B "Photobook"
@@ -137,3 +176,14 @@ mkdir -p "$batch"
 picture "$batch/logo.png" 100 62 B85450 "Álbumes"
 template ALB2020 200
 template ALB3030 300
+
+# The lab stand-in serves https under a certificate of its own, made once per installation;
+# connect.cfg trusts it ([SOAP] CAFILE) and tools/run-sample.sh hands it and its key to labsim.
+tls="$dist/labsim-tls"
+if [ ! -s "$bin/lab-certificate.pem" ] || [ ! -s "$tls/key.pem" ]; then
+  mkdir -p "$tls"
+  chmod 700 "$tls"
+  openssl req -x509 -newkey rsa:2048 -nodes -days 3650 -subj /CN=127.0.0.1 \
+    -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout "$tls/key.pem" \
+    -out "$bin/lab-certificate.pem" >/dev/null 2>&1
+fi

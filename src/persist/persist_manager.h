@@ -12,6 +12,7 @@
 #include "packages/tail_directory_archive.h"
 #include "persist/persist_error.h"
 #include "persist/persists.h"
+#include "persist/store_generations.h"
 
 namespace platform {
 class TBitmap32;
@@ -230,6 +231,7 @@ class TPersistManager : public foundation::TSingleton {
                              const std::string& baseName, const std::string& thumbExtension);
 
   uint8_t FStage = 0;
+  TStoreGenerations FGenerations;
   std::vector<std::string> FUsedFiles;
   std::unique_ptr<TPersistXML> FXmlPersist;
   std::unique_ptr<TPersistDoc> FAdapter;

@@ -32,6 +32,11 @@ void TPersistManager::StoreProjectPackage(const fs::path& workFolder, const fs::
                                              info.FolderText,
                                              foundation::GetAppFileVersion(),
                                              StoredTemplateVersion(info)};
+  // A save whose input is that of the store's last two saves would rewrite every generation the
+  // store keeps with what it holds: it is skipped, and needs no copy of the store.
+  const std::string input = TStoreGenerations::InputDigest(workFolder, values, info.MainThumb);
+  const bool untouched = FGenerations.Untouched(packageFile);
+  if (untouched && FGenerations.WouldChangeNothing(input)) return;
   packages::TNVC package;
   package.OnProgress = [this](uint8_t, bool& abort, int64_t done, int64_t total) {
     if (OnProgress) OnProgress(FStage, abort, done, total);
@@ -47,6 +52,7 @@ void TPersistManager::StoreProjectPackage(const fs::path& workFolder, const fs::
   packages::SaveProjectToStore(package, file.TempPath(), workFolder, values, info.MainThumb,
                                [this](packages::TStoreStep step) { FStage = step; });
   file.Commit();
+  FGenerations.Saved(packageFile, input, untouched);
 }
 
 }  // namespace persist

@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
-# pbtool lang: the sample installation's language file reads, a window speaks Catalan with the
-# Spanish text where Catalan is missing, and a malformed file is refused with its line.
+# pbtool lang: the sample installation's language file reads and names the languages it has for
+# every window, a window speaks Catalan with the Spanish text where Catalan is missing, and a
+# malformed file is refused with its line.
 set -eu
 pbtool="$1"
 sample="$2"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$pbtool" lang check "$sample" | grep -q "TDataModule1 *18 texts"
+# The sample carries a few windows only: Spanish, the windows' own, is its one language.
+"$pbtool" lang check "$sample" | grep -qx "languages of every window: es"
 "$pbtool" lang show "$sample" TFrmAlertMarges ca | grep -qx "BOk=Acceptar"
 printf '[TWin]\nIDS_1\tUno\nIDS_2\tDos\tDues\n' >"$work/lang.sil"
 "$pbtool" lang show "$work/lang.sil" TWin 2 >"$work/out"

@@ -18,19 +18,24 @@ trap cleanup EXIT
 export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache"
 export http_proxy=http://127.0.0.1:9 HTTPS_PROXY=http://127.0.0.1:9 no_proxy=
 mkfifo "$work/out"
-"$labsim" --data "$resources/labsim" --secrets "$resources/secrets.cfg" --port 0 >"$work/out" &
+# Over https, as the sample installation's connect.cfg asks, under a certificate it trusts.
+mkdir "$work/bin"
+openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 \
+  -addext subjectAltName=IP:127.0.0.1,DNS:localhost -keyout "$work/key.pem" \
+  -out "$work/bin/lab-certificate.pem" >/dev/null 2>&1
+"$labsim" --data "$resources/labsim" --secrets "$resources/secrets.cfg" --port 0 \
+  --tls-cert "$work/bin/lab-certificate.pem" --tls-key "$work/key.pem" >"$work/out" &
 labsim_pid=$!
 read -r word address <"$work/out"
 [ "$word" = listening ]
 
 # The installation: the sample's files, with the servers of connect.cfg moved to labsim's port.
-mkdir "$work/bin"
 cp "$resources/secrets.cfg" "$work/bin/"
 sed -e "s/^IP=.*/IP=$address/" -e "s/^IP2=.*/IP2=$address/" "$resources/connect.cfg" >"$work/bin/connect.cfg"
 soap() { "$pbtool" soap --bin "$work/bin" "$@"; }
 
 signature=$("$pbtool" sign --bin "$work/bin" 2051)
-soap call "http://$address/dbinterface.asmx" dbinterfaceSoap getDistribData \
+soap call "https://$address/dbinterface.asmx" dbinterfaceSoap getDistribData \
   idDistribuidor=2051 "signature=$signature" >"$work/raw"
 grep -q "<user>fotoebro</user>" "$work/raw"
 grep -q "<password>\*\*\*</password>" "$work/raw"

@@ -166,6 +166,9 @@ class ProgramFlowTest : public ::testing::Test {
     options.secrets = Dist() / "bin" / "secrets.cfg";
     options.journal = root_ / "journal.jsonl";
     options.args = {"--ftp-port", "0", "--ftp-root", (Dist() / "labsim-ftp").string()};
+    // Over https, as `make run` serves it, under the certificate the sample trusts.
+    options.tls_cert = Dist() / "bin" / "lab-certificate.pem";
+    options.tls_key = Dist() / "labsim-tls" / "key.pem";
     return options;
   }
 
@@ -229,6 +232,10 @@ class ProgramFlowTest : public ::testing::Test {
   // The save question answered with that project of the projects folder.
   void AnswerSaveAs(const fs::path& project) {
     dialogs_.AnswerDialog([project](QDialog& dialog) {
+      // Qt's own dialog in the program's language.
+      const QLabel* lookIn = dialog.findChild<QLabel*>(QStringLiteral("lookInLabel"));
+      EXPECT_TRUE(lookIn != nullptr && lookIn->text() == QStringLiteral("Ver en:"))
+          << (lookIn ? lookIn->text().toStdString() : "no label");
       static_cast<QFileDialog&>(dialog).selectFile(QString::fromStdString(project.string()));
       return int(QDialog::Accepted);
     });

@@ -46,6 +46,17 @@ class PersistManagerTest : public persisttest::PersistManagerFixture {
     Manager.OpenProject(store.stem().string(), *opened, nullptr, true, false);
     return opened;
   }
+  // An album that was never opened writes the time of each save into its definition, so that
+  // saves a second apart differ; an opened one keeps the time it was opened with.
+  void StampSaveTime() {
+    Document().SetDateText("28/12/2026");
+    Document().SetTimeText("03:00:00");
+  }
+  bool StoredDefinitionHas(const std::string& text) const {
+    const std::vector<uint8_t> bytes =
+        TPackage::LoadStoreFileToMemory(Store(), "viaje.def", "")->Bytes();
+    return std::string(bytes.begin(), bytes.end()).find(text) != std::string::npos;
+  }
   static int Count(const fs::path& store, const std::string& folder) {
     return TPackage::CountStoreFiles(store, folder, "*.*");
   }
@@ -242,6 +253,44 @@ TEST_F(PersistManagerTest, EachFailedWriteOfASaveLeavesTheOldStoreWhole) {
       Store(), [&] { Save(Store()); }, IsWholeStore);
   pugi::xml_document definition;
   EXPECT_TRUE(definition.load_file((Document().WorkFolder() / "viaje.def").c_str()));
+}
+
+// Once the store holds the same input in its last two generations, a save with nothing new
+// writes nothing at all, not even a copy of the store: no file operation is made.
+TEST_F(PersistManagerTest, ASaveWithNothingNewWritesNothing) {
+  FillAlbum();
+  StampSaveTime();
+  for (int i = 0; i < 3; ++i) Save(Store());
+  const std::string stored = testsupport::ReadFileBytes(Store());
+  testsupport::TFailingNth failing(0);
+  {
+    platform::TScopedFileOps scope(failing);
+    Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info());
+  }
+  EXPECT_FALSE(failing.Failed());
+  EXPECT_EQ(testsupport::ReadFileBytes(Store()), stored);
+  EXPECT_EQ(Photos(*Open(Store())->GetPage(2)), (std::vector<std::string>{"c.png"}));
+}
+
+// What is new after saves with nothing new is stored, and a store changed behind the program's
+// back is saved in full again, whatever the program's own last saves were.
+TEST_F(PersistManagerTest, WhatIsNewAfterSavesWithNothingNewIsStored) {
+  FillAlbum();
+  StampSaveTime();
+  Save(Store());
+  const fs::path first = dir_ / "first.copy";
+  fs::copy_file(Store(), first);
+  for (int i = 0; i < 3; ++i) Save(Store());
+  Document().SetDescription("segunda");
+  Save(Store());
+  EXPECT_TRUE(StoredDefinitionHas("segunda"));
+
+  for (int i = 0; i < 2; ++i) Save(Store());
+  fs::copy_file(first, Store(), fs::copy_options::overwrite_existing);
+  EXPECT_FALSE(StoredDefinitionHas("segunda"));
+  Save(Store());
+  EXPECT_TRUE(StoredDefinitionHas("segunda"));
+  EXPECT_EQ(Count(Store(), "OLD_IMA_HIGHRES"), 0);
 }
 
 TEST_F(PersistManagerTest, AMissingPackageIsRefusedByTheThumbnailReaders) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "soap_fixture.h"
+#include "support/files.h"
 #include "support/labsim_server.h"
 
 namespace shell {
@@ -15,9 +16,15 @@ namespace shell {
 class ShellInstallation : public foundation::SoapInstallation {
  public:
   ShellInstallation() {
-    std::filesystem::copy_file(std::filesystem::path(PB_SOURCE_DIR) / "resources" / "connect.cfg",
-                               Bin() / "connect.cfg",
-                               std::filesystem::copy_options::overwrite_existing);
+    // The sample's lab serves https under its own certificate; the tests' stand-in serves plain
+    // HTTP unless a test gives it a certificate and the scheme.
+    std::string connect = testsupport::ReadFileBytes(std::filesystem::path(PB_SOURCE_DIR) /
+                                                     "resources" / "connect.cfg");
+    for (const std::string key : {"SCHEME=", "CAFILE="}) {
+      const size_t at = connect.find("\n" + key);
+      if (at != std::string::npos) connect.erase(at + 1, connect.find('\n', at + 1) - at);
+    }
+    testsupport::WriteFileBytes(Bin() / "connect.cfg", connect);
   }
   testsupport::LabsimOptions Lab() const {
     testsupport::LabsimOptions options;

@@ -3,7 +3,7 @@
 namespace testsupport {
 
 void TFailingNth::Step() {
-  if (FLeft-- == 0) throw platform::EFileWriteError("refused by the test", 5);
+  if (FLeft.fetch_sub(1) == 0) throw platform::EFileWriteError("refused by the test", 5);
 }
 
 int TFailingNth::Open(const std::filesystem::path& path, int flags, mode_t mode) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 
 #include "platform/file_ops.h"
@@ -22,7 +23,7 @@ class TFailingNth : public platform::TFileOps {
 
  private:
   void Step();
-  int FLeft;
+  std::atomic<int> FLeft;
 };
 
 }  // namespace testsupport

@@ -997,7 +997,8 @@ TEST_F(LabsimSampleTest, LinksPageNamesThePreRegistrationPage) {
   struct Case {
     const char *distributor, *page;
   };
-  for (const Case& c : {Case{"2051", "http://127.0.0.1:8089/pay/preregistro"}, Case{"9999", ""}}) {
+  const std::string page = server_->BaseUrl() + "/pay/preregistro";
+  for (const Case& c : {Case{"2051", page.c_str()}, Case{"9999", ""}}) {
     const Reply reply =
         Get(std::string("/webservices/folianto.asmx/GetLinksId?idProfesional=") + c.distributor);
     EXPECT_EQ(reply.status, 200);
@@ -1006,6 +1007,49 @@ TEST_F(LabsimSampleTest, LinksPageNamesThePreRegistrationPage) {
     EXPECT_STREQ(links.document_element().name(), "links");
     EXPECT_STREQ(links.document_element().child_value("pre_registro"), c.page) << c.distributor;
   }
+}
+
+// Whatever port it runs on, the stand-in names its own pages: the links the program opens
+// ("Nuevo registro", the manual, the installers, the resource collections, the application
+// links) reach it.
+TEST_F(LabsimSampleTest, ThePagesTheRecordsNameAreTheStandInsOwn) {
+  Start();
+  const std::string own = server_->BaseUrl() + "/";
+  ASSERT_NE(server_->port(), 8089) << "a free port, not the sample's";
+  const std::vector<std::pair<std::string, std::string>> named = {
+      {"getVersionManual",
+       ByDistributor("getVersionManual", "idDistribuidor", "2051").child_value("url_manual")},
+      {"checkNewVersion", Parse(Db("checkNewVersion", {{"idDistribuidor", "2051"},
+                                                       {"version", "v.0.0.1"},
+                                                       {"signature", Sign("2051v.0.0.1")}}),
+                                "checkNewVersion")
+                              .child_value("url_distribuidor")},
+      {"GetLinksAplicaciones",
+       Parse(Db("GetLinksAplicaciones", {{"id_distribuidor", "2051"}, {"firma", Sign("2051")}}),
+             "GetLinksAplicaciones")
+           .first_child()
+           .child_value("url")},
+      {"getResourcesFolianto",
+       Parse(Call("/addressmanager.asmx", kProductNs, "getResourcesFolianto",
+                  {{"id_productor", "2051"}, {"signature", Sign("2051")}}),
+             "getResourcesFolianto")
+           .child_value("url_cliparts")},
+  };
+  for (const auto& [operation, url] : named)
+    EXPECT_TRUE(url.starts_with(own)) << operation << ": " << url;
+}
+
+// The customer area's address carries the customer's password: the journal keeps the rest.
+TEST_F(LabsimSampleTest, TheJournalKeepsNoPassword) {
+  Start();
+  Get("/pay/?eml=ana%40lab.example&pwd=s%26cr%2bt&id_distribuidor=2051&PWD=x&pwdx=y&idm=es");
+  const auto journal = server_->Journal();
+  ASSERT_EQ(journal.size(), 1u);
+  const std::string query =
+      "eml=ana%40lab.example&pwd=***&id_distribuidor=2051&PWD=***&pwdx=y&idm=es";
+  EXPECT_EQ(journal[0].value("query", ""), query);
+  EXPECT_EQ(journal[0].value("target", ""), "/pay/?" + query);
+  EXPECT_EQ(testsupport::ReadFileBytes(dir_ / "journal.jsonl").find("s%26cr"), std::string::npos);
 }
 
 // GetListaTapas is asked with the product's idProducto; each cover has its picture.

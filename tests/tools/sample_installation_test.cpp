@@ -5,6 +5,11 @@
 
 #include <pugixml.hpp>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -190,6 +195,43 @@ TEST_F(SampleInstallation, EveryPictureTheWindowsLoadIsThereAndDecodes) {
   }
 }
 
+// The buttons' and title bars' pictures are an icon theme's, licence beside them: a mark on a
+// transparent ground, as wide or as tall as half the picture at least, where a stand-in was an
+// opaque square whose label shrank to nothing on a button.
+TEST_F(SampleInstallation, TheButtonPicturesAreMarksOfAnIconThemeWithItsLicence) {
+  const auto expectMark = [](const fs::path& file) {
+    platform::TBitmap32 picture;
+    ASSERT_TRUE(foundation::LoadFileToBitmap32(file, picture, false)) << file;
+    int left = picture.Width(), right = -1, top = picture.Height(), bottom = -1, clear = 0;
+    for (int y = 0; y < picture.Height(); ++y)
+      for (int x = 0; x < picture.Width(); ++x) {
+        if ((picture.Pixel(x, y) >> 24) < 0x20) {
+          ++clear;
+          continue;
+        }
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    EXPECT_GT(clear, 0) << file << ": a mark on a transparent ground";
+    EXPECT_GE(2 * std::max(right - left + 1, bottom - top + 1), picture.Height())
+        << file << ": a mark one can see";
+  };
+  for (const char* folder : {"ico", "maquetador", "principal"})
+    EXPECT_NE(testsupport::ReadFileBytes(Resources() / folder / "ICONOS-LICENCIA.txt")
+                  .find("CC-BY-SA-3.0"),
+              std::string::npos)
+        << folder;
+  for (const char* folder : {"ico", "maquetador"})
+    for (const auto& entry : fs::directory_iterator(Resources() / folder)) {
+      const fs::path& file = entry.path();
+      if (file.extension() == ".png" && file.filename() != "barra_prog.png") expectMark(file);
+    }
+  // The start page's open-project button; the folder's logo is the shop's own picture.
+  expectMark(Resources() / "principal" / "abrir.png");
+}
+
 TEST_F(SampleInstallation, TheRegistrationConditionsAreSpanishText) {
   const std::string text =
       platform::DecodeStoredText(testsupport::ReadFileBytes(Resources() / "conditions.txt"));
@@ -328,6 +370,62 @@ TEST_F(SampleInstallation, ACutTemplateIsRefusedAndLeavesNoCache) {
   int32_t result = 0;
   EXPECT_THROW(nvt.Unpack(cut, work_ / "cache", result), packages::EPackageError);
   EXPECT_FALSE(fs::exists(work_ / "cache"));
+}
+
+// A port nobody listens on now: the kernel's pick for a socket that is closed again.
+int FreePort() {
+  const int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  const bool bound = bind(fd, reinterpret_cast<sockaddr*>(&address), size) == 0 &&
+                     getsockname(fd, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  close(fd);
+  return bound ? ntohs(address.sin_port) : 0;
+}
+
+// `make run`'s script on ports of its own: the stand-in answers over https under the staged
+// certificate, the installation points at those ports for the run only, and the pages the
+// stand-in names (here the pre-registration page of "Nuevo registro") are on its port.
+TEST_F(SampleInstallation, TheRunScriptPutsTheStandInAndTheInstallationOnTheGivenPorts) {
+  const fs::path run = work_ / "dist";
+  for (const char* file : {"bin/connect.cfg", "bin/secrets.cfg", "bin/lab-certificate.pem",
+                           "labsim-tls/key.pem", "recursos/style.txt"}) {
+    fs::create_directories((run / file).parent_path());
+    fs::copy_file(Dist() / file, run / file);
+  }
+  // In the program's place: what it asks first of the server connect.cfg names, over its scheme
+  // and trusting its certificate; and the start page's address.
+  testsupport::WriteFileBytes(
+      run / "bin" / "photobook",
+      "#!/bin/sh\n"
+      "bin=$(dirname \"$0\")\n"
+      "ip=$(sed -n 's/^IP=\\(.*\\)\\r$/\\1/p' \"$bin/connect.cfg\")\n"
+      "scheme=$(sed -n 's/^SCHEME=\\(.*\\)\\r$/\\1/p' \"$bin/connect.cfg\")\n"
+      "curl -s --noproxy '*' --cacert \"$bin/lab-certificate.pem\" "
+      "\"${scheme}${ip}/webservices/folianto.asmx/GetLinksId?idProfesional=2051\"\n"
+      "grep '^URL1=' \"$bin/../recursos/style.txt\"\n");
+  fs::permissions(run / "bin" / "photobook", fs::perms::owner_all);
+  const int port = FreePort(), ftpPort = FreePort();
+  ASSERT_NE(port, 0);
+  const fs::path output = work_ / "output.txt";
+  const std::string command = "bash '" + (kSources / "tools" / "run-sample.sh").string() +
+                              "' --port " + std::to_string(port) + " --ftp-port " +
+                              std::to_string(ftpPort) + " '" PB_LABSIM_EXECUTABLE "' '" +
+                              run.string() + "' >'" + output.string() + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << testsupport::ReadFileBytes(output);
+  const std::string said = testsupport::ReadFileBytes(output);
+  const std::string own = "https://127.0.0.1:" + std::to_string(port);
+  EXPECT_NE(said.find("<pre_registro>" + own + "/pay/preregistro</pre_registro>"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("URL1=" + own + "/pay/inicio.aspx"), std::string::npos) << said;
+  for (const char* file : {"bin/connect.cfg", "recursos/style.txt"}) {
+    EXPECT_EQ(testsupport::ReadFileBytes(run / file), testsupport::ReadFileBytes(Dist() / file))
+        << file << " is put back";
+    EXPECT_FALSE(fs::exists(run / (std::string(file) + ".run-sample"))) << file;
+  }
 }
 
 TEST_F(SampleInstallation, StagingRefusesAFolderThatIsNoInstallation) {

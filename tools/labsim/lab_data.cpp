@@ -71,6 +71,18 @@ void LabData::SetFtpAddress(const std::string& address) {
     if (pugi::xml_node url = account.child("ftp_url")) url.text().set(address.c_str());
 }
 
+void LabData::SetWebAddress(const std::string& base) {
+  std::lock_guard lock(mutex_);
+  for (pugi::xml_document* doc :
+       {&distributors_, &catalog_, &customers_, &provinces_, &orders_, &ftp_, &versions_}) {
+    for (pugi::xpath_node text : doc->select_nodes("//text()")) {
+      const std::string value = text.node().value();
+      if (value.starts_with(kDataWebAddress))
+        text.node().set_value((base + value.substr(kDataWebAddress.size())).c_str());
+    }
+  }
+}
+
 void LabData::Validate() const {
   ValidateRecords(distributors_, "distributors.xml");
   ValidateRecords(catalog_, "catalog.xml");

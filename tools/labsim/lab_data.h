@@ -37,6 +37,11 @@ class LabData {
 
   // Every ftp_url of the FTP accounts becomes this "host:port" (the FTP side's own address).
   void SetFtpAddress(const std::string& address);
+  // The records name the lab's web pages at kDataWebAddress; every such address (links,
+  // installers, manual, pre-registration, resource pages) becomes this scheme + "host:port",
+  // the server's own.
+  void SetWebAddress(const std::string& base);
+  static constexpr std::string_view kDataWebAddress = "http://127.0.0.1:8089";
 
   // Bytes of a file of pictures/, its name matched without regard to case; nullopt when there is
   // none or the name is not a plain file name.

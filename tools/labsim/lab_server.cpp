@@ -148,9 +148,28 @@ void StoreUpload(const std::filesystem::path& folder, const std::string& name,
   }
 }
 
+// The query as sent, with the value of every "pwd" (the customer's password in the customer
+// area's address) masked: the journal keeps no password.
 std::string QueryOf(const httplib::Request& req) {
   const size_t mark = req.target.find('?');
-  return mark == std::string::npos ? std::string() : req.target.substr(mark + 1);
+  if (mark == std::string::npos) return {};
+  std::string query = req.target.substr(mark + 1);
+  for (size_t start = 0; start < query.size();) {
+    const size_t end = std::min(query.find('&', start), query.size());
+    if (AsciiLower(query.substr(start, 4)) == "pwd=") {
+      query.replace(start + 4, end - start - 4, "***");
+      start += 8;
+    } else {
+      start = end + 1;
+    }
+  }
+  return query;
+}
+
+// The target as sent, its query masked.
+std::string TargetOf(const httplib::Request& req) {
+  const size_t mark = req.target.find('?');
+  return mark == std::string::npos ? req.target : req.target.substr(0, mark + 1) + QueryOf(req);
 }
 
 std::string DownloadType(std::string_view name) {
@@ -203,16 +222,19 @@ int LabServer::Bind() {
   // Idle keep-alive connections hold a worker, and a stop waits for every worker.
   server_->set_keep_alive_timeout(1);
   if (settings_.ftp_port >= 0) StartFtp();
-  if (settings_.port == 0) {
-    const int port = server_->bind_to_any_port(settings_.host);
+  int port = settings_.port;
+  if (port == 0) {
+    port = server_->bind_to_any_port(settings_.host);
     if (port < 0) throw std::runtime_error("Cannot bind to " + settings_.host);
-    return port;
+  } else if (!server_->bind_to_port(settings_.host, port)) {
+    throw std::runtime_error("Cannot bind to " + settings_.host + ":" + std::to_string(port));
   }
-  if (!server_->bind_to_port(settings_.host, settings_.port)) {
-    throw std::runtime_error("Cannot bind to " + settings_.host + ":" +
-                             std::to_string(settings_.port));
-  }
-  return settings_.port;
+  // The pages the records name are this server's, whatever port it runs on.
+  const bool v6 = settings_.host.find(':') != std::string::npos;
+  data_.SetWebAddress(std::string(settings_.tls_cert.empty() ? "http://" : "https://") +
+                      (v6 ? "[" + settings_.host + "]" : settings_.host) + ":" +
+                      std::to_string(port));
+  return port;
 }
 
 std::filesystem::path LabServer::FtpRoot() const {
@@ -368,7 +390,7 @@ void LabServer::HandlePage(const httplib::Request& req, httplib::Response& res) 
     Provide(answer, data_.Download(name), DownloadType(name));
   } else if (path == "/pay/" || path.starts_with("/pay/")) {
     // The customer area's address as sent, to show how its values were encoded.
-    entry["target"] = req.target;
+    entry["target"] = TargetOf(req);
     answer.body = HtmlPage("Area de cliente");
   } else {
     answer.status = 404;

@@ -5,6 +5,7 @@
 
 #include "commands.h"
 #include "foundation/lang/lang_file.h"
+#include "foundation/lang/translated_windows.h"
 #include "foundation/lang/translator.h"
 
 namespace pbtool {
@@ -41,6 +42,12 @@ void Check(const TInvocation& call) {
   if (windows.empty()) throw std::runtime_error(call.Operand(0) + ": holds no window's texts");
   for (const std::string& window : windows)
     std::printf("%-24s %zu texts\n", window.c_str(), file.Section(window).size());
+  // The languages the program may offer with this file: those of every translated window.
+  std::string carried;
+  for (int language = 1; language <= foundation::kLanguageCount; ++language)
+    if (file.Carries(language, foundation::TranslatedWindows()))
+      carried += std::string(carried.empty() ? "" : " ") + kCodes[language - 1];
+  std::printf("languages of every window: %s\n", carried.c_str());
 }
 
 void Show(const TInvocation& call) {

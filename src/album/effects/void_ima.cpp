@@ -30,8 +30,10 @@ const platform::TBitmap32* TVoidIma::Overlay() const { return TAlertOverlays::Pl
 
 void TVoidIma::SetDefVoidImaPath(const std::string& path) {
   TAlertOverlays::LoadPlaceholder(path);
+  // The program's own picture is not pinned: it stays the one beside the program.
+  const bool generic = path == GetDefGenericVoidImaPath();
   std::lock_guard lock(placeholderLock);
-  placeholderPath = path;
+  placeholderPath = generic ? std::string() : path;
 }
 
 }  // namespace album

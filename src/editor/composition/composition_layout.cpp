@@ -14,7 +14,7 @@
 #include "platform/file_ops.h"
 #include "platform/memory_stream.h"
 #include "platform/name_case.h"
-#include "platform/safe_file.h"
+#include "platform/scratch_file.h"
 
 namespace editor {
 
@@ -31,7 +31,7 @@ void SaveAsBitmap(const platform::TBitmap32& bitmap, const std::filesystem::path
   platform::TMemoryStream stream;
   engine::SaveBmpToStream(stream, bitmap, 24);
   const std::vector<uint8_t>& bytes = stream.Bytes();
-  platform::SafeCreateFile(
+  platform::WriteScratchFile(
       file, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 

@@ -6,7 +6,7 @@
 #include "engine/raster/bmp_codec.h"
 #include "platform/file_ops.h"
 #include "platform/memory_stream.h"
-#include "platform/safe_file.h"
+#include "platform/scratch_file.h"
 
 namespace editor {
 
@@ -29,7 +29,7 @@ std::string TPreviewCopies::Ensure(int number, char kind, const TMaker& make) {
     platform::TMemoryStream stream;
     engine::SaveBmpToStream(stream, *make());
     const std::vector<uint8_t>& bytes = stream.Bytes();
-    platform::SafeSaveFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+    platform::WriteScratchFile(file, {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
   }
   return file.string();
 }

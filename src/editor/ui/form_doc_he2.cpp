@@ -12,10 +12,8 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <vector>
 
 #include "album/document/document.h"
-#include "editor/ui/edition_scroll_area.h"
 #include "editor/ui/editor_view_controls.h"
 #include "editor/ui/explorer_dock.h"
 #include "editor/ui/frame_bitmap_he.h"
@@ -85,17 +83,14 @@ TFormDocHE2::~TFormDocHE2() {
 }
 
 void TFormDocHE2::HostPropertyEditor() {
+  // The pane holds the frame from the start: the first album does not unroll it.
+  TFrameBitmapHE::GetPropertyEditor(FEdition);
   FModel->OnDocumentBound = [this](album::TDocument& document) {
     TFrameBitmapHE* editor = TFrameBitmapHE::GetPropertyEditor(FEdition);
-    HostInEditionPanel(*editor);
+    // The editor also lets go of a shape that leaves the album (an undone drop, a deletion).
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
-    // A shape that leaves the album (an undone drop, a deletion) leaves the property editor too.
-    document.OnShapeDestroy = [editor](engine::TdtpDocument*, engine::TdtpShape* removed) {
-      for (engine::TdtpShape* s = editor->GetShape(); s; s = s->Parent())
-        if (s == removed) return editor->LoadShape(nullptr);
-    };
     FResourceTabs->BindDocument(document, FModel->Request().Kind == TLoadKind::SavedProject,
                                 FModel->ProjectName());
     FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);
@@ -148,42 +143,6 @@ void TFormDocHE2::BuildPanels() {
   // The page takes the room the panels leave.
   splitter->setStretchFactor(splitter->indexOf(centre), 1);
   setCentralWidget(splitter);
-}
-
-// The whole panel "Edición", in a scroll box for narrow screens.
-void TFormDocHE2::HostInEditionPanel(QWidget& editor) {
-  if (FEditionScroll) return;
-  FEditionScroll = new TEditionScrollArea(FEdition);
-  FEditionScroll->setObjectName(QStringLiteral("sbEdicion"));
-  FEditionScroll->setWidget(&editor);
-  FEditionScroll->OnWishChanged = [this] { FitEditionPanel(); };
-  FEdition->layout()->addWidget(FEditionScroll);
-}
-
-// The panel takes the width its editor asks for from the page, then from the other panels,
-// each down to its minimum, and gives back to the page what it no longer needs.
-void TFormDocHE2::FitEditionPanel() {
-  auto& splitter = *static_cast<QSplitter*>(centralWidget());
-  // Before the window shows, the splitter lays its panels out from their wishes itself.
-  if (!splitter.isVisible()) return;
-  const int panel = splitter.indexOf(FEdition);
-  const int page = splitter.indexOf(FDocumentPanel->parentWidget());
-  QList<int> sizes = splitter.sizes();
-  int wanted = FEditionScroll->sizeHint().width() - sizes[panel];
-  if (wanted < 0) sizes[page] -= wanted;
-  std::vector<int> givers{page};
-  for (int i = 0; i < splitter.count(); ++i)
-    if (i != page && i != panel) givers.push_back(i);
-  for (const int i : givers) {
-    if (wanted <= 0) break;
-    const int spare = sizes[i] - splitter.widget(i)->minimumSizeHint().width();
-    const int given = std::clamp(spare, 0, wanted);
-    sizes[i] -= given;
-    sizes[panel] += given;
-    wanted -= given;
-  }
-  if (wanted < 0) sizes[panel] += wanted;
-  splitter.setSizes(sizes);
 }
 
 QAction* TFormDocHE2::MenuAction(QMenu* menu, const char* name, const QString& text) {

@@ -17,7 +17,6 @@ class QToolBar;
 
 namespace editor {
 
-class TEditionScrollArea;
 class TEditorViewControls;
 class TExplorerDock;
 class TWheelRouter;
@@ -89,8 +88,6 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void BuildToolbar();
   void BuildPanels();
   void HostPropertyEditor();
-  void HostInEditionPanel(QWidget& editor);
-  void FitEditionPanel();
   QAction* MenuAction(QMenu* menu, const char* name, const QString& text);
   QPushButton* ToolButton(const char* name, const QString& text);
   // The browsers the wheel scrolls, in the order they are tried.
@@ -103,7 +100,6 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   TPageListView* FPageList = nullptr;
   QWidget* FDocumentPanel = nullptr;
   QWidget* FEdition = nullptr;
-  TEditionScrollArea* FEditionScroll = nullptr;
   QWidget* FNavigation = nullptr;
   QToolBar* FToolbar = nullptr;
   QPushButton* FSaveButton = nullptr;

@@ -224,6 +224,43 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   monitor.Finish();
 }
 
+bool LoadJpegStreamWindowToBitmap32(TStream& stream, TBitmap32& bitmap,
+                                    const platform::TRect& window) {
+  const int64_t start = stream.Position();
+  const int64_t bytes = BytesLeft(stream);
+  bool whole = false;
+  {
+    TDecompressor d(stream);
+    jpeg_read_header(d.Get(), TRUE);
+    const int width = static_cast<int>(d->image_width);
+    const int height = static_cast<int>(d->image_height);
+    if (!IsFourChannel(d->jpeg_color_space)) {
+      CheckJpegDataFillsSize(width, height, bytes);
+      d->out_color_space = JCS_EXT_BGRA;
+      SizeBitmap(bitmap, width, height);
+      const int left = std::clamp(window.Left, 0, width - 1);
+      const int top = std::clamp(window.Top, 0, height);
+      const int bottom = std::clamp(window.Bottom, top, height);
+      JDIMENSION x = static_cast<JDIMENSION>(left);
+      JDIMENSION columns =
+          static_cast<JDIMENSION>(std::clamp(window.Right, left + 1, width) - left);
+      jpeg_start_decompress(d.Get());
+      jpeg_crop_scanline(d.Get(), &x, &columns);
+      jpeg_skip_scanlines(d.Get(), static_cast<JDIMENSION>(top));
+      std::vector<JSAMPROW> rows;
+      for (int y = top; y < bottom; ++y)
+        rows.push_back(reinterpret_cast<JSAMPROW>(bitmap.PixelPtr(static_cast<int>(x), y)));
+      while (static_cast<int>(d->output_scanline) < bottom)
+        jpeg_read_scanlines(d.Get(), &rows[d->output_scanline - static_cast<JDIMENSION>(top)],
+                            static_cast<JDIMENSION>(bottom) - d->output_scanline);
+      whole = !JpegDataRanOut(d.Get());
+      jpeg_abort_decompress(d.Get());
+    }
+  }
+  stream.SetPosition(start);
+  return whole;
+}
+
 bool LoadJpegStreamToInk(TStream& stream, TBitmap32& bitmap, int scaleDenominator) {
   CheckScaleDenominator(scaleDenominator);
   const int64_t start = stream.Position();

@@ -61,6 +61,13 @@ TJpegColorSpace ReadJpegColorSpace(platform::TStream& stream);
 void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
                               TJpegImageSize& size, int scaleDenominator = 0,
                               const TJpegProgressEvent& progress = {});
+// Decodes only the part of a three-channel JPEG at the stream's position that window covers
+// (grown to the codec's blocks) into a bitmap of the whole picture's size, in place; the rest of
+// the bitmap is left unset and untouched, so its memory is never paged in. False, with the
+// bitmap's contents undefined, for a four-channel JPEG or data that runs out: the caller
+// decodes it whole. The stream's position is put back.
+bool LoadJpegStreamWindowToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
+                                    const platform::TRect& window);
 // Decodes a four-channel (CMYK or YCCK) JPEG at the stream's position as ink, whichever way the
 // file stores it (an Adobe marker means inverted): each pixel's four bytes hold C, M, Y and K in
 // memory order, 0 no ink to 255 full ink, for a colour profile to turn into colours. False, with

@@ -17,4 +17,11 @@ class EFtpError : public std::runtime_error {
   int FCode;
 };
 
+// Raised by a transfer's own source or sink to give the session up at once: the data and the
+// control connection are closed without waiting for the server to finish the transfer.
+class EFtpTransferAborted : public EFtpError {
+ public:
+  using EFtpError::EFtpError;
+};
+
 }  // namespace foundation

@@ -287,6 +287,11 @@ void TTcpFtpClient::Transfer(std::string_view command, std::string_view argument
       channel.Listening ? channel.Socket.Accept(FSettings.TimeoutMs) : std::move(channel.Socket);
   try {
     work(data);
+  } catch (const EFtpTransferAborted&) {
+    // The server's end reply would come only once it has read what it holds of the transfer.
+    data.Close();
+    FControl.Close();
+    throw;
   } catch (...) {
     // The server ends the transfer when its data connection goes; its reply is read so that
     // the session stays usable.

@@ -109,4 +109,16 @@ std::vector<std::string> TLangFile::Windows() const {
   return windows;
 }
 
+bool TLangFile::Carries(int language, const std::vector<std::string_view>& windows) const {
+  if (language == 1) return true;
+  if (language < 1 || language > kLanguageCount) return false;
+  for (const std::string_view window : windows) {
+    const TWindowTexts& texts = Section(window);
+    if (texts.empty()) return false;
+    for (const auto& [key, languages] : texts)
+      if (languages[static_cast<size_t>(language - 1)].empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace foundation

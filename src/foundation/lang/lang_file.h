@@ -46,6 +46,10 @@ class TLangFile {
   const TWindowTexts& Section(std::string_view window) const;
   // The windows of the file, sorted.
   std::vector<std::string> Windows() const;
+  // Whether the file carries every one of the windows in the language (1 to 7): each has its
+  // section, and every text of it is there in that language. Spanish, the windows' own, is
+  // always carried.
+  bool Carries(int language, const std::vector<std::string_view>& windows) const;
 
  private:
   std::map<std::string, TWindowTexts, std::less<>> FSections;

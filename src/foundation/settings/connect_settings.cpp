@@ -2,6 +2,7 @@
 
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/settings.h"
+#include "foundation/soap/soap_settings.h"
 #include "platform/ini_file.h"
 
 namespace foundation {
@@ -21,7 +22,7 @@ TConnectSettings TConnectSettings::Read(const std::filesystem::path& file) {
   s.ClientServices = ini.ReadString("IDS", "CLIENTSERVICES", "");
   s.DownloadHost = ini.ReadString("IDS", "DOWNLOADHOST", std::string(kDownloadHost));
   s.PayServices = ini.ReadString("IDS", "PAYSERVICES", "");
-  if (ini.ReadString("IDS", "PAYSCHEME", "") == "http") s.PayScheme = "http";
+  s.UrlScheme = TSoapSettings::Read(file).UrlScheme;
   s.AddressManager = ini.ReadString("IDS", "ADRESSMANAGER", "");
   s.LiteOn = ini.ReadBool("LITE", "ON", false);
   s.LiteDirScan = ini.ReadString("LITE", "DIRSCAN", "");

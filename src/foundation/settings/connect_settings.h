@@ -15,9 +15,9 @@ struct TConnectSettings {
   std::string DbInterface;     // [IDS] DBINTERFACE
   std::string ClientServices;  // [IDS] CLIENTSERVICES
   std::string PayServices;     // [IDS] PAYSERVICES
-  // [IDS] PAYSCHEME: "http" only where the customer area has no https; its addresses carry
-  // the customer's login.
-  std::string PayScheme = "https";
+  // [SOAP] SCHEME: "http://" or "https://", before every address of the lab, the customer area's
+  // (which carry the customer's login) as the services'.
+  std::string UrlScheme = "http://";
   std::string AddressManager;  // [IDS] ADRESSMANAGER
   std::string DownloadHost;    // [IDS] DOWNLOADHOST: the host of the links page (kDownloadHost)
   bool LiteOn = false;         // [LITE] ON

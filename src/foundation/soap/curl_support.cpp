@@ -4,6 +4,8 @@
 #include <mutex>
 #include <string_view>
 
+#include "foundation/settings/connect_settings.h"
+#include "foundation/soap/soap_settings.h"
 #include "foundation/soap/transfer_cancel.h"
 
 namespace foundation {
@@ -33,8 +35,12 @@ void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates) {
   curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
-  if (!trustedCertificates.empty())
-    curl_easy_setopt(curl, CURLOPT_CAINFO, trustedCertificates.c_str());
+  // libcurl copies the text; the system's folder of authorities (CAPATH) stays in use beside it.
+  const std::string trusted =
+      trustedCertificates.empty()
+          ? TSoapSettings::ReadTrustedCertificates(TConnectSettings::DefaultFile()).string()
+          : trustedCertificates;
+  if (!trusted.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 

@@ -26,8 +26,8 @@ void AppendCurlList(TCurlList& list, const std::string& line);
 std::string NoProxyHosts();
 
 // What every transfer shares: the system's proxy except for NoProxyHosts(), and the peer's
-// certificate and host name checked against the system's authorities, or against those of the
-// PEM file trustedCertificates when it is not empty.
+// certificate and host name checked against the system's authorities and those of the PEM file
+// trustedCertificates, or when that is empty of the installation's (connect.cfg [SOAP] CAFILE).
 void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates);
 
 // Ends the transfer (CURLE_ABORTED_BY_CALLBACK) once the thread's cancel flag is set

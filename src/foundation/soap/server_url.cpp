@@ -5,9 +5,12 @@
 namespace foundation {
 
 TServerUrl TServerUrl::Parse(std::string_view url) {
-  const size_t scheme = url.find("://");
-  if (scheme != std::string_view::npos) url.remove_prefix(scheme + 3);
   TServerUrl result;
+  if (const size_t scheme = url.find("://"); scheme != std::string_view::npos) {
+    result.Scheme = std::string(url.substr(0, scheme + 3));
+    url.remove_prefix(scheme + 3);
+  }
+  if (result.Scheme == "https://") result.Port = 443;
   const size_t colon = url.find(':');
   const size_t slash = url.find('/');
   if (colon != std::string_view::npos && colon < slash) {
@@ -22,6 +25,6 @@ TServerUrl TServerUrl::Parse(std::string_view url) {
   return result;
 }
 
-std::string TServerUrl::Root() const { return "http://" + Host + ":" + std::to_string(Port); }
+std::string TServerUrl::Root() const { return Scheme + Host + ":" + std::to_string(Port); }
 
 }  // namespace foundation

@@ -36,6 +36,8 @@ class TsoapFuncs {
 
   // The hosts, or for each host the URL of the customer and order service.
   std::vector<std::string> ListServers(bool hostsOnly) const;
+  // What goes before every host: the installation's scheme.
+  const std::string& UrlPrefix() const { return FUrlPrefix; }
   // Advances SoapHostIndex as one atomic step and returns the host there.
   std::string NextHost() const;
   // The request signature: 40 upper-case hexadecimal digits.

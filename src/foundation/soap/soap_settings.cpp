@@ -18,10 +18,19 @@ TSoapSettings TSoapSettings::Read(const std::filesystem::path& connectFile) {
   s.MakerNamespace = ini.ReadString("SOAP", "NS_MAKER", s.MakerNamespace);
   s.ProductNamespace = ini.ReadString("SOAP", "NS_PRODUCT", s.ProductNamespace);
   s.ToolkitNamespace = ini.ReadString("SOAP", "NS_TOOLKIT", s.ToolkitNamespace);
+  s.TrustedCertificates = ReadTrustedCertificates(connectFile);
   if (s.UrlScheme != "http://" && s.UrlScheme != "https://")
     throw ESoapSettingsError("The URL scheme \"" + s.UrlScheme + "\" in " + connectFile.string() +
                              " is neither \"http://\" nor \"https://\".");
   return s;
+}
+
+std::filesystem::path TSoapSettings::ReadTrustedCertificates(
+    const std::filesystem::path& connectFile) {
+  const platform::TIniFile ini(connectFile, platform::TIniFile::TUpdateMode::Buffered);
+  const std::string file = ini.ReadString("SOAP", "CAFILE", "");
+  if (file.empty()) return {};
+  return (connectFile.parent_path() / file).lexically_normal();
 }
 
 }  // namespace foundation

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "foundation/settings/settings.h"
 #include "foundation/ui/img_btn_nou.h"
@@ -17,7 +18,10 @@
 namespace foundation {
 namespace {
 
+// The bar's height and its buttons' sizes while their pictures are missing.
 constexpr int kBarHeight = 21;
+constexpr QSize kCloseSize(19, kBarHeight);
+constexpr QSize kMinSize(22, kBarHeight);
 
 // Normal, pressed and disabled pictures from one file, the hover picture from another.
 void LoadButtonPictures(TImgBtnNou& button, std::string_view normal, std::string_view hover) {
@@ -28,6 +32,11 @@ void LoadButtonPictures(TImgBtnNou& button, std::string_view normal, std::string
   button.SetpicOver(hover.empty() ? picture : LoadPicture(MaquetadorPicture(hover)));
   button.Setenabled(true);
   button.ShowPic();
+}
+
+// A picture button as large as its picture, so that the picture is drawn as it was made.
+void FitToPicture(TImgBtnNou& button, QSize missing) {
+  button.setFixedSize(button.Pic().isNull() ? missing : button.Pic().size());
 }
 
 bool IsChatEdition() {
@@ -57,14 +66,11 @@ TFrameBarraSup::TFrameBarraSup(QWidget* owner) : QFrame(owner) {
   outer->setContentsMargins(0, 0, 0, 0);
   outer->addWidget(JvXPContainer1);
   outer->addStretch();
-  JvXPContainer1->setFixedHeight(kBarHeight);
   auto* container = new QHBoxLayout(JvXPContainer1);
   container->setContentsMargins(0, 0, 0, 0);
   container->setSpacing(0);
   container->addWidget(spSkinPanel1, 1);
   container->addWidget(btnClose);
-  btnClose->setFixedSize(19, kBarHeight);
-  btnMin->setFixedSize(22, kBarHeight);
   btnClose->SetAutoSize(false);
   btnMin->SetAutoSize(false);
   spSkinPanel1->setAttribute(Qt::WA_TranslucentBackground);
@@ -77,7 +83,6 @@ TFrameBarraSup::TFrameBarraSup(QWidget* owner) : QFrame(owner) {
   panel->setSpacing(0);
   titol->setAlignment(Qt::AlignCenter);
   BChat->setText(QStringLiteral("Chat"));
-  BChat->setFixedSize(65, 19);
   panel->addWidget(titol, 1);
   panel->addWidget(BChat);
   panel->addWidget(Version);
@@ -89,6 +94,11 @@ TFrameBarraSup::TFrameBarraSup(QWidget* owner) : QFrame(owner) {
   LoadButtonPictures(*Barra, "barra_prog.png", {});
   LoadButtonPictures(*btnMin, "minimizar.png", "minimizar2.png");
   LoadButtonPictures(*btnClose, "cerrar.png", "cerrar2.png");
+  FitToPicture(*btnClose, kCloseSize);
+  FitToPicture(*btnMin, kMinSize);
+  BChat->setFixedSize(65, BChat->minimumSizeHint().height());
+  JvXPContainer1->setFixedHeight(std::max(
+      {kBarHeight, btnClose->height(), btnMin->height(), Barra->Pic().height(), BChat->height()}));
   btnClose->OnClick = [this] { btnCloseClick(); };
   btnMin->OnClick = [this] { btnMinClick(); };
 }
@@ -97,6 +107,11 @@ bool TFrameBarraSup::eventFilter(QObject* watched, QEvent* event) {
   if (watched == spSkinPanel1 && event->type() == QEvent::Resize)
     Barra->setGeometry(spSkinPanel1->rect());
   return QFrame::eventFilter(watched, event);
+}
+
+void TFrameBarraSup::showEvent(QShowEvent* event) {
+  if (titol->text().isEmpty() && OwnerForm != nullptr) titol->setText(OwnerForm->windowTitle());
+  QFrame::showEvent(event);
 }
 
 void TFrameBarraSup::btnCloseClick() {

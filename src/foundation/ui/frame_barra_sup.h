@@ -40,6 +40,8 @@ class TFrameBarraSup : public QFrame {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // A title left empty shows the owner form's caption, as a system caption would.
+  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace foundation

@@ -4,8 +4,11 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QWidget>
+#include <algorithm>
+#include <cassert>
 #include <filesystem>
 
+#include "foundation/lang/translated_windows.h"
 #include "foundation/settings/data_module.h"
 #include "platform/unhandled.h"
 
@@ -24,12 +27,20 @@ void SetControlText(QWidget& control, const QString& text) {
     button->setText(text);
 }
 
+// A window with a translator has its section among the program's translated windows, which
+// decide the languages the program offers.
+std::string Listed(std::string section) {
+  [[maybe_unused]] const auto& windows = TranslatedWindows();
+  assert(std::find(windows.begin(), windows.end(), section) != windows.end());
+  return section;
+}
+
 }  // namespace
 
 TLinkedTranslator::TLinkedTranslator(
     QWidget& window, std::string section,
     std::initializer_list<std::pair<std::string_view, std::string_view>> ownTexts)
-    : QObject(&window), FWindow(window), FTranslator(std::move(section), ownTexts) {
+    : QObject(&window), FWindow(window), FTranslator(Listed(std::move(section)), ownTexts) {
   setObjectName(QStringLiteral("siLangLinked1"));
 }
 

@@ -34,6 +34,16 @@ bool FindMount(const fs::path& path, TMountEntry& found) {
   return best > 0;
 }
 
+// A disk of sysfs: flagged removable, or its device on the USB bus.
+bool IsRemovableDisk(const fs::path& disk) {
+  std::ifstream flag(disk / "removable");
+  char value = '0';
+  if (flag >> value && value == '1') return true;
+  std::error_code error;
+  const std::string device = fs::canonical(disk / "device", error).string();
+  return !error && device.find("/usb") != std::string::npos;
+}
+
 bool IsRemovableBlock(std::string_view device, const fs::path& sysBlock) {
   if (!device.starts_with("/dev/")) return false;
   std::string name(device.substr(5));
@@ -42,11 +52,33 @@ bool IsRemovableBlock(std::string_view device, const fs::path& sysBlock) {
   for (const fs::directory_entry& disk : fs::directory_iterator(sysBlock, error)) {
     const std::string diskName = disk.path().filename().string();
     if (name.compare(0, diskName.size(), diskName) != 0) continue;
-    std::ifstream flag(disk.path() / "removable");
-    char value = '0';
-    if (flag >> value && value == '1') return true;
+    if (IsRemovableDisk(disk.path())) return true;
   }
   return false;
+}
+
+// Not an optical drive (a disc is burnt, not copied to), and a medium in it: an empty card
+// reader has the size 0.
+bool HoldsMedium(const fs::path& disk) {
+  if (disk.filename().string().starts_with("sr")) return false;
+  std::ifstream size(disk / "size");
+  uint64_t sectors = 0;
+  return size >> sectors && sectors > 0;
+}
+
+// The partitions of a disk of sysfs ("sdb1" under "sdb"), or the disk itself without any.
+std::vector<std::string> Partitions(const fs::path& disk) {
+  std::vector<std::string> names;
+  std::error_code error;
+  const std::string diskName = disk.filename().string();
+  for (const fs::directory_entry& entry : fs::directory_iterator(disk, error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(diskName) && fs::exists(entry.path() / "partition", error))
+      names.push_back(name);
+  }
+  std::sort(names.begin(), names.end());
+  if (names.empty()) names.push_back(diskName);
+  return names;
 }
 
 }  // namespace
@@ -57,6 +89,24 @@ std::vector<fs::path> ListDrivesOfKind(uint8_t kind, const fs::path& mountTable,
   for (const TMountEntry& mount : ReadMountTable(mountTable))
     if (DriveKindOfMount(mount.Type, mount.Device, sysBlock) == kind) drives.push_back(mount.Point);
   return drives;
+}
+
+std::vector<fs::path> ListUnmountedRemovable(const fs::path& mountTable, const fs::path& sysBlock) {
+  std::vector<fs::path> mounted;
+  for (const TMountEntry& mount : ReadMountTable(mountTable)) mounted.emplace_back(mount.Device);
+  std::vector<fs::path> disks;
+  std::error_code error;
+  for (const fs::directory_entry& disk : fs::directory_iterator(sysBlock, error))
+    if (HoldsMedium(disk.path()) && IsRemovableDisk(disk.path())) disks.push_back(disk.path());
+  std::sort(disks.begin(), disks.end());
+  std::vector<fs::path> unmounted;
+  for (const fs::path& disk : disks)
+    for (const std::string& name : Partitions(disk)) {
+      const fs::path device = fs::path("/dev") / name;
+      if (std::find(mounted.begin(), mounted.end(), device) == mounted.end())
+        unmounted.push_back(device);
+    }
+  return unmounted;
 }
 
 uint8_t DriveKindOfMount(std::string_view fsType, std::string_view device,

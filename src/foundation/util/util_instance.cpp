@@ -22,6 +22,9 @@ std::string LowerScheme(const std::string& url) {
   return scheme;
 }
 
+// An address as an error names it: without its query, where a login may travel.
+std::string ShownAddress(const std::string& url) { return url.substr(0, url.find('?')); }
+
 }  // namespace
 
 bool TUtil::FindOtherInstance(uint32_t& processId) {
@@ -48,10 +51,10 @@ void TUtil::SetWebBrowser(IWebBrowser* browser) {
 }
 
 void TUtil::OpenInInternetExplorer(const std::string& url) {
-  if (!IsWebAddress(url)) throw EUtilError("Not a web address: " + url);
+  if (!IsWebAddress(url)) throw EUtilError("Not a web address: " + ShownAddress(url));
   const std::lock_guard<std::mutex> hold(gBrowserLock);
   if (!gBrowser) throw EUtilError("No web browser available");
-  if (!gBrowser->OpenUrl(url)) throw EUtilError("Cannot open " + url);
+  if (!gBrowser->OpenUrl(url)) throw EUtilError("Cannot open " + ShownAddress(url));
 }
 
 }  // namespace foundation

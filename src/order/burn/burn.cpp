@@ -23,6 +23,8 @@ bool TBurn::WaitForBlankDisc(TRocketBurn& burn) {
   while (PauseSeconds(5)) {
     burn.ClearDevices();
     burn.FindDevices(true);
+    // The search goes on, for a writer plugged in later; the customer knows meanwhile.
+    if (burn.Devices().empty()) Progress(0, kNoWriter);
     for (const TDevice& device : std::vector<TDevice>(burn.Devices())) {
       if (Terminated()) return false;
       if (OfferDevice(burn, device)) return true;

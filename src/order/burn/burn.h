@@ -16,6 +16,9 @@ namespace order {
 class TBurn : public TOrderWriter {
  public:
   static constexpr const char* kVolumeLabel = "Pagora";
+  // A search that found no CD/DVD writer.
+  static constexpr const char* kNoWriter =
+      "No se encuentra ninguna grabadora de CD/DVD en el equipo";
 
   // addresses: the drives to use instead of the system's (libburn's "stdio:" pseudo-drives).
   TBurn(IOrderWriterHost& host, std::vector<std::filesystem::path> files,

@@ -27,6 +27,14 @@ double Megabytes(int64_t bytes) { return static_cast<double>(bytes) / 1048576.0;
 
 }  // namespace
 
+std::string NoDriveStatus(const std::vector<fs::path>& unmounted) {
+  if (unmounted.empty())
+    return "No se encuentra ninguna unidad removible. Conecte un dispositivo donde grabar el "
+           "pedido";
+  return "El dispositivo " + unmounted.front().string() +
+         " no está montado. Móntelo para grabar en él el pedido";
+}
+
 std::string OrderFolderName(const std::tm& when) {
   char name[64];
   std::snprintf(name, sizeof name, "PEDIDO FECHA %02d_%02d_%04d______%02d_%02d_%02d%02d",
@@ -57,6 +65,7 @@ void TBurnMedia::Execute() {
 fs::path TBurnMedia::WaitForDrive() {
   while (PauseSeconds(3)) {
     const std::vector<fs::path> drives = FDrives.List();
+    if (drives.empty()) Progress(0, NoDriveStatus(FDrives.Unmounted()));
     std::erase_if(FRefused, [&](const std::string& label) {
       return std::find(drives.begin(), drives.end(), fs::path(label)) == drives.end();
     });

@@ -11,6 +11,10 @@ std::vector<fs::path> TRemovableDrives::List() const {
   return foundation::ListDrivesOfKind(foundation::dkRemovable);
 }
 
+std::vector<fs::path> TRemovableDrives::Unmounted() const {
+  return foundation::ListUnmountedRemovable();
+}
+
 int64_t TRemovableDrives::FreeSpace(const fs::path& drive) const {
   std::error_code error;
   const fs::space_info space = fs::space(drive, error);

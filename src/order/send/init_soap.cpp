@@ -78,8 +78,8 @@ void TInitSoap::WaitForServer() {
 
 bool TInitSoap::ServerOnline(const std::string& host) const {
   try {
-    foundation::HttpGet(foundation::TServerUrl::Parse(host).Root(), kProbeTimeoutMs,
-                        kProbeTimeoutMs);
+    foundation::HttpGet(foundation::TServerUrl::Parse(FFuncs.UrlPrefix() + host).Root(),
+                        kProbeTimeoutMs, kProbeTimeoutMs);
     return true;
   } catch (const std::exception& e) {
     // The lab's servers forbid their root: that answer still means online.

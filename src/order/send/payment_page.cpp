@@ -7,9 +7,8 @@ namespace order {
 
 std::string TPaymentPage::Url(const std::string& scheme, const std::string& payServices,
                               const TLogin& login) {
-  return scheme + "://" + payServices + "?eml=" + Encoded(login.Mail) +
-         "&pwd=" + Encoded(login.Password) + "&id_distribuidor=" + Encoded(login.Distributor) +
-         "&idm=" + Encoded(login.Language);
+  return scheme + payServices + "?eml=" + Encoded(login.Mail) + "&pwd=" + Encoded(login.Password) +
+         "&id_distribuidor=" + Encoded(login.Distributor) + "&idm=" + Encoded(login.Language);
 }
 
 TAfterOrder TPaymentPage::Next(bool accessClientArea, const std::string& distributorId,

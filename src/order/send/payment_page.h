@@ -18,7 +18,7 @@ class TPaymentPage {
     std::string Language;
   };
 
-  // scheme: "https" or "http" as the installation sets it; payServices: [IDS] PAYSERVICES.
+  // scheme: the installation's, "https://" or "http://"; payServices: [IDS] PAYSERVICES.
   // Each value is percent-encoded; the peer reads "%2b" for a "+" (a bare "+" would be a
   // space to it).
   static std::string Url(const std::string& scheme, const std::string& payServices,

@@ -66,7 +66,7 @@ void TSendAlbum::InitializeSend(bool servedFromCache,
   std::erase(servers, std::string());
   FDistributorId = settings.DistributorId;
   FPayServices = settings.PayServices;
-  FPayScheme = settings.PayScheme;
+  FScheme = settings.UrlScheme;
   FBatchMode = settings.LiteOn;
   FFirstServer = servers.empty() ? "" : servers.front();
   if (!FBatchMode &&
@@ -76,7 +76,7 @@ void TSendAlbum::InitializeSend(bool servedFromCache,
     LoadSavedLogin();
     return;
   }
-  FFuncs = std::make_unique<foundation::TsoapFuncs>("http://", 0, settings.DbInterface,
+  FFuncs = std::make_unique<foundation::TsoapFuncs>(FScheme, 0, settings.DbInterface,
                                                     settings.ClientServices, servers);
   FClientId = -1;
   FCustomerMail.clear();
@@ -199,7 +199,11 @@ bool TSendAlbum::ChannelNext(const TSendContext& context) {
     LoginMail = session->Mail;
     LoginPassword = session->Password;
   }
-  return Login();
+  if (Login()) return true;
+  // The lab did not answer: the splash's login still holds, and the channel page's "Siguiente"
+  // tries it again. A login the lab refused needs the login page.
+  if (FServiceFailed) FPage = TSendPage::Channel;
+  return false;
 }
 
 void TSendAlbum::ShowRegistrationChoice() {
@@ -247,10 +251,12 @@ foundation::TsoapFuncs& TSendAlbum::Funcs() {
 }
 
 bool TSendAlbum::ServiceCall(const std::function<void()>& call) {
+  FServiceFailed = false;
   try {
     call();
     return true;
   } catch (const std::exception&) {
+    FServiceFailed = true;
     FDialogs.Show(Error(kServiceError));
     return false;
   }
@@ -410,13 +416,13 @@ bool TSendAlbum::ReportSentFiles(const std::string& orderNumber, const std::stri
 
 std::string TSendAlbum::PaymentUrl(const std::string& language, const std::string& profCode) const {
   return TPaymentPage::Url(
-      FPayScheme, FPayServices,
+      FScheme, FPayServices,
       {Form.Email, Form.Password, TOrderRegistration::ReportDistributor(FDistributorId, profCode),
        language});
 }
 
 std::string TSendAlbum::WebUploadUrl(int copies, const std::string& language) const {
-  return TWebOrder::UploadUrl(FPayScheme, FPayServices, FDistributorId, copies, language);
+  return TWebOrder::UploadUrl(FScheme, FPayServices, FDistributorId, copies, language);
 }
 
 }  // namespace order

@@ -154,9 +154,11 @@ class TSendAlbum {
   TPreparation FPreparation = TPreparation::Preparing;
   TSendPage FPage = TSendPage::None;
   TSendPanel FPanel = TSendPanel::Direct;
+  bool FServiceFailed = false;  // the last service call got no answer
   bool FNewCustomerForm = false;
   std::string FDistributorId;
-  std::string FPayServices, FPayScheme;
+  // The installation's scheme, before the services' hosts and the customer area's.
+  std::string FPayServices, FScheme;
   std::string FProductId, FProductCode;
   std::string FShopCode;
   std::string FFirstServer;

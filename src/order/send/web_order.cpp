@@ -24,6 +24,8 @@ void TWebOrder::CopyToDesktop(const std::filesystem::path& package,
   try {
     std::ifstream in(package, std::ios::binary);
     if (!in) throw EOrderError(kCopyFailed);
+    // A user who never had a desktop folder gets one for the copy.
+    std::filesystem::create_directories(copy.parent_path());
     platform::TSafeFile out(copy);
     std::vector<char> chunk(kChunk);
     while (in.read(chunk.data(), static_cast<std::streamsize>(chunk.size())) || in.gcount() > 0)
@@ -41,7 +43,7 @@ std::string TWebOrder::UploadUrl(const std::string& scheme, const std::string& p
                                  const std::string& distributorId, int copies,
                                  const std::string& language) {
   const std::string host = payServices.substr(0, payServices.find('/'));
-  return scheme + "://" + host + "/httpuploads/entrada.aspx?dst=" + distributorId +
+  return scheme + host + "/httpuploads/entrada.aspx?dst=" + distributorId +
          "&copies=" + std::to_string(copies) + "&idm=" + language;
 }
 

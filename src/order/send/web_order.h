@@ -13,11 +13,11 @@ class TWebOrder {
   static std::filesystem::path DesktopCopy(const std::filesystem::path& desktop,
                                            const std::string& compiledExt);
   // Puts a whole copy of the package in place of an earlier one, which stays intact when the
-  // copy fails; raises EOrderError "Error al copiar archivo" then.
+  // copy fails; raises EOrderError "Error al copiar archivo" then. A missing folder is made.
   static void CopyToDesktop(const std::filesystem::path& package,
                             const std::filesystem::path& copy);
-  // The upload page on the host of PAYSERVICES, with the configured scheme: the desktop
-  // browser opens only http and https addresses.
+  // The upload page on the host of PAYSERVICES, under the installation's scheme ("https://" or
+  // "http://"): the desktop browser opens only http and https addresses.
   static std::string UploadUrl(const std::string& scheme, const std::string& payServices,
                                const std::string& distributorId, int copies,
                                const std::string& language);

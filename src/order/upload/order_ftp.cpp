@@ -3,6 +3,7 @@
 #include <cctype>
 #include <thread>
 
+#include "foundation/ftp/ftp_error.h"
 #include "foundation/ftp/ftp_host.h"
 #include "foundation/ftp/ftp_listing.h"
 #include "foundation/ftp/tcp_ftp_client.h"
@@ -173,7 +174,8 @@ void TOrderFtp::Attempt(platform::TStream& stream, const std::string& name, uint
   FClient->SetBinary();
   int64_t written = 0;
   FClient->Append(name, [&](char* buffer, size_t size) {
-    if (FAbort) throw EOrderError("force end");
+    // An abort gives the session up: nothing more is sent on it.
+    if (FAbort) throw foundation::EFtpTransferAborted("force end");
     if (OnProgress) OnProgress(written);
     const size_t n = stream.Read(buffer, size);
     written += static_cast<int64_t>(n);

@@ -212,6 +212,7 @@ bool TPack2Prod::SendBatch(TPackageWriter& writer, const std::vector<TFileSaved>
     return false;
   }
   FTransferring = false;
+  Transferred(writer);
   Delivered(std::move(joined));
   return true;
 }
@@ -264,7 +265,8 @@ bool TPack2Prod::SendTrailer(TPackageWriter& writer, IPackageSink& sink) {
 
 void TPack2Prod::StepFailed(TPackageWriter& writer, const std::string& step,
                             const std::string& error) {
-  std::this_thread::sleep_for(FTimings.ErrorPause);
+  // A cancel is no failure to wait out.
+  if (!FAbort) std::this_thread::sleep_for(FTimings.ErrorPause);
   FLog.Add("**********" + step + " ERROR:" + error + "*******");
   // The register must never look like that of a good package.
   if (!writer.PartJoined()) writer.SetCrcRegister(1);
@@ -302,13 +304,18 @@ void TPack2Prod::Progress(TPackageWriter& writer, int64_t written) {
     FLastImage = current->ImageNumber;
     Post(kMsgImage, current->ImageNumber, current->ImageCount);
   }
-  const auto now = std::chrono::steady_clock::now();
-  const double seconds = std::chrono::duration<double>(now - FTransferStart).count();
-  if (seconds > 0) FSpeed = (static_cast<double>(written) / 1024) / seconds;
-  // About ten speed reports a second are enough for a label.
-  if (now - FLastSpeedPost < FTimings.ProgressStep) return;
-  FLastSpeedPost = now;
-  Post(kMsgSpeed, std::llround(FSpeed), 0);
+}
+
+void TPack2Prod::Transferred(const TPackageWriter& writer) {
+  // The bytes the socket takes run ahead of those the server has read by all the buffers in
+  // between; only an image stream the server has answered for measures the line (the small
+  // fixed files are mostly exchanges of commands).
+  if (FLocalMode) return;
+  for (const TOffsetPag& file : writer.PartFiles()) FBytesSent += file.Size;
+  FSecondsSending +=
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - FTransferStart).count();
+  if (FSecondsSending <= 0 || FBytesSent <= 0) return;
+  Post(kMsgSpeed, std::llround(static_cast<double>(FBytesSent) / 1024 / FSecondsSending), 0);
 }
 
 void TPack2Prod::Post(int message, int64_t first, int64_t second) const {

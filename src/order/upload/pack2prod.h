@@ -109,6 +109,8 @@ class TPack2Prod {
   void Delivered(std::vector<std::filesystem::path> files);
   void DeleteDelivered();
   void Progress(TPackageWriter& writer, int64_t written);
+  // After an image stream the server accepted: the speed over every such stream so far.
+  void Transferred(const TPackageWriter& writer);
   void Post(int message, int64_t first, int64_t second) const;
   void TellError(const std::string& text);
 
@@ -131,9 +133,9 @@ class TPack2Prod {
   std::vector<std::filesystem::path> FToDelete;  // delivered in local mode, until the commit
   bool FTransferring = false;
   std::chrono::steady_clock::time_point FTransferStart;
-  std::chrono::steady_clock::time_point FLastSpeedPost;
   int32_t FLastImage = -1;
-  double FSpeed = 0;
+  int64_t FBytesSent = 0;
+  double FSecondsSending = 0;
   int64_t FStreams = 0;
   mutable std::mutex FSentMutex;
   std::vector<TPacket> FSent;

@@ -10,7 +10,7 @@
 #include "persist/definition_text.h"
 #include "persist/page_class_facts.h"
 #include "persist/persist_error.h"
-#include "persist/production/production_image.h"
+#include "persist/production/production_image_queue.h"
 #include "persist/xml_nodes.h"
 #include "platform/delphi_math.h"
 
@@ -75,6 +75,7 @@ void TPersistXMLProduction::SetPageDpi(const std::string& value) {
 // The source folder's leftover of unpacked pictures goes; without a source folder there is none
 // (and ".tmp" would name a folder of the current directory).
 void TPersistXMLProduction::EndDocument() {
+  if (Planning) return;
   TPersistXML::EndDocument();
   if (!FirstImageDir.empty()) foundation::ForceDeleteFolder(FirstImageDir + ".tmp");
 }
@@ -183,21 +184,42 @@ void TPersistXMLProduction::RenderImage(const std::string& name, const fs::path&
   if (HasEffect(album::TRedEye::kClassName)) album::ParseRedEyeList(RedEyeRegions(), job.RedEyes);
   job.AutoLevels = HasPreEffect(album::TStretchHistogramEffect::GetTypeName());
   job.LosslessAllowed = LosslessAllowed;
+  if (Planning) return Queue->Add(std::move(job), NextOutputName());
   const TProductionImage::TResult result =
-      TProductionImage(std::move(job)).Render([this] { return NextOutputName(); });
+      Queue ? TakeQueuedImage(std::move(job))
+            : TProductionImage(std::move(job)).Render([this] { return NextOutputName(); });
   if (!result.Readable) ReportUnreadableImage();
   ReportImageStored(result.Output, name);
 }
 
-// Taking a name writes it as the frame's picture.
+// A frame the plan did not foresee ends the queue: its images would take the names due now.
+TProductionImage::TResult TPersistXMLProduction::TakeQueuedImage(TProductionImageJob job) {
+  const fs::path output = OutputName();
+  if (Queue->NextIs(job, output)) return Queue->TakeNext([&] { TakeOutputName(output); });
+  Queue->Cancel();
+  Queue = nullptr;
+  return TProductionImage(std::move(job)).Render([this] { return NextOutputName(); });
+}
+
+fs::path TPersistXMLProduction::OutputName() const {
+  return fs::path(ImageFolder) / (std::to_string(ImageCounter) + ".jpg");
+}
+
 fs::path TPersistXMLProduction::NextOutputName() {
-  const fs::path output = fs::path(ImageFolder) / (std::to_string(ImageCounter) + ".jpg");
-  ++ImageCounter;
+  const fs::path output = OutputName();
   std::error_code error;
-  if (fs::exists(output, error))
+  if (fs::exists(output, error)) {
+    ++ImageCounter;
     throw EPersistError("Error: fichero " + output.string() + " ya existe");
-  TPersistXML::SetImageFile(output.filename().string());
+  }
+  TakeOutputName(output);
   return output;
+}
+
+// Taking a name writes it as the frame's picture.
+void TPersistXMLProduction::TakeOutputName(const fs::path& output) {
+  ++ImageCounter;
+  TPersistXML::SetImageFile(output.filename().string());
 }
 
 // The caller shows the text: the writer may run on any thread.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "persist/persist_xml.h"
+#include "persist/production/production_image.h"
 #include "persist/production/shape_data.h"
 
 namespace album {
@@ -14,6 +15,8 @@ class TDocument;
 }
 
 namespace persist {
+
+class TProductionImageQueue;
 
 // The production version of an album: the album definition with an "info" header first, and
 // one print-ready JPEG per rendered photo frame, numbered on from where the last export of the
@@ -71,6 +74,11 @@ class TPersistXMLProduction : public TPersistXML {
   std::string Further;  // kept, written nowhere
   // The reader being pumped, asked for the current shape's effects and pre-effects.
   IPersistReader* SourceReader = nullptr;
+  // Planning: the images are added to Queue, not made, and nothing is written. Otherwise the
+  // images are taken from Queue while they are the ones it made ahead, and made here from the
+  // first that is not on.
+  TProductionImageQueue* Queue = nullptr;
+  bool Planning = false;
 
   void BeginDocument() override;
   void BeginPage(const TPageClass* pageClass, bool& abort) override;
@@ -96,7 +104,10 @@ class TPersistXMLProduction : public TPersistXML {
   bool MustRender(const std::string& name, bool found);
   bool ShapeFlag(const char* attribute);
   void RenderImage(const std::string& name, const std::filesystem::path& source);
+  TProductionImage::TResult TakeQueuedImage(TProductionImageJob job);
+  std::filesystem::path OutputName() const;
   std::filesystem::path NextOutputName();
+  void TakeOutputName(const std::filesystem::path& output);
   void ReportUnreadableImage();
   void ReportImageStored(const std::filesystem::path& output, const std::string& name);
   bool HasEffect(const char* className);

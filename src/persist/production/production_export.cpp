@@ -25,11 +25,10 @@ int32_t TemplateVersionOf(const fs::path& packageFile) {
   return packages::TNVC::ReadTemplateVersion(packageFile);
 }
 
-fs::path EmptyImageFolder() {
+void EmptyImageFolder() {
   const fs::path folder = packages::TNVB::GetWorkDir() / TProductionExport::kImageFolderName;
   foundation::ForceDeleteFolder(folder);
   fs::create_directories(folder);
-  return folder;
 }
 
 fs::path SourceDefinition(const fs::path& sourceFolder) {
@@ -42,40 +41,83 @@ fs::path SourceDefinition(const fs::path& sourceFolder) {
 
 }  // namespace
 
-TProductionExport::TProductionExport() : FXml("") {}
+TProductionExport::TProductionExport(unsigned workers) : FWorkers(workers), FXml("") {}
 
+// The images are made ahead on all cores while the definition is written in order; the first
+// pass that lists them costs no more than reading the definition.
 TProductionResult TProductionExport::ExportForProduction(
     album::TDocument* document, const fs::path& packageFile,
     const std::vector<std::string>& imageExtensions, const TProductionHeader& header,
     const TProductionEvents& events, const fs::path& sourceFolder,
     const std::string& resourceFolder, bool forceRender, bool losslessAllowed) {
-  FProduction.ProductionMode = true;
-  FProduction.TemplateVersion = TemplateVersionOf(packageFile);
-  FProduction.LosslessAllowed = losslessAllowed;
   FProduction.ForceRender = forceRender;
-
+  FProduction.LosslessAllowed = losslessAllowed;
   const fs::path source =
       sourceFolder.empty() ? packages::TNVC::GetWorkDir() / packageFile.stem() : sourceFolder;
-  FProduction.SetResourceFolder(resourceFolder);
-  FProduction.FirstImageDir = SourceImageFolder(source).string();
-  FProduction.ImageFolder = EmptyImageFolder().string();
-  FProduction.Document = document;
-  FProduction.SourceReader = &FXml;
+  const fs::path imageFolder = SourceImageFolder(source);
+  EmptyImageFolder();
+  const TSources sources{SourceDefinition(source), imageFolder};
 
-  FXml.FirstImageDir = packages::TNVB::GetImaSrcName();
-  FXml.ImaSrcDir = packages::TNVB::GetImaSrcName();
+  TProductionImageQueue queue(FWorkers);
+  if (FWorkers > 1)
+    PlanImages(queue, sources, document, packageFile, imageExtensions, resourceFolder);
+  Prepare(FXml, FProduction, sources, document, packageFile, imageExtensions, resourceFolder);
   FXml.OnProgress = events.OnProgress;
-
   SetHeader(header);
   SetEvents(events);
-
-  FXml.SetFileName(SourceDefinition(source).string());
-  FProduction.SetFileName((packages::TNVB::GetWorkDir() / kDefinitionName).string());
-  FXml.Kind = TPersists::kProduction;
-  FProduction.AlternativeExtensions = imageExtensions;
-
-  FXml.Transfer(FProduction, FXml);
+  FProduction.Queue = &queue;
+  queue.Start();
+  try {
+    FXml.Transfer(FProduction, FXml);
+  } catch (...) {
+    FProduction.Queue = nullptr;
+    throw;
+  }
+  FProduction.Queue = nullptr;
   return {FProduction.ProductionMode, FProduction.ErrorText};
+}
+
+void TProductionExport::Prepare(TPersistXML& reader, TPersistXMLProduction& writer,
+                                const TSources& sources, album::TDocument* document,
+                                const fs::path& packageFile,
+                                const std::vector<std::string>& imageExtensions,
+                                const std::string& resourceFolder) const {
+  writer.ProductionMode = true;
+  writer.TemplateVersion = TemplateVersionOf(packageFile);
+  writer.LosslessAllowed = FProduction.LosslessAllowed;
+  writer.ForceRender = FProduction.ForceRender;
+  writer.SetResourceFolder(resourceFolder);
+  writer.FirstImageDir = sources.ImageFolder.string();
+  writer.ImageFolder = (packages::TNVB::GetWorkDir() / kImageFolderName).string();
+  writer.Document = document;
+  writer.SourceReader = &reader;
+  writer.SetFileName((packages::TNVB::GetWorkDir() / kDefinitionName).string());
+  writer.AlternativeExtensions = imageExtensions;
+
+  reader.FirstImageDir = packages::TNVB::GetImaSrcName();
+  reader.ImaSrcDir = packages::TNVB::GetImaSrcName();
+  reader.SetFileName(sources.Definition.string());
+  reader.Kind = TPersists::kProduction;
+}
+
+// A plan that fails leaves the queue empty: the export then makes every image itself.
+void TProductionExport::PlanImages(TProductionImageQueue& queue, const TSources& sources,
+                                   album::TDocument* document, const fs::path& packageFile,
+                                   const std::vector<std::string>& imageExtensions,
+                                   const std::string& resourceFolder) {
+  TPersistXML reader("");
+  TPersistXMLProduction planner;
+  Prepare(reader, planner, sources, document, packageFile, imageExtensions, resourceFolder);
+  planner.ImageCounter = FProduction.ImageCounter;
+  planner.Planning = true;
+  planner.Queue = &queue;
+  // A shape the export may forgive is the export's question; the plan goes on past it.
+  reader.OnError = [](bool& fail) { fail = false; };
+  try {
+    reader.Transfer(planner, reader);
+  } catch (const std::exception&) {
+    queue.Cancel();
+  }
 }
 
 void TProductionExport::SetHeader(const TProductionHeader& header) {

@@ -2,10 +2,12 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "persist/persist_xml.h"
 #include "persist/production/persist_xml_production.h"
+#include "persist/production/production_image_queue.h"
 
 namespace album {
 class TDocument;
@@ -56,7 +58,8 @@ class TProductionExport {
   static constexpr const char* kDefinitionName = "album.def";
   static constexpr const char* kImageFolderName = "IMA_SRC";
 
-  TProductionExport();
+  // workers: how many images are made at a time; one makes them in the definition's order.
+  explicit TProductionExport(unsigned workers = std::thread::hardware_concurrency());
 
   // sourceFolder: the unpacked project; empty takes the project work folder's one of the
   // package's name. Errors of the definition and of the images go on to the caller.
@@ -69,9 +72,25 @@ class TProductionExport {
   TPersistXMLProduction& Production() { return FProduction; }
 
  private:
+  struct TSources {
+    std::filesystem::path Definition;
+    std::filesystem::path ImageFolder;
+  };
+
+  // Sets up a reader and writer pair for this export; events and header are not set.
+  void Prepare(TPersistXML& reader, TPersistXMLProduction& writer, const TSources& sources,
+               album::TDocument* document, const std::filesystem::path& packageFile,
+               const std::vector<std::string>& imageExtensions,
+               const std::string& resourceFolder) const;
+  // A first pass that makes nothing: it lists the images the export will make.
+  void PlanImages(TProductionImageQueue& queue, const TSources& sources, album::TDocument* document,
+                  const std::filesystem::path& packageFile,
+                  const std::vector<std::string>& imageExtensions,
+                  const std::string& resourceFolder);
   void SetHeader(const TProductionHeader& header);
   void SetEvents(const TProductionEvents& events);
 
+  const unsigned FWorkers;
   TPersistXML FXml;
   TPersistXMLProduction FProduction;
 };

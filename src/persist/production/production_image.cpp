@@ -1,6 +1,7 @@
 #include "persist/production/production_image.h"
 
 #include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <new>
 #include <optional>
@@ -35,6 +36,10 @@ constexpr int kBlankSide = 100;
 // The turns fall back to a copy of this size when a full-size one cannot be had.
 constexpr int kReducedSide = 2500;
 constexpr int kReducedLongSideLimit = 5000;
+// How far the Lanczos kernel reaches, in source pixels at a scale of one, and the codec's
+// largest block, by which a partial decode can differ at its edges.
+constexpr double kLanczosRadius = 3;
+constexpr int kCodecBlock = 16;
 
 std::string_view Chars(const std::vector<uint8_t>& bytes) {
   return {reinterpret_cast<const char*>(bytes.data()), bytes.size()};
@@ -113,8 +118,14 @@ void CreateProductionFile(const fs::path& file, std::string_view bytes) {
 TProductionImage::TProductionImage(TProductionImageJob job) : FJob(std::move(job)) {}
 
 TProductionImage::TResult TProductionImage::Render(const TNextOutput& nextOutput) {
+  TBitmap32 canvas;
+  return Render(nextOutput, canvas);
+}
+
+TProductionImage::TResult TProductionImage::Render(const TNextOutput& nextOutput,
+                                                   TBitmap32& canvas) {
   const std::optional<platform::TRect> lossless = LosslessCrop();
-  return lossless ? RenderLossless(nextOutput, *lossless) : RenderDecoded(nextOutput);
+  return lossless ? RenderLossless(nextOutput, *lossless) : RenderDecoded(nextOutput, canvas);
 }
 
 // A picture left empty in the working folder lives on in the project package.
@@ -165,22 +176,21 @@ TProductionImage::TResult TProductionImage::RenderLossless(const TNextOutput& ne
   return result;
 }
 
-TProductionImage::TResult TProductionImage::RenderDecoded(const TNextOutput& nextOutput) {
+TProductionImage::TResult TProductionImage::RenderDecoded(const TNextOutput& nextOutput,
+                                                          TBitmap32& bitmap) {
   TResult result;
-  TBitmap32 bitmap;
   result.Readable = Decode(bitmap);
   if (!result.Readable) {
     bitmap.SetSize(kBlankSide, kBlankSide);
     bitmap.Clear(0xFFFFFFFF);
   }
   // The print keeps no transparency: what shows through is the white of paper.
-  foundation::FlattenOnto(bitmap, platform::clWhite32);
+  if (!FOpaque) foundation::FlattenOnto(bitmap, platform::clWhite32);
   if (!FJob.RedEyes.empty())
     album::ApplyRedEyeList(bitmap, bitmap.Width(), FJob.RedEyes, bitmap.Height());
   Turn(bitmap);
   WithDecodingPrefix([&] {
     const TBitmap32 sized = CropAndSize(bitmap);
-    bitmap = TBitmap32();
     result.Output = nextOutput();
     platform::TMemoryStream encoded;
     try {
@@ -213,8 +223,9 @@ void TProductionImage::DecodeJpeg(TBitmap32& bitmap) {
   const auto decode = [&](int scale) {
     stream.SetPosition(0);
     engine::TJpegImageSize size;
-    if (!foundation::DecodeThroughEmbeddedProfile(stream, bitmap, scale))
-      engine::LoadJpegStreamToBitmap32(stream, bitmap, size, scale);
+    if (foundation::DecodeThroughEmbeddedProfile(stream, bitmap, scale)) return;
+    if (scale == 1 && DecodeCropWindow(stream, header, bitmap)) return;
+    engine::LoadJpegStreamToBitmap32(stream, bitmap, size, scale);
   };
   try {
     decode(1);
@@ -223,6 +234,35 @@ void TProductionImage::DecodeJpeg(TBitmap32& bitmap) {
   } catch (const std::bad_alloc&) {
   }
   decode(ReducedScale(header));
+}
+
+// Only the pixels the resampling reads are decoded: the crop with the kernel's reach and the
+// codec's block around it. A picture that is turned or corrected first is decoded whole.
+bool TProductionImage::DecodeCropWindow(platform::TStream& stream,
+                                        const engine::TJpegHeader& header, TBitmap32& bitmap) {
+  if (!FJob.RedEyes.empty() || FJob.AutoLevels || !FJob.Shape.RotateHistoric.empty() ||
+      FJob.Shape.Rotate != 0)
+    return false;
+  TProductionCrop geometry(header.Width, header.Height, FJob.ShapeWidth, FJob.ShapeHeight,
+                           FJob.PageDpi, FJob.Shape);
+  geometry.CapToPixels(header.Width, header.Height);
+  const platform::TRect& rect = geometry.Rect();
+  const auto reach = [](int source, int output) {
+    return static_cast<int>(std::ceil(kLanczosRadius * std::max(1.0, double(source) / output))) +
+           kCodecBlock;
+  };
+  const int across = reach(rect.Width(), geometry.OutputWidth());
+  const int down = reach(rect.Height(), geometry.OutputHeight());
+  try {
+    if (!engine::LoadJpegStreamWindowToBitmap32(
+            stream, bitmap,
+            {rect.Left - across, rect.Top - down, rect.Right + across, rect.Bottom + down}))
+      return false;
+  } catch (const engine::EJPEG&) {
+    return false;  // decoded whole, which reports what is wrong
+  }
+  FOpaque = true;
+  return true;
 }
 
 // The transform keeps no profile and no CMYK: such a picture is decoded into sRGB instead.

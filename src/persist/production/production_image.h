@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "album/effects/red_eye_effect.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "persist/production/shape_data.h"
 #include "platform/bitmap32.h"
 
@@ -26,6 +27,8 @@ struct TProductionImageJob {
   album::TRedEyeList RedEyes;
   bool AutoLevels = false;
   bool LosslessAllowed = false;
+
+  bool operator==(const TProductionImageJob&) const = default;
 };
 
 // Makes one print-ready image. A JPEG that needs no pixel work, no colour profile and no CMYK,
@@ -50,6 +53,9 @@ class TProductionImage {
   explicit TProductionImage(TProductionImageJob job);
 
   TResult Render(const TNextOutput& nextOutput);
+  // The same, decoding into canvas: a caller making many images keeps one bitmap for all, so
+  // that photos of one size reuse its memory.
+  TResult Render(const TNextOutput& nextOutput, platform::TBitmap32& canvas);
 
   // The steps after decoding, for the benchmarks and for callers with a bitmap at hand.
   void Turn(platform::TBitmap32& bitmap) const;
@@ -62,15 +68,18 @@ class TProductionImage {
   // The crop when it can be made without decoding.
   std::optional<platform::TRect> LosslessCrop();
   TResult RenderLossless(const TNextOutput& nextOutput, const platform::TRect& rect);
-  TResult RenderDecoded(const TNextOutput& nextOutput);
+  TResult RenderDecoded(const TNextOutput& nextOutput, platform::TBitmap32& bitmap);
   // False when the source cannot be decoded.
   bool Decode(platform::TBitmap32& bitmap);
   void DecodeJpeg(platform::TBitmap32& bitmap);
+  bool DecodeCropWindow(platform::TStream& stream, const engine::TJpegHeader& header,
+                        platform::TBitmap32& bitmap);
   void DecodeRaster(platform::TBitmap32& bitmap);
 
   TProductionImageJob FJob;
   std::vector<uint8_t> FBytes;
   bool FBytesRead = false;
+  bool FOpaque = false;  // decoded by the codec alone, which gives no transparency
 };
 
 // Writes the bytes as a new file through the safe-file seam: "Error: fichero " + name +

@@ -17,6 +17,8 @@ class TshapeData {
   // The codes, each followed by "@".
   std::string RotateHistoricText() const;
 
+  bool operator==(const TshapeData&) const = default;
+
   bool Flipped = false;
   bool Mirrored = false;
   float InitX = 0;  // crop origin as fractions of the source's width and height

@@ -9,17 +9,18 @@
 namespace shell {
 namespace db = foundation::dbinterface;
 
-TContactMail::TContactMail(std::vector<std::string> servers, std::string servicePath,
-                           std::string distributorId, std::string suggestionMail,
-                           std::string applicationName)
-    : FServers(std::move(servers)),
+TContactMail::TContactMail(std::string scheme, std::vector<std::string> servers,
+                           std::string servicePath, std::string distributorId,
+                           std::string suggestionMail, std::string applicationName)
+    : FScheme(std::move(scheme)),
+      FServers(std::move(servers)),
       FServicePath(std::move(servicePath)),
       FDistributorId(std::move(distributorId)),
       FSuggestionMail(std::move(suggestionMail)),
       FApplicationName(std::move(applicationName)) {}
 
 std::string TContactMail::ServiceUrl() const {
-  return "http://" + (FServers.empty() ? std::string() : FServers.front()) + FServicePath;
+  return FScheme + (FServers.empty() ? std::string() : FServers.front()) + FServicePath;
 }
 
 std::string TContactMail::Body(const TMailFields& fields) {

@@ -20,8 +20,9 @@ struct TMailMessage {
 // mail account.
 class TContactMail {
  public:
-  TContactMail(std::vector<std::string> servers, std::string servicePath, std::string distributorId,
-               std::string suggestionMail, std::string applicationName);
+  // scheme: the installation's, "https://" or "http://".
+  TContactMail(std::string scheme, std::vector<std::string> servers, std::string servicePath,
+               std::string distributorId, std::string suggestionMail, std::string applicationName);
 
   // To the distributor: subject "Buzón de contacto " + application name; the body is the
   // comment, a blank line, the name and the phone.
@@ -37,7 +38,7 @@ class TContactMail {
   // address with a note that it cannot be answered.
   bool SendContactMail(TMailMessage message) const;
 
-  // "http://" + first server + the service path; empty without a server.
+  // scheme + first server + the service path; without a server the scheme and the path only.
   std::string ServiceUrl() const;
 
   static constexpr int kTimeoutMs = 5000;
@@ -47,6 +48,7 @@ class TContactMail {
  private:
   static std::string Body(const TMailFields& fields);
 
+  std::string FScheme;
   std::vector<std::string> FServers;
   std::string FServicePath;
   std::string FDistributorId;

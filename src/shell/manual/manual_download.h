@@ -16,6 +16,7 @@ namespace shell {
 //   download.Run();
 class TManualDownload {
  public:
+  // url: a whole address, as the manual check offers it.
   TManualDownload(std::string url, int64_t announcedBytes, std::filesystem::path manualFile);
 
   // Raises EDownloadError when the transfer failed, platform::EFileWriteError when the manual
@@ -24,8 +25,8 @@ class TManualDownload {
 
   std::function<void(int64_t bytesRead)> OnProgress;
 
-  // The address to ask: one without a scheme gets "http://".
-  static std::string DownloadUrl(const std::string& url);
+  // The address to ask: one without a scheme gets the installation's ("https://" or "http://").
+  static std::string DownloadUrl(const std::string& url, const std::string& scheme);
 
  private:
   std::string FUrl;

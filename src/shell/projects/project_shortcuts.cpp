@@ -49,6 +49,13 @@ std::optional<size_t> TProjectShortcuts::DriveOf(const fs::path& path,
   return foundation::MountIndexOf(path, drives);
 }
 
+fs::path TProjectShortcuts::TreeRoot(const fs::path& folder, const fs::path& home,
+                                     const std::vector<fs::path>& drives) {
+  if (!home.empty() && foundation::MountIndexOf(folder, {home})) return home.lexically_normal();
+  if (const std::optional<size_t> drive = DriveOf(folder, drives)) return drives[*drive];
+  return folder.root_path();
+}
+
 fs::path TProjectShortcuts::MruFile(const fs::path& tempDir) {
   return fs::path(tempDir.string() + "MRU.dat");
 }

@@ -19,6 +19,9 @@ struct TShortcutFolders {
   std::filesystem::path Documents;
   std::filesystem::path Projects;
   std::filesystem::path Desktop;
+  // The folder tree's root for the user's own folders (the home folder): the tree shows the
+  // file system from a drive's root only for a folder outside it.
+  std::filesystem::path Home;
 };
 
 // The drive list of the open-project window: the mounted drives, then the documents, projects
@@ -40,6 +43,11 @@ class TProjectShortcuts {
   // The drive holding the path: the longest mount point it lies under.
   static std::optional<size_t> DriveOf(const std::filesystem::path& path,
                                        const std::vector<std::filesystem::path>& drives);
+  // Where the folder tree starts to show the folder: the home folder when the folder lies in
+  // it, else the drive holding it, else the folder's own root.
+  static std::filesystem::path TreeRoot(const std::filesystem::path& folder,
+                                        const std::filesystem::path& home,
+                                        const std::vector<std::filesystem::path>& drives);
   // The recent-folder list: the package temporary folder's text followed directly by "MRU.dat".
   static std::filesystem::path MruFile(const std::filesystem::path& tempDir);
 };

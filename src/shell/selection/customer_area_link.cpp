@@ -21,7 +21,7 @@ std::string TCustomerAreaLink::Address(const TParts& parts) {
   if (const size_t legacy = payServices.find(foundation::kLegacyServerAddress);
       legacy != std::string::npos)
     payServices.replace(legacy, foundation::kLegacyServerAddress.size(), foundation::kDownloadHost);
-  std::string address = "http://" + payServices + "?";
+  std::string address = parts.Scheme + payServices + "?";
   if (parts.LoggedIn)
     address +=
         "eml=" + EncodeQueryValue(parts.Mail) + "&pwd=" + EncodeQueryValue(parts.Password) + "&";
@@ -33,6 +33,7 @@ TCustomerAreaLink::TParts TCustomerAreaLink::ForInstallation(bool loggedIn) {
   const foundation::TConnectSettings settings =
       foundation::TConnectSettings::Read(foundation::TConnectSettings::DefaultFile());
   TParts parts;
+  parts.Scheme = settings.UrlScheme;
   parts.PayServices = settings.PayServices;
   parts.LoggedIn = loggedIn;
   const TRememberedLogin login = TCustomerLogin(foundation::TConnectSettings::DefaultFile(),

@@ -1,5 +1,7 @@
 #include "shell/start/start_page_plan.h"
 
+#include "foundation/lang/translated_windows.h"
+
 #include "platform/delphi_math.h"
 
 namespace shell {
@@ -16,6 +18,17 @@ TEditionButtons TStartPagePlan::ButtonsForEdition(const std::string& edition) {
   const bool quirn = edition == "QUIRN";
   const bool bilingual = quirn || edition == "TOVEL";
   return {bilingual, bilingual, quirn, quirn};
+}
+
+TEditionButtons TStartPagePlan::OnlyCarriedLanguages(TEditionButtons buttons,
+                                                     const foundation::TLangFile* file) {
+  const auto carried = [file](int language) {
+    return file != nullptr && file->Carries(language, foundation::TranslatedWindows());
+  };
+  buttons.Catalan = buttons.Catalan && carried(kCatalan);
+  buttons.Portuguese = buttons.Portuguese && carried(kPortuguese);
+  buttons.Spanish = buttons.Spanish && (buttons.Catalan || buttons.Portuguese);
+  return buttons;
 }
 
 TFitSize TStartPagePlan::FitLogo(TFitSize box, TFitSize picture) {

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "foundation/lang/lang_file.h"
+
 namespace shell {
 
 // A logo picture that cannot be shown (no width or height).
@@ -30,6 +32,11 @@ class TStartPagePlan {
  public:
   // Spanish and Catalan for "QUIRN" and "TOVEL"; Portuguese and the brand site for "QUIRN".
   static TEditionButtons ButtonsForEdition(const std::string& edition);
+  // Of those, the language buttons of the languages the installation's language file carries
+  // for every translated window of the program (none without a file); Spanish, the windows'
+  // own, only beside another one, as alone it would change nothing.
+  static TEditionButtons OnlyCarriedLanguages(TEditionButtons buttons,
+                                              const foundation::TLangFile* file);
   // The logo's size inside its box, proportions kept; raises ELogoError "load logo error" for a
   // picture without width or height.
   static TFitSize FitLogo(TFitSize box, TFitSize picture);

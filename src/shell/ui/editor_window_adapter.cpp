@@ -15,6 +15,7 @@
 #include "shell/catalogue/album.h"
 #include "shell/projects/project_shortcuts.h"
 #include "shell/selection/customer_area_link.h"
+#include "shell/ui/album_pdf.h"
 #include "shell/ui/qt_purchase_confirmation.h"
 
 namespace shell {
@@ -141,5 +142,11 @@ std::filesystem::path TEditorWindowAdapter::CurrentProjectFile() const {
 }
 
 bool TEditorWindowAdapter::CopiedFirst() const { return FWindow->Model().CopiedFirst(); }
+
+void TEditorWindowAdapter::WritePdf(const std::filesystem::path& file) {
+  album::TDocument* document = Facade().GetDocument();
+  if (document == nullptr) throw std::runtime_error("No album is open");
+  TAlbumPdf::Write(*document, file);
+}
 
 }  // namespace shell

@@ -43,6 +43,7 @@ class TEditorWindowAdapter : public IEditorWindow {
   void CloseDocument() override;
   std::filesystem::path CurrentProjectFile() const override;
   bool CopiedFirst() const override;
+  void WritePdf(const std::filesystem::path& file) override;
 
   editor::TFormDocHE2& Window() { return *FWindow; }
   // The window a cancelled automatic composition shows again.

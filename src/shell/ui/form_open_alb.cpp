@@ -104,7 +104,8 @@ TFormOpenAlb::TFormOpenAlb(TOpenProjectSetup setup, persist::TPersistManager& ma
 void TFormOpenAlb::FillDriveList() {
   FrameOpenDocXML1->SetDriveList(
       TProjectShortcuts::Drives(FSetup.MountTable),
-      TProjectShortcuts::Extra(FSetup.Folders, FSetup.ApplicationName, FMru.Projects));
+      TProjectShortcuts::Extra(FSetup.Folders, FSetup.ApplicationName, FMru.Projects),
+      FSetup.Folders.Home);
 }
 
 void TFormOpenAlb::ShowAndRaise() {
@@ -149,6 +150,8 @@ void TFormOpenAlb::OfferRestore(const fs::path& file) {
 }
 
 void TFormOpenAlb::btnBackClick() {
+  // Back at the start page this window is gone, not left behind it to be closed.
+  hide();
   if (OnChoice) OnChoice(1);
 }
 
@@ -168,7 +171,6 @@ void TFormOpenAlb::BDeleteClick() {
     Inform(error.what(), TMsgDlgType::mtError);
   }
   FrameOpenDocXML1->RefreshFileList();
-  ShowDeleteForSelection();
 }
 
 void TFormOpenAlb::CompactarReparar2Click() {

@@ -80,7 +80,11 @@ TFormSelProds::TFormSelProds(TCatalogueSession& catalogue)
   connect(FBrowser1->btnnext, &QPushButton::clicked, this,
           [this] { platform::RunGuarded("TFormSelProds.btnNextClick", [&] { NextClick(); }); });
   connect(FBrowser1->btnback, &QPushButton::clicked, this, [this] {
-    platform::RunGuarded("TFormSelProds.btnBackClick", [&] { FSelection.Back(); });
+    platform::RunGuarded("TFormSelProds.btnBackClick", [&] {
+      // Back at the start page this window is gone, not left behind it to be closed.
+      hide();
+      FSelection.Back();
+    });
   });
   FBrowser1->JvXPButton1->setText(QStringLiteral("Mi cuenta"));
   foundation::TSkinDataLoader::ApplySkin(*this);

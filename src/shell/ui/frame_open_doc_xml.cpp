@@ -69,7 +69,6 @@ TFrameOpenDocXML::TFrameOpenDocXML(persist::TPersistManager& manager, TProjectFi
   spSkinDriveComboBox1->setObjectName(QStringLiteral("spSkinDriveComboBox1"));
   shellTree->setObjectName(QStringLiteral("shellTree"));
   FFolders->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  FFolders->setRootPath(QStringLiteral("/"));
   shellTree->setModel(FFolders);
   for (int column = 1; column < FFolders->columnCount(); ++column) shellTree->hideColumn(column);
   shellTree->setHeaderHidden(true);
@@ -105,10 +104,11 @@ TFrameOpenDocXML::TFrameOpenDocXML(persist::TPersistManager& manager, TProjectFi
 TFrameOpenDocXML::~TFrameOpenDocXML() { delete JamShelllist1; }
 
 void TFrameOpenDocXML::SetDriveList(const std::vector<fs::path>& drives,
-                                    const std::vector<TShortcut>& shortcuts) {
+                                    const std::vector<TShortcut>& shortcuts, const fs::path& home) {
   const QSignalBlocker quiet(spSkinDriveComboBox1);
   spSkinDriveComboBox1->clear();
   FDrives = drives;
+  FHome = home;
   for (const fs::path& drive : drives) spSkinDriveComboBox1->addItem(Text(drive), Text(drive));
   const QIcon folder = style()->standardIcon(QStyle::SP_DirIcon);
   const QFontMetrics metrics(spSkinDriveComboBox1->font());
@@ -122,6 +122,8 @@ void TFrameOpenDocXML::SetDriveList(const std::vector<fs::path>& drives,
 }
 
 void TFrameOpenDocXML::ShowFolder(const fs::path& folder) {
+  const QString root = Text(TProjectShortcuts::TreeRoot(folder, FHome, FDrives));
+  if (FFolders->rootPath() != root) shellTree->setRootIndex(FFolders->setRootPath(root));
   const QModelIndex index = FFolders->index(Text(folder));
   if (index.isValid()) {
     shellTree->setCurrentIndex(index);
@@ -168,8 +170,12 @@ void TFrameOpenDocXML::FillFileList(const fs::path& folder) {
 }
 
 void TFrameOpenDocXML::RefreshFileList() {
-  const QSignalBlocker quiet(JamShelllist1);
-  FillFileList(FFolder);
+  {
+    const QSignalBlocker quiet(JamShelllist1);
+    FillFileList(FFolder);
+  }
+  ClearSelection();
+  if (OnSelect) OnSelect();
 }
 
 QImage TFrameOpenDocXML::ListPicture(const QModelIndex& index) {

@@ -30,9 +30,9 @@ class TFrameOpenDocXML : public QWidget {
                    std::vector<std::string> pictureExtensions, QWidget* parent = nullptr);
   ~TFrameOpenDocXML() override;
 
-  // The drives followed by the shortcuts.
+  // The drives followed by the shortcuts; home: the tree's root for the user's folders.
   void SetDriveList(const std::vector<std::filesystem::path>& drives,
-                    const std::vector<TShortcut>& shortcuts);
+                    const std::vector<TShortcut>& shortcuts, const std::filesystem::path& home);
   // Shows the folder in the tree and lists its projects.
   void ShowFolder(const std::filesystem::path& folder);
   // When the file exists: shows its folder and selects it.
@@ -40,6 +40,7 @@ class TFrameOpenDocXML : public QWidget {
   // Empties the page thumbnails and forgets the selected file.
   void ClearSelection();
   void ClearListSelection();
+  // Lists the folder's projects afresh: nothing is selected then, so no page thumbnails show.
   void RefreshFileList();
   const TSelectedProject& Selected() const { return FSelection.Selected(); }
   std::filesystem::path CurrentFolder() const { return FFolder; }
@@ -70,6 +71,7 @@ class TFrameOpenDocXML : public QWidget {
   TProjectSelection FSelection;
   TMainThumbCache FMainThumbs;
   std::vector<std::filesystem::path> FDrives;
+  std::filesystem::path FHome;
   std::filesystem::path FFolder;
   QImage FDefault;
 };

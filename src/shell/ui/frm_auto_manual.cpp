@@ -18,7 +18,8 @@ namespace {
 foundation::TJvXPButton* ChoiceButton(const char* name, const QString& text, const char* picture) {
   auto* button = foundation::NamedControl(new foundation::TJvXPButton, name);
   button->setText(text);
-  button->setMinimumSize(480, 90);
+  // The width is left to the sentence: a fixed minimum would let the window cut it.
+  button->setMinimumHeight(90);
   const QPixmap glyph = foundation::LoadPicture(foundation::TAppFolders::ExecutableDir() / ".." /
                                                 "recursos" / "ico" / picture);
   if (!glyph.isNull()) {

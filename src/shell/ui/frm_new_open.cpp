@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include "foundation/lang/lang_file.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/data_module.h"
@@ -20,6 +21,7 @@
 #include "foundation/settings/user_protection.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/linked_translator.h"
+#include "foundation/ui/qt_translations.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
@@ -78,8 +80,9 @@ TStartPageServices TStartPageServices::ForInstallation() {
 
 TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
     : FServices(std::move(services)),
-      FWebHolder(new QWidget(this)),
-      FLogo(new QLabel(this)),
+      FMainArea(new QWidget(this)),
+      FWebHolder(new QWidget(FMainArea)),
+      FLogo(new QLabel(FMainArea)),
       FStrip(new QLabel(this)),
       FInfo(new QLabel(this)),
       FCategoryBox(new QWidget),
@@ -96,6 +99,7 @@ TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
       FNoMoreHelp(new QCheckBox(QStringLiteral("No mostrar mensajes de ayuda"), this)),
       FTexts(new foundation::TLinkedTranslator(*this, "TFrmNewOpen")) {
   setObjectName(QStringLiteral("FrmNewOpen"));
+  FMainArea->setObjectName(QStringLiteral("PMain"));
   FWebHolder->setObjectName(QStringLiteral("PWeb"));
   new QVBoxLayout(FWebHolder);
   FWebHolder->layout()->setContentsMargins(0, 0, 0, 0);
@@ -118,14 +122,18 @@ TFrmNewOpen::TFrmNewOpen(TStartPageServices services)
   for (QPushButton* button : {FSpanish, FCatalan, FPortuguese}) languages->addWidget(button);
   navigation->addLayout(languages);
   navigation->addWidget(FNoMoreHelp);
+  // The logo is placed by hand inside the main area, never over the navigation pane.
+  auto* area = new QVBoxLayout(FMainArea);
+  area->setContentsMargins(0, 0, 0, 0);
+  area->addWidget(FWebHolder);
   auto* main = new QVBoxLayout;
   main->addWidget(FInfo);
-  main->addWidget(FWebHolder, 1);
+  main->addWidget(FMainArea, 1);
   auto* page = new QHBoxLayout(this);
   page->addLayout(navigation);
   page->addLayout(main, 1);
-  FLogo->setParent(this);
   FLogo->hide();
+  FMainArea->installEventFilter(this);
 
   const auto guarded = [this](const char* where, void (TFrmNewOpen::*handler)()) {
     return [this, where, handler] { platform::RunGuarded(where, [&] { (this->*handler)(); }); };
@@ -175,7 +183,8 @@ void TFrmNewOpen::FormCreate() {
     FProfessional = true;
     if (!FServices.ProfessionalLogin(distributorId)) FServices.Quit();
   }
-  const TEditionButtons buttons = TStartPagePlan::ButtonsForEdition(FServices.EditionCode);
+  const TEditionButtons buttons = TStartPagePlan::OnlyCarriedLanguages(
+      TStartPagePlan::ButtonsForEdition(FServices.EditionCode), LanguageFile().get());
   FSpanish->setVisible(buttons.Spanish);
   FCatalan->setVisible(buttons.Catalan);
   FPortuguese->setVisible(buttons.Portuguese);
@@ -306,10 +315,19 @@ void TFrmNewOpen::FitLogo(const fs::path& file) {
   FLogo->setPixmap(QPixmap::fromImage(canvas));
 }
 
-void TFrmNewOpen::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  if (FLogo->isVisible()) {
+// The main area's resize, also its first layout when the page shows, fits the logo anew.
+bool TFrmNewOpen::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FMainArea && event->type() == QEvent::Resize && !FLogo->isHidden())
     platform::RunGuarded("TFrmNewOpen.Resize", [&] { LoadMainLogo(); });
+  return QWidget::eventFilter(watched, event);
+}
+
+std::unique_ptr<foundation::TLangFile> TFrmNewOpen::LanguageFile() const {
+  try {
+    return std::make_unique<foundation::TLangFile>(
+        foundation::TLangFile::Load(Resources() / "lang.sil"));
+  } catch (const std::exception&) {
+    return nullptr;  // no file, or one that cannot be read: the windows' own language only
   }
 }
 
@@ -367,8 +385,10 @@ void TFrmNewOpen::BOpenClick() {
 
 void TFrmNewOpen::JvXPButton1Click() {
   const foundation::TUserData userData = foundation::TUserData::ForInstallation();
+  const foundation::TConnectSettings settings = foundation::TConnectSettings::Read();
   TCustomerAreaLink::TParts area;
-  area.PayServices = foundation::TConnectSettings::Read().PayServices;
+  area.Scheme = settings.UrlScheme;
+  area.PayServices = settings.PayServices;
   area.DistributorId = FDistributorId;
   area.ProfCode = TProfLogin::GetProfCode();
   area.LoggedIn = FServices.CustomerLoggedIn && FServices.CustomerLoggedIn();
@@ -397,8 +417,8 @@ TWNDMail& TFrmNewOpen::MailWindow() {
 }
 
 TContactMail TFrmNewOpen::ContactMail() const {
-  return TContactMail(FServers, FServicePath, FDistributorId, FStyle.SuggestionMail,
-                      FServices.ApplicationName);
+  return TContactMail(foundation::TConnectSettings::Read().UrlScheme, FServers, FServicePath,
+                      FDistributorId, FStyle.SuggestionMail, FServices.ApplicationName);
 }
 
 void TFrmNewOpen::L2Click() {
@@ -443,6 +463,7 @@ void TFrmNewOpen::SetLanguage(int languageIndex) {
   data.LangIndex = languageIndex;
   data.siLang_Splash.SetActiveLanguage(languageIndex);
   if (FTexts->ActiveLanguage() != languageIndex) FTexts->SetActiveLanguage(languageIndex);
+  foundation::TQtTranslations::Follow(LangCode());
   TranslateCategories();
 }
 

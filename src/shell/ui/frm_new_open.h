@@ -20,8 +20,9 @@ class QPushButton;
 class QScrollArea;
 
 namespace foundation {
+class TLangFile;
 class TLinkedTranslator;
-}
+}  // namespace foundation
 
 namespace shell {
 
@@ -89,7 +90,7 @@ class TFrmNewOpen : public QWidget, public IStartPage {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void FormCreate();
@@ -103,6 +104,7 @@ class TFrmNewOpen : public QWidget, public IStartPage {
   void TranslateCategories();
   std::string Caption(const TCategoria& category) const;
   std::string LangCode() const;
+  std::unique_ptr<foundation::TLangFile> LanguageFile() const;
   std::optional<TProfessional> Professional() const;
   TContactMail ContactMail() const;
   void SendMail(const TMailMessage& message);
@@ -121,6 +123,8 @@ class TFrmNewOpen : public QWidget, public IStartPage {
   int FCloseState = 2;
   std::unique_ptr<IWebPanel> FWeb;
   std::unique_ptr<TWNDMail> FMail;
+  // The main area beside the navigation pane: the distributor's page, or offline the logo.
+  QWidget* FMainArea;
   QWidget* FWebHolder;
   QLabel* FLogo;
   QLabel* FStrip;

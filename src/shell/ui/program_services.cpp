@@ -7,6 +7,7 @@
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/settings.h"
 #include "foundation/ui/error_display.h"
+#include "foundation/ui/qt_translations.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
 #include "platform/timer.h"
@@ -45,7 +46,9 @@ void TProgramServices::Initialize() {
   engine::InitEngine();
   engine::StartResourceCacheThread();
   foundation::InitSettings();
-  foundation::TDataModule1::GetInstance();
+  std::string language = "es";
+  foundation::TDataModule1::GetInstance().GetLangCode(language);
+  foundation::TQtTranslations::Follow(language);
   foundation::TSkinDataLoader::LoadSkinData();
 }
 

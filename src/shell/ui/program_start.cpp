@@ -1,6 +1,7 @@
 #include "shell/ui/program_start.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 
 #include "album/effects/alert_overlays.h"
@@ -155,6 +156,7 @@ std::unique_ptr<TFormOpenAlb> TProgramStart::MakeOpenProjectWindow() {
   setup.ApplicationName = TAppFolders::GetApplicationName();
   setup.Folders.Documents = TAppFolders::GetSpecialFolderPath(foundation::sfDocuments);
   setup.Folders.Desktop = TAppFolders::GetSpecialFolderPath(foundation::sfDesktop);
+  setup.Folders.Home = QDir::homePath().toStdString();
   setup.Folders.Projects =
       TProjectsFolder::Ensure(setup.Folders.Documents, setup.ApplicationName, setup.ExecutableDir);
   foundation::TMRU& mru =

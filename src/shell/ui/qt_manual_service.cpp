@@ -15,9 +15,11 @@ TQtManualService::TQtManualService(std::filesystem::path executableDir)
 
 TQtManualService::~TQtManualService() = default;
 
-void TQtManualService::SetManualService(const std::vector<std::string>& servers,
+void TQtManualService::SetManualService(const std::string& scheme,
+                                        const std::vector<std::string>& servers,
                                         const std::string& servicePath,
                                         const std::string& distributorId) {
+  FScheme = scheme;
   FServers = servers;
   FServicePath = servicePath;
   FDistributorId = distributorId;
@@ -35,7 +37,7 @@ TWNDViewManual& TQtManualService::Viewer() {
 
 bool TQtManualService::CheckManualVersion(const std::string& localVersion) {
   const std::optional<TManualOffer> offer =
-      TManualCheck(FServers, FServicePath, FDistributorId).Ask(localVersion);
+      TManualCheck(FScheme, FServers, FServicePath, FDistributorId).Ask(localVersion);
   if (!offer) return false;
   DownloadWindow().SetDownload(offer->Url, offer->SizeBytes);
   return DownloadWindow().ShowDownload(localVersion.empty()) ==

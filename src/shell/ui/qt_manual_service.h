@@ -20,8 +20,8 @@ class TQtManualService : public IManualService {
   explicit TQtManualService(std::filesystem::path executableDir);
   ~TQtManualService() override;
 
-  void SetManualService(const std::vector<std::string>& servers, const std::string& servicePath,
-                        const std::string& distributorId) override;
+  void SetManualService(const std::string& scheme, const std::vector<std::string>& servers,
+                        const std::string& servicePath, const std::string& distributorId) override;
   bool OpenManual(bool skipCheck) override;
 
   std::filesystem::path ManualFile() const { return FExecutableDir / "manual.pdf"; }
@@ -33,6 +33,7 @@ class TQtManualService : public IManualService {
   bool CheckManualVersion(const std::string& localVersion);
 
   std::filesystem::path FExecutableDir;
+  std::string FScheme;
   std::vector<std::string> FServers;
   std::string FServicePath;
   std::string FDistributorId;

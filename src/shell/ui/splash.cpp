@@ -24,7 +24,7 @@ namespace shell {
 
 namespace {
 
-constexpr int kPanelHeight = 158;
+constexpr int kPanelHeight = 176;
 constexpr const char* kCustomerEdition = "QUIRN";
 
 const char* KeyOf(TSplashMessage message) {
@@ -143,11 +143,17 @@ void TSplash::BuildPanel() {
     grid->addWidget(button, 4, column);
     connect(button, &QAbstractButton::clicked, this,
             [this, name, click] { platform::RunGuarded(name, [&] { (this->*click)(); }); });
+    return button;
   };
   add("BReminder", "He olvidado la contraseña", 0, &TSplash::BReminderClick);
   add("JvXPButton2", "Nuevo registro", 1, &TSplash::JvXPButton2Click);
   add("JvXPButton1", "Cancelar", 2, &TSplash::JvXPButton1Click);
-  add("btnModif", "Aceptar", 3, &TSplash::btnModifClick);
+  QAbstractButton* accept = add("btnModif", "Aceptar", 3, &TSplash::btnModifClick);
+  // Return in either field logs in, as a dialog's default button would.
+  for (QLineEdit* field : {FMail, FPassword})
+    connect(field, &QLineEdit::returnPressed, accept, &QAbstractButton::click);
+  // The version at the bottom left, on a row of its own below the buttons.
+  grid->addWidget(FVersion, 5, 0, 1, 4);
 }
 
 void TSplash::FormCreate() {
@@ -188,9 +194,7 @@ void TSplash::ShowLoginPanel() {
   setFixedSize(width, FPicture->height() + kPanelHeight);
   FPicture->move((width - FPicture->width()) / 2, 0);
   FPanel->setGeometry(0, FPicture->height(), width, kPanelHeight);
-  FVersion->move(8, height() - 20);
   FVersion->show();
-  FVersion->raise();
   FLogin.Prepare();
   const TRememberedLogin remembered = FLogin.LoadLogin();
   FMail->setText(QString::fromStdString(remembered.Mail));
@@ -221,10 +225,15 @@ void TSplash::JvXPButton2Click() {
     TWaitCursor wait;
     page = FLogin.RegistrationPage();
   }
-  if (page.empty())
-    Tell(MessageText(TSplashMessage::NoRegistrationPage));
-  else
-    foundation::TUtil::OpenInInternetExplorer(page);
+  try {
+    if (!page.empty()) {
+      foundation::TUtil::OpenInInternetExplorer(page);
+      return;
+    }
+  } catch (const std::exception&) {
+    // A desktop without a browser for the page: told below like a page that is not known.
+  }
+  Tell(MessageText(TSplashMessage::NoRegistrationPage));
 }
 
 void TSplash::JvXPButton1Click() { QCoreApplication::quit(); }

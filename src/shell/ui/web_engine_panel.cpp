@@ -3,12 +3,14 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include "sources/ui/installation_certificates.h"
 #include "sources/ui/web_engine_browser.h"
 
 namespace shell {
 
 TWebEnginePanel::TWebEnginePanel(QWidget* parent) : FView(new QWebEngineView(parent)) {
   FView->setObjectName(QStringLiteral("PWB"));
+  sources::TInstallationCertificates::Accept(*FView->page());
 }
 
 bool TWebEnginePanel::Available() { return sources::TWebEngineBrowser::Runs(); }

@@ -41,6 +41,8 @@ class IEditorWindow {
   virtual std::filesystem::path CurrentProjectFile() const = 0;
   // Whether the last save made a copy first (the sent project is then deleted).
   virtual bool CopiedFirst() const = 0;
+  // The open album as a PDF file (the batch mode's output); raises when it cannot be written.
+  virtual void WritePdf(const std::filesystem::path& file) = 0;
 
   // 0: back to the start page; 2: order. Clearing allow keeps the editor open.
   std::function<void(int code, bool& allow)> OnExit;

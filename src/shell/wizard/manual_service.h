@@ -9,7 +9,8 @@ namespace shell {
 class IManualService {
  public:
   virtual ~IManualService() = default;
-  virtual void SetManualService(const std::vector<std::string>& servers,
+  // scheme: the installation's, before the first server.
+  virtual void SetManualService(const std::string& scheme, const std::vector<std::string>& servers,
                                 const std::string& servicePath,
                                 const std::string& distributorId) = 0;
   // False when the manual is not available.

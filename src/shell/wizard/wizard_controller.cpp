@@ -29,6 +29,10 @@ constexpr const char* kStartFailedText =
     "La aplicación no puede arrancar debido a un problema interno en el servidor.\r\n"
     "Por favor, vuelve a intentarlo en unos minutos:";
 constexpr const char* kDamagedFileText = "El fichero parece dañado y no se puede abrir. Error:";
+constexpr const char* kBatchFormatText = "Formato de salida no disponible: ";
+constexpr const char* kBatchFailedText = "No se pudo escribir la salida del pedido ";
+constexpr const char* kBatchNoFolderText =
+    "La instalación no tiene carpeta de salida para los pedidos ([LITE] DIROUTPUT)";
 constexpr int kAddressTimeoutMs = 10000;
 
 std::string Upper(std::string text) {
@@ -99,8 +103,8 @@ void TWizardController::Start(const std::string& customerId) {
                                             FEnvironment.ExecutableDir);
   FSettings = TWizardSettings::Read(FEnvironment.ConnectFile, FEnvironment.ExecutableDir);
   FCategoryLoader = std::make_unique<TCategoryLoader>(FSettings, FEnvironment.UserAppDir);
-  FWindows.Manual->SetManualService(FSettings.Servers, FSettings.CatalogueService,
-                                    FSettings.DistributorId);
+  FWindows.Manual->SetManualService(FSettings.UrlScheme, FSettings.Servers,
+                                    FSettings.CatalogueService, FSettings.DistributorId);
   FCatalogue.Configure(FSettings);
   if (FSettings.BatchMode)
     packages::TNVT::SetResourcesDir(FEnvironment.ExecutableDir / ".." / "recursos" / "");
@@ -117,7 +121,8 @@ void TWizardController::Start(const std::string& customerId) {
       FWindows.Notices->Error("No hay productos en catálogo");
     else
       FWindows.Notices->DistributorWithoutProducts(
-          "http://" + ExtractHost(FSettings.Servers.empty() ? "" : FSettings.Servers.front()));
+          FSettings.UrlScheme +
+          ExtractHost(FSettings.Servers.empty() ? "" : FSettings.Servers.front()));
     FWindows.Host->Quit();
     FStartFailed = true;
   }
@@ -521,8 +526,37 @@ void TWizardController::OrderAlbum(bool& allow) {
                                       FSettings.BatchMode) == IBurnWindow::kBurnt)
       ShowStartPage();
   } else {
-    // The batch mode writes no output for an ordered album: back to the start page.
+    WriteBatchOutput();
+    FWindows.Editor->CloseDocument();
+    FWindows.Editor->Hide();
     ShowStartPage();
+  }
+}
+
+std::string TWizardController::BatchFormat() const {
+  const TAlbum* product = FindProduct(FWindows.Editor->ChosenProductId());
+  return product != nullptr && !product->OutputFormat.empty() ? product->OutputFormat
+                                                              : FSettings.BatchFormat;
+}
+
+void TWizardController::WriteBatchOutput() {
+  const std::string format = Upper(BatchFormat());
+  if (format != "PDF") {
+    FWindows.Notices->Error(kBatchFormatText + format);
+    return;
+  }
+  if (FSettings.BatchOutput.empty()) {
+    FWindows.Notices->Error(kBatchNoFolderText);
+    return;
+  }
+  // The ordered album under its project's name in the batch output folder.
+  const fs::path file =
+      FSettings.BatchOutput / (FWindows.Editor->CurrentProjectFile().stem().string() + ".pdf");
+  try {
+    fs::create_directories(FSettings.BatchOutput);
+    FWindows.Editor->WritePdf(file);
+  } catch (const std::exception& error) {
+    FWindows.Notices->Error(kBatchFailedText + file.string() + ": " + error.what());
   }
 }
 

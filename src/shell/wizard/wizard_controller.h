@@ -121,6 +121,10 @@ class TWizardController {
   bool CheckProduct(const std::string& productId, const std::string& productCode, int32_t coverId);
   bool CoverExists(const std::string& productId, int32_t coverId);
   void OrderAlbum(bool& allow);
+  // The batch mode's order: the album in the batch output folder, in the product's output
+  // format or else the installation's ([LITE] FORMAT); PDF is the one the program writes.
+  void WriteBatchOutput();
+  std::string BatchFormat() const;
   TAlbum* FindProduct(const std::string& productId) const;
   // The catalogue's variant of that product and code, handed to the editor when the catalogue
   // has it.

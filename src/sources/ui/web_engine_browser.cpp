@@ -1,5 +1,7 @@
 #include "sources/ui/web_engine_browser.h"
 
+#include "sources/ui/installation_certificates.h"
+
 #include <QGuiApplication>
 #include <QUrl>
 #include <QWebEngineDownloadRequest>
@@ -12,6 +14,7 @@ namespace sources {
 
 TWebEngineBrowser::TWebEngineBrowser(QWidget* parent) : FView(new QWebEngineView(parent)) {
   FView->setObjectName(QStringLiteral("WebBrowser"));
+  TInstallationCertificates::Accept(*FView->page());
   QObject::connect(FView->page()->profile(), &QWebEngineProfile::downloadRequested, FView,
                    [this](QWebEngineDownloadRequest* request) {
                      const QString address = request->url().toString();

@@ -67,6 +67,22 @@ TEST_F(OverlayEffects, LoadingNeedsEveryPicture) {
   EXPECT_ANY_THROW(LoadAlertOverlays());
 }
 
+// The program's own placeholder is not pinned to the folder it was found in when a template
+// without one of its own opened: it stays the one beside the program, wherever that now is.
+// A template's own placeholder is kept.
+TEST_F(OverlayEffects, OnlyATemplatesOwnPlaceholderIsKept) {
+  const fs::path own = dir_ / "inst" / "recursos" / "udocument" / "voidima.png";
+  TVoidIma::SetDefVoidImaPath(TVoidIma::GetDefGenericVoidImaPath());
+  const fs::path later = dir_ / "later";
+  fs::create_directories(later / "bin");
+  foundation::TAppFolders::SetExecutableDir(later / "bin");
+  EXPECT_EQ(TVoidIma::GetDefVoidImaPath(),
+            (later / "recursos" / "udocument" / "voidima.png").lexically_normal().string());
+  TVoidIma::SetDefVoidImaPath(own.string());
+  EXPECT_EQ(TVoidIma::GetDefVoidImaPath(), own.string());
+  foundation::TAppFolders::SetExecutableDir(dir_ / "inst" / "bin");
+}
+
 TEST_F(OverlayEffects, MarkersLineUpLeftwardsFromTheBottomRight) {
   // A marker of 5 pixels becomes 1 pixel: drawn at right - o - 1 - 5 on the bottom row.
   TBitmapShape& frame = AlertFrame();

@@ -106,6 +106,32 @@ TEST_F(CompositionLayoutTest, AFailedCopyLeavesNoHalfWrittenFile) {
   }
 }
 
+// Counts the syncs of files and folders below a folder.
+class TSyncCounter : public platform::TFileOps {
+ public:
+  explicit TSyncCounter(std::filesystem::path folder) : FFolder(std::move(folder)) {}
+  void Sync(int fd, const std::filesystem::path& path) override {
+    if (path.string().starts_with(FFolder.string())) ++Syncs;
+    TFileOps::Sync(fd, path);
+  }
+  int Syncs = 0;
+
+ private:
+  std::filesystem::path FFolder;
+};
+
+// The copies are made anew on every pass: they are written whole but never synced, a wait of
+// the disk for each copy that no pass can afford. (The album's own import of them is its own.)
+TEST_F(CompositionLayoutTest, TheQuickPassWritesItsCopiesWithoutSyncing) {
+  TSyncCounter counter(layout_.PreviewFolder());
+  {
+    const platform::TScopedFileOps scoped(counter);
+    layout_.LayoutAlbum(photos_, kPages, {});
+  }
+  EXPECT_EQ(counter.Syncs, 0);
+  for (size_t n = 0; n < photos_.size(); ++n) EXPECT_NO_THROW(ReadBmp(Copy(static_cast<int>(n))));
+}
+
 TEST(PhotosPerPageTest, CountsAllPhotosOverAllPages) {
   struct Case {
     int photos, pages;

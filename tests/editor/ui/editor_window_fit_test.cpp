@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QScrollArea>
 #include <QSplitter>
 
 #include "editor/ui/window_pictures.h"
@@ -12,8 +11,8 @@ namespace {
 
 class EditorWindowFit : public editortest::EditorWindowFixture {};
 
-// The property editor asks the panel "Edición" for its width, and scrolls there when the
-// screen has less: the window's minimum width stays what the page and the other panels need.
+// The property editor shows in the panel "Edición" at a width of its own: the window's minimum
+// width stays what it was before a shape was chosen.
 TEST_F(EditorWindowFit, NoShapesPropertiesWidenTheWindowPastTheScreen) {
   Leave(packages::TNVT::GetClipartsDir() / "sol.png", true);
   for (const auto& picture : editor::TWindowPictures::Pictures())
@@ -34,17 +33,7 @@ TEST_F(EditorWindowFit, NoShapesPropertiesWidenTheWindowPastTheScreen) {
   EXPECT_GT(editor.minimumSizeHint().width(), 0);
   EXPECT_EQ(Window->minimumSizeHint().width(), minimum) << "the clipart's properties";
   EXPECT_GE(panel.sizeHint().width(), editor.minimumSizeHint().width()) << "asked for";
-  // Short of its wish, the panel has what the page and the other panels could give.
-  EXPECT_GT(panel.width(), 0);
-  const auto& splitter = *Window->findChild<QSplitter*>();
-  for (int i = 0; i < splitter.count(); ++i) {
-    const QWidget& other = *splitter.widget(i);
-    if (panel.width() < panel.sizeHint().width() && &other != &panel && other.isVisible())
-      EXPECT_LE(other.width(), other.minimumSizeHint().width()) << i;
-  }
-  auto* scroll = qobject_cast<QScrollArea*>(editor.parentWidget()->parentWidget());
-  ASSERT_NE(scroll, nullptr) << "in a scroll box";
-  EXPECT_TRUE(panel.isAncestorOf(scroll));
+  EXPECT_GT(panel.width(), 0) << "the frame shows";
 }
 
 }  // namespace

@@ -14,7 +14,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
-#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -428,17 +427,14 @@ TEST_F(ResourceTabContents, TheToolboxButtonsShowTheirKindsPictures) {
   }
 }
 
-// The property editor fills the panel "Edición", through the panel's scroll box.
+// The property editor fills the panel "Edición".
 TEST_F(ResourceTabContents, ThePropertyEditorFillsItsPanel) {
   MakeWindow();
   OpenAlbum();
   QWidget& panel = *Window->findChild<QWidget*>(QString::fromUtf8("Edición"));
   QWidget* editor = foundation::Child<QWidget>(panel, "TFrameBitmapHE");
-  auto* scroll = foundation::Child<QScrollArea>(panel, "sbEdicion");
   ASSERT_NE(panel.layout(), nullptr);
-  EXPECT_GE(panel.layout()->indexOf(scroll), 0);
-  EXPECT_EQ(scroll->widget(), editor);
-  EXPECT_TRUE(scroll->widgetResizable());
+  EXPECT_GE(panel.layout()->indexOf(editor), 0);
 }
 
 }  // namespace

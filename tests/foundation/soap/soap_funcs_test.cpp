@@ -375,7 +375,7 @@ TEST_F(SoapFuncsLabTest, DirectCallsOfTheShellFillTheirTypedResults) {
   ASSERT_TRUE(ftp.has_value());
   EXPECT_EQ(ftp->usr_thumbs.value_or(""), "miniaturas");
   ASSERT_TRUE(resources.has_value());
-  EXPECT_EQ(resources->url_frames.value_or(""), "http://127.0.0.1:8089/recursos/marcos/");
+  EXPECT_EQ(resources->url_frames.value_or(""), base + "/recursos/marcos/");
 
   THTTPRIOEx* customers = GetFoliantoServicesSoap(base + kClientsPath, 8000, 8000);
   ASSERT_NE(customers, nullptr);

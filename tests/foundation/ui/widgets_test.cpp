@@ -164,6 +164,41 @@ TEST(FrameBarraSup, OpensWithoutItsPicturesAndShowsChatForItsEditionOnly) {
   EXPECT_EQ(Colour(frame.btnClose->Pic()), QColor(Qt::red).rgb());
 }
 
+// The sample's pictures: marks of 24 pixels and a bar of 400 x 24. Each control of the bar is as
+// large as it asks to be, so that no picture is squeezed and the caption shows whole.
+TEST(FrameBarraSup, ItsButtonsAreAsLargeAsTheirPictures) {
+  App();
+  TestInstallation installation;
+  testsupport::WriteFileBytes(installation.Bin() / "connect.cfg", "[IDS]\r\nidProd=QUIRN\r\n");
+  const auto folder = installation.Bin() / "../recursos/maquetador";
+  std::filesystem::create_directories(folder);
+  const auto save = [&](const char* name, QSize size) {
+    QPixmap picture(size);
+    picture.fill(Qt::red);
+    ASSERT_TRUE(picture.save(QString::fromStdString((folder / name).string())));
+  };
+  for (const char* name : {"cerrar.png", "cerrar2.png", "minimizar.png", "minimizar2.png"})
+    save(name, QSize(24, 24));
+  save("barra_prog.png", QSize(400, 24));
+  QWidget form;
+  form.resize(1024, 100);
+  auto* frame = new TFrameBarraSup(&form);
+  frame->setGeometry(form.rect());
+  form.show();
+  QApplication::processEvents();
+  EXPECT_EQ(frame->btnClose->size(), QSize(24, 24));
+  EXPECT_EQ(frame->btnMin->size(), QSize(24, 24));
+  for (const QWidget* control : std::initializer_list<const QWidget*>{
+           frame->btnClose, frame->btnMin, frame->Barra, frame->BChat}) {
+    const std::string name = control->objectName().toStdString();
+    EXPECT_GE(control->width(), control->minimumSizeHint().width()) << name;
+    EXPECT_GE(control->height(), control->minimumSizeHint().height()) << name;
+    EXPECT_TRUE(frame->JvXPContainer1->rect().contains(
+        QRect(control->mapTo(frame->JvXPContainer1, QPoint(0, 0)), control->size())))
+        << name;
+  }
+}
+
 TEST(FrameBarraSup, CloseQueryCanKeepTheWindowOpen) {
   App();
   TestInstallation installation;

@@ -277,6 +277,49 @@ TEST(DriveKind, ListsTheMountsOfOneKind) {
   EXPECT_TRUE(ListDrivesOfKind(dkRemovable, sys / "none", sys.path()).empty());
 }
 
+// A USB disk that does not raise sysfs' removable flag is removable all the same, by its bus.
+TEST(DriveKind, ADiskOnTheUsbBusIsRemovable) {
+  TempDir sys;
+  fs::create_directories(sys / "devices/pci0000:00/usb1/1-1/host6/target6:0:0/6:0:0:0");
+  fs::create_directories(sys / "devices/pci0000:00/ata1/host0/target0:0:0/0:0:0:0");
+  fs::create_directories(sys / "sdd");
+  fs::create_directories(sys / "sda");
+  WriteFileBytes(sys / "sdd/removable", "0\n");
+  WriteFileBytes(sys / "sda/removable", "0\n");
+  fs::create_directory_symlink(sys / "devices/pci0000:00/usb1/1-1/host6/target6:0:0/6:0:0:0",
+                               sys / "sdd/device");
+  fs::create_directory_symlink(sys / "devices/pci0000:00/ata1/host0/target0:0:0/0:0:0:0",
+                               sys / "sda/device");
+  EXPECT_EQ(DriveKindOfMount("exfat", "/dev/sdd1", sys.path()), dkRemovable);
+  EXPECT_EQ(DriveKindOfMount("ext4", "/dev/sda2", sys.path()), dkFixed);
+}
+
+// Plugged media nothing mounts: each partition of a removable disk with a medium in it (the
+// disk itself when it has none), but not an empty card reader or an optical drive.
+TEST(DriveKind, ListsTheRemovableMediaNothingMounts) {
+  TempDir sys;
+  const auto disk = [&](const char* name, const char* removable, const char* size,
+                        std::initializer_list<const char*> partitions) {
+    fs::create_directories(sys / name);
+    WriteFileBytes(sys / name / "removable", removable);
+    WriteFileBytes(sys / name / "size", size);
+    for (const char* partition : partitions) {
+      fs::create_directories(sys / name / partition);
+      WriteFileBytes(sys / name / partition / "partition", "1\n");
+    }
+  };
+  disk("sda", "0\n", "500118192\n", {"sda1", "sda2"});
+  disk("sdb", "1\n", "15728640\n", {"sdb1", "sdb2"});
+  disk("sdc", "1\n", "0\n", {});
+  disk("sdd", "1\n", "7864320\n", {});
+  disk("sr0", "1\n", "2097152\n", {});
+  WriteFileBytes(sys / "mounts",
+                 "/dev/sda2 / ext4 rw 0 0\n"
+                 "/dev/sdb2 /media/USB vfat rw 0 0\n");
+  EXPECT_EQ(ListUnmountedRemovable(sys / "mounts", sys.path()),
+            (std::vector<fs::path>{"/dev/sdb1", "/dev/sdd"}));
+}
+
 TEST(DriveKind, NothingBehindAPathIsNoRootFolder) {
   EXPECT_EQ(GetDriveKind("/no/such/drive"), dkNoRootDir);
   EXPECT_EQ(GetDriveKind("/proc"), dkUnknown);

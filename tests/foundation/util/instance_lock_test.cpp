@@ -58,5 +58,25 @@ TEST(WebPages, OnlyHttpAndHttpsReachTheBrowser) {
             (std::vector<std::string>{"https://example.org/a?b=c", "HTTP://example.org/"}));
 }
 
+// The customer area's address carries the login in its query: an error names the page only.
+TEST(WebPages, AnAddressThatCannotBeOpenedIsNamedWithoutItsLogin) {
+  struct : IWebBrowser {
+    bool OpenUrl(const std::string&) override { return false; }
+  } refusing;
+  TUtil::SetWebBrowser(&refusing);
+  const std::string page = "https://lab.example/area?eml=ana@example.com&pwd=Pilar2024";
+  for (const std::string& url : {page, page + " "}) {
+    try {
+      TUtil::OpenInInternetExplorer(url);
+      ADD_FAILURE() << "opened " << url;
+    } catch (const EUtilError& error) {
+      const std::string text = error.what();
+      EXPECT_NE(text.find("https://lab.example/area"), std::string::npos) << text;
+      EXPECT_EQ(text.find("Pilar2024"), std::string::npos) << text;
+    }
+  }
+  TUtil::SetWebBrowser(nullptr);
+}
+
 }  // namespace
 }  // namespace foundation

@@ -28,8 +28,10 @@ class TFakeDrives : public TRemovableDrives {
     const auto found = Free.find(drive);
     return found == Free.end() ? TRemovableDrives::FreeSpace(drive) : found->second;
   }
+  std::vector<fs::path> Unmounted() const override { return NotMounted; }
   std::vector<std::vector<fs::path>> Listings;
   std::map<fs::path, int64_t> Free;
+  std::vector<fs::path> NotMounted;
 
  private:
   mutable size_t FListed = 0;
@@ -152,6 +154,27 @@ TEST_F(BurnMediaTest, CancelWhileWaitingAsksNothing) {
   EXPECT_FALSE(copy.Result());
   EXPECT_EQ(copy.ResultText(), "Operación cancelada");
   EXPECT_TRUE(Host.Questions.empty());
+}
+
+// A search that finds no drive says so, and names a plugged medium that needs mounting; the
+// search goes on until a drive comes or the customer cancels.
+TEST_F(BurnMediaTest, ASearchWithoutADriveSaysThereIsNone) {
+  for (const bool plugged : {false, true}) {
+    SCOPED_TRACE(plugged);
+    TWriterHost host;
+    TFakeDrives drives;
+    drives.Listings = {{}, {}, {Stick}};
+    if (plugged) drives.NotMounted = {"/dev/sdb1"};
+    host.Answers = {true};
+    TBurnMedia copy(host, {Project, Customer}, drives);
+    copy.SetTimeScale(0.01);
+    ASSERT_TRUE(host.Run(copy));
+    EXPECT_TRUE(copy.Result()) << "the drive plugged in later takes the order";
+    const std::string none = NoDriveStatus(drives.NotMounted);
+    EXPECT_EQ(std::count(host.Statuses.begin(), host.Statuses.end(), none), 2);
+    EXPECT_EQ(none.find("/dev/sdb1") != std::string::npos, plugged) << none;
+    fs::remove_all(OrderFolder(Stick));
+  }
 }
 
 TEST_F(BurnMediaTest, ACopyErrorEndsWithTheSystemsText) {

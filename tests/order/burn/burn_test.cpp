@@ -108,5 +108,24 @@ TEST_F(BurnTest, CancelWhileWaitingEndsWithoutABurn) {
   EXPECT_FALSE(fs::exists(Disc));
 }
 
+// A machine without a CD/DVD writer: the search says there is none, and a cancel ends it.
+TEST_F(BurnTest, ASearchWithoutAWriterSaysThereIsNone) {
+  {
+    TRocketBurn system(std::vector<std::string>{});
+    system.FindDevices(true);
+    if (!system.Devices().empty()) GTEST_SKIP() << "this machine has a CD/DVD writer";
+  }
+  TBurn burn(Host, {Project, Customer}, std::vector<std::string>{});
+  burn.SetTimeScale(0.01);
+  Host.OnStatus = [&](const std::string& status) {
+    if (status == TBurn::kNoWriter) burn.Terminate();
+  };
+  ASSERT_TRUE(Host.Run(burn));
+  EXPECT_FALSE(burn.Result());
+  EXPECT_NE(std::find(Host.Statuses.begin(), Host.Statuses.end(), TBurn::kNoWriter),
+            Host.Statuses.end());
+  EXPECT_TRUE(Host.Questions.empty());
+}
+
 }  // namespace
 }  // namespace order

@@ -9,7 +9,7 @@ namespace order {
 namespace {
 
 TEST(PaymentPageTest, UrlEncodesEachValueWithLowerCasePlus) {
-  EXPECT_EQ(TPaymentPage::Url("https", "lab.example/pay/",
+  EXPECT_EQ(TPaymentPage::Url("https://", "lab.example/pay/",
                               {"ana+fotos@example.com", "p&s s+1", "MAZEK_P77", "es"}),
             "https://lab.example/pay/?eml=ana%2bfotos@example.com&pwd=p%26s%20s%2b1"
             "&id_distribuidor=MAZEK_P77&idm=es");
@@ -36,16 +36,17 @@ TEST(PaymentPageTest, WindowHeightFollowsTheScreen) {
     EXPECT_EQ(TPaymentPage::WindowHeight(screen), height) << screen;
 }
 
-// The stand-in's customer area records the address as it arrived.
+// The stand-in's customer area records the address as it arrived, but for the password.
 TEST(PaymentPageTest, StandInReceivesThePlusEncoded) {
   SendInstallation installation;
   const std::string url =
-      TPaymentPage::Url("http", installation.Lab().HostPort() + "/pay/",
+      TPaymentPage::Url("http://", installation.Lab().HostPort() + "/pay/",
                         {"lucia+album@example.com", "Pilar+2024", "2051", "es"});
   foundation::HttpGet(url, 5000, 5000);
   const nlohmann::json last = installation.Lab().Journal().back();
   EXPECT_EQ(last["target"],
-            "/pay/?eml=lucia%2balbum@example.com&pwd=Pilar%2b2024&id_distribuidor=2051&idm=es");
+            "/pay/?eml=lucia%2balbum@example.com&pwd=***&id_distribuidor=2051&idm=es");
+  EXPECT_EQ(last["query"], "eml=lucia%2balbum@example.com&pwd=***&id_distribuidor=2051&idm=es");
 }
 
 }  // namespace

@@ -142,6 +142,25 @@ TEST_F(SendAlbumTest, SplashLoginIsSubmittedFromMemoryWhenNotRemembered) {
   EXPECT_EQ(installation_.Lab().Journal().back()["operation"], "getClientData");
 }
 
+// The lab did not answer the splash's login at the order: the channel page stays, so that the
+// customer's next "Siguiente" tries it again instead of landing on a login page. A login the
+// lab refuses does open the login page.
+TEST_F(SendAlbumTest, TheSplashLoginKeepsHoldingThroughAConnectionError) {
+  auto window = Prepared();
+  foundation::TCustomerSession::Set({kMail, kPassword});
+  installation_.Lab().SetFault("reset", "getClientId", 2);
+  EXPECT_FALSE(window->ChannelNext({true, ""}));
+  EXPECT_EQ(dialogs_.Take(), std::vector<TSendNotice>{TSendNotice(K::Error, 38)});
+  EXPECT_EQ(window->Page(), TSendPage::Channel);
+  EXPECT_TRUE(window->ChannelNext({true, ""})) << "tried again";
+  EXPECT_EQ(window->Page(), TSendPage::Send);
+
+  foundation::TCustomerSession::Set({kMail, "otra"});
+  auto refused = Prepared();
+  EXPECT_FALSE(refused->ChannelNext({true, ""}));
+  EXPECT_EQ(refused->Page(), TSendPage::Login);
+}
+
 TEST_F(SendAlbumTest, ChannelLeadsToTheChoiceOrTheLogin) {
   auto window = Prepared();
   EXPECT_FALSE(window->ChannelNext({false, ""}));
@@ -332,21 +351,49 @@ TEST_F(SendAlbumTest, FtpAccountComesFromTheService) {
   EXPECT_ANY_THROW(window->FtpAccount());
 }
 
-// The logged-in customer's area on the stand-in, over http only where the installation says so.
+// The logged-in customer's area on the stand-in, under the one scheme of the installation.
 TEST_F(SendAlbumTest, PaymentAndUploadPagesFollowTheInstallation) {
   auto window = Prepared();
   window->LoginMail = kMail;
   window->LoginPassword = kPassword;
   ASSERT_TRUE(window->Login());
   const std::string host = installation_.Lab().HostPort();
-  EXPECT_EQ(window->PaymentUrl("es", ""), "https://" + host + "/pay/?eml=" + window->Form.Email +
+  EXPECT_EQ(window->PaymentUrl("es", ""), "http://" + host + "/pay/?eml=" + window->Form.Email +
                                               "&pwd=" + window->Form.Password +
                                               "&id_distribuidor=2051&idm=es");
   EXPECT_EQ(window->WebUploadUrl(2, "es"),
-            "https://" + host + "/httpuploads/entrada.aspx?dst=2051&copies=2&idm=es");
-  installation_.WriteConnect("2051", "PAYSCHEME=http\r\n");
-  auto plain = Prepared();
-  EXPECT_TRUE(plain->WebUploadUrl(1, "es").starts_with("http://" + host + "/httpuploads/"));
+            "http://" + host + "/httpuploads/entrada.aspx?dst=2051&copies=2&idm=es");
+  // An installation of another time's key: the customer area's own scheme is no more.
+  installation_.WriteConnect("2051", "PAYSCHEME=https\r\n");
+  EXPECT_TRUE(Prepared()->WebUploadUrl(1, "es").starts_with("http://" + host + "/httpuploads/"));
+}
+
+// An installation on https: the order service (whose login and registration carry the
+// password), its server probe and the customer's pages all take it; the stand-in serves TLS
+// only, so a call in clear would find no answer.
+TEST(SendAlbumOverHttps, TheOrderServiceAndTheCustomersPagesTakeTheInstallationsScheme) {
+  foundation::TCustomerSession::Clear();
+  const testsupport::TestCertificate certificate;
+  SendInstallation installation({"--hang-ms", "20000"}, &certificate);
+  platform::TQueuedDispatcher dispatcher;
+  platform::TScopedDispatcher scope{dispatcher};
+  ScriptedDialogs dialogs;
+  TSendAlbum window(dialogs, installation.ConnectFile(), installation.UserData());
+  window.InitializeSend(true, {});
+  ASSERT_TRUE(dispatcher.ProcessUntil([&] { return window.Prepared(); }, milliseconds(20000)))
+      << "the preparation's probe finds the server";
+  EXPECT_EQ(window.Preparation(), TPreparation::NotRegistered);
+  window.SetOrder("ALB2020", "ALB2020-24");
+  window.ShowSendDialog(true, true);
+  window.LoginMail = kMail;
+  window.LoginPassword = kPassword;
+  EXPECT_TRUE(window.Login()) << testing::PrintToString(dialogs.Shown);
+  EXPECT_EQ(installation.LastArgs("getClientId").value("password", ""), "***")
+      << "the stand-in keeps no password";
+  const std::string host = installation.Lab().HostPort();
+  EXPECT_TRUE(window.PaymentUrl("es", "").starts_with("https://" + host + "/pay/?eml="));
+  EXPECT_TRUE(window.WebUploadUrl(1, "es").starts_with("https://" + host + "/httpuploads/"));
+  foundation::TCustomerSession::Clear();
 }
 
 // Each file write of a save failed in turn (the key file, "user.data", the response cache):

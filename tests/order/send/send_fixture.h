@@ -11,15 +11,18 @@
 #include "support/files.h"
 #include "support/labsim_server.h"
 #include "support/temp_dir.h"
+#include "support/test_certificate.h"
 
 namespace order {
 
 // A test installation whose connect.cfg points at a lab stand-in of the test (a journal of its
-// own, a short hang), with its own "user.data" under a key of the test.
+// own, a short hang), with its own "user.data" under a key of the test. With a certificate the
+// stand-in serves HTTPS only and the installation's scheme is "https://", trusting it.
 class SendInstallation : public foundation::SoapInstallation {
  public:
-  explicit SendInstallation(std::vector<std::string> labArgs = {"--hang-ms", "20000"})
-      : lab_(Options(std::move(labArgs))) {
+  explicit SendInstallation(std::vector<std::string> labArgs = {"--hang-ms", "20000"},
+                            const testsupport::TestCertificate* tls = nullptr)
+      : tls_(tls), lab_(Options(std::move(labArgs))) {
     WriteConnect("2051");
   }
 
@@ -29,6 +32,10 @@ class SendInstallation : public foundation::SoapInstallation {
     options.secrets = Secrets();
     options.journal = journal_.path() / "lab.jsonl";
     options.args = std::move(args);
+    if (tls_ != nullptr) {
+      options.tls_cert = tls_->Certificate();
+      options.tls_key = tls_->Key();
+    }
     return options;
   }
 
@@ -38,7 +45,7 @@ class SendInstallation : public foundation::SoapInstallation {
                                     "\r\nIP=" + lab_.HostPort() +
                                     "\r\nIP2=\r\nDBINTERFACE=/dbinterface.asmx\r\nCLIENTSERVICES=/"
                                     "foliantoservices.asmx\r\nPAYSERVICES=" +
-                                    lab_.HostPort() + "/pay/\r\n" + more);
+                                    lab_.HostPort() + "/pay/\r\n" + more + Scheme());
   }
 
   std::filesystem::path ConnectFile() const { return Bin() / "connect.cfg"; }
@@ -69,6 +76,12 @@ class SendInstallation : public foundation::SoapInstallation {
   }
 
  private:
+  std::string Scheme() const {
+    if (tls_ == nullptr) return {};
+    return "\r\n[SOAP]\r\nSCHEME=https://\r\nCAFILE=" + tls_->Certificate().string() + "\r\n";
+  }
+
+  const testsupport::TestCertificate* tls_;
   testsupport::TempDir key_;
   testsupport::TempDir journal_;
   testsupport::LabsimServer lab_;

@@ -13,7 +13,8 @@ namespace order {
 namespace {
 
 TEST(WebOrderTest, UploadPageGetsTheConfiguredScheme) {
-  const std::string url = TWebOrder::UploadUrl("https", "lab.example:8443/pay/", "2051", 3, "es");
+  const std::string url =
+      TWebOrder::UploadUrl("https://", "lab.example:8443/pay/", "2051", 3, "es");
   EXPECT_EQ(url, "https://lab.example:8443/httpuploads/entrada.aspx?dst=2051&copies=3&idm=es");
   EXPECT_TRUE(foundation::TUtil::IsWebAddress(url)) << "the desktop browser opens it";
 }
@@ -55,6 +56,16 @@ TEST(WebOrderTest, FailedCopyKeepsTheEarlierOne) {
     }
   }
   EXPECT_GE(keptOld, 3) << "open, writes and sync were each tried";
+}
+
+// A user without a desktop folder (a fresh account, another language's folder name) still
+// gets the copy.
+TEST(WebOrderTest, AMissingDesktopFolderIsMadeForTheCopy) {
+  testsupport::TempDir dir;
+  testsupport::WriteFileBytes(dir / "send.nvb3", "the package");
+  const std::filesystem::path copy = dir / "home" / "Escritorio" / "pedido.nvb3";
+  TWebOrder::CopyToDesktop(dir / "send.nvb3", copy);
+  EXPECT_EQ(testsupport::ReadFileBytes(copy), "the package");
 }
 
 TEST(WebOrderTest, MissingPackageIsACopyError) {

@@ -312,19 +312,45 @@ TEST(Pack2ProdFtp, RefusesIdsThatWouldBreakTheCommands) {
                EOrderError);
 }
 
-TEST(Pack2ProdFtp, ThrottlesTheSpeedReports) {
-  LabsimFtp lab(Lab());
+// The speed is that of the bytes the server took, not of those the socket buffers swallowed:
+// on a server that reads 64 KB every 20 ms no report is far above what the whole upload
+// achieved, none is 0, and there is one per stream at most.
+TEST(Pack2ProdFtp, TheSpeedIsThatOfWhatTheServerTook) {
+  LabsimFtp lab(Lab(), {"slow-appe:20"});
   UploadFixture f;
-  f.AddImages(40, 200000);
+  f.AddImages(8, 200000);
   const auto start = std::chrono::steady_clock::now();
   const TUploadResult result = f.Run(false, InboxAccount(lab.FtpPort()));
-  const auto elapsed = std::chrono::steady_clock::now() - start;
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   ASSERT_TRUE(result.Success) << result.Log;
-  const auto speeds = std::count_if(result.Posts.begin(), result.Posts.end(),
-                                    [](const auto& post) { return post.Message == kMsgSpeed; });
-  // 8 MB in 64 KB chunks would be over a hundred reports.
-  EXPECT_GE(speeds, 1);
-  EXPECT_LE(speeds, 1 + elapsed / std::chrono::milliseconds(100)) << speeds;
+  const double achieved = 8.0 * 200000 / 1024 / seconds;
+  std::vector<int64_t> speeds;
+  for (const auto& post : result.Posts)
+    if (post.Message == kMsgSpeed) speeds.push_back(post.First);
+  ASSERT_FALSE(speeds.empty());
+  EXPECT_LE(speeds.size(), result.Sent.size());
+  for (const int64_t speed : speeds) {
+    EXPECT_GT(speed, 0);
+    EXPECT_LT(double(speed), 2 * achieved) << "KB/s, of " << achieved << " achieved";
+  }
+}
+
+// A cancel does not wait for a slow server to read what it holds of the stream: the session is
+// given up at once.
+TEST(Pack2ProdFtp, ACancelDoesNotWaitForTheServerToFinishTheStream) {
+  LabsimFtp lab(Lab(), {"slow-appe:2000"});
+  UploadFixture f;
+  f.AddImages(20, 200000);
+  const auto start = std::chrono::steady_clock::now();
+  const TUploadResult result =
+      f.Run(false, InboxAccount(lab.FtpPort()), f.Texts(), TAbortAt::FirstImage);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(result.Success);
+  EXPECT_TRUE(result.Logged("**********PUT STREAM ERROR:force end*******")) << result.Log;
+  // The server reads one 64 KB block every 2 s of what the buffers hold, and the read of its
+  // reply waits 5 s at most.
+  EXPECT_LT(elapsed, std::chrono::seconds(3));
 }
 
 TEST(Pack2ProdFtp, UploadsToProftpdVerifiedByItsSeveralLineXcrc) {

@@ -6,18 +6,22 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "album/album_init.h"
 #include "album/document/document.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/png_helpers.h"
 #include "foundation/installation_fixture.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
 #include "packages/resource_package.h"
 #include "persist/persist_manager.h"
+#include "persist/production/production_image.h"
 #include "platform/file_ops.h"
+#include "platform/memory_stream.h"
 #include "support/album_definition.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
@@ -512,6 +516,126 @@ TEST_F(ProductionExport, AFailedWriteLeavesNoHalfWrittenDefinition) {
           << n << ": " << entry.path();
   }
   EXPECT_GT(failures, 12);  // three images and the definition, each opened, written, synced, put
+}
+
+// A photo of fine grain, whose every decoded pixel depends on its neighbours.
+TRgbImage Grain(int width, int height) {
+  TRgbImage image{width, height, {}};
+  uint32_t state = 12345;
+  for (int i = 0; i < width * height * 3; ++i) {
+    state = state * 1664525 + 1013904223;
+    image.Pixels.push_back(static_cast<uint8_t>(state >> 24));
+  }
+  return image;
+}
+
+// An unturned photo is decoded only around its crop, and the image is still the very bytes of
+// one made from the whole decoded photo: at the photo's edges, inside, enlarged and reduced.
+TEST_F(ProductionExport, DecodingOnlyTheCropMakesTheSameImage) {
+  Photo("grain.jpg", Grain(1203, 905));
+  const std::string bytes = testsupport::ReadFileBytes(Source("grain.jpg"));
+  struct TCase {
+    float Zoom, InitX, InitY, Width, Height;
+  };
+  const TCase cases[] = {{1, 0, 0, 40, 30},        {3.1f, 0.41f, 0.37f, 40, 30},
+                         {2, 0.5f, 0.5f, 40, 30},  {1.7f, 0.03f, 0.4f, 150, 100},
+                         {5, 0.79f, 0.8f, 20, 20}, {1.3f, 0.2f, 0.01f, 12, 40}};
+  int number = 0;
+  for (const TCase& c : cases) {
+    TProductionImageJob job;
+    job.Source = Source("grain.jpg");
+    job.Shape.Zoom = c.Zoom;
+    job.Shape.InitX = c.InitX;
+    job.Shape.InitY = c.InitY;
+    job.ShapeWidth = c.Width;
+    job.ShapeHeight = c.Height;
+    job.PageDpi = 254;
+    const fs::path output = dir_ / (std::to_string(number++) + ".jpg");
+    TProductionImage(job).Render([&] { return output; });
+
+    platform::TBitmap32 whole;
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    engine::TJpegImageSize size;
+    engine::LoadJpegStreamToBitmap32(stream, whole, size);
+    platform::TMemoryStream encoded;
+    engine::SaveBitmap32ToJpegStream(TProductionImage(job).CropAndSize(whole), encoded,
+                                     TProductionImage::kQuality);
+    const std::vector<uint8_t>& expected = encoded.Bytes();
+    EXPECT_EQ(testsupport::ReadFileBytes(output), std::string(expected.begin(), expected.end()))
+        << c.Zoom << " " << c.InitX << " " << c.InitY;
+  }
+}
+
+// The images of the produced folder by name, and the definition.
+std::map<std::string, std::string> ProducedFiles() {
+  std::map<std::string, std::string> files;
+  for (const fs::directory_entry& entry :
+       fs::directory_iterator(packages::TNVB::GetWorkDir() / "IMA_SRC"))
+    files[entry.path().filename().string()] = testsupport::ReadFileBytes(entry.path());
+  files["album.def"] = testsupport::ReadFileBytes(packages::TNVB::GetWorkDir() / "album.def");
+  return files;
+}
+
+// Several images made at a time are the very bytes of the images made one after another, under
+// the same names, and so is the definition that names them.
+TEST_F(ProductionExport, ImagesMadeAtATimeEqualThoseMadeOneAfterAnother) {
+  for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) Photo(name);
+  Photo("small.jpg", Gradient(320, 200));
+  Write({AlbumPage({{"a.jpg", 1.5f, 0.2f, 0.1f}, {"b.jpg", 1.2f, 0.05f, 0.3f, 1}, {"c.jpg"}}),
+         AlbumPage({{"small.jpg", 2}, {"a.jpg", 1, 0, 0, 3, "1@2@"}}),
+         AlbumPage({{"c.jpg", 1.5f, 0.21f, 0.1f}, {"b.jpg"}, {"small.jpg"}})});
+  std::map<std::string, std::map<std::string, std::string>> produced;
+  for (unsigned workers : {1u, 2u, 8u}) {
+    TProductionExport production(workers);
+    ASSERT_TRUE(production
+                    .ExportForProduction(nullptr, {}, {".JPG"}, Header(), events_, Project(),
+                                         "recursos", false, true)
+                    .Success);
+    produced[std::to_string(workers)] = ProducedFiles();
+  }
+  EXPECT_EQ(produced["1"].size(), 9u);
+  EXPECT_EQ(produced["1"], produced["2"]);
+  EXPECT_EQ(produced["1"], produced["8"]);
+}
+
+// Every write fails in turn while several images are made at a time: the export fails, the last
+// good definition stays, and no image of a frame after the failed one is left behind.
+TEST_F(ProductionExport, AFailedWriteAmongImagesMadeAtATimeLeavesNoImageBeyondIt) {
+  Photo("a.jpg");
+  const std::vector<TDefinitionFrame> frames(6, TDefinitionFrame("a.jpg", 1.2f, 0.1f, 0.1f));
+  Write({AlbumPage(frames)});
+  TProductionExport production(4);
+  const auto exportOnce = [&] {
+    return production.ExportForProduction(nullptr, {}, {".JPG"}, Header(), events_, Project(),
+                                          "recursos", false, false);
+  };
+  ASSERT_TRUE(exportOnce().Success);
+  const std::string good = testsupport::ReadFileBytes(ProducedDefinition());
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    const int before = production.Production().ImageCounter;
+    bool thrown = false;
+    {
+      platform::TScopedFileOps scope(failing);
+      try {
+        exportOnce();
+      } catch (const std::exception&) {
+        thrown = true;
+      }
+    }
+    if (!failing.Failed()) break;
+    EXPECT_TRUE(thrown) << n;
+    const std::map<std::string, std::string> files = ProducedFiles();
+    EXPECT_TRUE(files.at("album.def") == good || IsWholeDefinition(files.at("album.def"), 6)) << n;
+    // Only the names the export had taken, each image whole.
+    const int after = production.Production().ImageCounter;
+    for (const auto& [name, bytes] : files) {
+      if (name == "album.def") continue;
+      const int number = std::stoi(name);
+      EXPECT_TRUE(number >= before && number < after) << n << ": " << name;
+      EXPECT_EQ(DecodeJpegWithTurbo(bytes).Width, 400) << n << ": " << name;
+    }
+  }
 }
 
 }  // namespace

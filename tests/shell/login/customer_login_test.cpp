@@ -144,7 +144,7 @@ TEST_F(CustomerLoginTest, RegistrationPageIsFetchedUntilOneFetchSucceeds) {
   TCustomerLogin login = Prepared();
   installation_.Lab().SetFault("http500", "GET /webservices/folianto.asmx/GetLinksId", 1);
   EXPECT_EQ(login.RegistrationPage(), "");
-  const std::string page = "http://127.0.0.1:8089/pay/preregistro?id=2051";
+  const std::string page = installation_.Lab().BaseUrl() + "/pay/preregistro?id=2051";
   EXPECT_EQ(login.RegistrationPage(), page);
   EXPECT_EQ(login.RegistrationPage(), page);
   EXPECT_EQ(installation_.Operations().size(), 2u);

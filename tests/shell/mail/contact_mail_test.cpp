@@ -11,8 +11,8 @@ namespace {
 class ContactMailTest : public ::testing::Test {
  protected:
   TContactMail Mail(const std::string& distributor = "2051") const {
-    return TContactMail({lab_.HostPort()}, "/dbinterface.asmx", distributor, "ideas@lab.example",
-                        "photobook");
+    return TContactMail("http://", {lab_.HostPort()}, "/dbinterface.asmx", distributor,
+                        "ideas@lab.example", "photobook");
   }
   // The arguments of the last sendMail the lab took.
   nlohmann::json LastSent() const {

@@ -10,7 +10,7 @@ namespace {
 class ManualCheckTest : public ::testing::Test {
  protected:
   TManualCheck Check(std::vector<std::string> servers) const {
-    return TManualCheck(std::move(servers), "/dbinterface.asmx", "2051");
+    return TManualCheck("http://", std::move(servers), "/dbinterface.asmx", "2051");
   }
 
   ShellInstallation installation_;

@@ -64,21 +64,23 @@ TEST_F(ManualDownloadTest, AnErrorPageOrAWrongSizeNeverReplacesTheManual) {
   }
 }
 
-TEST_F(ManualDownloadTest, OnlyAnAddressWithoutSchemeGetsHttp) {
+TEST_F(ManualDownloadTest, OnlyAnAddressWithoutSchemeGetsTheInstallations) {
   struct Case {
     const char* url;
     const char* asked;
   };
   const Case cases[] = {
-      {"lab.example/manual.pdf", "http://lab.example/manual.pdf"},
+      {"lab.example/manual.pdf", "https://lab.example/manual.pdf"},
       {"http://lab.example/manual.pdf", "http://lab.example/manual.pdf"},
       {"https://lab.example/manual.pdf", "https://lab.example/manual.pdf"},
       {"HTTP://lab.example/manual.pdf", "HTTP://lab.example/manual.pdf"},
   };
-  for (const Case& c : cases) EXPECT_EQ(TManualDownload::DownloadUrl(c.url), c.asked) << c.url;
-  EXPECT_EQ(
-      Download(lab_.FileHost() + "/pay/descargas/manual.pdf", int64_t(ManualLab::Manual().size())),
-      "");
+  for (const Case& c : cases)
+    EXPECT_EQ(TManualDownload::DownloadUrl(c.url, "https://"), c.asked) << c.url;
+  EXPECT_EQ(Download(TManualDownload::DownloadUrl(lab_.FileHost() + "/pay/descargas/manual.pdf",
+                                                  "http://"),
+                     int64_t(ManualLab::Manual().size())),
+            "");
   EXPECT_EQ(testsupport::ReadFileBytes(Manual()), ManualLab::Manual());
 }
 

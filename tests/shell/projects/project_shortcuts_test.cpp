@@ -43,6 +43,23 @@ TEST(ProjectShortcutsTest, DrivesAreTheMountPointsOfDevices) {
   EXPECT_EQ(TProjectShortcuts::DriveOf("", drives), std::nullopt);
 }
 
+TEST(ProjectShortcutsTest, TheTreeStartsAtTheHomeForTheUsersFoldersElseAtTheDrive) {
+  const std::vector<fs::path> drives = {"/", "/media/u/MI USB", "/home"};
+  const struct {
+    const char* folder;
+    const char* root;
+  } cases[] = {{"/home/u/Documentos/Mis proyectos photobook", "/home/u"},
+               {"/home/u", "/home/u"},
+               {"/home/u/../u/fotos", "/home/u"},
+               {"/home/ana/fotos", "/home"},
+               {"/media/u/MI USB/pedidos", "/media/u/MI USB"},
+               {"/srv/fotos", "/"}};
+  for (const auto& c : cases)
+    EXPECT_EQ(TProjectShortcuts::TreeRoot(c.folder, "/home/u", drives), fs::path(c.root))
+        << c.folder;
+  EXPECT_EQ(TProjectShortcuts::TreeRoot("/srv/fotos", "", {}), fs::path("/"));
+}
+
 TEST(ProjectShortcutsTest, TheRecentListFollowsTheTemporaryFolderDirectly) {
   EXPECT_EQ(TProjectShortcuts::MruFile("/home/u/.photobook.tmp"),
             fs::path("/home/u/.photobook.tmpMRU.dat"));

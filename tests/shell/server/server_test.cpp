@@ -15,18 +15,22 @@ namespace {
 TEST(ServerUrl, TakesHostAndPortWithoutPath) {
   struct Case {
     const char* url;
+    std::string scheme;
     std::string host;
     int port;
   };
-  const Case cases[] = {{"http://lab.invalid", "lab.invalid", 80},
-                        {"http://lab.invalid:8089/dbinterface.asmx", "lab.invalid", 8089},
-                        {"lab.invalid/a:b", "lab.invalid", 80},
-                        {"http://127.0.0.1:8089", "127.0.0.1", 8089}};
+  const Case cases[] = {
+      {"http://lab.invalid", "http://", "lab.invalid", 80},
+      {"http://lab.invalid:8089/dbinterface.asmx", "http://", "lab.invalid", 8089},
+      {"lab.invalid/a:b", "http://", "lab.invalid", 80},
+      {"http://127.0.0.1:8089", "http://", "127.0.0.1", 8089},
+      {"https://lab.invalid/dbinterface.asmx", "https://", "lab.invalid", 443},
+      {"https://127.0.0.1:8443", "https://", "127.0.0.1", 8443}};
   for (const Case& c : cases) {
     const foundation::TServerUrl url = foundation::TServerUrl::Parse(c.url);
     EXPECT_EQ(url.Host, c.host) << c.url;
     EXPECT_EQ(url.Port, c.port) << c.url;
-    EXPECT_EQ(url.Root(), "http://" + c.host + ":" + std::to_string(c.port)) << c.url;
+    EXPECT_EQ(url.Root(), c.scheme + c.host + ":" + std::to_string(c.port)) << c.url;
   }
 }
 

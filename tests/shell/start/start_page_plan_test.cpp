@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include "foundation/lang/translated_windows.h"
+
 namespace shell {
 namespace {
 
@@ -23,6 +27,45 @@ TEST(StartPagePlanTest, TheLanguageButtonsFollowTheEdition) {
     EXPECT_EQ(buttons.Portuguese, c.portuguese) << c.edition;
     EXPECT_EQ(buttons.Brand, c.brand) << c.edition;
   }
+}
+
+// A language button only for a language that every translated window has; Spanish only beside
+// another one.
+TEST(StartPagePlanTest, OnlyTheLanguagesTheFileCarriesForEveryWindowAreOffered) {
+  const auto file = [](bool catalan, bool portuguese, bool everyWindow) {
+    std::string text;
+    for (const std::string_view window : foundation::TranslatedWindows()) {
+      if (!everyWindow && window == "TfrmSendAlbum") continue;
+      text += "[" + std::string(window) + "]\nCaption\tTítulo\t" + (catalan ? "Títol" : "") + "\t" +
+              (portuguese ? "Título" : "") + "\n";
+    }
+    return foundation::TLangFile::Parse(text);
+  };
+  struct Case {
+    const char* name;
+    std::optional<foundation::TLangFile> file;
+    bool spanish, catalan, portuguese;
+  };
+  const Case cases[] = {
+      {"no file", std::nullopt, false, false, false},
+      {"both, every window", file(true, true, true), true, true, true},
+      {"Catalan only", file(true, false, true), true, true, false},
+      {"Portuguese only", file(false, true, true), true, false, true},
+      {"neither", file(false, false, true), false, false, false},
+      {"a window missing", file(true, true, false), false, false, false},
+  };
+  for (const Case& c : cases) {
+    const TEditionButtons buttons = TStartPagePlan::OnlyCarriedLanguages(
+        TStartPagePlan::ButtonsForEdition("QUIRN"), c.file ? &*c.file : nullptr);
+    EXPECT_EQ(buttons.Spanish, c.spanish) << c.name;
+    EXPECT_EQ(buttons.Catalan, c.catalan) << c.name;
+    EXPECT_EQ(buttons.Portuguese, c.portuguese) << c.name;
+    EXPECT_TRUE(buttons.Brand) << c.name << ": the brand site is no language";
+  }
+  EXPECT_FALSE(TStartPagePlan::OnlyCarriedLanguages(TStartPagePlan::ButtonsForEdition("TOVEL"),
+                                                    &*cases[1].file)
+                   .Portuguese)
+      << "the edition decides first";
 }
 
 TEST(StartPagePlanTest, TheLogoKeepsItsProportionsInsideItsBox) {

@@ -2,8 +2,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QPdfDocument>
 #include <QPushButton>
 
+#include "album/document/document.h"
+#include "album/document/page.h"
 #include "editor/facade/application_facade_he.h"
 #include "editor/ui/form_auto_fill.h"
 #include "editor/ui/form_doc_he2.h"
@@ -111,6 +114,37 @@ TEST_F(EditorWindowAdapterComposition, ACancelledCompositionShowsTheProductSelec
   EXPECT_EQ(editor::ApplicationFacadeHE::GetInstance().GetDocument(), nullptr);
   EXPECT_TRUE(exits.empty()) << "the start page stays away";
   selection.hide();
+}
+
+}  // namespace
+
+namespace {
+
+// The batch mode's output of the open album: a PDF of its pages, each at the page's size.
+TEST_F(EditorWindowAdapterComposition, TheOpenAlbumIsWrittenAsAPdfOfItsPages) {
+  foundation::TScriptedDialogRunner dialogs;
+  const fs::path templateFile = MakeTemplate("boda", "id=T-1\r\nversion=1\r\n");
+  shell::TEditorWindowAdapter adapter;
+  shell::TAlbum album("D1", "/tmp", "/tmp");
+  auto& variant = album.AddVariant();
+  variant.Available = true;
+  variant.Pages = 20;
+  adapter.SetProduct(album, variant);
+  adapter.SetProject(templateFile, "P-1", "C-20", TEditorOpenMode::NewAlbum);
+  adapter.OpenProject(false, dir_.path());
+  album::TDocument* document = editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  ASSERT_NE(document, nullptr);
+  const fs::path pdf = dir_.path() / "salida" / "boda.pdf";
+  fs::create_directories(pdf.parent_path());
+  adapter.WritePdf(pdf);
+  QPdfDocument read;
+  ASSERT_EQ(read.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
+  ASSERT_EQ(read.pageCount(), document->GetPageCount());
+  // Points of 1/72 inch from the page's millimetres.
+  const QSizeF first = read.pagePointSize(0);
+  EXPECT_NEAR(first.width(), document->GetPage(0)->GetPageWidth() / 25.4 * 72, 1.0);
+  EXPECT_NEAR(first.height(), document->GetPage(0)->GetPageHeight() / 25.4 * 72, 1.0);
+  adapter.CloseDocument();
 }
 
 }  // namespace

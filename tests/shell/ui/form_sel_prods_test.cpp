@@ -175,9 +175,21 @@ TEST_F(FormSelProdsTest, ClosingTheWindowStopsARunningDownloadFirst) {
   EXPECT_FALSE(fs::exists(Templates() / "alb2020.nvt2"));
 }
 
-TEST_F(FormSelProdsTest, AnteriorLeadsBack) {
+// "Anterior" leaves the window: nothing stays behind the start page that closing would end
+// the program with.
+TEST_F(FormSelProdsTest, AnteriorLeadsBackAndLeavesTheWindow) {
+  ASSERT_TRUE(window_->isVisible());
   window_->Browser().btnback->click();
   EXPECT_EQ(done_, std::vector<int>{1});
+  EXPECT_FALSE(window_->isVisible());
+}
+
+// The window's own title bar names it, in letters of the bar's height, beside its marks.
+TEST_F(FormSelProdsTest, TheTitleBarShowsTheWindowsCaption) {
+  const QLabel* title = Child<QLabel>(*window_, "titol");
+  EXPECT_EQ(title->text(), QStringLiteral("Crear un nuevo álbum"));
+  EXPECT_TRUE(title->isVisible());
+  EXPECT_GE(title->height(), title->fontMetrics().height());
 }
 
 TEST_F(FormSelProdsTest, TheOtherCategoryShowsItsOwnProducts) {

@@ -25,7 +25,7 @@ struct TOffer {
 class ManualServiceTest : public ::testing::Test {
  protected:
   explicit ManualServiceTest(const std::string& url = "") : lab_(installation_.Lab(), url) {
-    service_.SetManualService({lab_.Service().HostPort()}, "/dbinterface.asmx", "2051");
+    service_.SetManualService("http://", {lab_.Service().HostPort()}, "/dbinterface.asmx", "2051");
   }
 
   std::filesystem::path Manual() const { return folder_ / "manual.pdf"; }

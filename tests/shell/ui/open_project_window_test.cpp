@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QFileSystemModel>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTreeView>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "foundation/settings/mru.h"
@@ -39,7 +41,7 @@ class OpenProjectWindowTest : public ::testing::Test {
     if (!window_) {
       TOpenProjectSetup setup;
       setup.ExecutableDir = files_.Bin();
-      setup.Folders = {Documents(), files_.Folder(), Desktop()};
+      setup.Folders = {Documents(), files_.Folder(), Desktop(), files_.Folder().parent_path()};
       setup.ApplicationName = "photobook";
       setup.MountTable = MountTable();
       window_ = std::make_unique<TFormOpenAlb>(setup, manager_, mru_);
@@ -145,15 +147,45 @@ TEST_F(OpenProjectWindowTest, AnOldProjectIsToldOfItsConversionBeforeItOpens) {
   EXPECT_EQ(mru_.Projects.back(), files_.Folder().string());
 }
 
+// The tree shows the user's own folders, not the whole file system from "/"; a folder outside
+// them shows from its drive.
+TEST_F(OpenProjectWindowTest, TheTreeStartsAtTheUsersHome) {
+  QTreeView* tree = Window().FrameOpenDocXML1->shellTree;
+  const auto* folders = static_cast<const QFileSystemModel*>(tree->model());
+  EXPECT_EQ(folders->filePath(tree->rootIndex()),
+            QString::fromStdString(files_.Folder().parent_path().string()));
+  EXPECT_EQ(folders->filePath(tree->currentIndex()),
+            QString::fromStdString(files_.Folder().string()));
+  Window().FrameOpenDocXML1->ShowFolder(Recent());
+  EXPECT_EQ(folders->filePath(tree->rootIndex()), QStringLiteral("/")) << "outside the home";
+}
+
+// Back at the window for another project, nothing is selected: no page thumbnails of the
+// project chosen last time, and no "Eliminar proyecto" for it.
+TEST_F(OpenProjectWindowTest, ShownAgainTheWindowShowsNoThumbnailsOfTheLastProject) {
+  Select(files_.Store("viaje", {"TAPA.jpg", "Página 1.jpg"}));
+  auto* thumbs = foundation::Child<QListWidget>(Window(), "ThumbsViewer");
+  ASSERT_EQ(thumbs->count(), 2);
+  ASSERT_TRUE(DeleteShown());
+  Window().hide();
+  Window().ShowAndRaise();
+  EXPECT_EQ(thumbs->count(), 0);
+  EXPECT_EQ(foundation::Child<QListWidget>(Window(), "JamShelllist1")->currentItem(), nullptr);
+  EXPECT_TRUE(Window().Selected().File.empty());
+  EXPECT_FALSE(DeleteShown());
+}
+
 TEST_F(OpenProjectWindowTest, NextWithoutAFileAndBack) {
   Window();
   dialogs_.AnswerMessage(QMessageBox::Ok);
   Window().btnNextClick();
   EXPECT_EQ(MessageTexts(dialogs_),
             QStringList{QString::fromUtf8(TOpenProjectActions::kSelectFirst)});
-  Window().btnBackClick();
+  Window().show();
+  foundation::Child<QPushButton>(Window(), "btnBack")->click();
   ASSERT_EQ(choices_.size(), 1u);
   EXPECT_EQ(choices_[0].code, 1);
+  EXPECT_FALSE(Window().isVisible()) << "the window is left, not kept behind the start page";
 }
 
 TEST_F(OpenProjectWindowTest, AStoreThatFailsToOpenCanGoBackToItsPreviousSave) {

@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QScreen>
 #include <QTabWidget>
 
 #include "../../foundation/ui/ui_test_app.h"
@@ -15,6 +16,7 @@
 #include "shell/ui/frm_error_distrib.h"
 #include "shell/ui/qt_shell_notices.h"
 #include "shell/ui/shell_notice.h"
+#include "ui/pointer_input.h"
 
 namespace shell {
 namespace {
@@ -136,6 +138,25 @@ TEST_F(ShellNoticesTest, TheCompositionChoiceStandsWhenTheWindowIsClosedWithoutO
     return dialog.result();
   });
   EXPECT_EQ(choice.Choose(), TFrmAutoManual::kManual);
+}
+
+// Each choice is a button as wide as its sentence, inside the window and the screen, and a click
+// on it chooses it.
+TEST_F(ShellNoticesTest, TheCompositionChoicesShowTheirSentencesWhole) {
+  TFrmAutoManual choice;
+  dialogs_.AnswerDialog([](QDialog& dialog) {
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(dialog.screen()->availableGeometry().contains(dialog.frameGeometry()));
+    for (const char* name : {"BManual", "BAuto"}) {
+      const auto* button = foundation::Child<QPushButton>(dialog, name);
+      EXPECT_GE(button->width(), button->sizeHint().width()) << name;
+      EXPECT_GE(button->height(), button->minimumSizeHint().height()) << name;
+      EXPECT_TRUE(dialog.rect().contains(button->geometry())) << name;
+    }
+    pointertest::Click(*foundation::Child<QWidget>(dialog, "BAuto"));
+    return dialog.result();
+  });
+  EXPECT_EQ(choice.Choose(), TFrmAutoManual::kAutomatic);
 }
 
 TEST_F(ShellNoticesTest, TheInactiveDistributorsLinkAddsTheLanguage) {

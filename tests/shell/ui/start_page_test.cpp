@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +15,7 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "../shell_fixture.h"
+#include "foundation/lang/translated_windows.h"
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/settings/user_data.h"
@@ -21,6 +25,7 @@
 #include "shell/ui/wnd_mail.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+#include "support/test_certificate.h"
 
 namespace shell {
 namespace {
@@ -92,6 +97,18 @@ class StartPageTest : public ::testing::Test {
     return page;
   }
   QStringList Messages() const { return foundation::MessageTexts(dialogs_); }
+  std::filesystem::path Resources() const { return installation_.Bin() / ".." / "recursos"; }
+  // A language file carrying every translated window in Catalan, and in Portuguese when asked,
+  // with the start page's "Abrir proyecto guardado" among its texts.
+  void WriteLanguageFile(bool portuguese, const std::string& startPage = "") const {
+    std::string text;
+    for (const std::string_view window : foundation::TranslatedWindows()) {
+      text += "[" + std::string(window) + "]\nCaption\tTítulo\tTítol" +
+              (portuguese ? "\tTítulo" : "") + "\n";
+      if (window == "TFrmNewOpen") text += startPage;
+    }
+    testsupport::WriteFileBytes(Resources() / "lang.sil", text);
+  }
   // The arguments of each sendMail the lab took.
   std::vector<nlohmann::json> Sent() const {
     std::vector<nlohmann::json> sent;
@@ -161,7 +178,9 @@ TEST_F(StartPageTest, OfflineTheLogoShowsAndTheMailboxesAreOff) {
   }
 }
 
-TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfThePage) {
+// Offline, the logo takes 70 % of the main area beside the navigation pane, centred there: it
+// never covers the categories.
+TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfTheMainArea) {
   online_ = false;
   const std::filesystem::path folder = installation_.Bin() / ".." / "recursos" / "principal";
   std::filesystem::create_directories(folder);
@@ -170,13 +189,27 @@ TEST_F(StartPageTest, TheLogoIsFittedRightAlignedIntoSeventyPercentOfThePage) {
   ASSERT_TRUE(logo.save(QString::fromStdString((folder / "logo.png").string())));
   const auto page = Page();
   page->resize(1000, 640);
+  // As the controller does it: prepared, then shown; the first layout fits the logo.
   page->Initialize(false);
-  const QImage shown = Child<QLabel>(*page, "ImgLogo")->pixmap().toImage();
-  ASSERT_EQ(shown.size(), QSize(700, 448));
-  EXPECT_EQ(qAlpha(shown.pixel(0, 224)), 0) << "left of the picture: transparent";
-  EXPECT_EQ(shown.pixel(699, 224), QColor(Qt::darkBlue).rgb()) << "the picture ends at the right";
-  EXPECT_EQ(shown.pixel(700 - 224, 224), QColor(Qt::darkBlue).rgb()) << "224 wide, 448 high";
-  EXPECT_EQ(qAlpha(shown.pixel(700 - 226, 224)), 0);
+  page->show();
+  QCoreApplication::processEvents();
+  const QWidget* area = Child<QWidget>(*page, "PMain");
+  const QLabel* shown = Child<QLabel>(*page, "ImgLogo");
+  const auto inPage = [&](const QWidget* widget) {
+    return QRect(widget->mapTo(page.get(), QPoint(0, 0)), widget->size());
+  };
+  const QSize box(int(std::lround(area->width() * 0.7)), int(std::lround(area->height() * 0.7)));
+  EXPECT_EQ(shown->size(), box);
+  EXPECT_EQ(inPage(shown).center(), inPage(area).center());
+  EXPECT_FALSE(inPage(shown).intersects(inPage(Child<QWidget>(*page, "SBCategories"))));
+  const QImage picture = shown->pixmap().toImage();
+  ASSERT_EQ(picture.size(), box);
+  const int y = box.height() / 2, wide = box.height() / 2;
+  EXPECT_EQ(qAlpha(picture.pixel(0, y)), 0) << "left of the picture: transparent";
+  EXPECT_EQ(picture.pixel(box.width() - 1, y), QColor(Qt::darkBlue).rgb()) << "ends at the right";
+  EXPECT_EQ(picture.pixel(box.width() - wide, y), QColor(Qt::darkBlue).rgb()) << "half as wide";
+  EXPECT_EQ(qAlpha(picture.pixel(box.width() - wide - 2, y)), 0);
+  page->hide();
 }
 
 TEST_F(StartPageTest, ALogoThatCannotBeDecodedEndsTheProgram) {
@@ -253,9 +286,9 @@ TEST_F(StartPageTest, TheProfessionalDistributorLogsInAtCreationAndLinksCarryThe
 }
 
 TEST_F(StartPageTest, ALanguageButtonSwitchesThePageAndTheCategories) {
-  testsupport::WriteFileBytes(installation_.Bin() / ".." / "recursos" / "lang.sil",
-                              "[TFrmNewOpen]\nBOpen\tAbrir proyecto guardado\tObrir projecte "
-                              "desat\tAbrir projeto guardado\n");
+  WriteLanguageFile(true,
+                    "BOpen\tAbrir proyecto guardado\tObrir projecte desat\tAbrir projeto "
+                    "guardado\n");
   edition_ = "QUIRN";
   const auto page = Page();
   page->Initialize(false);
@@ -322,7 +355,9 @@ TEST_F(StartPageTest, WithoutDistributorOrServerTheProgramEnds) {
   EXPECT_EQ(quits_, 1);
 }
 
+// With a language file that carries every translated window in Catalan and Portuguese.
 TEST_F(StartPageTest, TheLanguageButtonsFollowTheEdition) {
+  WriteLanguageFile(true);
   for (const char* edition : {"QUIRN", "TOVEL", ""}) {
     edition_ = edition;
     const auto page = Page();
@@ -332,6 +367,26 @@ TEST_F(StartPageTest, TheLanguageButtonsFollowTheEdition) {
     EXPECT_EQ(Child<QPushButton>(*page, "BPt")->isVisibleTo(page.get()), quirn) << edition;
     EXPECT_EQ(Child<QPushButton>(*page, "BMemvia")->isVisibleTo(page.get()), quirn) << edition;
   }
+}
+
+// Only a language the installation's file has for every window is offered: the sample's file,
+// which carries a few windows only, offers none; with Catalan alone, Spanish and Catalan.
+TEST_F(StartPageTest, OnlyTheLanguagesTheInstallationHasAreOffered) {
+  edition_ = "QUIRN";
+  const auto shown = [&](const char* button) {
+    const auto page = Page();
+    return Child<QPushButton>(*page, button)->isVisibleTo(page.get());
+  };
+  std::filesystem::copy_file(
+      std::filesystem::path(PB_SOURCE_DIR) / "resources" / "recursos" / "lang.sil",
+      Resources() / "lang.sil");
+  for (const char* button : {"BEsp", "BCat", "BPt"}) EXPECT_FALSE(shown(button)) << button;
+  WriteLanguageFile(false);
+  EXPECT_TRUE(shown("BEsp"));
+  EXPECT_TRUE(shown("BCat"));
+  EXPECT_FALSE(shown("BPt"));
+  std::filesystem::remove(Resources() / "lang.sil");
+  for (const char* button : {"BEsp", "BCat", "BPt"}) EXPECT_FALSE(shown(button)) << button;
 }
 
 TEST_F(StartPageTest, TheManualThatIsNotThereIsTold) {
@@ -374,6 +429,33 @@ TEST_F(StartPageTest, TheContactMailGoesToTheDistributorsAddress) {
   EXPECT_EQ(sent[0]["subject"], "Buzón de contacto photobook");
   EXPECT_EQ(sent[0]["body"], "Hola\r\n\r\nAna\r\n600");
   EXPECT_EQ(page->MailWindow().windowTitle(), QStringLiteral("Envio al buzón de contacto"));
+}
+
+// An installation on https: the mailbox's service and the customer area's address (which
+// carries the password) take its scheme; the stand-in serves TLS only.
+TEST_F(StartPageTest, OverHttpsTheMailboxAndTheCustomerAreaTakeTheInstallationsScheme) {
+  const testsupport::TestCertificate certificate;
+  testsupport::LabsimOptions options = Options();
+  options.tls_cert = certificate.Certificate();
+  options.tls_key = certificate.Key();
+  const testsupport::LabsimServer lab(options);
+  std::string connect = testsupport::ReadFileBytes(installation_.Bin() / "connect.cfg");
+  connect.replace(
+      connect.find("[SOAP]\r\n"), 8,
+      "[SOAP]\r\nSCHEME=https://\r\nCAFILE=" + certificate.Certificate().string() + "\r\n");
+  testsupport::WriteFileBytes(installation_.Bin() / "connect.cfg", connect);
+  foundation::TUserData::ForInstallation().WriteLogin("ana@lab.example", "s3cr&t");
+  loggedIn_ = true;
+  const auto page = std::make_unique<TFrmNewOpen>(Services());
+  page->SetServiceData({lab.HostPort()}, "/dbinterface.asmx", "2051", "c9");
+  page->Initialize(false);
+  AnswerMail({"Ana", "600", "ana@lab.example", "Hola"});
+  dialogs_.AnswerMessage(QMessageBox::Ok);
+  Child<QPushButton>(*page, "L2")->click();
+  EXPECT_EQ(Messages(), QStringList{QStringLiteral("El E-mail se ha enviado correctamente")});
+  Child<QPushButton>(*page, "JvXPButton1")->click();
+  ASSERT_EQ(opened_.size(), 1u);
+  EXPECT_TRUE(opened_[0].starts_with("https://127.0.0.1:8089/pay/?eml=")) << "not the password";
 }
 
 TEST_F(StartPageTest, TheRequiredFieldsOfTheContactMailAreAskedFor) {

@@ -79,8 +79,7 @@ TEST_F(WizardControllerTest, StartShowsTheCategoriesOfTheServiceAndShrinksTheSpl
   EXPECT_EQ(fakes_.startPage.categories[0].ImagePath,
             (user_.path() / "app" / "MAIN_CATEGORIES" / "cat_albumes.png").string());
   EXPECT_TRUE(fakes_.startPage.categories[2].Link);
-  EXPECT_EQ(fakes_.startPage.categories[2].Url,
-            "http://127.0.0.1:8089/pay/movil?id_distribuidor=2051");
+  EXPECT_EQ(fakes_.startPage.categories[2].Url, lab.BaseUrl() + "/pay/movil?id_distribuidor=2051");
   EXPECT_TRUE(fs::exists(user_.path() / "app" / "MAIN_CATEGORIES" / "cat_albumes.png"))
       << "a missing category picture is fetched";
   EXPECT_TRUE(fakes_.events.Has("manual service 1 2051")) << "the empty IP2 is skipped";
@@ -115,9 +114,9 @@ TEST_F(WizardControllerTest, ANewVersionStopsTheStartUnlessTheUserGoesOn) {
   WriteConnect(lab, "2077");
   version_ = "v.0.1.0";
   Controller()->Start("");
-  EXPECT_TRUE(fakes_.events.Has(
-      "new version http://127.0.0.1:8089/pay/descargas/photobook-0.2.0-setup.run 279 "
-      "mandatory"));
+  EXPECT_TRUE(fakes_.events.Has("new version " + lab.BaseUrl() +
+                                "/pay/descargas/photobook-0.2.0-setup.run 279 mandatory"))
+      << testing::PrintToString(fakes_.events.list);
   EXPECT_TRUE(fakes_.events.Has("quit"));
   EXPECT_FALSE(fakes_.events.Has("start page")) << "the start page is not shown";
   EXPECT_FALSE(fakes_.events.Has("shrink splash"));
@@ -134,7 +133,9 @@ TEST_F(WizardControllerTest, TheBatchModeAsksNoWebService) {
   const fs::path scan = user_.path() / "scan";
   fs::create_directories(scan / "Calendarios");
   fs::create_directories(scan / "Posters");
-  WriteConnect(lab, "2051", "ON=1\r\nDIRSCAN=" + scan.string() + "\r\n");
+  WriteConnect(lab, "2051",
+               "ON=1\r\nDIRSCAN=" + scan.string() +
+                   "\r\nDIROUTPUT=" + (user_.path() / "salida").string() + "\r\n");
   const auto controller = Controller();
   controller->Start("");
   ASSERT_EQ(fakes_.startPage.categories.size(), 2u);
@@ -148,11 +149,39 @@ TEST_F(WizardControllerTest, TheBatchModeAsksNoWebService) {
   EXPECT_EQ(Operations(lab), std::vector<std::string>{"GET /"}) << "only the server probe";
 
   fakes_.events.list.clear();
+  fakes_.editor.project = "/p/boda.nvc2";
   bool allow = false;
   fakes_.editor.OnExit(2, allow);
   EXPECT_TRUE(allow);
-  EXPECT_EQ(fakes_.events.list, std::vector<std::string>{"start page"})
-      << "an order in the batch mode writes nothing and returns to the start page";
+  EXPECT_EQ(fakes_.events.list,
+            (std::vector<std::string>{"pdf " + (user_.path() / "salida" / "boda.pdf").string(),
+                                      "close document", "hide editor", "start page"}))
+      << "an order in the batch mode is written to the output folder, and the editor goes";
+  EXPECT_TRUE(fs::is_directory(user_.path() / "salida"));
+
+  // A format the program does not write, or a failed write, is told; the start page returns.
+  const struct {
+    const char* format;
+    const char* error;
+    const char* told;
+  } cases[] = {{"TIFF", "", "error: Formato de salida no disponible: TIFF"},
+               {"pdf", "disco lleno", "error: No se pudo escribir la salida del pedido "}};
+  for (const auto& c : cases) {
+    WriteConnect(lab, "2051",
+                 std::string("ON=1\r\nFORMAT=") + c.format + "\r\nDIRSCAN=" + scan.string() +
+                     "\r\nDIROUTPUT=" + (user_.path() / "salida").string() + "\r\n");
+    const auto again = Controller();
+    again->Start("");
+    fakes_.editor.pdfError = c.error;
+    fakes_.events.list.clear();
+    fakes_.editor.OnExit(2, allow);
+    ASSERT_FALSE(fakes_.events.list.empty());
+    bool told = false;
+    for (const std::string& event : fakes_.events.list) told |= event.starts_with(c.told);
+    EXPECT_TRUE(told) << c.format << ": " << testing::PrintToString(fakes_.events.list);
+    EXPECT_EQ(fakes_.events.list.back(), "start page") << c.format;
+  }
+  fakes_.editor.pdfError.clear();
 }
 
 TEST_F(WizardControllerTest, WithoutCategoriesTheProgramEnds) {
@@ -271,7 +300,7 @@ TEST_F(WizardControllerTest, CallbackCodesLeadFromWindowToWindow) {
     EXPECT_EQ(fakes_.events.list, c.expected) << c.name;
   }
   EXPECT_EQ(fakes_.editor.mode, TEditorOpenMode::AutomaticAlbum);
-  EXPECT_EQ(fakes_.editor.urls[0], "http://127.0.0.1:8089/recursos/cliparts/");
+  EXPECT_EQ(fakes_.editor.urls[0], lab.BaseUrl() + "/recursos/cliparts/");
 }
 
 TEST_F(WizardControllerTest, EditorExitCodes) {

@@ -142,6 +142,10 @@ class FakeEditor : public IEditorWindow {
   void CloseDocument() override { events.Add("close document"); }
   std::filesystem::path CurrentProjectFile() const override { return project; }
   bool CopiedFirst() const override { return copiedFirst; }
+  void WritePdf(const std::filesystem::path& file) override {
+    events.Add("pdf " + file.string());
+    if (!pdfError.empty()) throw std::runtime_error(pdfError);
+  }
   WizardEvents& events;
   std::filesystem::path project;
   TEditorOpenMode mode = TEditorOpenMode::NewAlbum;
@@ -150,6 +154,7 @@ class FakeEditor : public IEditorWindow {
   // editor's options panel would.
   std::string chosenId, chosenCode;
   std::string openError;
+  std::string pdfError;
   bool templatePresent = true;
   bool copiedFirst = false;
 };
@@ -217,8 +222,8 @@ class FakeNewVersion : public INewVersionPrompt {
 class FakeManual : public IManualService {
  public:
   explicit FakeManual(WizardEvents& e) : events(e) {}
-  void SetManualService(const std::vector<std::string>& servers, const std::string&,
-                        const std::string& distributor) override {
+  void SetManualService(const std::string&, const std::vector<std::string>& servers,
+                        const std::string&, const std::string& distributor) override {
     events.Add("manual service " + std::to_string(servers.size()) + " " + distributor);
   }
   bool OpenManual(bool) override { return false; }

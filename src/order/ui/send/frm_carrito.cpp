@@ -1,8 +1,10 @@
 #include "order/ui/send/frm_carrito.h"
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QVBoxLayout>
 
 #include "foundation/ui/dialog_runner.h"
@@ -38,6 +40,10 @@ Tfrmcarrito::Tfrmcarrito()
 
 int Tfrmcarrito::ShowBasket() {
   FPay->setChecked(true);
+  // Centred on the screen at every showing, the first as any later one.
+  adjustSize();
+  if (const QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
   foundation::DialogRunner().ExecModal(*this);
   return FPay->isChecked() ? kPay : kContinue;
 }

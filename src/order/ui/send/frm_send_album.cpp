@@ -27,6 +27,7 @@
 #include "order/ui/send/frm_error_virtual.h"
 #include "order/ui/send/frm_reg_confitions.h"
 #include "packages/package.h"
+#include "packages/resource_package.h"
 #include "platform/unhandled.h"
 
 namespace order {
@@ -51,6 +52,19 @@ QWidget* Page(const char* name, const QString& caption, QLayout*& body) {
 
 QPushButton* Button(const char* name, const QString& text) {
   return NamedControl(new QPushButton(text), name);
+}
+
+// The page's buttons at its foot: the others at the left, "Anterior" and "Siguiente" at the
+// right, so that "Siguiente" is at the same place on every page.
+void Navigation(QLayout* body, std::initializer_list<QPushButton*> left,
+                std::initializer_list<QPushButton*> right) {
+  auto* column = static_cast<QVBoxLayout*>(body);
+  column->addStretch(1);
+  auto* row = new QHBoxLayout;
+  for (QPushButton* button : left) row->addWidget(button);
+  row->addStretch(1);
+  for (QPushButton* button : right) row->addWidget(button);
+  column->addLayout(row);
 }
 
 }  // namespace
@@ -155,6 +169,17 @@ TfrmSendAlbum::TfrmSendAlbum(std::filesystem::path connectFile, foundation::TUse
               {"IDS_183", "¿Desea cancelar el envio?"},
               {"IDS_185", "Preparando página "},
               {"IDS_211", "Generando previsualización"},
+              // The web channel's instructions around their designed second line.
+              {"IDS_88", "pedido"},
+              {"IDS_214", "1- Pulsa \"Generar pedido\": "},
+              {"IDS_215", "se grabará en tu escritorio el fichero \""},
+              {"IDS_217", "3- En esa página, "},
+              {"IDS_218", "pulsa \"Examinar\", "},
+              {"IDS_219", "selecciona en tu escritorio "},
+              {"IDS_220", "el fichero \"pedido"},
+              {"IDS_221", "\" y pulsa \"Enviar\""},
+              {"IDS_222", " para hacernos llegar tu pedido."},
+              {"UploadPageNotOpened", "No se pudo abrir la página web del envío:"},
           })),
       FPages(NamedControl(new QStackedWidget(this), "Pager")),
       FAction(FModel, *this, *this) {
@@ -208,7 +233,7 @@ QWidget* TfrmSendAlbum::ChannelPage() {
   copies->addWidget(new QLabel(QStringLiteral("unidades")));
   static_cast<QVBoxLayout*>(body)->addLayout(copies);
   QPushButton* next = Button("BNext", QStringLiteral("Siguiente"));
-  body->addWidget(next);
+  Navigation(body, {}, {next});
   connect(next, &QPushButton::clicked, this,
           [this] { platform::RunGuarded("TfrmSendAlbum.BNextClick", [&] { ChannelNext(); }); });
   return page;
@@ -224,8 +249,7 @@ QWidget* TfrmSendAlbum::ChoicePage() {
   body->addWidget(FNou);
   FChoiceNext = Button("BNextTria", QStringLiteral("Siguiente"));
   QPushButton* prior = Button("BPriorTria", QStringLiteral("Anterior"));
-  body->addWidget(FChoiceNext);
-  body->addWidget(prior);
+  Navigation(body, {}, {prior, FChoiceNext});
   for (QRadioButton* radio : {FRegistrat, FNou})
     connect(radio, &QRadioButton::toggled, this, [this] { FChoiceNext->setEnabled(true); });
   connect(FChoiceNext, &QPushButton::clicked, this,
@@ -259,7 +283,10 @@ QWidget* TfrmSendAlbum::LoginPage() {
   QPushButton* next = Button("BNextLogin", QStringLiteral("Siguiente"));
   QPushButton* prior = Button("BPriorLogin", QStringLiteral("Anterior"));
   FForgot = Button("BForgot", QStringLiteral("He olvidado mi contraseña"));
-  for (QPushButton* button : {next, prior, FForgot}) body->addWidget(button);
+  // The reminder stays beside the fields, away from where "Siguiente" is on every page.
+  body->addWidget(FForgot);
+  body->setAlignment(FForgot, Qt::AlignLeft);
+  Navigation(body, {}, {prior, next});
   const auto login = [this] { platform::RunGuarded("TfrmSendAlbum.Login", [&] { LoginNext(); }); };
   connect(next, &QPushButton::clicked, this, login);
   connect(FMail, &QLineEdit::returnPressed, this, login);
@@ -310,7 +337,7 @@ QWidget* TfrmSendAlbum::RegistrationPage() {
       Button("BVerCondiciones", QStringLiteral("Ver condiciones de uso"));
   QPushButton* prior = Button("BPriorReg", QStringLiteral("Anterior"));
   QPushButton* next = Button("BNextReg", QStringLiteral("Siguiente"));
-  for (QPushButton* button : {terms, prior, next}) body->addWidget(button);
+  Navigation(body, {terms}, {prior, next});
   connect(FPais, &QComboBox::currentIndexChanged, this, [this](int index) {
     FModel.Form.Countries.SelectCountry(index < 0 ? std::nullopt
                                                   : std::optional<size_t>(size_t(index)));
@@ -331,7 +358,9 @@ QWidget* TfrmSendAlbum::SendPage() {
   QWidget* page = Page("pnenviar", QStringLiteral("Envio del pedido"), body);
   FDirectPanel = NamedControl(new QWidget, "PClientObtingut");
   new QVBoxLayout(FDirectPanel);
-  FDirectPanel->layout()->addWidget(new QLabel(QStringLiteral("Su pedido está siendo enviado...")));
+  FSending =
+      NamedControl(new QLabel(QStringLiteral("Su pedido está siendo enviado...")), "LEnviando");
+  FDirectPanel->layout()->addWidget(FSending);
   FSend = Button("btnSend", QStringLiteral("Enviar"));
   FCancel = Button("BCancel", QStringLiteral("Cancelar"));
   ChannelPanel(FDirectPanel, TGauge::Main, TGauge::Secondary, FSend, FCancel);
@@ -340,11 +369,17 @@ QWidget* TfrmSendAlbum::SendPage() {
   FDirectPanel->layout()->addWidget(FSpeed);
   FWebPanel = NamedControl(new QWidget, "PEnvioWeb");
   new QVBoxLayout(FWebPanel);
-  auto* web = new QLabel(QStringLiteral(
-      "2- Al finalizar la grabación, aparecerá una página web donde deberás de validarte como "
-      "usuario o registrarte,  si no lo estás"));
-  web->setWordWrap(true);
-  FWebPanel->layout()->addWidget(web);
+  FWebFirst = NamedControl(new QLabel, "LWeb1");
+  auto* web = NamedControl(
+      new QLabel(QStringLiteral(
+          "2- Al finalizar la grabación, aparecerá una página web donde deberás de validarte como "
+          "usuario o registrarte,  si no lo estás")),
+      "LWeb2");
+  FWebThird = NamedControl(new QLabel, "LWeb3");
+  for (QLabel* line : {FWebFirst, web, FWebThird}) {
+    line->setWordWrap(true);
+    FWebPanel->layout()->addWidget(line);
+  }
   FSendWeb = Button("BtnSendWeb", QStringLiteral("Generar pedido"));
   FCancelWeb = Button("BCancelWeb", QStringLiteral("Cancelar"));
   ChannelPanel(FWebPanel, TGauge::Web, TGauge::WebSecondary, FSendWeb, FCancelWeb);
@@ -413,6 +448,10 @@ int TfrmSendAlbum::ShowSendDialog(bool directAllowed, bool selfRegistration, boo
   if (!directAllowed) FEnvioWeb->setChecked(true);
   FModel.ShowSendDialog(directAllowed, selfRegistration);
   FCopias->setValue(1);
+  // Each order starts on a clean send page: no gauges, speed or buttons of the last one.
+  ClearGauges();
+  ShowCancel(false);
+  EnableSend(true);
   setFixedHeight(kHeight);
   if (const QScreen* screen = QGuiApplication::primaryScreen())
     move(x(), screen->availableGeometry().center().y() - kHeight / 2);
@@ -427,10 +466,19 @@ void TfrmSendAlbum::OrderConfirmed(bool creditActive, const std::string& languag
   FOrderDone = true;
   const TAfterOrder next = TPaymentPage::Next(FModel.Distributor().AccessClientarea,
                                               FModel.DistributorId(), creditActive);
-  if (next == TAfterOrder::Basket && PaymentViewFactory &&
-      GetFrmCarrito().ShowBasket() == Tfrmcarrito::kPay) {
-    ShowPaymentPage(FModel.PaymentUrl(language, profCode));
-    return;
+  if (next == TAfterOrder::Basket && GetFrmCarrito().ShowBasket() == Tfrmcarrito::kPay) {
+    const std::string url = FModel.PaymentUrl(language, profCode);
+    if (PaymentViewFactory) {
+      ShowPaymentPage(url);
+      return;
+    }
+    // No embedded browser here: the desktop's shows the payment page.
+    try {
+      OpenUrl(url);
+    } catch (const std::exception&) {
+      // The address holds the customer's password: the notice does not repeat it.
+      Show({TNoticeKind::Warning, kPageNotShown});
+    }
   }
   done(1);
 }
@@ -544,6 +592,8 @@ void TfrmSendAlbum::EnableSend(bool enabled) {
 void TfrmSendAlbum::ShowCancel(bool cancel) {
   for (QPushButton* send : {FSend, FSendWeb}) send->setVisible(!cancel);
   for (QPushButton* button : {FCancel, FCancelWeb}) button->setVisible(cancel);
+  // Said only while the order is on its way.
+  FSending->setVisible(cancel);
 }
 
 void TfrmSendAlbum::ProcessMessages() { QCoreApplication::processEvents(); }
@@ -555,18 +605,34 @@ void TfrmSendAlbum::OrderConfirmed() {
 }
 
 void TfrmSendAlbum::OpenUploadPage(const std::string& url) {
-  if (OpenUrl) OpenUrl(url);
+  try {
+    OpenUrl(url);
+  } catch (const std::exception&) {
+    // The package is on the desktop; the customer can open the page by hand.
+    Show({TNoticeKind::Warning, 0, 0,
+          FTexts->Text("UploadPageNotOpened").toStdString() + "\r\n" + url});
+  }
 }
 
 void TfrmSendAlbum::CloseWindow(int modalResult) { done(modalResult); }
 
 void TfrmSendAlbum::ChannelNext() {
   if (FEnvioWeb->isChecked()) {
+    WriteWebInstructions();
     FModel.ChannelNextWeb();
     Refresh();
     return;
   }
   Continue(FModel.ChannelNext(FContext));
+}
+
+void TfrmSendAlbum::WriteWebInstructions() {
+  const QString extension = Q(packages::TNVB::GetCompiledExt());
+  FWebFirst->setText(FTexts->Text("IDS_214") + FTexts->Text("IDS_215") + FTexts->Text("IDS_88") +
+                     extension + QStringLiteral("\""));
+  FWebThird->setText(FTexts->Text("IDS_217") + FTexts->Text("IDS_218") + FTexts->Text("IDS_219") +
+                     FTexts->Text("IDS_220") + extension + FTexts->Text("IDS_221") +
+                     FTexts->Text("IDS_222"));
 }
 
 void TfrmSendAlbum::ChoiceNext() {

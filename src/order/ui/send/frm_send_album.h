@@ -47,7 +47,8 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs, private ISendActionV
   std::function<std::optional<TSendJob>()> SendJob;
   // Once per confirmed order: the controller's callback.
   std::function<void()> OnOrderSent;
-  // The desktop browser, for the web-page channel's upload page.
+  // The desktop browser, for the web-page channel's upload page and, where no embedded browser
+  // runs, the payment page; raises when the page cannot be opened.
   std::function<void(const std::string& url)> OpenUrl;
   // "Enviar" / "Generar pedido".
   void SendOrder();
@@ -100,6 +101,7 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs, private ISendActionV
   QWidget* ErrorPage();
   void ShowPaymentPage(const std::string& url);
   void ChannelNext();
+  void WriteWebInstructions();
   void ChoiceNext();
   void LoginNext();
   void RegisterNext();
@@ -116,6 +118,7 @@ class TfrmSendAlbum : public QDialog, private ISendDialogs, private ISendActionV
   QSpinBox* FCopias;
   QPushButton *FChoiceNext, *FForgot, *FTermsButton;
   QWidget *FDirectPanel, *FWebPanel;
+  QLabel *FSending, *FWebFirst, *FWebThird;
   struct TGaugeControls {
     QLabel* Text;
     QProgressBar* Bar;

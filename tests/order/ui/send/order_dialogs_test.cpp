@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 
 #include "../../../foundation/installation_fixture.h"
 #include "../../../foundation/ui/ui_test_app.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "order/ui/send/frm_amigo.h"
 #include "order/ui/send/frm_burn_ftp.h"
+#include "order/ui/send/frm_carrito.h"
 #include "order/ui/send/frm_confirma_compra.h"
 #include "order/ui/send/frm_error_virtual.h"
 #include "order/ui/send/frm_reg_confitions.h"
@@ -37,6 +40,24 @@ class OrderDialogsTest : public ::testing::Test {
 
   foundation::TScriptedDialogRunner dialogs_;
 };
+
+// The basket question sits in the middle of the screen at every showing, the second order's as
+// the first's, whatever became of the window in between.
+TEST_F(OrderDialogsTest, TheBasketIsCentredOnTheScreenEachTime) {
+  Tfrmcarrito& basket = GetFrmCarrito();
+  const QPoint centre = QGuiApplication::primaryScreen()->availableGeometry().center();
+  for (int order = 1; order <= 2; ++order) {
+    QPoint shownAt;
+    dialogs_.AnswerDialog([&](QDialog& dialog) {
+      shownAt = dialog.frameGeometry().center();
+      Child<QPushButton>(dialog, "BAceptar")->click();
+      return dialog.result();
+    });
+    EXPECT_EQ(basket.ShowBasket(), Tfrmcarrito::kPay) << order;
+    EXPECT_LE((shownAt - centre).manhattanLength(), 2) << order;
+    basket.move(0, 0);
+  }
+}
 
 TEST_F(OrderDialogsTest, ConfirmationPlacesItsWarningsAndGrows) {
   TFrmConfirmaCompra& window = GetFrmConfirmaCompra();

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QList>
+#include <QSslCertificate>
+#include <filesystem>
+
+class QWebEnginePage;
+
+namespace sources {
+
+// The embedded browser keeps a certificate store of its own, which knows nothing of the
+// certificate the installation trusts for its lab (connect.cfg [SOAP] CAFILE). A page whose
+// server presents exactly one of those is let through; every other certificate error stays
+// refused.
+//
+//   TInstallationCertificates::Accept(*view->page());
+class TInstallationCertificates {
+ public:
+  // Whether the chain's own certificate (its first) is one of the PEM file's.
+  static bool Trusted(const QList<QSslCertificate>& chain, const std::filesystem::path& pemFile);
+  // Accepts the certificate errors of the page's loads that Trusted() lets through, against
+  // the installation's file as it is at the time of the error.
+  static void Accept(QWebEnginePage& page);
+};
+
+}  // namespace sources

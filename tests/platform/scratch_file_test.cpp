@@ -1,0 +1,52 @@
+#include "platform/scratch_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/file_ops.h"
+#include "support/failing_file_ops.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The file is written whole, over an earlier one too, and nothing else is left in its folder.
+TEST(ScratchFile, WritesTheWholeFileAndLeavesNothingElse) {
+  testsupport::TempDir dir;
+  const fs::path file = dir / "0B.bmp";
+  platform::WriteScratchFile(file, "first");
+  platform::WriteScratchFile(file, "second copy");
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "second copy");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+// Each operation fails in turn: the error comes out, the earlier file stays as it was and no
+// temporary file is left behind.
+TEST(ScratchFile, AFailedOperationLeavesTheEarlierFileAndNoTemporary) {
+  testsupport::TempDir dir;
+  const fs::path file = dir / "0B.bmp";
+  platform::WriteScratchFile(file, "first");
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    bool thrown = false;
+    {
+      platform::TScopedFileOps scope(failing);
+      try {
+        platform::WriteScratchFile(file, "second copy");
+      } catch (const platform::EFileWriteError&) {
+        thrown = true;
+      }
+    }
+    if (!failing.Failed()) break;
+    EXPECT_TRUE(thrown) << n;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "first") << n;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1) << n;
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "second copy");
+}
+
+}  // namespace
