@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -44,12 +45,16 @@
 #include "editor/ui/form_doc_he2.h"
 #include "editor/ui/frame_bitmap_he.h"
 #include "editor/ui/frame_select_color.h"
+#include "editor/ui/resource_tabs_panel.h"
+#include "editor/window/resource_wait.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
 #include "platform/date_time.h"
+#include "platform/queued_dispatcher.h"
+#include "sources/sources_test_support.h"
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -62,8 +67,11 @@ constexpr QSize kScreen(1024, 768);
 class PropertyFrameWindow : public editortest::FacadeFixture {
  protected:
   PropertyFrameWindow() {
+    // One background, so that the backgrounds tab is offered off the cover.
+    sources::WritePicture(dir_ / "azul.png", 40, 30);
     const fs::path templateFile =
-        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"});
+        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"},
+                     {{"fondos/low/azul.png", testsupport::ReadFileBytes(dir_ / "azul.png")}});
     editor::TLoadRequest request;
     request.Kind = editor::TLoadKind::NewAlbum;
     request.File = templateFile;
@@ -272,6 +280,9 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
   }
 
   QApplication& app_ = foundation::App();
+  // The resource browsers load on threads that hand their results to this queue.
+  platform::TQueuedDispatcher Dispatcher;
+  platform::TScopedDispatcher Scoped{Dispatcher};
   editor::TFormDocHE2 window{Facade};
   album::TDocument* album = nullptr;
 };
@@ -527,6 +538,13 @@ TEST_F(PropertyFrameWindow, SpellingWithoutADictionarySaysTheCheckerCouldNotStar
 TEST_F(PropertyFrameWindow, TheBackgroundsTabShowsItsColourFrameAboveTheThumbnails) {
   auto* pager = foundation::Child<QTabWidget>(window, "pgtemplates");
   QWidget* tab = foundation::Child<QWidget>(window, "tsfondos");
+  // The tab follows the page the window shows once its browser has loaded.
+  editor::TResourceWait& wait = window.ResourceTabs().Wait();
+  ASSERT_TRUE(Dispatcher.ProcessUntil(
+      [&] { return wait.Loaded(editor::TBrowserKind::Backgrounds); }, std::chrono::seconds(20)));
+  controltest::ClickOn(*foundation::Child<QWidget>(window, "btnnext"));
+  Settle();
+  ASSERT_TRUE(pager->isTabVisible(pager->indexOf(tab))) << "offered off the cover";
   controltest::ClickOn(*pager->tabBar(), pager->tabBar()->tabRect(pager->indexOf(tab)).center());
   Settle();
   ASSERT_EQ(pager->currentWidget(), tab);
