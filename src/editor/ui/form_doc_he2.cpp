@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolBar>
@@ -74,6 +75,8 @@ std::vector<std::string> TFormDocHE2::ProgramArguments() {
 }
 
 TFormDocHE2::~TFormDocHE2() {
+  // The window goes with the program: the explorer keeps how the user left it.
+  platform::RunGuarded("TFormDocHE2.Destroy", [this] { FResourceTabs->Explorer().SaveSettings(); });
   // The album must not outlive the panel that shows it.
   platform::RunGuarded("TFormDocHE2.Destroy", [this] { FModel->CloseDocument(); });
   FPageList->SetPages(nullptr);
@@ -136,6 +139,9 @@ void TFormDocHE2::BuildPanels() {
   column->addWidget(FNavigation);
   FEdition = new QWidget(splitter);
   FEdition->setObjectName(QStringLiteral("Edición"));
+  (new QVBoxLayout(FEdition))->setContentsMargins(0, 0, 0, 0);
+  // The page takes the room the panels leave.
+  splitter->setStretchFactor(splitter->indexOf(centre), 1);
   setCentralWidget(splitter);
 }
 
@@ -234,6 +240,12 @@ void TFormDocHE2::SetTitle(const std::string& name, const std::string& productTe
   const QString shown = metrics.elidedText(QString::fromStdString(" " + name).left(kTitleMeasured),
                                            Qt::ElideMiddle, room);
   setWindowTitle(version + shown + product);
+}
+
+void TFormDocHE2::ShowWindow() {
+  // Without a window manager a maximised window keeps its own size: it takes the screen itself.
+  if (const QScreen* shown = screen()) setGeometry(shown->availableGeometry());
+  showMaximized();
 }
 
 void TFormDocHE2::SetSaveButtonVisible(bool visible) { FSaveButton->setVisible(visible); }

@@ -62,7 +62,7 @@ class TFormDocHE2 : public QMainWindow, public IEditorWindowView {
   void SetWindowEnabled(bool enabled) override { setEnabled(enabled); }
   bool WindowEnabled() const override { return isEnabled(); }
   // The album needs the whole screen.
-  void ShowWindow() override { showMaximized(); }
+  void ShowWindow() override;
   void HideWindow() override { hide(); }
   void SetTitle(const std::string& name, const std::string& productText) override;
   void SetSaveButtonVisible(bool visible) override;

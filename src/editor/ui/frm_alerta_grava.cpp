@@ -8,6 +8,9 @@
 
 #include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/linked_translator.h"
+#include "foundation/ui/skin_data_loader.h"
+#include "platform/unhandled.h"
 
 namespace editor {
 
@@ -23,6 +26,7 @@ TFrmAlertaGrava::TFrmAlertaGrava() {
   auto* text = new QLabel(
       QStringLiteral("Hace 15 minutos que no guardas tu proyecto. Se aconseja que lo hagas ahora"),
       this);
+  text->setObjectName(QStringLiteral("Label1"));
   text->setWordWrap(true);
   layout->addWidget(text);
   FNoMore = new QCheckBox(QStringLiteral("No volver a mostrar advertencia"), this);
@@ -38,6 +42,13 @@ TFrmAlertaGrava::TFrmAlertaGrava() {
   layout->addLayout(buttons);
   connect(save, &QPushButton::clicked, this, &QDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  siLangLinked1 = new foundation::TLinkedTranslator(*this, "TFrmAlertaGrava");
+  foundation::TSkinDataLoader::ApplySkin(*this);
+}
+
+void TFrmAlertaGrava::showEvent(QShowEvent* event) {
+  platform::RunGuarded("TFrmAlertaGrava.FormShow", [this] { siLangLinked1->FollowUserLanguage(); });
+  QDialog::showEvent(event);
 }
 
 bool TFrmAlertaGrava::MustShow() const {

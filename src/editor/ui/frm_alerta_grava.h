@@ -6,10 +6,15 @@
 
 class QCheckBox;
 
+namespace foundation {
+class TLinkedTranslator;
+}
+
 namespace editor {
 
 // "Información": the save reminder's advice with "Guardar ahora", "Cancelar" and "No volver a
-// mostrar advertencia", whose tick holds for the rest of the run.
+// mostrar advertencia", whose tick holds for the rest of the run; each showing speaks the
+// user's language.
 class TFrmAlertaGrava : public QDialog, public ISaveAlert {
   Q_OBJECT
 
@@ -20,9 +25,13 @@ class TFrmAlertaGrava : public QDialog, public ISaveAlert {
   bool Visible() const override { return isVisible(); }
   bool AskSaveNow() override;
 
+ protected:
+  void showEvent(QShowEvent* event) override;
+
  private:
   TFrmAlertaGrava();
   QCheckBox* FNoMore;
+  foundation::TLinkedTranslator* siLangLinked1;
 };
 
 }  // namespace editor

@@ -11,7 +11,10 @@
 #include "editor/ui/frame_select_color.h"
 #include "editor/ui/options_tab.h"
 #include "editor/ui/templates_tab.h"
+#include "editor/ui/toolbox_pictures.h"
 #include "editor/ui/web_photo_tabs.h"
+#include "editor/view/editor_window_texts.h"
+#include "editor/window/resource_tab_rules.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/util/folder_helpers.h"
 #include "packages/project_package.h"
@@ -35,12 +38,11 @@ namespace {
 
 constexpr int kButtonWidth = 49;
 constexpr int kButtonHeight = 38;
-constexpr platform::TColor32 kButtonFace = 0xFFE0E0E0u;
 
-platform::TBitmap32 ButtonPicture() {
-  platform::TBitmap32 picture(kButtonWidth, kButtonHeight);
-  picture.Clear(kButtonFace);
-  return picture;
+std::unique_ptr<sources::TDragButton> TextButton(TToolboxKind picture,
+                                                 sources::TDragText::TTextKind kind) {
+  return std::make_unique<sources::TDragText>(ToolboxPicture(picture), kButtonWidth, kButtonHeight,
+                                              kind);
 }
 
 }  // namespace
@@ -111,6 +113,7 @@ void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
   };
   FExplorerView = new sources::TFrameExplorerImas2View(*FExplorer, &tab);
   tab.layout()->addWidget(FExplorerView);
+  FExplorerView->LoadSettings();
   sources::TThumbnailView* view = FExplorerView->FrameEntradaSingle1;
   view->OnStartDrag = [view](sources::TThumbnailViewer& viewer) {
     sources::StartViewerDrag(view, viewer);
@@ -187,27 +190,33 @@ void TResourceTabsPanel::BuildToolbox(QWidget& tab) {
   TButton buttons[] = {
       {"LTexteMulti",
        "Arrastra el botón sobre la página para añadir una nueva caja de texto multilínea",
-       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
-                                            sources::TDragText::tkMemo)},
+       TextButton(TToolboxKind::MultiLineText, sources::TDragText::tkMemo)},
       {"LtexteDef",
        "Arrastra el botón sobre la página para añadir una nueva caja de texto deformable",
-       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
-                                            sources::TDragText::tkCurved)},
+       TextButton(TToolboxKind::CurvedText, sources::TDragText::tkCurved)},
       {"LTexteBubble", "Arrastra el botón sobre la página para añadir un nuevo bocadillo de texto",
-       std::make_unique<sources::TDragText>(ButtonPicture(), kButtonWidth, kButtonHeight,
-                                            sources::TDragText::tkBubble)},
+       TextButton(TToolboxKind::SpeechBubble, sources::TDragText::tkBubble)},
       {"LIma", "Arrastra el botón sobre la página para añadir una nueva caja de imagen",
-       std::make_unique<sources::TDragIma>(ButtonPicture(), kButtonWidth, kButtonHeight)},
+       std::make_unique<sources::TDragIma>(ToolboxPicture(TToolboxKind::PictureBox), kButtonWidth,
+                                           kButtonHeight)},
   };
+  // The picture box's label and button are the panel PIma, which some albums do without.
+  FToolbox = &tab;
+  FPictureBox = new QWidget(&tab);
+  FPictureBox->setObjectName(QStringLiteral("PIma"));
+  (new QVBoxLayout(FPictureBox))->setContentsMargins(0, 0, 0, 0);
   for (TButton& button : buttons) {
-    auto* label = new QLabel(QString::fromUtf8(button.text), &tab);
+    const bool pictureBox = &button == &buttons[std::size(buttons) - 1];
+    QWidget& panel = pictureBox ? *FPictureBox : tab;
+    auto* label = new QLabel(QString::fromUtf8(button.text), &panel);
     label->setObjectName(QString::fromUtf8(button.label));
     label->setWordWrap(true);
-    tab.layout()->addWidget(label);
-    auto* view = new sources::TDragButtonView(&tab, std::move(button.model));
-    tab.layout()->addWidget(view);
-    tab.layout()->setAlignment(view, Qt::AlignHCenter);
+    panel.layout()->addWidget(label);
+    auto* view = new sources::TDragButtonView(&panel, std::move(button.model));
+    panel.layout()->addWidget(view);
+    panel.layout()->setAlignment(view, Qt::AlignHCenter);
   }
+  tab.layout()->addWidget(FPictureBox);
   static_cast<QVBoxLayout*>(tab.layout())->addStretch();
 }
 
@@ -252,13 +261,37 @@ void TResourceTabsPanel::BindDocument(album::TDocument& document, bool savedProj
 void TResourceTabsPanel::FollowPages(album::TDocument& document) {
   document.OnPagesChanged = [this, shown = document.OnPagesChanged](album::TDocument* sender) {
     if (shown) shown(sender);
-    TemplatesFollowPage();
+    ShowTabsForPage();
+    if (FWait.Loaded(TBrowserKind::Templates) && FWait.Loaded(TBrowserKind::UserTemplates))
+      FTemplatesTab->PagesChanged();
   };
 }
 
-void TResourceTabsPanel::TemplatesFollowPage() {
-  if (FWait.Loaded(TBrowserKind::Templates) && FWait.Loaded(TBrowserKind::UserTemplates))
-    FTemplatesTab->PagesChanged();
+void TResourceTabsPanel::ShowTabsForPage() {
+  if (!FDocument) return;
+  const TResourceTabsShown shown = TResourceTabsShown::For(*FDocument, FWait);
+  const QWidget* active = FPager.currentWidget();
+  FPager.setTabVisible(FPager.indexOf(FCovers), shown.Covers);
+  FPager.setTabVisible(FPager.indexOf(FTemplates), shown.Templates);
+  FPager.setTabVisible(FPager.indexOf(FBackgrounds), shown.Backgrounds);
+  FColourFrame->setVisible(shown.Backgrounds);
+  if (shown.PictureBox) {
+    FPictureBox->setVisible(*shown.PictureBox);
+    FPager.setTabText(
+        FPager.indexOf(FToolbox),
+        QString::fromStdString(EditorWindowText(*shown.PictureBox ? "IDS_162" : "IDS_163")));
+  }
+  if (!FPager.isTabVisible(FPager.indexOf(active))) ShowAnotherTab();
+}
+
+// A tab the page hid gives way to the covers on a cover, else the page templates, else the
+// first tab shown.
+void TResourceTabsPanel::ShowAnotherTab() {
+  const album::TPage* page = FDocument ? FDocument->GetCurrentPage() : nullptr;
+  const int preferred = FPager.indexOf(page && page->IsCover() ? FCovers : FTemplates);
+  if (FPager.isTabVisible(preferred)) return FPager.setCurrentIndex(preferred);
+  for (int i = 0; i < FPager.count(); ++i)
+    if (FPager.isTabVisible(i)) return FPager.setCurrentIndex(i);
 }
 
 void TResourceTabsPanel::ReleaseDocument(album::TDocument& document) {
@@ -335,6 +368,7 @@ bool TResourceTabsPanel::FirstPageIsCover() const {
 
 void TResourceTabsPanel::PagesChanged() {
   if (OnPagesChanged) OnPagesChanged();
+  ShowTabsForPage();
   FTemplatesTab->PagesChanged();
 }
 

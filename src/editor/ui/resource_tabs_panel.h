@@ -93,7 +93,9 @@ class TResourceTabsPanel : public QObject, private IResourceWaitView {
   QWidget& PageOf(TBrowserKind kind) const;
   QWidget& HostOf(TBrowserKind kind, sources::TFrameEntradaSingle& browser);
   void SetupPhotoViewer(sources::TThumbnailViewer& viewer);
-  void TemplatesFollowPage();
+  // The tabs and the toolbox's picture box the current page offers.
+  void ShowTabsForPage();
+  void ShowAnotherTab();
   void ShowBrowser(TBrowserKind kind, sources::TFrameEntradaSingle& browser);
   void BuildToolbox(QWidget& tab);
   void BuildExplorer(QWidget& tab);
@@ -114,6 +116,8 @@ class TResourceTabsPanel : public QObject, private IResourceWaitView {
   QWidget* FFrames = nullptr;
   QWidget* FMasks = nullptr;
   QWidget* FShapes = nullptr;
+  QWidget* FToolbox = nullptr;
+  QWidget* FPictureBox = nullptr;
   TFrameSelectColor* FColourFrame = nullptr;
   std::unique_ptr<TTemplatesTab> FTemplatesTab;
   std::unique_ptr<TOptionsTab> FOptionsTab;

@@ -65,8 +65,10 @@ void TTemplatesPanelView::BuildControls() {
   categories->addWidget(CBCategPlantMyplant);
   categories->addStretch(1);
   auto* add = new QHBoxLayout;
-  add->addWidget(
-      new QLabel(QStringLiteral("Para añadir la página actual a mis plantillas pulsa aquí:")), 1);
+  auto* addText =
+      new QLabel(QStringLiteral("Para añadir la página actual a mis plantillas pulsa aquí:"));
+  addText->setWordWrap(true);
+  add->addWidget(addText, 1);
   add->addWidget(BAddPlant);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(categories);

@@ -55,7 +55,13 @@ void TWebPhotoTabs::BuildMap(QTabWidget& pager, const TViewerSetup& setupPhoto) 
   FSnapshots = std::make_unique<TMapSnapshots>(*FMapPhotos);
   FSnapshots->SetupViewer = setupPhoto;
   FSnapshots->OnBusy = sources::ShowBusyCursor;
-  FSnapshots->Execute = [] {
+  FSnapshots->Execute = [&pager] {
+    if (!sources::TWNDGoogleMapsModel::Installed()) {
+      foundation::DialogRunner().MessageDlg(
+          QString::fromUtf8(sources::TWNDGoogleMapsModel::kUnavailable),
+          foundation::TMsgDlgType::mtInformation, QMessageBox::Ok, &pager);
+      return false;
+    }
     return sources::TWNDGoogleMaps::GetInstance().Execute() == QDialog::Accepted;
   };
   FSnapshots->SaveSnapshot = [](const std::filesystem::path& file) {

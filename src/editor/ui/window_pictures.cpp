@@ -32,9 +32,16 @@ void SetIcon(QMainWindow& window, QTabWidget& pager, const TWindowPictures::TPic
     case TPlace::Toolbar: {
       // The property frame has buttons of the same names: only the window's own bars count.
       const char* bar = picture.Place == TPlace::Navigation ? "contBottom" : "tbMain";
+      auto* button = static_cast<QPushButton*>(nullptr);
       if (QWidget* parent = window.findChild<QWidget*>(Name(bar)))
-        if (auto* button = parent->findChild<QPushButton*>(Name(picture.Control)))
-          button->setIcon(icon);
+        button = parent->findChild<QPushButton*>(Name(picture.Control));
+      if (!button) return;
+      button->setIcon(icon);
+      // The page buttons are pictures alone, their names shown as hints: the bar stays narrow.
+      if (picture.Place == TPlace::Navigation && !button->text().isEmpty()) {
+        button->setToolTip(button->text());
+        button->setText(QString());
+      }
       return;
     }
     case TPlace::Tab:

@@ -27,6 +27,8 @@ sources::TFrameEntradaSingle& TResourceBrowserSet::Create(TBrowserKind kind) {
   TEntry& entry = Entry(kind);
   entry.Browser = std::make_unique<sources::TFrameEntradaSingle>();
   sources::TFrameEntradaSingle& browser = *entry.Browser;
+  // The resources show as pictures alone, their file names hidden.
+  browser.ViewerOptions().ShowCaption = false;
   browser.OnLoaded = [this, kind](sources::TFrameEntradaSingle& sender, int count) {
     sender.SortThumbnails(TResourceWait::SortKindOf(kind));
     if (OnLoaded) OnLoaded(kind, count);
@@ -47,6 +49,7 @@ void TResourceBrowserSet::Prepare(const TBrowserSetup& setup) {
   sources::TViewerOptions& options = browser.ViewerOptions();
   options.Deletable = setup.CanDelete;
   options.Tint = setup.Silhouette;
+  options.TurnToCell = setup.TurnToCell;
   options.TintColor = kSilhouetteTint;
   browser.FolderItemsDir = setup.Folder.string();
   browser.LoadFolderConfig();

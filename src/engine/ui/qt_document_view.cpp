@@ -327,7 +327,11 @@ bool TQtDocumentView::focusNextPrevChild(bool /*next*/) {
 void TQtDocumentView::contextMenuEvent(QContextMenuEvent* event) {
   TPopupMenu* popup = nullptr;
   platform::RunGuarded("document popup", [&] { popup = FDocument.GetPopupMenu(); });
-  if (!popup || popup->Items().empty()) return;
+  if (!popup || popup->Items().empty()) {
+    // The window that shows the document may offer its own menu.
+    event->ignore();
+    return;
+  }
   const std::vector<TPopupMenu::TItem> items = popup->Items();
   QMenu menu(this);
   for (const TPopupMenu::TItem& item : items) {

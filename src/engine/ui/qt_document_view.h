@@ -18,7 +18,8 @@ class TQtRulerWidget;
 
 // The window of a document control: forwards mouse, keys, size and scroll bars to the model,
 // shows what it paints, its cursors, hints, edit popup and rulers, and starts the drag-and-drop
-// of a selection dragged out of it. The document is not owned and must outlive the widget.
+// of a selection dragged out of it. Without a popup of the document a context menu request goes
+// on to the parent. The document is not owned and must outlive the widget.
 class TQtDocumentView : public QAbstractScrollArea, public IControlWindow {
   Q_OBJECT
 

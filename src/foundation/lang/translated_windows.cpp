@@ -12,6 +12,7 @@ const std::vector<std::string_view>& TranslatedWindows() {
       // The editor's windows with translators.
       "TFormAlertLowRes", "TFormAlertPreview", "TFormPreview", "TFramePreview",
       "TFormWordSuggestions", "TWNDPages", "TFormAlertAutoFill", "TFormAlertAutoFill2",
+      "TFrmAlertaGrava",
       // The shell.
       "TSplash", "TWNDLogProf", "TFrmNewOpen", "TWNDMail", "TFormSelProds", "TFBrowser",
       "TFrmProdOptions", "TFrmAutoManual", "TFormMsg", "TFrmErrorDistrib", "TFormAlertIntegrity",

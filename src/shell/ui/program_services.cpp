@@ -6,6 +6,7 @@
 #include "foundation/mail/easy_mailer.h"
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/settings.h"
+#include "foundation/ui/error_display.h"
 #include "foundation/ui/qt_translations.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/util.h"
@@ -16,6 +17,8 @@
 namespace shell {
 
 struct TProgramServices::TInstalled {
+  // What a window's command fails with is shown to the user.
+  foundation::TErrorDisplay ErrorDisplay;
   platform::TQtDispatcher Dispatcher;
   platform::TScopedDispatcher DispatcherInstalled{Dispatcher};
   platform::TQtTimerFactory Timers;

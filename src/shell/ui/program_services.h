@@ -8,8 +8,9 @@ class IWebBrowser;
 
 namespace shell {
 
-// The process-wide services of a window run: the main-thread dispatcher, the timers and the
-// text clipboard over Qt, the desktop browser given, and the engine, settings and skin. Made
+// The process-wide services of a window run: the error display, the main-thread dispatcher,
+// the timers and the text clipboard over Qt, the desktop browser given, and the engine,
+// settings and skin. Made
 // after the application object, gone before it; its end stops the mailer and the resource
 // cache thread whether or not the start succeeded.
 //

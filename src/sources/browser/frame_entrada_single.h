@@ -64,6 +64,8 @@ class TFrameEntradaSingle {
   int GetViewerCount() { return static_cast<int>(GetViewers().size()); }
   void SetSelectable(bool selectable) { FEntry.SetSelectable(selectable); }
   void SetColumnCount(int count) { FEntry.SetColumnCount(count); }
+  // Places the shown viewers again, in list order, for the box's width.
+  void Relayout() { FEntry.Relayout(); }
   int ColumnCount() const { return FEntry.ColumnCount(); }
 
   void SetShowNames(bool show);

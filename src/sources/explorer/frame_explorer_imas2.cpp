@@ -67,6 +67,8 @@ void TFrameExplorerImas2::LoadSettings() {
 
 void TFrameExplorerImas2::SaveSettings() {
   try {
+    // The user's application folder may not be there yet.
+    fs::create_directories(FSetup.SettingsFile.parent_path());
     platform::TIniFile ini(FSetup.SettingsFile, platform::TIniFile::TUpdateMode::Buffered);
     ini.WriteInteger(kSection, "ZOOM", FFrame.Zoom());
     ini.WriteBool(kSection, "SHOW_NAMES", FShowNames);

@@ -37,11 +37,12 @@ void TThumbnailLoader::Prepare(TOperation operation) {
 }
 
 void TThumbnailLoader::Announce(TViewerList& viewers, int first, int count) {
-  for (int i = first; i < count; ++i) {
-    TThumbnailViewer& viewer = *viewers[static_cast<size_t>(i)];
-    if (viewer.IsDragObject()) viewer.SetSelectable(FSelectable);
-    if (OnViewerAdded) OnViewerAdded(viewer);
-  }
+  for (int i = first; i < count; ++i) Announce(*viewers[static_cast<size_t>(i)]);
+}
+
+void TThumbnailLoader::Announce(TThumbnailViewer& viewer) {
+  if (viewer.IsDragObject()) viewer.SetSelectable(FSelectable);
+  if (OnViewerAdded) OnViewerAdded(viewer);
 }
 
 }  // namespace sources

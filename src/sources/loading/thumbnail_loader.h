@@ -34,6 +34,8 @@ class TThumbnailLoader {
   // Before each request: a new load restarts the grid; the factory announces each pass.
   void Prepare(TOperation operation);
   void Announce(TViewerList& viewers, int first, int count);
+  // One viewer joins the family: it takes the family's selectable flag and is reported.
+  void Announce(TThumbnailViewer& viewer);
   std::function<void(TThumbnailViewer&)> OnViewerAdded;
 
  private:

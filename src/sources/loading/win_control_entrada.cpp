@@ -78,13 +78,13 @@ std::unique_ptr<TThumbnailViewer> TWinControlEntrada::NewViewer() {
   const platform::TPoint cell =
       family.NextCellPosition(TThumbnailViewer::CellWidth(), TThumbnailViewer::CellHeight());
   viewer->SetPosition(cell.X, cell.Y);
-  if (family.OnViewerAdded) family.OnViewerAdded(*viewer);
+  family.Announce(*viewer);
   return viewer;
 }
 
 void TWinControlEntrada::AddViewer(std::unique_ptr<TThumbnailViewer> viewer) {
   TThumbnailLoader& family = Active();
-  if (family.OnViewerAdded) family.OnViewerAdded(*viewer);
+  family.Announce(*viewer);
   family.Viewers().push_back(std::move(viewer));
 }
 
@@ -111,6 +111,8 @@ void TWinControlEntrada::SetColumnCount(int count) {
     family->Relayout();
   }
 }
+
+void TWinControlEntrada::Relayout() { Active().Relayout(); }
 
 void TWinControlEntrada::SetSelectable(bool selectable) { Active().SetSelectable(selectable); }
 

@@ -36,6 +36,8 @@ class TWinControlEntrada {
 
   int ColumnCount() const { return FColumnCount; }
   void SetColumnCount(int count);
+  // The active family's shown viewers placed again, in list order, at their current size.
+  void Relayout();
   void SetSelectable(bool selectable);
   void SetOnViewerAdded(std::function<void(TThumbnailViewer&)> handler);
   platform::TPoint NextCellPosition(const TThumbnailViewer& viewer);

@@ -27,6 +27,10 @@ bool IsKeyCharacter(char c) {
   return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_';
 }
 
+bool IsKey(const std::string& key) {
+  return key.size() == kKeyLength && std::all_of(key.begin(), key.end(), IsKeyCharacter);
+}
+
 std::string Trimmed(const std::string& text) {
   const size_t first = text.find_first_not_of(" \t\r\n");
   if (first == std::string::npos) return {};
@@ -65,10 +69,18 @@ TWNDGoogleMapsModel::TSettings TWNDGoogleMapsModel::InstalledSettings() {
           foundation::TAppFolders::ExecutableDir().parent_path() / "recursos"};
 }
 
+bool TWNDGoogleMapsModel::Installed() {
+  try {
+    const TSettings settings = InstalledSettings();
+    return IsKey(settings.Key) && IsWebAddress(settings.GeocodeAddress);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
 TWNDGoogleMapsModel::TWNDGoogleMapsModel(IMapView& view, TSettings settings)
     : FView(view), FSettings(std::move(settings)) {
-  const std::string& key = FSettings.Key;
-  if (key.size() != kKeyLength || !std::all_of(key.begin(), key.end(), IsKeyCharacter))
+  if (!IsKey(FSettings.Key))
     throw std::invalid_argument("The map API key is not a key of 86 letters, digits, - or _");
   if (!IsWebAddress(FSettings.GeocodeAddress))
     throw std::invalid_argument("The geocoding address is not an http or https address: " +

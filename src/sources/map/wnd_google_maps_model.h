@@ -41,9 +41,14 @@ class TWNDGoogleMapsModel {
     std::filesystem::path ResourceDir;  // the installation's "recursos" folder
   };
 
+  static constexpr const char* kUnavailable = "El mapa no está disponible en esta instalación.";
+
   // The installation's: the key of "secrets.cfg" [MAPS] KEY, the address of "connect.cfg"
   // [MAPS] GEOCODE; raises foundation::ESecretMissing without the key.
   static TSettings InstalledSettings();
+  // Whether the installation has a map: a key of 86 letters, digits, "-" and "_" and an http
+  // or https geocoding address.
+  static bool Installed();
 
   // Raises std::invalid_argument for a key that is not a token of letters, digits, "-" and
   // "_", or a geocoding address that is not http or https.

@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/metafile/metafile_error.h"
+#include "engine/metafile/metafile_player.h"
 #include "engine/raster/dtp_png_format.h"
 #include "engine/raster/jng_image.h"
 #include "engine/raster/mng_image.h"
@@ -122,11 +124,35 @@ TThumbnailDecode DecodePicture(platform::TFileStream& file, int limit) {
   return result;
 }
 
+bool IsMetafile(const std::string& extension) { return extension == ".EMF" || extension == ".WMF"; }
+
+// Vector shapes: the engine's metafile player draws the picture at the thumbnail's size.
+TThumbnailDecode DecodeMetafile(platform::TFileStream& file, int limit) {
+  std::string bytes(static_cast<size_t>(file.Size()), '\0');
+  if (file.Read(bytes.data(), bytes.size()) != bytes.size()) return Unreadable(limit);
+  try {
+    const engine::TMetafilePlayer player(std::move(bytes));
+    const foundation::TPictureSize size =
+        foundation::ThumbnailSize({player.Width(), player.Height()}, limit);
+    TThumbnailDecode result;
+    result.SourceWidth = player.Width();
+    result.SourceHeight = player.Height();
+    result.Picture = std::make_unique<TBitmap32>(size.Width, size.Height);
+    result.Picture->Clear(kOpaqueWhite);
+    player.Play(static_cast<float>(size.Width), static_cast<float>(size.Height), {})
+        .Draw(*result.Picture, 0, 0);
+    return result;
+  } catch (const engine::EMetafileError&) {
+    return Unreadable(limit);
+  }
+}
+
 TThumbnailDecode DecodeOrRaise(const fs::path& fileName, bool tint, platform::TColor32 tintColor,
                                int limit) {
   const std::string extension = UpperExtension(fileName);
   if (IsEngineFormat(extension)) return DecodeRaster(fileName, extension, tint, tintColor, limit);
   platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
+  if (IsMetafile(extension)) return DecodeMetafile(file, limit);
   if (foundation::TPictureDecoder::Sniff(file) != foundation::TPictureFormat::pfUnknown)
     return DecodePicture(file, limit);
   return DecodeRaster(fileName, extension, tint, tintColor, limit);

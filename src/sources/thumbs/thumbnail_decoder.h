@@ -20,8 +20,9 @@ struct TThumbnailDecode {
 // Decodes a file into a copy whose longer side is the limit (small pictures are enlarged), on
 // white. JPEG comes from a DCT-scaled decode (the smallest scale still at least the limit) and a
 // box reduction; ".PNG", ".JNG" and ".MNG" through the engine's readers with a Mitchell
-// reduction, where the tint replaces every pixel's colour (masks show as silhouettes); the rest
-// through the picture decoder or the raster registry.
+// reduction, where the tint replaces every pixel's colour (masks show as silhouettes); ".EMF"
+// and ".WMF" through the engine's metafile player; the rest through the picture decoder or the
+// raster registry.
 class TThumbnailDecoder {
  public:
   static constexpr int kLimit = 200;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "engine/pixels/convolution.h"
 #include "foundation/util/util.h"
@@ -87,6 +88,11 @@ void TThumbnailViewer::Decode() {
     FSourceHeight = decode.SourceHeight;
   }
   FDecoded = std::move(decode.Picture);
+  if (FOptions.TurnToCell && FSourceWidth > 0 &&
+      (FSourceHeight > FSourceWidth) != (FHeight > FWidth)) {
+    foundation::TUtil::RotateQuarterTurns(*FDecoded, 1);
+    std::swap(FSourceWidth, FSourceHeight);
+  }
   FDecoded->SetResampler(std::make_unique<platform::TLinearResampler>());
 }
 

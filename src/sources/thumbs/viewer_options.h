@@ -16,6 +16,8 @@ struct TViewerOptions {
   bool Deletable = false;
   bool Tint = false;
   platform::TColor32 TintColor = 0xFFFFFFFF;
+  // A picture whose orientation differs from the cell's is shown a quarter turn round.
+  bool TurnToCell = false;
   std::function<void(TThumbnailViewer& sender)> OnDelete;
 };
 

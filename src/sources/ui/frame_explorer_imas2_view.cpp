@@ -15,6 +15,8 @@
 #include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 #include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/loading/thumbnail_grid.h"
+#include "sources/thumbs/thumbnail_viewer.h"
 #include "sources/ui/busy_cursor.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -28,7 +30,14 @@ namespace {
 // follows its descriptors as it restarts on each new folder.
 constexpr int kNotifyPollMs = 300;
 
-QRect At(platform::TPoint point, QSize size) { return QRect(QPoint(point.X, point.Y), size); }
+QRect QRectOf(const platform::TRect& r) { return QRect(r.Left, r.Top, r.Width(), r.Height()); }
+
+// The panel's controls are laid out for the small dialog font (Tahoma, or the free font of its
+// widths, 8 points at 96 pixels per inch).
+constexpr int kPanelFontPixels = 11;
+
+// A base cell, its gap and the room the grid keeps for the scroll bar.
+constexpr int kOneColumn = TThumbnailViewer::CellWidth() + 1 + TThumbnailGrid::kScrollBarRoom;
 
 }  // namespace
 
@@ -41,18 +50,30 @@ TFrameExplorerImas2View::TFrameExplorerImas2View(TFrameExplorerImas2& explorer, 
     : QWidget(parent), FExplorer(explorer) {
   setObjectName(QStringLiteral("TFrameExplorerImas2"));
   P = NamedControl(new QWidget(this), "P");
-  LOrdenar = NamedControl(new QLabel(tr("Ordenar:"), P), "LOrdenar", {14, 88, 60, 16});
-  cmbSortKind = NamedControl(new QComboBox(P), "cmbSortKind", {76, 82, 72, 22});
+  LOrdenar = NamedControl(new QLabel(tr("Ordenar:"), P), "LOrdenar");
+  cmbSortKind = NamedControl(new QComboBox(P), "cmbSortKind");
   CBShowNames =
       NamedControl(new QCheckBox(tr("Mostrar nombres"), P), "CBShowNames", {14, 61, 130, 18});
-  BZoomMes = NamedControl(new QPushButton(tr("zoom+"), P), "BZoomMes", {224, 82, 56, 24});
-  BZoomMenys = NamedControl(new QPushButton(tr("zoom-"), P), "BZoomMenys", {152, 82, 56, 24});
-  BSeldir2 = NamedControl(new QPushButton(QString::fromUtf8("Buscar mis imágenes"), P), "BSeldir2",
-                          {14, 8, 180, 24});
-  LPath = NamedControl(new QLineEdit(P), "LPath", {14, 36, 267, 20});
+  BZoomMes = NamedControl(new QPushButton(tr("zoom+"), P), "BZoomMes");
+  BZoomMenys = NamedControl(new QPushButton(tr("zoom-"), P), "BZoomMenys");
+  // Their captions take the whole of the narrow zoom buttons.
+  P->setStyleSheet(
+      QStringLiteral("QPushButton#BZoomMes, QPushButton#BZoomMenys { padding: 0px; }"));
+  BSeldir2 = NamedControl(new QPushButton(QString::fromUtf8("Buscar mis imágenes"), P), "BSeldir2");
+  LPath = NamedControl(new QLineEdit(P), "LPath");
   LPath->setReadOnly(true);
+  // The program's style sheet keeps a parent's font from its children: each gets it.
+  QFont small = P->font();
+  small.setFamilies({QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")});
+  small.setPixelSize(kPanelFontPixels);
+  for (QWidget* control : P->findChildren<QWidget*>()) control->setFont(small);
   FrameEntradaSingle1 = new TThumbnailView(explorer.FrameEntradaSingle1(), this);
   FrameEntradaSingle1->setObjectName(QStringLiteral("FrameEntradaSingle1"));
+  // The browser gets its new width only once the window has laid it out: the thumbnails follow.
+  FrameEntradaSingle1->OnResized = [this] {
+    Guarded("TFrameExplorerImas2.FrameResize",
+            [this] { FExplorer.FrameEntradaSingle1().Relayout(); });
+  };
   FLayout = new QBoxLayout(QBoxLayout::LeftToRight, this);
   FLayout->setContentsMargins(0, 0, 0, 0);
   FLayout->addWidget(P);
@@ -125,24 +146,32 @@ TFrameExplorerImas2View::~TFrameExplorerImas2View() {
   FExplorer.OnMessage = nullptr;
 }
 
+void TFrameExplorerImas2View::LoadSettings() {
+  FExplorer.LoadSettings();
+  const QSignalBlocker blocker(CBShowNames);
+  CBShowNames->setChecked(FExplorer.ShowNames());
+}
+
 std::string TFrameExplorerImas2View::Text(const char* key) const {
   return siLangLinked1->Text(key).toStdString();
 }
 
 void TFrameExplorerImas2View::ApplyLayout() {
   const TExplorerLayout& g = FExplorer.LayoutGeometry();
-  const QSize button = BZoomMes->size();
   P->setFixedSize(g.PanelSize.X, g.PanelSize.Y);
-  LPath->resize(g.PathWidth, LPath->height());
-  CBShowNames->move(g.ShowNames.X, g.ShowNames.Y);
-  BZoomMes->setGeometry(At(g.ZoomIn, button));
-  BZoomMenys->setGeometry(At(g.ZoomOut, button));
-  if (!g.Above) {
-    LOrdenar->move(LOrdenar->x(), g.SortLabelTop);
-    cmbSortKind->move(cmbSortKind->x(), g.SortComboTop);
-  }
+  BSeldir2->setGeometry(QRectOf(g.FolderButton));
+  LPath->setGeometry(QRectOf(g.Path));
+  CBShowNames->setGeometry(QRect(QPoint(g.ShowNames.X, g.ShowNames.Y), CBShowNames->sizeHint()));
+  LOrdenar->setGeometry(QRectOf(g.SortLabel));
+  cmbSortKind->setGeometry(QRectOf(g.SortCombo));
+  BZoomMes->setGeometry(QRectOf(g.ZoomIn));
+  BZoomMenys->setGeometry(QRectOf(g.ZoomOut));
+  // The panel keeps to the top, beside the browser or above it.
   FLayout->setDirection(g.Above ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  FLayout->setAlignment(P, g.Above ? Qt::AlignLeft | Qt::AlignTop : Qt::AlignTop);
   FLayout->setSpacing(g.Above ? 5 : 0);
+  // Beside the panel the browser keeps room for a column of cells.
+  FrameEntradaSingle1->setMinimumWidth(g.Above ? 0 : kOneColumn);
   ShowPath();
 }
 

@@ -30,6 +30,9 @@ class TFrameExplorerImas2View : public QWidget {
   TFrameExplorerImas2View(TFrameExplorerImas2& explorer, QWidget* parent = nullptr);
   ~TFrameExplorerImas2View() override;
 
+  // The explorer's stored settings, shown in the controls; a failure is told in a message box.
+  void LoadSettings();
+
   QWidget* P;
   QLabel* LOrdenar;
   QComboBox* cmbSortKind;

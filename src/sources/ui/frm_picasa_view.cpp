@@ -1,9 +1,9 @@
 #include "sources/ui/frm_picasa_view.h"
 
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
+#include <QVBoxLayout>
 
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/linked_translator.h"
@@ -29,16 +29,17 @@ void ShowMessage(QWidget* parent, const std::string& text, foundation::TMsgDlgTy
 TFrmPicasaView::TFrmPicasaView(TFrmPicasa& search, QWidget* parent)
     : QWidget(parent), FSearch(search) {
   setObjectName(QStringLiteral("TFrmPicasa"));
-  resize(790, 118);
+  // The search sits above its thumbnails: the frame lives in the narrow resource pager, where
+  // the thumbnails beside it would need more than the pager's width and cover its button.
   Panel1 = NamedControl(new QWidget(this), "Panel1");
-  Panel1->setFixedWidth(193);
+  Panel1->setFixedSize(193, 60);
   EPicasaSearch = NamedControl(new QLineEdit(Panel1), "EPicasaSearch", {8, 30, 140, 22});
   BPicasaSearch = NamedControl(new QPushButton(Panel1), "BPicasaSearch", {152, 28, 32, 26});
   BPicasaSearch->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
   BPicasaSearch->setToolTip(tr("Buscar"));
   FrameEntradaSingle1 = new TThumbnailView(search.FrameEntradaSingle1(), this);
   FrameEntradaSingle1->setObjectName(QStringLiteral("FrameEntradaSingle1"));
-  auto* layout = new QHBoxLayout(this);
+  auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(Panel1);
   layout->addWidget(FrameEntradaSingle1, 1);

@@ -109,6 +109,7 @@ void TThumbnailView::resizeEvent(QResizeEvent* event) {
     foundation::DialogRunner().MessageDlg(QString::fromStdString(e.what()),
                                           foundation::TMsgDlgType::mtError, QMessageBox::Ok, this);
   }
+  if (OnResized) OnResized();
   UpdateScrollRange();
 }
 

@@ -20,6 +20,8 @@ class TThumbnailView : public QAbstractScrollArea {
 
   // A press on a draggable viewer that may start a drag.
   std::function<void(TThumbnailViewer&)> OnStartDrag;
+  // The box has taken the view's new size.
+  std::function<void()> OnResized;
   TFrameEntradaSingle& Frame() const { return FFrame; }
   // The viewer at a point of the viewport, nullptr where there is none.
   TThumbnailViewer* ViewerAt(const QPoint& point) const;

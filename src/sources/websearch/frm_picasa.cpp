@@ -129,9 +129,10 @@ void TFrmPicasa::BPicasaSearchClick(const std::string& searchText) {
     if (OnMessage) OnMessage(EmptySearchText);
     return;
   }
-  if (!IsWebAddress(FFeedBase))
-    throw EWebPhotoSearchError("connect.cfg [PICASA] FEED names no http or https address: " +
-                               FFeedBase);
+  if (!IsWebAddress(FFeedBase)) {
+    if (OnMessage) OnMessage(kUnavailable);
+    return;
+  }
   const TBusySignal busy(OnBusy, FBusy);
   FFrame.Clear();
   const std::string feed = foundation::HttpGet(QueryAddress(searchText), kConnectTimeoutMs,

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,18 +10,14 @@
 
 namespace sources {
 
-// The installation names no feed to search.
-class EWebPhotoSearchError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 // The web photo search's model: the words asked of the photo service's public Atom feed, each
 // result's thumbnail kept in a cache folder of this search and shown as a photo that is
 // fetched in full at its first drop. Each search replaces the previous one's cache.
 class TFrmPicasa {
  public:
   static constexpr const char* kEmptySearch = "Introduce primero un término a buscar";
+  static constexpr const char* kUnavailable =
+      "La búsqueda de fotos en Internet no está disponible en esta instalación.";
   static constexpr const char* kFeedPath = "/data/feed/api/all";
   static constexpr int kMaxResults = 30;
   static constexpr size_t kMaxFeedBytes = size_t{4} << 20;
@@ -44,8 +39,9 @@ class TFrmPicasa {
   static std::string EncodeWords(const std::string& text);
   std::string QueryAddress(const std::string& words) const;
 
-  // Raises EWebPhotoSearchError without a feed address, the HTTP layer's error when the feed
-  // cannot be fetched and std::runtime_error when it cannot be read; the frame stays empty.
+  // Without a feed address the user is told that the search is not available here; raises the
+  // HTTP layer's error when the feed cannot be fetched and std::runtime_error when it cannot be
+  // read; the frame stays empty.
   void BPicasaSearchClick(const std::string& searchText);
   // The cache folder of the last search.
   const std::filesystem::path& CacheFolder() const { return FCacheFolder; }

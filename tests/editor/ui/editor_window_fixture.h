@@ -137,11 +137,14 @@ class EditorWindowFixture : public FacadeFixture {
   engine::TQtDocumentView& PageView() {
     return *static_cast<editor::TQtDocumentHost&>(Window->DocumentHost()).View();
   }
-  // Drags the data over the window's point and drops it there, each event sent to the widget
-  // under the point as the program's drag would; whether the widget took the drag.
-  bool DropAt(const QMimeData& data, const QPoint& inWindow) {
+  // Drags the data over the window's point that shows the current page's point (millimetres)
+  // and drops it there, each event sent to the widget under the point as the program's drag
+  // would; whether the page view took the drag.
+  bool DropAt(const QMimeData& data, float docX, float docY) {
     QCoreApplication::processEvents();
+    const QPoint inWindow = WindowPointOf(docX, docY);
     QWidget* under = Window->childAt(inWindow);
+    EXPECT_EQ(under, PageView().viewport()) << "the page shows there";
     if (under == nullptr) return false;
     const QPoint at = under->mapFrom(&*Window, inWindow);
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -157,9 +160,13 @@ class EditorWindowFixture : public FacadeFixture {
   // Presses and releases the mouse button over the middle of the control, each event sent to
   // the widget of the window under the point; false when the control is hidden there.
   bool ClickOn(QWidget& control, Qt::MouseButton button = Qt::LeftButton) {
+    return ClickAt(control, control.rect().center(), button);
+  }
+  // The same at a point of the control.
+  bool ClickAt(QWidget& control, const QPoint& point, Qt::MouseButton button = Qt::LeftButton) {
     QCoreApplication::processEvents();
     QWidget& window = *control.window();
-    const QPoint inWindow = control.mapTo(&window, control.rect().center());
+    const QPoint inWindow = control.mapTo(&window, point);
     QWidget* under = window.childAt(inWindow);
     if (under != &control && !control.isAncestorOf(under)) return false;
     const QPointF at = under->mapFrom(&window, inWindow);

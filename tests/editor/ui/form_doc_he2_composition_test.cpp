@@ -117,8 +117,9 @@ TEST_F(FormDocHE2Composition, TheWizardsComposedAlbumOpensInTheWindowForEditing)
 
 TEST_F(FormDocHE2Composition, TheWizardStartsInThePickersFolderWithTheProductsName) {
   foundation::TScriptedDialogRunner dialogs;
-  sources::TFrmSelectCarpeta::GetInstance().SetFolder(dir_ / "photos");
   editor::TFormDocHE2 window(Facade);
+  // After the window has read the explorer's last folder into the picker.
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(dir_ / "photos");
   OpenAutomaticAlbum(window);
   editor::TFormAutoFill* wizard = ShownWizard();
   ASSERT_NE(wizard, nullptr);

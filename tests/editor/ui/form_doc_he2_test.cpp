@@ -2,11 +2,13 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QCursor>
 #include <QFileDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSplitter>
@@ -466,8 +468,20 @@ TEST_F(FormDocHE2, TheShapeMenuAndTheDeleteKeyActOnTheEditedShape) {
   const int shapes = page.GetShapeCount();
   editor::TFrameBitmapHE::GetInstance()->SetShape(&added);
 
+  // A right-click on the page, delivered as Qt delivers one to the widget under the pointer:
+  // the press, then the request of a menu.
   QWidget* panel = foundation::Child<QWidget>(window, "pnlDocument");
-  emit panel->customContextMenuRequested(QPoint(5, 5));
+  QCoreApplication::processEvents();
+  const QPoint inWindow = panel->mapTo(&window, panel->rect().center());
+  QWidget* under = window.childAt(inWindow);
+  ASSERT_NE(under, nullptr);
+  ASSERT_TRUE(panel->isAncestorOf(under)) << "the page view is under the pointer";
+  const QPoint at = under->mapFrom(&window, inWindow);
+  QMouseEvent press(QEvent::MouseButtonPress, at, under->mapToGlobal(at), Qt::RightButton,
+                    Qt::RightButton, Qt::NoModifier);
+  QApplication::sendEvent(under, &press);
+  QContextMenuEvent request(QContextMenuEvent::Mouse, at, under->mapToGlobal(at));
+  QApplication::sendEvent(under, &request);
   auto* menu = foundation::Child<QMenu>(window, "PUMDoc");
   EXPECT_TRUE(menu->isVisible());
   menu->close();

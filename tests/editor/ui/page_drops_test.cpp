@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
+#include <stdexcept>
 #include <typeinfo>
 
 #include "../../engine/emf_builder.h"
@@ -20,9 +23,11 @@
 #include "persist/persist_manager.h"
 #include "sources/drag/drag_object_color.h"
 #include "sources/drag/drag_object_ex.h"
+#include "sources/drag/drag_text.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/drag_payload.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -79,9 +84,14 @@ class PageDrops : public editortest::EditorWindowFixture {
     payload = std::make_unique<sources::TDragPayload>(source);
     return payload->MimeData();
   }
-  sources::TDragButtonView& ToolboxButton(int index) {
+  // The toolbox's button of a text kind, or the picture box's without one.
+  sources::TDragButtonView& ToolboxButton(std::optional<sources::TDragText::TTextKind> kind) {
     QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
-    return *toolbox.findChildren<sources::TDragButtonView*>().at(index);
+    for (sources::TDragButtonView* button : toolbox.findChildren<sources::TDragButtonView*>()) {
+      const auto* text = dynamic_cast<const sources::TDragText*>(&button->Model());
+      if (text ? kind == text->TextKind() : !kind) return *button;
+    }
+    throw std::runtime_error("no such toolbox button");
   }
 };
 
@@ -113,9 +123,8 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   framed.SetDocBounds(cover.DocWidth() * 0.4f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
                       cover.DocHeight() * 0.2f);
   album.ClearUndo();
-  const QPoint onFrame = WindowPointOf(cover.DocWidth() / 2, cover.DocHeight() / 2);
-  const QPoint free = WindowPointOf(cover.DocWidth() / 5, cover.DocHeight() / 5);
-  ASSERT_EQ(Window->childAt(onFrame), PageView().viewport()) << "the page shows there";
+  // Where on the cover, in parts of its size.
+  const QPointF onFrame(0.5, 0.5), free(0.2, 0.2);
 
   const auto first = [this](TBrowserKind kind) -> sources::TDragObject2& {
     return dynamic_cast<sources::TDragObject2&>(*Browser(kind).GetViewers().at(0));
@@ -124,7 +133,7 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   const struct {
     const char* Name;
     std::function<std::unique_ptr<album::IDragSource>()> Source;
-    QPoint At;
+    QPointF At;
     std::string Caption;
   } cases[] = {
       {"clipart",
@@ -163,10 +172,13 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
              std::vector<sources::TDragObject2*>{&first(TBrowserKind::Templates)});
        },
        free, "Arrastrar objeto"},
-      {"text box", [&] { return ToolboxButton(0).Model().NewDragObject(); }, free, "Añadir texto"},
-      {"speech bubble", [&] { return ToolboxButton(2).Model().NewDragObject(); }, free,
+      {"text box",
+       [&] { return ToolboxButton(sources::TDragText::tkMemo).Model().NewDragObject(); }, free,
        "Añadir texto"},
-      {"picture box", [&] { return ToolboxButton(3).Model().NewDragObject(); }, free,
+      {"speech bubble",
+       [&] { return ToolboxButton(sources::TDragText::tkBubble).Model().NewDragObject(); }, free,
+       "Añadir texto"},
+      {"picture box", [&] { return ToolboxButton(std::nullopt).Model().NewDragObject(); }, free,
        "Añadir imagen"},
       {"colour", [&] { return std::make_unique<sources::TDragObjectColor>(swatch.Model()); }, free,
        "Cambiar color de fondo"},
@@ -178,7 +190,8 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
     std::unique_ptr<sources::TDragPayload> payload;
     const std::unique_ptr<QMimeData> data = DataOf(*source, payload);
     const std::string before = Shown(cover);
-    EXPECT_TRUE(DropAt(*data, c.At)) << "the page takes the drop";
+    EXPECT_TRUE(DropAt(*data, cover.DocWidth() * c.At.x(), cover.DocHeight() * c.At.y()))
+        << "the page takes the drop";
     EXPECT_EQ(album.GetUndoCaption(), c.Caption);
     EXPECT_NE(Shown(cover), before) << "the drop changed the cover";
     ASSERT_TRUE(undo->isEnabled());
@@ -190,6 +203,24 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
       << foundation::MessageTexts(Dialogs).join("; ").toStdString();
 }
 
+// A vector shape's thumbnail is drawn, so it can be pressed and dragged from its tab.
+TEST_F(PageDrops, AVectorShapesThumbnailShowsAndStartsADrag) {
+  LeaveShape(packages::TNVT::GetMetafilesDir() / "elipse.emf");
+  MakeWindow();
+  OpenAlbum();
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tsformas"));
+  Pager().setCurrentWidget(&tab);
+  auto& view = *tab.findChild<sources::TThumbnailView*>();
+  QCoreApplication::processEvents();
+  view.viewport()->repaint();
+  const sources::TThumbnailViewer& shape = *Browser(TBrowserKind::Shapes).GetViewers().at(0);
+  EXPECT_TRUE(shape.Enabled()) << "its picture was read";
+  EXPECT_GT(shape.SourceWidth(), 0);
+  ASSERT_TRUE(ClickAt(*view.viewport(),
+                      QPoint(shape.Left() + shape.Width() / 2, shape.Top() + shape.Height() / 2)));
+  EXPECT_EQ(view.findChildren<QDrag*>().size(), 1) << "the shape was dragged";
+}
+
 // A file of another program is no drag of ours: the page refuses it.
 TEST_F(PageDrops, AnotherProgramsFilesAreRefused) {
   MakeWindow();
@@ -197,7 +228,7 @@ TEST_F(PageDrops, AnotherProgramsFilesAreRefused) {
   const album::TPage& cover = *album.GetPage(0);
   QMimeData files;
   files.setUrls({QUrl::fromLocalFile((dir_ / "a.jpg").string().c_str())});
-  EXPECT_FALSE(DropAt(files, WindowPointOf(cover.DocWidth() / 2, cover.DocHeight() / 2)));
+  EXPECT_FALSE(DropAt(files, cover.DocWidth() / 2, cover.DocHeight() / 2));
   EXPECT_EQ(album.GetUndoCount(), 0);
 }
 

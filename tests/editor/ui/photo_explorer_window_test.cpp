@@ -2,11 +2,15 @@
 // folder chosen with "Buscar mis imágenes" and are dragged onto the pages.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QCheckBox>
+#include <QDrag>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTreeView>
 
 #include "album/shapes/background.h"
@@ -15,6 +19,7 @@
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/thumbnail_view.h"
 
 namespace {
 
@@ -82,7 +87,7 @@ TEST_F(PhotoExplorerWindow, BuscarMisImagenesLoadsTheChosenFolderAndItsPhotosDro
   const std::unique_ptr<QMimeData> data = payload.MimeData();
   // A photo of so few pixels over the whole cover: the editor warns of its resolution.
   Dialogs.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
-  ASSERT_TRUE(DropAt(*data, WindowPointOf(cover.DocWidth() / 5, cover.DocHeight() / 5)));
+  ASSERT_TRUE(DropAt(*data, cover.DocWidth() / 5, cover.DocHeight() / 5));
   EXPECT_EQ(Dialogs.ShownDialogs.back(), QStringLiteral("FormAlertLowRes"));
   EXPECT_FALSE(cover.GetBackground(0)->FileName().empty());
   EXPECT_TRUE(photo.Used());
@@ -108,6 +113,82 @@ TEST_F(PhotoExplorerWindow, ACancelledPickerLoadsNothing) {
   EXPECT_EQ(Dialogs.ShownDialogs.size(), 1u);
   EXPECT_EQ(Explorer().GetViewerCount(), viewers);
   EXPECT_EQ(album.PhotoFolder(), shown);
+}
+
+// Beside the page and in its tab, each control of the explorer's panel shows whole, the panel
+// keeps to the top, and the thumbnails fit the browser's width.
+TEST_F(PhotoExplorerWindow, ThePanelsControlsAndTheThumbnailsFitInBothPlaces) {
+  const fs::path folder = Photos("viaje", 7);
+  MakeWindow();
+  OpenAlbum();
+  // Room for the panels to grow.
+  Window->resize(1600, 900);
+  for (const char* place : {"Enverticalsiemprevisible1", "Enpestaasinferiores1"}) {
+    SCOPED_TRACE(place);
+    foundation::Child<QAction>(*Window, place)->trigger();
+    ShowExplorer();
+    ChooseInPicker(folder);
+    ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+    QCoreApplication::processEvents();
+    sources::TFrameExplorerImas2View& explorer = ExplorerView();
+    const QRect panel(QPoint(0, 0), explorer.P->size());
+    EXPECT_EQ(explorer.P->y(), 0) << "at the top";
+    for (QWidget* control :
+         explorer.P->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      EXPECT_TRUE(panel.contains(control->geometry())) << control->objectName().toStdString();
+      EXPECT_TRUE(explorer.rect().contains(control->geometry().translated(explorer.P->pos())))
+          << control->objectName().toStdString();
+    }
+    for (QPushButton* button : {explorer.BSeldir2, explorer.BZoomMes, explorer.BZoomMenys})
+      EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 2)
+          << button->objectName().toStdString() << " shows its whole text";
+    EXPECT_LE(explorer.CBShowNames->x() + explorer.CBShowNames->sizeHint().width(),
+              explorer.P->width());
+    // No control is squeezed below the least size it needs to show itself.
+    for (QWidget* control :
+         explorer.P->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (!control->isVisible()) continue;
+      const QSize least = control->minimumSizeHint();
+      EXPECT_GE(control->width(), least.width()) << control->objectName().toStdString();
+      EXPECT_GE(control->height(), least.height()) << control->objectName().toStdString();
+    }
+    EXPECT_FALSE(explorer.LPath->text().isEmpty());
+    const QWidget& browser = *explorer.FrameEntradaSingle1->viewport();
+    ASSERT_EQ(ShownPhotos().size(), 7);
+    // The panel beside the page, or the pager with the tab, made wider by the user, the
+    // thumbnails laid out again by a zoom there and back, then made narrower again.
+    auto& splitter = *Window->findChild<QSplitter*>();
+    const auto widen = [&](int by) {
+      QList<int> sizes = splitter.sizes();
+      for (int i = 0; i < splitter.count(); ++i)
+        if (splitter.widget(i)->isAncestorOf(&explorer)) sizes[i] += by;
+      splitter.setSizes(sizes);
+      QCoreApplication::processEvents();
+    };
+    widen(300);
+    ASSERT_TRUE(ClickOn(*explorer.BZoomMes));
+    ASSERT_TRUE(ClickOn(*explorer.BZoomMenys));
+    ASSERT_EQ(Explorer().GetViewers()[1]->Top(), Explorer().GetViewers()[0]->Top()) << "a row";
+    widen(-300);
+    for (const auto& viewer : Explorer().GetViewers())
+      EXPECT_LE(viewer->Left() + viewer->Width(), browser.width()) << viewer->FileName();
+  }
+}
+
+// A photo of the chosen folder starts a drag under the left button, as a loaded folder's do.
+TEST_F(PhotoExplorerWindow, APhotoOfTheChosenFolderStartsADrag) {
+  const fs::path folder = Photos("viaje", 2);
+  MakeWindow();
+  OpenAlbum();
+  ShowExplorer();
+  ChooseInPicker(folder);
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  ASSERT_EQ(ShownPhotos().size(), 2);
+  sources::TThumbnailView& view = *ExplorerView().FrameEntradaSingle1;
+  const sources::TThumbnailViewer& photo = *Explorer().GetViewers().at(0);
+  const QPoint middle(photo.Left() + photo.Width() / 2, photo.Top() + photo.Height() / 2);
+  ASSERT_TRUE(ClickAt(*view.viewport(), middle));
+  EXPECT_EQ(view.findChildren<QDrag*>().size(), 1) << "the photo was dragged";
 }
 
 // A picker folder that is gone: a new album shows the desktop's photos.
@@ -162,6 +243,43 @@ TEST_F(PhotoExplorerWindow, ASavedProjectReopensOnItsPhotoFolder) {
       << ShownPhotos().join(", ").toStdString();
   EXPECT_EQ(sources::TFrmSelectCarpeta::GetInstance().GetFolder(), folder.string());
   EXPECT_EQ(Facade.GetDocument()->PhotoFolder(), folder.string());
+}
+
+// A first start places the explorer beside the page; a restarted editor shows it as the user
+// left it: its place, its zoom, its names and its folder.
+TEST_F(PhotoExplorerWindow, ARestartedEditorShowsTheExplorerAsItWasLeft) {
+  const fs::path settings = sources::TFrameExplorerImas2::DefaultSetup().SettingsFile;
+  fs::remove(settings);
+  const fs::path folder = Photos("vacaciones", 2);
+  MakeWindow();
+  OpenAlbum();
+  QWidget& side = *foundation::Child<QWidget>(*Window, "Pfotos");
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tabimages"));
+  EXPECT_TRUE(side.isVisible());
+  EXPECT_TRUE(side.isAncestorOf(&ExplorerView())) << "the default layout is beside the page";
+  EXPECT_FALSE(Pager().isTabVisible(Pager().indexOf(&tab)));
+  foundation::Child<QAction>(*Window, "Enpestaasinferiores1")->trigger();
+  ShowExplorer();
+  ASSERT_TRUE(tab.isAncestorOf(&ExplorerView()));
+  ChooseInPicker(folder);
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  ASSERT_TRUE(ClickOn(*ExplorerView().BZoomMes));
+  ASSERT_TRUE(ClickOn(*ExplorerView().BZoomMes));
+  ASSERT_TRUE(ClickOn(*ExplorerView().CBShowNames));
+  Window.reset();
+  EXPECT_TRUE(fs::exists(settings)) << "written when the editor went";
+
+  sources::TFrmSelectCarpeta::GetInstance().SetFolder(dir_.path());
+  MakeWindow();
+  OpenAlbum();
+  QWidget& again = *Pager().findChild<QWidget*>(QStringLiteral("tabimages"));
+  EXPECT_TRUE(again.isAncestorOf(&ExplorerView())) << "in the bottom tab";
+  EXPECT_TRUE(Pager().isTabVisible(Pager().indexOf(&again)));
+  EXPECT_FALSE(foundation::Child<QWidget>(*Window, "Pfotos")->isVisible());
+  EXPECT_EQ(Explorer().Zoom(), 3);
+  EXPECT_FALSE(ExplorerView().CBShowNames->isChecked());
+  EXPECT_FALSE(Window->ResourceTabs().Explorer().ShowNames());
+  EXPECT_EQ(sources::TFrmSelectCarpeta::GetInstance().GetFolder(), folder.string());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -47,6 +48,8 @@
 #include "editor/ui/frame_pictures.h"
 #include "editor/ui/frame_select_color.h"
 #include "editor/ui/window_pictures.h"
+#include "editor/ui/resource_tabs_panel.h"
+#include "editor/window/resource_wait.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
@@ -54,6 +57,8 @@
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
 #include "platform/date_time.h"
+#include "platform/queued_dispatcher.h"
+#include "sources/sources_test_support.h"
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/thumbnail_view.h"
 
@@ -68,8 +73,11 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
   // With the pictures, the installation holds every picture of the frame.
   explicit PropertyFrameWindow(bool withPictures = false)
       : pictures_(withPictures && LeavePictures()) {
+    // One background, so that the backgrounds tab is offered off the cover.
+    sources::WritePicture(dir_ / "azul.png", 40, 30);
     const fs::path templateFile =
-        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"});
+        MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"},
+                     {{"fondos/low/azul.png", testsupport::ReadFileBytes(dir_ / "azul.png")}});
     editor::TLoadRequest request;
     request.Kind = editor::TLoadKind::NewAlbum;
     request.File = templateFile;
@@ -334,6 +342,9 @@ class PropertyFrameWindow : public editortest::FacadeFixture {
 
   const bool pictures_;
   QApplication& app_ = foundation::App();
+  // The resource browsers load on threads that hand their results to this queue.
+  platform::TQueuedDispatcher Dispatcher;
+  platform::TScopedDispatcher Scoped{Dispatcher};
   editor::TFormDocHE2 window{Facade};
   album::TDocument* album = nullptr;
 };
@@ -616,6 +627,13 @@ TEST_F(PropertyFrameWindow, SpellingWithoutADictionarySaysTheCheckerCouldNotStar
 TEST_F(PropertyFrameWindow, TheBackgroundsTabShowsItsColourFrameAboveTheThumbnails) {
   auto* pager = foundation::Child<QTabWidget>(window, "pgtemplates");
   QWidget* tab = foundation::Child<QWidget>(window, "tsfondos");
+  // The tab follows the page the window shows once its browser has loaded.
+  editor::TResourceWait& wait = window.ResourceTabs().Wait();
+  ASSERT_TRUE(Dispatcher.ProcessUntil(
+      [&] { return wait.Loaded(editor::TBrowserKind::Backgrounds); }, std::chrono::seconds(20)));
+  controltest::ClickOn(*foundation::Child<QWidget>(window, "btnnext"));
+  Settle();
+  ASSERT_TRUE(pager->isTabVisible(pager->indexOf(tab))) << "offered off the cover";
   controltest::ClickOn(*pager->tabBar(), pager->tabBar()->tabRect(pager->indexOf(tab)).center());
   Settle();
   ASSERT_EQ(pager->currentWidget(), tab);

@@ -8,11 +8,17 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeWidget>
 #include <chrono>
+#include <set>
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
@@ -20,6 +26,7 @@
 #include "album/shapes/bitmap_shape.h"
 #include "editor/ui/collection_tabs.h"
 #include "editor/ui/form_doc_he2.h"
+#include "editor/ui/frame_select_color.h"
 #include "editor/ui/resource_tabs_panel.h"
 #include "editor/ui/templates_tab.h"
 #include "editor/ui/web_photo_tabs.h"
@@ -32,9 +39,12 @@
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_object2.h"
 #include "sources/drag/viewer_drag_source.h"
+#include "sources/map/wnd_google_maps_model.h"
 #include "sources/sources_test_support.h"
+#include "sources/ui/drag_button_view.h"
 #include "sources/ui/frm_collection.h"
 #include "sources/ui/thumbnail_view.h"
+#include "sources/websearch/frm_picasa.h"
 
 namespace {
 
@@ -100,6 +110,25 @@ TEST_F(ResourceTabContents, AMapSnapshotArrivesAsAPhotoThatDropsOntoAPage) {
   EXPECT_EQ(Dialogs.ShownDialogs, std::vector<QString>{QStringLiteral("FormAlertLowRes")})
       << "a small map over the whole cover is warned of";
   EXPECT_TRUE(web.MapPhotos().GetViewers()[0]->Used());
+}
+
+// An installation without a map key or a photo feed says plainly that they are not available.
+TEST_F(ResourceTabContents, WithoutAMapOrAFeedTheWebPhotoTabsSayTheyAreNotAvailable) {
+  MakeWindow({"/FACEBOOK"});
+  OpenAlbum();
+  Pager().setCurrentWidget(Pager().findChild<QWidget*>(QStringLiteral("pggooglemaps")));
+  Dialogs.AnswerMessage(QMessageBox::Ok);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "BGoogleMaps")));
+  Pager().setCurrentWidget(Pager().findChild<QWidget*>(QStringLiteral("pgPicasa")));
+  foundation::Child<QLineEdit>(*Window, "EPicasaSearch")->setText(QStringLiteral("playa"));
+  Dialogs.AnswerMessage(QMessageBox::Ok);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "BPicasaSearch")));
+  EXPECT_EQ(foundation::MessageTexts(Dialogs),
+            (QStringList{QString::fromUtf8(sources::TWNDGoogleMapsModel::kUnavailable),
+                         QString::fromUtf8(sources::TFrmPicasa::kUnavailable)}));
+  for (const auto& message : Dialogs.ShownMessages)
+    EXPECT_EQ(message.Type, foundation::TMsgDlgType::mtInformation);
+  EXPECT_TRUE(Dialogs.ShownDialogs.empty()) << "no map window";
 }
 
 TEST_F(ResourceTabContents, TheCollectionFramesListTheInstallationsPicturesBesideTheirBrowsers) {
@@ -197,6 +226,29 @@ TEST_F(ResourceTabContents, AUserTemplateSavedInTheTabIsDeletedAfterItsQuestion)
   }
 }
 
+// The trash icon of a template saved in this session takes a press like a loaded one's.
+TEST_F(ResourceTabContents, APressOnASavedTemplatesTrashIconAsksToDeleteIt) {
+  MakeWindow();
+  album::TDocument& document = OpenAlbum();
+  document.SetCurrentPage(1);
+  Pager().setCurrentWidget(Pager().findChild<QWidget*>(QStringLiteral("tstemplate")));
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tstemplate"));
+  foundation::Child<QPushButton>(tab, "BAddPlant")->click();
+  ASSERT_TRUE(ClickOn(*foundation::Child<QRadioButton>(tab, "CBCategPlantMyplant")));
+  sources::TFrameEntradaSingle& mine = Browser(TBrowserKind::UserTemplates);
+  ASSERT_EQ(mine.GetViewerCount(), 1);
+  const sources::TThumbnailViewer& saved = *mine.GetViewers()[0];
+  auto& view = *Window->ResourceTabs().Templates().UserHost().findChild<sources::TThumbnailView*>();
+  const platform::TPoint corner = saved.DeleteCorner();
+  Dialogs.AnswerMessage(QMessageBox::No);
+  ASSERT_TRUE(
+      ClickAt(*view.viewport(), QPoint(saved.Left() + corner.X + 3, saved.Top() + corner.Y + 3)));
+  Timers.Advance(editor::TTemplatesPanel::kDeleteDelay);
+  EXPECT_EQ(foundation::MessageTexts(Dialogs),
+            QStringList{QString::fromUtf8(editor::TTemplatesPanel::kDeleteQuestion)});
+  EXPECT_EQ(mine.GetViewerCount(), 1) << "kept after No";
+}
+
 TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoesThrough) {
   editor::TProductSelection product;
   for (const int pages : {4, 6}) {
@@ -260,6 +312,132 @@ TEST_F(ResourceTabContents, TheWindowsPicturesComeFromTheInstallationWhenTheirFi
         Window->findChild<QLabel*>(QString::fromLatin1(editor::TWindowPictures::kHeaderName));
     EXPECT_EQ(header != nullptr && !header->pixmap().isNull(), present);
   }
+}
+
+// With the installation's pictures the page buttons are pictures with their names as hints,
+// and the editor shown takes the screen, every panel inside it.
+TEST_F(ResourceTabContents, WithItsPicturesTheEditorFitsTheScreen) {
+  for (const auto& picture : editor::TWindowPictures::Pictures())
+    Leave(editor::TWindowPictures::IconFolder() / picture.File, false);
+  MakeWindow();
+  OpenAlbum();
+  QCoreApplication::processEvents();
+  const QRect screen = Window->screen()->availableGeometry();
+  EXPECT_EQ(Window->frameGeometry(), screen) << "the whole screen";
+  QWidget& bar = *foundation::Child<QWidget>(*Window, "contBottom");
+  auto* next = foundation::Child<QPushButton>(bar, "btnnext");
+  EXPECT_TRUE(next->text().isEmpty());
+  EXPECT_EQ(next->toolTip(), QStringLiteral("Página siguiente"));
+  auto& splitter = *Window->findChild<QSplitter*>();
+  for (int i = 0; i < splitter.count(); ++i)
+    if (splitter.widget(i)->isVisible())
+      EXPECT_TRUE(Window->rect().contains(splitter.widget(i)->geometry().translated(
+          splitter.widget(i)->parentWidget()->mapTo(&*Window, QPoint(0, 0)))))
+          << splitter.widget(i)->objectName().toStdString();
+}
+
+// The tabs follow the page: the covers on the cover, the page templates and the backgrounds
+// elsewhere; the toolbox offers a picture box on a book's inner pages, or, from template
+// version 3 on, where the album's layout is not fixed; a hidden active tab gives way.
+TEST_F(ResourceTabContents, TheTabsAndThePictureBoxFollowThePage) {
+  albumtest::AddPages(Document(), {"P"});
+  persist::TPersistManager::GetInstance().SaveTemplate(*Document().GetPage(0), dir_ / "t.nvb",
+                                                       false, false, true, false, ".BMP", true,
+                                                       {".JPG", ".PNG"});
+  NewDocument();
+  const std::string package = testsupport::ReadFileBytes(dir_ / "t.nvb");
+  sources::WritePicture(dir_ / "azul.png", 40, 30);
+  MakeWindow();
+  album::TDocument& album =
+      OpenAlbum(false, {{"plantilles/t.nvb", package},
+                        {"tapes/1.nvb", package},
+                        {"fondos/low/azul.png", testsupport::ReadFileBytes(dir_ / "azul.png")}});
+  QWidget& covers = *Pager().findChild<QWidget*>(QStringLiteral("tstapes"));
+  QWidget& templates = *Pager().findChild<QWidget*>(QStringLiteral("tstemplate"));
+  QWidget& backgrounds = *Pager().findChild<QWidget*>(QStringLiteral("tsfondos"));
+  QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
+  QWidget& pictureBox = *foundation::Child<QWidget>(toolbox, "PIma");
+  QWidget& colours = *Pager().findChild<editor::TFrameSelectColor*>();
+  const auto shown = [&](QWidget& tab) { return Pager().isTabVisible(Pager().indexOf(&tab)); };
+  const auto caption = [&] { return Pager().tabText(Pager().indexOf(&toolbox)); };
+
+  ASSERT_EQ(album.GetCurrentPageIndex(), 0);
+  EXPECT_TRUE(shown(covers));
+  EXPECT_FALSE(shown(templates));
+  EXPECT_FALSE(shown(backgrounds));
+  EXPECT_EQ(Pager().currentWidget(), &covers);
+  EXPECT_FALSE(pictureBox.isVisibleTo(&toolbox)) << "not on the cover";
+  EXPECT_EQ(caption(), QStringLiteral("Nuevos textos"));
+
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnnext")));
+  EXPECT_FALSE(shown(covers));
+  EXPECT_TRUE(shown(templates));
+  EXPECT_TRUE(shown(backgrounds));
+  EXPECT_TRUE(colours.isVisibleTo(&backgrounds));
+  EXPECT_EQ(Pager().currentWidget(), &templates) << "the covers' tab gave way";
+  EXPECT_TRUE(pictureBox.isVisibleTo(&toolbox));
+  EXPECT_EQ(caption(), QStringLiteral("Nuevos textos y casillas"));
+
+  album.SetTemplateVersion(3);
+  album.SetFixedBitmapShapes(true);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnnext")));
+  EXPECT_FALSE(pictureBox.isVisibleTo(&toolbox)) << "a fixed layout takes no new boxes";
+  EXPECT_EQ(caption(), QStringLiteral("Nuevos textos"));
+  album.SetFixedBitmapShapes(false);
+  ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnprimera")));
+  EXPECT_TRUE(pictureBox.isVisibleTo(&toolbox)) << "version 3 asks the layout alone";
+}
+
+// The resources show as pictures without their file names; a portrait frame turns to its cell.
+TEST_F(ResourceTabContents, ResourcesShowWithoutNamesAndFramesTurnToTheirCells) {
+  const fs::path frame = packages::TNVT::GetFramesDir() / "alto.png";
+  MakeFolder(frame.parent_path());
+  sources::WritePicture(frame, 30, 60);
+  testsupport::WriteFileBytes(
+      frame, testsupport::ReadFileBytes(frame) + foundation::PictureSignatureMarker());
+  Made.push_back(frame);
+  Leave(packages::TNVT::GetClipartsDir() / "sol.png", true);
+  MakeWindow();
+  OpenAlbum();
+  for (const TBrowserKind kind : {TBrowserKind::Frames, TBrowserKind::Cliparts}) {
+    sources::TThumbnailViewer& viewer = *Browser(kind).GetViewers().at(0);
+    EXPECT_FALSE(viewer.ShowCaption()) << viewer.FileName();
+    EXPECT_TRUE(viewer.CaptionRect().IsEmpty()) << viewer.FileName();
+  }
+  sources::TThumbnailViewer& turned = *Browser(TBrowserKind::Frames).GetViewers().at(0);
+  turned.Paint();
+  EXPECT_GT(turned.SourceWidth(), turned.SourceHeight()) << "a quarter turn round";
+}
+
+// Each toolbox button shows its kind's picture, none a plain face.
+TEST_F(ResourceTabContents, TheToolboxButtonsShowTheirKindsPictures) {
+  MakeWindow();
+  OpenAlbum();
+  QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
+  Pager().setCurrentWidget(&toolbox);
+  const QList<sources::TDragButtonView*> buttons =
+      toolbox.findChildren<sources::TDragButtonView*>();
+  ASSERT_EQ(buttons.size(), 4);
+  std::vector<QImage> shown;
+  for (sources::TDragButtonView* button : buttons) {
+    const QImage image = button->grab().toImage();
+    std::set<QRgb> colours;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    EXPECT_GT(colours.size(), 4u) << "a picture, not a plain face";
+    for (const QImage& other : shown) EXPECT_NE(image, other) << "each kind its own";
+    shown.push_back(image);
+  }
+}
+
+// The property editor fills the panel "Edición".
+TEST_F(ResourceTabContents, ThePropertyEditorFillsItsPanel) {
+  MakeWindow();
+  OpenAlbum();
+  QWidget& panel = *Window->findChild<QWidget*>(QString::fromUtf8("Edición"));
+  QWidget* editor = foundation::Child<QWidget>(panel, "TFrameBitmapHE");
+  ASSERT_NE(panel.layout(), nullptr);
+  EXPECT_GE(panel.layout()->indexOf(editor), 0);
 }
 
 }  // namespace

@@ -74,8 +74,8 @@ TEST_F(FrameExplorerImas2Test, WithoutSettingsShowsNamesAtZoomOneInLayoutOneOnTh
   EXPECT_TRUE(messages_.empty());
 }
 
+// The first save makes the user's folder when it is not there yet.
 TEST_F(FrameExplorerImas2Test, SettingsComeBackAsSaved) {
-  fs::create_directories(dir_ / "user");
   {
     auto explorer = NewExplorer();
     explorer->SetLayout(2);
@@ -91,6 +91,7 @@ TEST_F(FrameExplorerImas2Test, SettingsComeBackAsSaved) {
   EXPECT_FALSE(explorer->ShowNames());
   EXPECT_EQ(explorer->Layout(), 2);
   EXPECT_EQ(picker_.GetFolder(), Stick().string());
+  EXPECT_TRUE(messages_.empty());
   const std::string ini = testsupport::ReadFileBytes(Setup().SettingsFile);
   EXPECT_NE(ini.find("[EXPLORER]\r\nZOOM=3\r\nSHOW_NAMES=0\r\nLAYOUT=2\r\nLAST_DIR="),
             std::string::npos)
@@ -222,9 +223,17 @@ TEST_F(FrameExplorerImas2Test, LayoutsPlaceThePanelAndResetOrKeepTheZoom) {
     EXPECT_EQ(g.Above, c.above) << c.layout;
     EXPECT_EQ(g.PanelSize.X, c.panelWidth) << c.layout;
     EXPECT_EQ(g.PanelSize.Y, c.panelHeight) << c.layout;
-    EXPECT_EQ(g.PathWidth, c.pathWidth) << c.layout;
-    EXPECT_EQ(g.ZoomIn.X, c.zoomInX) << c.layout;
-    EXPECT_EQ(g.ZoomIn.Y, c.zoomInY) << c.layout;
+    EXPECT_EQ(g.Path.Width(), c.pathWidth) << c.layout;
+    EXPECT_EQ(g.ZoomIn.Left, c.zoomInX) << c.layout;
+    EXPECT_EQ(g.ZoomIn.Top, c.zoomInY) << c.layout;
+    // Every control inside the panel.
+    for (const platform::TRect& r :
+         {g.FolderButton, g.Path, g.SortLabel, g.SortCombo, g.ZoomIn, g.ZoomOut}) {
+      EXPECT_GE(r.Left, 0) << c.layout;
+      EXPECT_GE(r.Top, 0) << c.layout;
+      EXPECT_LE(r.Right, g.PanelSize.X) << c.layout;
+      EXPECT_LE(r.Bottom, g.PanelSize.Y) << c.layout;
+    }
     EXPECT_EQ(explorer->FrameEntradaSingle1().Zoom(), c.zoomAfter) << c.layout;
   }
 }

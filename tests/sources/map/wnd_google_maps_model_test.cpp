@@ -31,9 +31,12 @@ class WNDGoogleMapsModelTest : public ::testing::Test {
 TEST(WNDGoogleMapsSettingsTest, TheInstallationGivesTheKeyTheAddressAndTheResources) {
   foundation::TestInstallation installation;
   EXPECT_THROW(TWNDGoogleMapsModel::InstalledSettings(), foundation::ESecretMissing);
+  EXPECT_FALSE(TWNDGoogleMapsModel::Installed()) << "no key";
   installation.WriteSecrets("[MAPS]\r\nKEY=" + kMapTestKey + "\r\n");
+  EXPECT_FALSE(TWNDGoogleMapsModel::Installed()) << "no geocoding address";
   testsupport::WriteFileBytes(installation.Bin() / "connect.cfg",
                               "[MAPS]\r\nGEOCODE=https://geo.example/maps/geo\r\n");
+  EXPECT_TRUE(TWNDGoogleMapsModel::Installed());
   const TWNDGoogleMapsModel::TSettings settings = TWNDGoogleMapsModel::InstalledSettings();
   EXPECT_EQ(settings.Key, kMapTestKey);
   EXPECT_EQ(settings.GeocodeAddress, "https://geo.example/maps/geo");

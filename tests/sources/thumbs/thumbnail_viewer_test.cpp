@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "../../engine/emf_builder.h"
 #include "engine/raster/png_helpers.h"
 #include "sources/sources_test_support.h"
 #include "sources/thumbs/drag_object1.h"
@@ -46,6 +47,52 @@ TEST_F(ThumbnailViewerTest, DecodesToALongerSideOf200) {
     EXPECT_EQ(decode.SourceHeight, c.height) << c.name;
     EXPECT_EQ(decode.Picture->Width(), c.decodedWidth) << c.name;
     EXPECT_EQ(decode.Picture->Height(), c.decodedHeight) << c.name;
+  }
+}
+
+// Vector shapes are drawn by the metafile player: an enhanced metafile signed as the
+// installation's are shows its picture in an enabled viewer; a file that is none is unreadable.
+TEST_F(ThumbnailViewerTest, AMetafileIsDrawnAtTheThumbnailsSize) {
+  enginetest::TEmfBuilder emf(120, 60);
+  emf.Brush(1, 0x0000FF).Select(1).Add(42, {0, 0, 119, 59});  // a red rectangle
+  testsupport::WriteFileBytes(dir_ / "forma.emf", emf.Bytes() + "signature");
+  TThumbnailViewer viewer({});
+  viewer.AssignFile((dir_ / "forma.emf").string());
+  viewer.Paint();
+  EXPECT_TRUE(viewer.Enabled());
+  EXPECT_EQ(viewer.SourceWidth(), 120);
+  EXPECT_EQ(viewer.SourceHeight(), 60);
+  const TThumbnailDecode decode = TThumbnailDecoder::Decode(dir_ / "forma.emf", false, 0);
+  ASSERT_FALSE(decode.Unreadable);
+  EXPECT_EQ(decode.Picture->Width(), 200);
+  EXPECT_EQ(decode.Picture->Height(), 100);
+  EXPECT_EQ(decode.Picture->Pixel(100, 50), 0xFFFF0000u);
+
+  testsupport::WriteFileBytes(dir_ / "rota.wmf", "not a metafile");
+  EXPECT_TRUE(TThumbnailDecoder::Decode(dir_ / "rota.wmf", false, 0).Unreadable);
+}
+
+// Frames and masks turn to their landscape cells: a portrait picture shows a quarter turn
+// round, a landscape one as it is; without the option nothing turns.
+TEST_F(ThumbnailViewerTest, APortraitPictureTurnsToItsCellWhenAsked) {
+  WritePicture(dir_ / "alto.png", 30, 60);
+  WritePicture(dir_ / "ancho.png", 60, 30);
+  const struct {
+    const char* Name;
+    bool Turn;
+    int Width, Height;
+  } cases[] = {
+      {"alto.png", true, 60, 30}, {"ancho.png", true, 60, 30}, {"alto.png", false, 30, 60}};
+  for (const auto& c : cases) {
+    TViewerOptions options;
+    options.TurnToCell = c.Turn;
+    TThumbnailViewer viewer(options);
+    viewer.AssignFile((dir_ / c.Name).string());
+    viewer.Paint();
+    EXPECT_EQ(viewer.SourceWidth(), c.Width) << c.Name << c.Turn;
+    EXPECT_EQ(viewer.SourceHeight(), c.Height) << c.Name << c.Turn;
+    const platform::TBitmap32& decoded = *viewer.GetDecodedImage();
+    EXPECT_EQ(decoded.Width() > decoded.Height(), c.Width > c.Height) << c.Name << c.Turn;
   }
 }
 
@@ -138,13 +185,14 @@ TEST_F(ThumbnailViewerTest, AUseCountChangedOutOfViewShowsWhenScrolledIn) {
   drag.SetPosition(1, 1000);  // below the box's 184 rows
   drag.SetUsed(true);
   drag.Paint();
-  const platform::TBitmap32* before = drag.ComposedImage();
+  ASSERT_NE(drag.ComposedImage(), nullptr);
   drag.SetUseCount(7);
   EXPECT_EQ(repaints, 0);
   EXPECT_EQ(drag.ComposedImage(), nullptr);  // composed again on the next paint
   box.SetScrollY(950);
   EXPECT_TRUE(drag.OnScreen());
-  EXPECT_NE(&drag.Paint(), before);
+  drag.Paint();
+  EXPECT_NE(drag.ComposedImage(), nullptr) << "composed again";
   drag.SetUseCount(8);
   EXPECT_EQ(repaints, 1);
 }

@@ -212,12 +212,16 @@ TEST_F(FrmPicasaSearchTest, AFailingOrUnreadableAnswerRaisesAndShowsNothing) {
   }
 }
 
-TEST_F(FrmPicasaSearchTest, AnUnreachableOrMissingServiceRaises) {
+// An unreachable service raises; an installation without one tells the user so, plainly.
+TEST_F(FrmPicasaSearchTest, AnUnreachableServiceRaisesAndAMissingOneIsToldAsUnavailable) {
   TFrmPicasa search("http://127.0.0.1:1", dir_ / "work.tmp");
   EXPECT_ANY_THROW(search.BPicasaSearchClick("uno"));
   for (const char* base : {"", "file://", "ftp://127.0.0.1"}) {
     TFrmPicasa unset(base, dir_ / "work.tmp");
-    EXPECT_THROW(unset.BPicasaSearchClick("uno"), EWebPhotoSearchError) << base;
+    std::vector<std::string> told;
+    unset.OnMessage = [&told](const std::string& text) { told.push_back(text); };
+    EXPECT_NO_THROW(unset.BPicasaSearchClick("uno")) << base;
+    EXPECT_EQ(told, std::vector<std::string>{TFrmPicasa::kUnavailable}) << base;
   }
 }
 
