@@ -12,7 +12,7 @@
 #include <sys/wait.h>
 
 #include "ratio.h"
-#include "shell/ui/wnd_view_manual.h"
+#include "shell/ui/manual/wnd_view_manual.h"
 #include "support/temp_dir.h"
 
 extern char** environ;

@@ -8,8 +8,8 @@
 
 #include "foundation/ui/desktop_web_browser.h"
 #include "platform/program_info.h"
-#include "shell/ui/program_services.h"
-#include "shell/ui/program_start.h"
+#include "shell/ui/startup/program_services.h"
+#include "shell/ui/startup/program_start.h"
 
 namespace {
 

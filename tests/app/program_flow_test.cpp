@@ -8,7 +8,7 @@
 #include <QMessageBox>
 #include <QTreeView>
 
-#include "editor/ui/desktop_folder_model.h"
+#include "editor/ui/composition/desktop_folder_model.h"
 #include "program_flow.h"
 
 namespace programflow {

@@ -5,8 +5,8 @@
 #include <QLabel>
 #include <filesystem>
 
-#include "editor/ui/form_alert_low_res.h"
-#include "editor/ui/form_msg_size.h"
+#include "editor/ui/window/form_alert_low_res.h"
+#include "editor/ui/window/form_msg_size.h"
 #include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/ui/jv_xp_button.h"
 #include "foundation/ui/scripted_dialog_runner.h"

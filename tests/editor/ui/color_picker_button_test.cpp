@@ -1,4 +1,4 @@
-#include "editor/ui/color_picker_button.h"
+#include "editor/ui/colours/color_picker_button.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <string>
 
 #include "control_events.h"
-#include "editor/ui/color_popup.h"
+#include "editor/ui/colours/color_popup.h"
 #include "foundation/ui/ui_test_app.h"
 #include "platform/color.h"
 

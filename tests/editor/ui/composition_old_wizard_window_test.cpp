@@ -11,8 +11,8 @@
 
 #include "composition_window_fixture.h"
 #include "editor/pages/list_view_pages.h"
-#include "editor/ui/form_auto_fill_old.h"
-#include "editor/ui/page_list_view.h"
+#include "editor/ui/composition/form_auto_fill_old.h"
+#include "editor/ui/pages/page_list_view.h"
 #include "sources/picker/frm_select_carpeta.h"
 
 namespace {

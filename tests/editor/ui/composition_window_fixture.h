@@ -14,7 +14,7 @@
 #include "album/effects/marc.h"
 #include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
-#include "editor/ui/form_doc_he2.h"
+#include "editor/ui/window/form_doc_he2.h"
 #include "facade/facade_fixture.h"
 #include "foundation/images/image_files.h"
 #include "foundation/ui/scripted_dialog_runner.h"

@@ -13,14 +13,14 @@
 
 #include "composition_window_fixture.h"
 #include "editor/pages/list_view_pages.h"
-#include "editor/ui/but_ima.h"
-#include "editor/ui/color_picker_button.h"
-#include "editor/ui/color_popup.h"
-#include "editor/ui/desktop_folder_model.h"
-#include "editor/ui/form_alert_auto_fill.h"
-#include "editor/ui/form_alert_auto_fill2.h"
-#include "editor/ui/form_auto_fill.h"
-#include "editor/ui/page_list_view.h"
+#include "editor/ui/colours/color_picker_button.h"
+#include "editor/ui/colours/color_popup.h"
+#include "editor/ui/composition/but_ima.h"
+#include "editor/ui/composition/desktop_folder_model.h"
+#include "editor/ui/composition/form_alert_auto_fill.h"
+#include "editor/ui/composition/form_alert_auto_fill2.h"
+#include "editor/ui/composition/form_auto_fill.h"
+#include "editor/ui/pages/page_list_view.h"
 #include "sources/picker/frm_select_carpeta.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <QAction>
 #include <QSplitter>
 
-#include "editor/ui/window_pictures.h"
+#include "editor/ui/window/window_pictures.h"
 #include "editor_window_fixture.h"
 
 namespace {

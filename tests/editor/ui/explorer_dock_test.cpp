@@ -1,4 +1,4 @@
-#include "editor/ui/explorer_dock.h"
+#include "editor/ui/window/explorer_dock.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "editor/pages/list_view_pages.h"
-#include "editor/ui/editor_view_controls.h"
+#include "editor/ui/window/editor_view_controls.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
 #include "ui/ui_test_app.h"

@@ -4,9 +4,9 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "album/document/document.h"
-#include "editor/ui/qt_document_host.h"
-#include "editor/ui/qt_facade_dialogs.h"
-#include "editor/ui/qt_progress_view.h"
+#include "editor/ui/window/qt_document_host.h"
+#include "editor/ui/window/qt_facade_dialogs.h"
+#include "editor/ui/window/qt_progress_view.h"
 #include "engine/ui/qt_document_view.h"
 #include "foundation/ui/frm_progress_bar_he.h"
 

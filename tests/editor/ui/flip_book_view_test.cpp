@@ -1,4 +1,4 @@
-#include "editor/ui/flip_book_view.h"
+#include "editor/ui/flipbook/flip_book_view.h"
 
 #include <gtest/gtest.h>
 

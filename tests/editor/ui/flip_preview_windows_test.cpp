@@ -6,10 +6,10 @@
 #include <QTimer>
 #include <string>
 
-#include "editor/ui/flip_book_view.h"
-#include "editor/ui/flip_form_alert_preview.h"
-#include "editor/ui/flip_form_preview.h"
-#include "editor/ui/flip_frame_preview.h"
+#include "editor/ui/flipbook/flip_book_view.h"
+#include "editor/ui/flipbook/flip_form_alert_preview.h"
+#include "editor/ui/flipbook/flip_form_preview.h"
+#include "editor/ui/flipbook/flip_frame_preview.h"
 #include "flipbook/flip_book_fixture.h"
 #include "foundation/ui/frm_progress_bar_he.h"
 #include "foundation/ui/jv_xp_button.h"

@@ -1,4 +1,4 @@
-#include "editor/ui/form_auto_fill_old.h"
+#include "editor/ui/composition/form_auto_fill_old.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 #include "composition/composition_album.h"
 #include "composition/wizard_fixture.h"
 #include "control_events.h"
-#include "editor/ui/but_ima_mini_old.h"
-#include "editor/ui/but_ima_old.h"
-#include "editor/ui/frm_auto_old_photos.h"
+#include "editor/ui/composition/but_ima_mini_old.h"
+#include "editor/ui/composition/but_ima_old.h"
+#include "editor/ui/composition/frm_auto_old_photos.h"
 
 namespace editor {
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/ui/form_auto_fill.h"
+#include "editor/ui/composition/form_auto_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -12,9 +12,9 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "composition/wizard_fixture.h"
-#include "editor/ui/color_picker_button.h"
-#include "editor/ui/form_alert_auto_fill.h"
-#include "editor/ui/form_alert_auto_fill2.h"
+#include "editor/ui/colours/color_picker_button.h"
+#include "editor/ui/composition/form_alert_auto_fill.h"
+#include "editor/ui/composition/form_alert_auto_fill2.h"
 
 namespace editor {
 namespace {

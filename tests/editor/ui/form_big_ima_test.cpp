@@ -1,4 +1,4 @@
-#include "editor/ui/form_big_ima.h"
+#include "editor/ui/properties/form_big_ima.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 
 #include "album/shapes/background.h"
 #include "control_events.h"
-#include "editor/ui/frame_big_imas.h"
-#include "editor/ui/wait_cursor.h"
+#include "editor/ui/properties/frame_big_imas.h"
+#include "editor/ui/widgets/wait_cursor.h"
 #include "foundation/ui/frame_barra_sup.h"
 #include "foundation/ui/img_btn_nou.h"
 #include "foundation/ui/ui_test_app.h"

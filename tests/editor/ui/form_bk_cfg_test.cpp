@@ -1,5 +1,5 @@
 // The background dialog on screen: its zone buttons in a column, the shape button, the answer.
-#include "editor/ui/form_bk_cfg.h"
+#include "editor/ui/properties/form_bk_cfg.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +11,8 @@
 
 #include "album/album_test_support.h"
 #include "editor/properties/bk_cfg_layout.h"
-#include "editor/ui/but.h"
-#include "editor/ui/img_btn_nou_checked.h"
+#include "editor/ui/properties/but.h"
+#include "editor/ui/widgets/img_btn_nou_checked.h"
 #include "engine/raster/png_helpers.h"
 #include "foundation/ui/ui_test_app.h"
 

@@ -14,7 +14,7 @@
 #include "album/calendar/calendar_shape.h"
 #include "album/shapes/clipart_shape.h"
 #include "control_events.h"
-#include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/properties/frame_bitmap_he.h"
 #include "foundation/ui/ui_test_app.h"
 #include "platform/manual_timer.h"
 

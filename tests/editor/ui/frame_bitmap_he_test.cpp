@@ -1,4 +1,4 @@
-#include "editor/ui/frame_bitmap_he.h"
+#include "editor/ui/properties/frame_bitmap_he.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "editor/ui/frame_commands.h"
+#include "editor/ui/properties/frame_commands.h"
 
 #include <gtest/gtest.h>
 

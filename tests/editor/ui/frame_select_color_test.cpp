@@ -1,4 +1,4 @@
-#include "editor/ui/frame_select_color.h"
+#include "editor/ui/colours/frame_select_color.h"
 
 #include <gtest/gtest.h>
 

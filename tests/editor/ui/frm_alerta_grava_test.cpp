@@ -1,5 +1,5 @@
 // The save reminder's dialog speaks the user's language from the installation's language file.
-#include "editor/ui/frm_alerta_grava.h"
+#include "editor/ui/window/frm_alerta_grava.h"
 
 #include <gtest/gtest.h>
 

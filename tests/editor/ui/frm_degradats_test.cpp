@@ -1,4 +1,4 @@
-#include "editor/ui/frm_degradats.h"
+#include "editor/ui/properties/frm_degradats.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include "album/effects/texture_effect.h"
 #include "album/shapes/memo_shape.h"
 #include "control_events.h"
-#include "editor/ui/color_picker_button.h"
-#include "editor/ui/color_popup.h"
+#include "editor/ui/colours/color_picker_button.h"
+#include "editor/ui/colours/color_popup.h"
 #include "foundation/ui/ui_test_app.h"
 #include "support/temp_dir.h"
 

@@ -1,4 +1,4 @@
-#include "editor/ui/img_btn_nou_checked.h"
+#include "editor/ui/widgets/img_btn_nou_checked.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
 #include "album/shapes/background.h"
-#include "editor/ui/form_alert_low_res.h"
+#include "editor/ui/window/form_alert_low_res.h"
 #include "editor_window_fixture.h"
 #include "persist/persist_manager.h"
 #include "sources/drag/drag_object_color.h"

@@ -1,4 +1,4 @@
-#include "editor/ui/page_list_view.h"
+#include "editor/ui/pages/page_list_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "album/album_test_support.h"
 #include "editor/pages/list_view_pages.h"
-#include "editor/ui/wnd_pages.h"
+#include "editor/ui/pages/wnd_pages.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "ui/ui_test_app.h"
 

@@ -1,6 +1,6 @@
 // The product options tab on screen: the panels of the offered kinds, labels for single values,
 // the price, and a switch to fewer pages asked through the program's message box.
-#include "editor/ui/product_options_view.h"
+#include "editor/ui/resources/product_options_view.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 
 #include "album/album_test_support.h"
 #include "editor/options/product_options_panel.h"
-#include "editor/ui/qt_editor_messages.h"
+#include "editor/ui/window/qt_editor_messages.h"
 #include "facade/facade_fakes.h"
 #include "foundation/ui/ui_test_app.h"
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "../../album/picture_album_test.h"
-#include "editor/ui/frame_bitmap_he.h"
-#include "editor/ui/frame_commands.h"
+#include "editor/ui/properties/frame_bitmap_he.h"
+#include "editor/ui/properties/frame_commands.h"
 #include "foundation/ui/ui_test_app.h"
 
 namespace editortest {

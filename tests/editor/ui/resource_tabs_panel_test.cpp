@@ -1,4 +1,4 @@
-#include "editor/ui/resource_tabs_panel.h"
+#include "editor/ui/resources/resource_tabs_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include "album/document/document.h"
 #include "album/shapes/bitmap_shape.h"
 #include "album/shapes/memo_shape.h"
-#include "editor/ui/form_doc_he2.h"
+#include "editor/ui/window/form_doc_he2.h"
 #include "engine/raster/png_helpers.h"
 #include "facade/facade_fixture.h"
 #include "platform/manual_timer.h"

@@ -1,4 +1,4 @@
-#include "editor/ui/shape_context_menu.h"
+#include "editor/ui/window/shape_context_menu.h"
 
 #include <gtest/gtest.h>
 

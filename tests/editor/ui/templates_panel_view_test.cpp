@@ -1,6 +1,6 @@
 // The templates tab on screen: its lists follow the panel model, a choice filters the browsers,
 // the categories switch the hosts, and user templates need an album with a cover.
-#include "editor/ui/templates_panel_view.h"
+#include "editor/ui/resources/templates_panel_view.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 #include "album/album_test_support.h"
 #include "editor/templates/template_page_type.h"
 #include "editor/templates/templates_panel.h"
-#include "editor/ui/qt_editor_messages.h"
+#include "editor/ui/window/qt_editor_messages.h"
 #include "engine/raster/png_helpers.h"
 #include "foundation/ui/ui_test_app.h"
 #include "packages/template_index.h"

@@ -1,4 +1,4 @@
-#include "editor/ui/wheel_router.h"
+#include "editor/ui/window/wheel_router.h"
 
 #include <gtest/gtest.h>
 

@@ -8,14 +8,14 @@
 #include "album/document/document.h"
 #include "album/document/page.h"
 #include "editor/facade/application_facade_he.h"
-#include "editor/ui/form_auto_fill.h"
-#include "editor/ui/form_doc_he2.h"
+#include "editor/ui/composition/form_auto_fill.h"
+#include "editor/ui/window/form_doc_he2.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/catalogue/album.h"
-#include "shell/ui/editor_window_adapter.h"
-#include "shell/ui/form_sel_prods.h"
+#include "shell/ui/selection/form_sel_prods.h"
+#include "shell/ui/wizard/editor_window_adapter.h"
 #include "ui/ui_test_app.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The product selection window offscreen, on the lab stand-in's catalogue and FTP side.
-#include "shell/ui/form_sel_prods.h"
+#include "shell/ui/selection/form_sel_prods.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +18,9 @@
 #include "platform/queued_dispatcher.h"
 #include "platform/timer.h"
 #include "shell/browser/catalogue_session.h"
-#include "shell/ui/browser_view.h"
-#include "shell/ui/form_msg.h"
-#include "shell/ui/frm_prod_options.h"
+#include "shell/ui/selection/browser_view.h"
+#include "shell/ui/selection/form_msg.h"
+#include "shell/ui/selection/frm_prod_options.h"
 #include "shell_fixture.h"
 #include "support/labsim_ftp.h"
 #include "support/ui/window_picture.h"

@@ -1,5 +1,5 @@
 // The options frame of the professional distributor: its extra covers from the lab stand-in.
-#include "shell/ui/frm_prod_options.h"
+#include "shell/ui/selection/frm_prod_options.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "selection/albums.h"
 #include "shell/selection/extra_covers.h"
-#include "shell/ui/picture_box.h"
+#include "shell/ui/widgets/picture_box.h"
 #include "shell_fixture.h"
 
 namespace shell {

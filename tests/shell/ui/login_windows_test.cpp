@@ -13,8 +13,8 @@
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "foundation/util/util.h"
 #include "foundation/util/web_browser.h"
-#include "shell/ui/splash.h"
-#include "shell/ui/wnd_log_prof.h"
+#include "shell/ui/login/splash.h"
+#include "shell/ui/login/wnd_log_prof.h"
 
 namespace shell {
 namespace {

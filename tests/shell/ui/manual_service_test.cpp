@@ -1,4 +1,4 @@
-#include "shell/ui/qt_manual_service.h"
+#include "shell/ui/manual/qt_manual_service.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "manual/manual_lab.h"
 #include "platform/file_ops.h"
-#include "shell/ui/wnd_view_manual.h"
+#include "shell/ui/manual/wnd_view_manual.h"
 #include "support/failing_file_ops.h"
 
 namespace shell {

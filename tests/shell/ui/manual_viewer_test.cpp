@@ -1,4 +1,4 @@
-#include "shell/ui/wnd_view_manual.h"
+#include "shell/ui/manual/wnd_view_manual.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "foundation/ui/scripted_dialog_runner.h"
-#include "shell/ui/page_thumb.h"
+#include "shell/ui/manual/page_thumb.h"
 #include "support/temp_dir.h"
 
 namespace shell {

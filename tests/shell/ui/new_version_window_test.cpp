@@ -9,7 +9,7 @@
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "foundation/util/util.h"
 #include "foundation/util/web_browser.h"
-#include "shell/ui/form_msg_new_version.h"
+#include "shell/ui/update/form_msg_new_version.h"
 
 namespace shell {
 namespace {

@@ -14,8 +14,8 @@
 #include "projects/project_files_fixture.h"
 #include "shell/projects/open_project_actions.h"
 #include "shell/projects/project_selection.h"
-#include "shell/ui/form_open_alb.h"
-#include "shell/ui/frame_open_doc_xml.h"
+#include "shell/ui/projects/form_open_alb.h"
+#include "shell/ui/projects/frame_open_doc_xml.h"
 
 namespace shell {
 namespace {

@@ -16,7 +16,7 @@
 #include "send/send_fixture.h"
 #include "shell/catalogue/album.h"
 #include "shell/catalogue/distributor_switches.h"
-#include "shell/ui/send_window_adapter.h"
+#include "shell/ui/order/send_window_adapter.h"
 #include "support/files.h"
 
 namespace shell {

@@ -1,4 +1,4 @@
-#include "shell/ui/program_services.h"
+#include "shell/ui/startup/program_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "shell/ui/program_start.h"
+#include "shell/ui/startup/program_start.h"
 #include "album/effects/alert_overlays.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,7 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "../shell_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
-#include "shell/ui/splash.h"
+#include "shell/ui/login/splash.h"
 #include "support/files.h"
 
 namespace shell {

@@ -11,11 +11,11 @@
 #include "foundation/settings/data_module.h"
 #include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/ui/jv_xp_button.h"
-#include "shell/ui/form_msg.h"
-#include "shell/ui/frm_auto_manual.h"
-#include "shell/ui/frm_error_distrib.h"
-#include "shell/ui/qt_shell_notices.h"
-#include "shell/ui/shell_notice.h"
+#include "shell/ui/selection/form_msg.h"
+#include "shell/ui/start/frm_error_distrib.h"
+#include "shell/ui/widgets/qt_shell_notices.h"
+#include "shell/ui/widgets/shell_notice.h"
+#include "shell/ui/wizard/frm_auto_manual.h"
 #include "ui/pointer_input.h"
 
 namespace shell {

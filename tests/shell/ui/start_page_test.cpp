@@ -1,4 +1,4 @@
-#include "shell/ui/frm_new_open.h"
+#include "shell/ui/start/frm_new_open.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +20,9 @@
 #include "foundation/settings/dirs_and_files_config.h"
 #include "foundation/settings/user_data.h"
 #include "foundation/ui/scripted_dialog_runner.h"
-#include "shell/ui/but_cat.h"
-#include "shell/ui/web_panel.h"
-#include "shell/ui/wnd_mail.h"
+#include "shell/ui/start/but_cat.h"
+#include "shell/ui/start/web_panel.h"
+#include "shell/ui/start/wnd_mail.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "support/test_certificate.h"
