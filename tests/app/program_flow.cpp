@@ -220,6 +220,11 @@ void ProgramFlowTest::ExpectLikeReference(QWidget& window, const std::string& pi
   testsupport::ExpectLikeReference(window, picture + "-" + ScreenName());
 }
 
+void ProgramFlowTest::KeepPicture(QWidget& window, const std::string& picture) {
+  testsupport::UntilPlaced(window);
+  testsupport::SavePicture(window, picture + "-" + ScreenName());
+}
+
 void ProgramFlowTest::AnswerDialog(std::function<int(QDialog&)> answer) {
   dialogs_.AnswerDialog([this, answer = std::move(answer)](QDialog& dialog) {
     CheckWindow(dialog);

@@ -110,6 +110,8 @@ class ProgramFlowTest : public ::testing::Test {
   static bool Mending(const QWidget& window);
   // The window's picture compared with its reference for this screen size.
   void ExpectLikeReference(QWidget& window, const std::string& picture);
+  // The window's picture on this screen kept beside the others, not compared.
+  void KeepPicture(QWidget& window, const std::string& picture);
   // The next modal dialog answered by answer() once it is checked.
   void AnswerDialog(std::function<int(QDialog&)> answer);
 

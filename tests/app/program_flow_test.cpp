@@ -125,6 +125,10 @@ TEST_P(ProgramFlowOnScreens, ACustomerComposesAnAlbumAutomaticallySavesReopensAn
   Editor();
   ASSERT_TRUE(Until([&] { return fs::exists(project); })) << project;
   EXPECT_EQ(FramedPhotos(), photos) << "every chosen photo, and only those";
+  // The editor with the photos on its first spread, for the README; its thumbnails load in the
+  // background, so the picture is kept, not compared.
+  Press("FormDocHE2", "btnnext");
+  KeepPicture(*ShownWindow("FormDocHE2"), "editor");
 
   BackAndReopen("automatico");
   EXPECT_EQ(FramedPhotos(), photos) << "the saved album's frames";

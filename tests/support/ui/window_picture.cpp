@@ -162,12 +162,19 @@ std::vector<PictureDifference> PictureDifferences(const QImage& picture, const Q
   return differences;
 }
 
-void ExpectLikeReference(QWidget& window, const std::string& name) {
+QImage SavePicture(QWidget& window, const std::string& name) {
   const QImage picture = WindowPicture(window);
   const fs::path dir = PicturesDir();
   fs::create_directories(dir);
   const fs::path shot = dir / (name + ".png");
   EXPECT_TRUE(picture.save(Path(shot))) << shot;
+  return picture;
+}
+
+void ExpectLikeReference(QWidget& window, const std::string& name) {
+  const QImage picture = SavePicture(window, name);
+  const fs::path dir = PicturesDir();
+  const fs::path shot = dir / (name + ".png");
   const fs::path kept = FixturesDir() / "windows" / (name + ".png");
   if (std::getenv("PB_UPDATE_PICTURES") != nullptr) {
     fs::create_directories(kept.parent_path());

@@ -27,8 +27,11 @@ struct PictureDifference {
 // eighth of the resolution. A font change passes.
 std::vector<PictureDifference> PictureDifferences(const QImage& picture, const QImage& reference);
 
-// The picture of the window saved as "<name>.png" in the pictures folder beside the test
-// output (PB_SCREENSHOT_DIR, else the build's "screenshots"), compared with the reference
+// The window's picture (WindowPicture) saved as "<name>.png" in the pictures folder beside the
+// test output (PB_SCREENSHOT_DIR, else the build's "screenshots"); returns the picture.
+QImage SavePicture(QWidget& window, const std::string& name);
+
+// The picture of the window saved as SavePicture saves it, compared with the reference
 // "tests/fixtures/windows/<name>.png"; a difference fails the test and saves the reference and
 // a picture with the differing controls framed beside it. With PB_UPDATE_PICTURES=1 the picture
 // becomes the reference instead.
