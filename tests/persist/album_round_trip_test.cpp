@@ -4,15 +4,19 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
 #include "album/calendar/calendar_shape.h"
+#include "album/effects/auto_contrast.h"
 #include "album/effects/black_white.h"
 #include "album/effects/blur.h"
 #include "album/effects/effects_manager.h"
@@ -41,6 +45,7 @@
 #include "platform/memory_stream.h"
 #include "support/files.h"
 #include "support/jpeg_inspection.h"
+#include "support/mng_bytes.h"
 
 namespace persist {
 namespace {
@@ -67,8 +72,19 @@ class AlbumRoundTrip : public persisttest::PersistManagerFixture {
   AlbumRoundTrip() {
     // The installation's resource folders are lower case, as the program's own are.
     packages::TNVT::SetResourcesDir(dir_ / "recursos");
-    fs::create_directories(dir_ / "recursos" / "metafiles");
-    testsupport::WriteFileBytes(dir_ / "recursos" / "metafiles" / "elipse_azul.emf", Metafile());
+    const fs::path resources = dir_ / "recursos";
+    for (const char* folder : {"metafiles", "masks", "masks2", "frames"})
+      fs::create_directories(resources / folder);
+    testsupport::WriteFileBytes(resources / "metafiles" / "elipse_azul.emf", Metafile());
+    platform::TBitmap32 picture(8, 6);
+    picture.Clear(0x80FF8000);
+    engine::SaveBitmap32ToPngFile(picture, resources / "masks" / "mascara.png", true, 6);
+    engine::SaveBitmap32ToPngFile(picture, resources / "frames" / "marco_alfa.png", true, 6);
+    platform::TMemoryStream png;
+    engine::SaveBitmap32ToPngStream(picture, png, true, 6);
+    const std::vector<uint8_t> mng = testsupport::MngOf({png.Bytes(), png.Bytes()});
+    testsupport::WriteFileBytes(resources / "masks2" / "doble.mng",
+                                std::string(mng.begin(), mng.end()));
   }
 
   fs::path Store(const std::string& name = "viaje") const {
@@ -143,6 +159,10 @@ class AlbumRoundTrip : public persisttest::PersistManagerFixture {
     gradient->Data().SetFillMethod(2);
     album::TEffectsManager::AddEffectToShape(frame, std::move(gradient));
     album::TEffectsManager::AddEffectToShape(frame, std::make_unique<album::TTextureEffect>());
+    album::TEffectsManager::AddEffectToShape(frame, std::make_unique<album::TAutoContrast>());
+    frame.SetAlphaMask(1, "mascara.png");
+    frame.SetAlphaFrame(1, "marco_alfa.png");
+    frame.SetAlphaDoubleMask(1, "doble.mng");
     for (const char* name :
          {"TStretchHistogramEffect", "TBlurEffect", "TEmbossEffect", "TAutoContrastEffect"})
       frame.AddPreEffect(album::PreEffectClassByName(name)->Create());
@@ -169,6 +189,13 @@ class AlbumRoundTrip : public persisttest::PersistManagerFixture {
     addedForma.SetFileName("elipse_azul.emf");
     addedForma.SetBrushColor(0x00FF8000);
     addedForma.SetRotate(1);
+
+    // An empty frame shows the placeholder.
+    auto empty = std::make_unique<album::TBitmapShape>();
+    album::TBitmapShape& addedEmpty = *empty;
+    spread.AddShape(std::move(empty));
+    addedEmpty.SetDocBounds(500, 150, 40, 30);
+    addedEmpty.SetFileName(album::TBitmapShape::PlaceholderPath());
 
     auto wavy = std::make_unique<album::TTextShape>();
     album::TTextShape& addedWavy = *wavy;
@@ -215,6 +242,75 @@ TEST_F(AlbumRoundTrip, ASavedAlbumReopenedAndSavedAgainGivesTheSameDefinition) {
   Save(*opened, Store());
   const std::string second = testsupport::ReadFileBytes(Definition(*opened));
   EXPECT_EQ(WithoutViewValues(second), WithoutViewValues(first));
+}
+
+// The shapes of a page as the definition holds them.
+std::string PageShapes(const std::string& definition, int page) {
+  pugi::xml_document tree;
+  EXPECT_TRUE(tree.load_buffer(definition.data(), definition.size()));
+  std::ostringstream text;
+  tree.select_nodes("/prj/pages/pag")[page].node().child("formes").print(text);
+  return WithoutViewValues(text.str());
+}
+
+// Numbers to six significant digits.
+std::string SixDigits(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) {
+    size_t end = i;
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || (text[end] == '.' && end > i)))
+      ++end;
+    if (end == i) {
+      out += text[i++];
+      continue;
+    }
+    char rounded[32];
+    std::snprintf(rounded, sizeof rounded, "%.6g", std::stod(text.substr(i, end - i)));
+    out += rounded;
+    i = end;
+  }
+  return out;
+}
+
+// Applying lays the text lines out again from their fonts, so their boxes come back to the
+// last digits of a float; everything else comes back as it was.
+TEST_F(AlbumRoundTrip, ThePageSavedAsATemplateAndAppliedGivesThePageAgain) {
+  FillEveryKind();
+  Save(Document(), Store());
+  const std::string before = testsupport::ReadFileBytes(Definition(Document()));
+  AppliedTemplate(*Document().GetPage(1));
+  Save(Document(), Store());
+  const std::string after = testsupport::ReadFileBytes(Definition(Document()));
+  EXPECT_EQ(SixDigits(PageShapes(after, 2)), SixDigits(PageShapes(before, 1)));
+}
+
+// The export for the lab reads what the album saved: every photo gets its print, every other
+// shape goes on as it was.
+TEST_F(AlbumRoundTrip, TheAlbumOfEveryKindIsExportedForProduction) {
+  Document().SetTemplateVersion(Info().TemplateVersion);
+  FillEveryKind();
+  Save(Document(), Store());
+  const TProductionResult result = Manager.ExportForProduction(
+      &Document(), Store(), kImageExtensions, {}, {}, Document().GetWorkDir(), "", false, true);
+  ASSERT_TRUE(result.Success) << result.ErrorText;
+  pugi::xml_document saved;
+  ASSERT_TRUE(saved.load_file(Definition(Document()).c_str()));
+  pugi::xml_document produced;
+  ASSERT_TRUE(produced.load_file((packages::TNVB::GetWorkDir() / "album.def").c_str()));
+  for (const char* kind : {"TClipartShape", "TFormaShape", "TTextShape", "TMemoShape",
+                           "TBubbleShape", "TCalendarShape"}) {
+    const std::string path = std::string("//") + kind;
+    EXPECT_EQ(produced.select_nodes(path.c_str()).size(), saved.select_nodes(path.c_str()).size())
+        << kind;
+  }
+  EXPECT_EQ(produced.select_nodes("//efecte").size(), saved.select_nodes("//efecte").size());
+  EXPECT_EQ(produced.select_nodes("//preefecte").size(), saved.select_nodes("//preefecte").size());
+  for (pugi::xpath_node frame : produced.select_nodes("//TBitmapShape[@fitxer!='']")) {
+    const fs::path print =
+        packages::TNVB::GetWorkDir() / "IMA_SRC" / frame.node().attribute("fitxer").value();
+    EXPECT_TRUE(fs::is_regular_file(print)) << print;
+  }
 }
 
 // A text line's font size is not stored: it follows from the box, which the reading gives back
@@ -350,7 +446,9 @@ TEST_F(AlbumRoundTrip, PageThumbnailsAfterALargerPaintMatchAFreshRender) {
         testsupport::ReadFileBytes(Document().WorkFolder() / "thumbs" /
                                    ("#001@" + TPersistDoc::ThumbnailLabel(Document(), 1))));
   };
-  ASSERT_TRUE(engine::CreateShapeBitmap(spread, 2400, false));  // 4 pixels a millimetre
+  // The editor keeps the buffers of what it painted, here at 4 pixels a millimetre.
+  Document().SetPerformance(engine::dpSpeedOverMemory);
+  ASSERT_TRUE(engine::CreateShapeBitmap(spread, 2400, false));
   const testsupport::TRgbImage afterZoom = thumbnail();
   spread.FreeBuffers();
   spread.SetModified(true);
@@ -365,6 +463,7 @@ TEST_F(AlbumRoundTrip, ATemplatesThumbnailIsTheFreshPageWithItsWholeSizeInTheHea
   album::TBitmapShape& frame = Frame(spread, 100, "a.png");
   frame.SetDocBounds(100, 60, 160, 120);
   frame.SetMasterAlpha(200);
+  Document().SetPerformance(engine::dpSpeedOverMemory);
   ASSERT_TRUE(engine::CreateShapeBitmap(spread, 2400, false));  // 4 pixels a millimetre
   const fs::path file = dir_ / "mia.nvb";
   Manager.SaveTemplate(spread, file, false, false, true, false, ".BMP", true, kImageExtensions);
