@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTreeView>
 #include <chrono>
@@ -398,6 +399,40 @@ TEST_F(ProgramFlowTest, ACustomerLogsInBuildsSavesReopensAndOrdersAnAlbum) {
   OrderFromTheEditor();
   const std::string definition = OrderedDefinition(OrderedPackage());
   EXPECT_NE(definition.find("ALB2020"), std::string::npos) << definition.substr(0, 400);
+}
+
+// The customer changes the page count in the editor's product options: the lab registers,
+// receives and is told of the variant ordered, not the one the album was started as.
+TEST_F(ProgramFlowTest, ACustomerWhoChangesThePageCountIsChargedForTheVariantOrdered) {
+  StartAndLogIn();
+  NewAlbum("BManual");
+  ASSERT_TRUE(Until([] { return ShownWindow("FormDocHE2") != nullptr; })) << "the editor opens";
+  const fs::path project = Projects() / "cuarenta.nvc2";
+  AnswerSaveAs(project);
+  Control<QAbstractButton>("FormDocHE2", "Guardar").click();
+  ASSERT_TRUE(Until([&] { return fs::exists(project); })) << project;
+
+  auto& pages = Control<QComboBox>("FormDocHE2", "CBpag");
+  ASSERT_EQ(pages.currentText(), QStringLiteral("24"));
+  pages.setCurrentIndex(pages.findText(QStringLiteral("40")));
+  EXPECT_TRUE(ShownWindow("FormDocHE2")->windowTitle().contains(QStringLiteral("[40 páginas")))
+      << ShownWindow("FormDocHE2")->windowTitle().toStdString();
+
+  // The changed album is saved before it is ordered.
+  dialogs_.AnswerMessage(QMessageBox::Yes);
+  OrderFromTheEditor();
+  ASSERT_FALSE(dialogs_.ShownMessages.empty());
+  EXPECT_TRUE(dialogs_.ShownMessages.front().Text.startsWith(QStringLiteral("Antes de encargar")));
+  dialogs_.ShownMessages.erase(dialogs_.ShownMessages.begin());
+  const nlohmann::json registered = LastArgs("nuevoPedido");
+  ASSERT_TRUE(registered.is_object()) << "the order was registered";
+  EXPECT_EQ(registered.value("codigo_coleccion", ""), "ALB2020-40");
+  const order::TReadPackage package = OrderedPackage();
+  ASSERT_EQ(package.Texts.size(), 6u);
+  EXPECT_EQ(package.Texts[5].substr(0, package.Texts[5].find('\0')), "ALB2020-40");
+  const std::string definition = OrderedDefinition(package);
+  EXPECT_NE(definition.find("ALB2020-40"), std::string::npos) << definition.substr(0, 400);
+  EXPECT_EQ(definition.find("ALB2020-24"), std::string::npos) << definition.substr(0, 400);
 }
 
 TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrdersIt) {

@@ -36,7 +36,10 @@ std::unique_ptr<Shape> TDocument::NewShapeAtPointer() {
 
 std::unique_ptr<TBitmapShape> TDocument::NewPhotoFrame(bool placing) {
   std::unique_ptr<TBitmapShape> frame = NewShapeAtPointer<TBitmapShape>();
-  frame->OnMissingImage = OnMissingImage;
+  // The handler the editor binds to the album when it shows it, also for frames made before.
+  frame->OnMissingImage = [this](TBitmapShape* sender, const std::string& file, bool& placeholder) {
+    if (OnMissingImage) OnMissingImage(sender, file, placeholder);
+  };
   frame->ShowPlaceholder();
   if (placing) FMouseMode = mmPlaceFrame;
   return frame;

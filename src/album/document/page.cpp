@@ -198,6 +198,11 @@ void TPage::RelinkChildren() {
   }
 }
 
+void TPage::TakeSizeOf(const TPage& page) {
+  SetPageWidth(page.GetPageWidth());
+  SetPageHeight(page.GetPageHeight());
+}
+
 void TPage::CopyLogicPageFlagsFrom(const TPage& page) {
   for (int i = 0; i < std::min(GetLogicPagesCnt(), page.GetLogicPagesCnt()); ++i) {
     FLogicPages[i]->SetEditable(page.GetLogicPage(i).Editable());
@@ -229,8 +234,7 @@ foundation::ICCPItem* TPage::CloneFor(foundation::ICCPDocument& target) {
   TPage& copy = *made;
   document->AddPage(std::move(made));
   copy.SetDocAngle(DocAngle());
-  copy.SetPageWidth(GetPageWidth());
-  copy.SetPageHeight(GetPageHeight());
+  copy.TakeSizeOf(*this);
   copy.SetMarginLeft(GetMarginLeft());
   copy.SetMarginRight(GetMarginRight());
   copy.SetMarginBottom(GetMarginBottom());

@@ -174,6 +174,8 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   // The editable and virtual-cover flags of page's logical pages, which the XML of a page does
   // not hold.
   void CopyLogicPageFlagsFrom(const TPage& page);
+  // The width and height of page.
+  void TakeSizeOf(const TPage& page);
   // Background i of this page becomes a copy of background i of page.
   void CopyBackgroundsFrom(TPage& page);
 

@@ -31,41 +31,62 @@ void Finish(TPage& page, bool rebuildThumbnail, uint8_t numbers) {
   page.SetShowPageNumbers(numbers);
 }
 
-// target takes the editable and virtual-cover flags of source; true when an editable flag
-// changed.
+// The first page that may take the end flags: neither a cover nor before the first page.
+int FirstBodyPage(const TDocument& document) {
+  int index = 0;
+  while (index < document.GetPageCount() && document.GetPage(index)->IsCover()) ++index;
+  return index;
+}
+
+// The album's first page whose first half lies against the cover: that half stays hidden, and
+// its flags are no flags of the album's end.
+bool HoldsTheAlbumsStart(const TPage& page) {
+  const TDocument& document = *page.AlbumDocument();
+  return page.GetPageIndex() == FirstBodyPage(document) && !page.AllLogicPagesEditable();
+}
+
+// target takes the virtual-cover flags of source, and its editable flags unless one of them
+// holds the album's start; true when an editable flag changed.
 bool TakeFlags(TPage& target, const TPage& source) {
+  const bool editable = !HoldsTheAlbumsStart(target) && !HoldsTheAlbumsStart(source);
   bool changed = false;
   for (int i = std::min(target.GetLogicPagesCnt(), source.GetLogicPagesCnt()) - 1; i >= 0; --i) {
     TLogicPage& to = target.GetLogicPage(i);
     const TLogicPage& from = source.GetLogicPage(i);
-    changed = changed || to.Editable() != from.Editable();
-    to.SetEditable(from.Editable());
+    if (editable) {
+      changed = changed || to.Editable() != from.Editable();
+      to.SetEditable(from.Editable());
+    }
     to.SetVirtualCover(from.GetVirtualCover());
   }
   return changed;
 }
 
-void Grow(const TPageCountChange& change, const TPage& model) {
+void Grow(const TPageCountChange& change) {
   TDocument& document = change.Document;
   const int r = change.Reference;
   const int d = change.Delta;
   // The new pages are alike, so each goes after the one before it: only the pages behind the
   // insertion are renumbered and renamed, and the growth stays linear in the page count.
+  TPage& reference = *document.GetPage(r);
   for (int j = 0; j < d; ++j) {
+    std::unique_ptr<TPage> made = reference.NewOfSameClass();
+    TPage& page = *made;
     if (change.ReferenceIsEnd)
-      document.AddPage(model.NewOfSameClass());
+      document.AddPage(std::move(made));
     else
-      document.InsertAlbumPage(r + 1 + j, model.NewOfSameClass());
+      document.InsertAlbumPage(r + 1 + j, std::move(made));
+    // A page of the album is not of the document's default size: a spread is twice as wide.
+    page.TakeSizeOf(reference);
   }
   const uint8_t numbers = document.PageNumberPosition();
-  TPage& reference = *document.GetPage(r);
   TPage& last = *document.GetPage(r + d);
   TakeFlags(last, reference);
   last.CopyLayoutFrom(reference);
   reference.MoveVirtualImagesTo(last);
   for (int i = 0; i < reference.GetLogicPagesCnt(); ++i)
     reference.GetLogicPage(i).SetVirtualCover(false);
-  reference.EnableHiddenHalf();
+  if (!HoldsTheAlbumsStart(reference)) reference.EnableHiddenHalf();
   Finish(reference, change.RebuildThumbnails, numbers);
   last.SetShowPageNumbers(numbers);
   for (int j = d; j >= 2; --j) {
@@ -76,13 +97,6 @@ void Grow(const TPageCountChange& change, const TPage& model) {
   }
   last.SetModified(true);
   if (change.RebuildThumbnails) last.UpdateThumbnail();
-}
-
-// The first page that may take the end flags: neither a cover nor before the first page.
-int FirstBodyPage(const TDocument& document) {
-  int index = 0;
-  while (index < document.GetPageCount() && document.GetPage(index)->IsCover()) ++index;
-  return index;
 }
 
 void Shrink(const TPageCountChange& change) {
@@ -121,7 +135,8 @@ void TPage::SetAlbumPageCount(int count, IProgressGauge* gauge, bool rebuildThum
   if (GetPageIndex() != document->GetPageCount() - 1)
     throw EAlbumError("aquest mètode l´has de cridar amb l´ultima pagina");
   const int delta = PhysicalPagesFor(count - document->GetEditablePageCount());
-  const bool referenceIsEnd = AllLogicPagesEditable();
+  // A back cover is never copied: body pages go in or out before it.
+  const bool referenceIsEnd = AllLogicPagesEditable() && !IsCover();
   if (!referenceIsEnd && document->GetPageCount() <= 2)
     throw EAlbumError("addendpage:doc.pagecount>2");
   const TPageCountChange change{*document,      GetPageIndex() - (referenceIsEnd ? 0 : 1),
@@ -129,7 +144,7 @@ void TPage::SetAlbumPageCount(int count, IProgressGauge* gauge, bool rebuildThum
                                 gauge,          rebuildThumbnails};
   // This page may be deleted while the album shrinks: nothing of it is used after Shrink.
   if (delta > 0)
-    Grow(change, *this);
+    Grow(change);
   else
     Shrink(change);
 }

@@ -336,7 +336,10 @@ void TBitmapShape::SwapContent(engine::TdtpShape* other) {
 
 std::unique_ptr<engine::TdtpShape> TBitmapShape::CreateEmptyTwin() {
   if (IsVirtualImage()) return nullptr;
-  auto twin = std::make_unique<TBitmapShape>();
+  // A twin is a new photo frame of the album, showing the placeholder until it gets a photo.
+  TDocument* document = AlbumDocument();
+  std::unique_ptr<TBitmapShape> twin =
+      document ? document->NewPhotoFrame(false) : std::make_unique<TBitmapShape>();
   if (auto* shadow = dynamic_cast<TShadow*>(TEffectsManager::FindEffect<TShadow>(this))) {
     auto copy = std::make_unique<TShadow>();
     copy->SetData(*shadow->GetData());

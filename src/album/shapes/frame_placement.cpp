@@ -33,10 +33,14 @@ bool Overlaps(const platform::TFloatRect& part, const TLogicPage& page) {
 
 }  // namespace
 
+// A frame is placed on its own page; one that lies on none yet goes to the current page. A
+// frame read into another page than the one the editor shows keeps to that page's size.
 TFramePlacement::TFramePlacement(TBitmapShape& frame)
     : FFrame(frame),
       FDocument(dynamic_cast<TDocument*>(frame.Document())),
-      FPage(FDocument ? FDocument->GetCurrentPage() : nullptr) {}
+      FPage(frame.GetPage() ? frame.GetPage()
+            : FDocument     ? FDocument->GetCurrentPage()
+                            : nullptr) {}
 
 void TFramePlacement::SetDocBounds(float left, float top, float width, float height) {
   const float angle = FFrame.DocAngle();
@@ -120,16 +124,12 @@ bool TFramePlacement::Fits(const TRotatedExtent& extent, float left, float top) 
 
 void TFramePlacement::ShowAlerts(const TRotatedExtent& extent, float left, float top) {
   IAlertDialogs* dialogs = FDocument->AlertDialogs();
-  TPage* own = FFrame.GetPage();
-  if (!dialogs || TBitmapShape::DesignMode() || !own ||
+  if (!dialogs || TBitmapShape::DesignMode() || !FFrame.GetPage() ||
       !TFrameAlerts::MayAlert(FFrame, *FDocument) || !FrameHoldsPhoto())
     return;
   const platform::TFloatRect box = TFrameAlerts::BoxAt(left, top, extent);
-  // A fold down the middle asks the frame's own page whether a template is being applied.
-  const bool templating =
-      TFrameAlerts::FoldsAcross(*FPage) ? FPage->ApplyingTemplate() : own->ApplyingTemplate();
-  if (!own->IsSinglePage() && !own->IsCover() && TFrameAlerts::FoldAlertOn(*FDocument) &&
-      !templating && TFrameAlerts::CrossesFold(*FPage, box))
+  if (!FPage->IsSinglePage() && !FPage->IsCover() && TFrameAlerts::FoldAlertOn(*FDocument) &&
+      !FPage->ApplyingTemplate() && TFrameAlerts::CrossesFold(*FPage, box))
     dialogs->ShowFold();
   if (TFrameAlerts::MarginsAlertOn(*FDocument) && !FPage->ApplyingTemplate() &&
       TFrameAlerts::LeavesMargins(*FPage, box))

@@ -10,7 +10,7 @@ class TLogicPage;
 class TPage;
 
 // The placement rules of a photo frame (and of the cliparts, which inherit them) for one change
-// of its bounds: the turned frame stays inside the current page's printable area (1 mm short on
+// of its bounds: the turned frame stays inside its page's printable area (1 mm short on
 // the right and bottom) and out of logical pages the user may not edit; SetDocBounds also warns
 // of the fold and the margins at the new place. Backgrounds, bar codes and bulk work take the
 // bounds as given.

@@ -158,6 +158,10 @@ std::unique_ptr<album::TDocument> ApplicationFacade::NewDocument(IDocumentHost& 
   document->SetPerformance(engine::dpSpeedOverMemory);
   document->SetHandlePainter(engine::hpW2K3Handle);
   document->SetViewAlert(true);
+  // The editor's own gestures: photos swap by dragging, virtual covers stay with their places,
+  // the copy/paste manager and the Delete key leave the shapes to the editor's commands.
+  document->SetUseCopyPasteManager(false);
+  document->SetDeleteKeyEnabled(false);
   document->SetPageUpdateInterval(5000);
   document->SetAutoPageUpdate(false);
   document->ZoomActualSize();

@@ -20,7 +20,8 @@ void Fire(const std::function<void()>& event, const char* where) {
 
 TColorPickerButton::TColorPickerButton(QWidget* owner)
     : QWidget(owner), FPopup(new TColorPopup(this)) {
-  resize(45, 22);
+  setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  resize(kDesignedSize);
   FPopup->OnClosed = [this](const TPaletteResult& result) {
     Closed(result.Kind != TPaletteResult::TKind::Cancelled, result.Color,
            result.Kind == TPaletteResult::TKind::Default);

@@ -41,12 +41,17 @@ class TColorPickerButton : public QWidget {
   std::function<void()> OnDropChanged;
   std::function<void()> OnClick;
 
+  // Its designed size, so that a layout never squeezes the arrow away.
+  QSize sizeHint() const override { return kDesignedSize; }
+  QSize minimumSizeHint() const override { return kDesignedSize; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
 
  private:
+  static constexpr QSize kDesignedSize{45, 22};
   void Relayout();
   void Closed(bool accepted, platform::TColor color, bool isDefault);
   QPoint PopupPlace() const;

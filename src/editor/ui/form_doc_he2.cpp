@@ -85,11 +85,17 @@ void TFormDocHE2::HostPropertyEditor() {
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
+    // A shape that leaves the album (an undone drop, a deletion) leaves the property editor too.
+    document.OnShapeDestroy = [editor](engine::TdtpDocument*, engine::TdtpShape* removed) {
+      for (engine::TdtpShape* s = editor->GetShape(); s; s = s->Parent())
+        if (s == removed) return editor->LoadShape(nullptr);
+    };
     FResourceTabs->BindDocument(document, FModel->Request().Kind == TLoadKind::SavedProject,
                                 FModel->ProjectName());
     FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);
     FView->Bind(&document);
     FResourceTabs->FollowPages(document);
+    FResourceTabs->OpenPhotoFolder();
     // The shape menu comes with the first album.
     TWindowPictures::Apply(*this, *FResources);
   };

@@ -4,6 +4,7 @@
 
 #include "album/document/document.h"
 #include "engine/ui/qt_document_view.h"
+#include "sources/ui/document_drop_target.h"
 
 namespace editor {
 
@@ -19,6 +20,8 @@ TQtDocumentHost::~TQtDocumentHost() = default;
 void TQtDocumentHost::Adopt(album::TDocument& document) {
   FView = std::make_unique<engine::TQtDocumentView>(document, &FPanel);
   FView->resize(FPanel.width() + 10, FPanel.height() + 10);
+  // The browsers' thumbnails and the toolbox's buttons are dropped on the page it shows.
+  new sources::TDocumentDropTarget(*FView->viewport(), document);
   FPanel.layout()->addWidget(FView.get());
 }
 

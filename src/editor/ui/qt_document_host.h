@@ -12,7 +12,8 @@ class TQtDocumentView;
 
 namespace editor {
 
-// A panel of the editor that shows the facade's album in a document view filling it.
+// A panel of the editor that shows the facade's album in a document view filling it, which
+// takes the program's drags onto the album's pages.
 class TQtDocumentHost : public IDocumentHost {
  public:
   explicit TQtDocumentHost(QWidget& panel);

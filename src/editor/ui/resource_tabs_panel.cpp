@@ -13,6 +13,8 @@
 #include "editor/ui/templates_tab.h"
 #include "editor/ui/web_photo_tabs.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/util/folder_helpers.h"
+#include "packages/project_package.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/drag_color.h"
 #include "sources/drag/drag_ima.h"
@@ -24,6 +26,7 @@
 #include "sources/ui/busy_cursor.h"
 #include "sources/ui/drag_button_view.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/frm_select_carpeta_dialog.h"
 #include "sources/ui/thumbnail_view.h"
 #include "sources/ui/viewer_drag.h"
 
@@ -98,8 +101,14 @@ TResourceViewers::TZoneQuestion TResourceTabsPanel::ZoneQuestion() {
 }
 
 void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
-  FExplorer =
-      std::make_unique<sources::TFrameExplorerImas2>(sources::TFrmSelectCarpeta::GetInstance());
+  sources::TFrmSelectCarpeta& picker = sources::TFrmSelectCarpeta::GetInstance();
+  // "Buscar mis imágenes" shows the picker over the window.
+  new sources::TFrmSelectCarpetaDialog(picker, sources::TFrmSelectCarpetaDialog::SystemDrives(),
+                                       &FWindow);
+  FExplorer = std::make_unique<sources::TFrameExplorerImas2>(picker);
+  FExplorer->OnPhotoFolderChosen = [this](const std::string& folder) {
+    if (FDocument) FDocument->SetPhotoFolder(folder);
+  };
   FExplorerView = new sources::TFrameExplorerImas2View(*FExplorer, &tab);
   tab.layout()->addWidget(FExplorerView);
   sources::TThumbnailView* view = FExplorerView->FrameEntradaSingle1;
@@ -109,6 +118,17 @@ void TResourceTabsPanel::BuildExplorer(QWidget& tab) {
   FExplorer->FrameEntradaSingle1().OnViewerAnnounced = [this](sources::TThumbnailViewer& viewer) {
     SetupPhotoViewer(viewer);
   };
+}
+
+void TResourceTabsPanel::OpenPhotoFolder() {
+  sources::TFrmSelectCarpeta& picker = sources::TFrmSelectCarpeta::GetInstance();
+  const packages::TNVC* project = FFacade.GetProjectPackage();
+  const std::string folder = project ? project->Dir : picker.GetFolder();
+  picker.SetFolder(foundation::IsFolder(folder) ? std::filesystem::path(folder)
+                                                : picker.Folders().Desktop);
+  // The explorer's button without a user: the picker's folder is loaded again.
+  FExplorer->BSeldirClick(false);
+  if (FDocument) FDocument->SetPhotoFolder(picker.GetFolder());
 }
 
 QWidget* TResourceTabsPanel::AddTab(const char* name, const char* caption) {

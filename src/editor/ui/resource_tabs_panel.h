@@ -57,6 +57,9 @@ class TResourceTabsPanel : public QObject, private IResourceWaitView {
   // After the window's own page handlers are set: the templates follow the page too.
   void FollowPages(album::TDocument& document);
   void ReleaseDocument(album::TDocument& document);
+  // After a load: the explorer shows the project's photo folder, else the picker's, else the
+  // desktop folder, which becomes the album's photo folder.
+  void OpenPhotoFolder();
   // The first activation after a load.
   void StartWaiting(bool batchMode, const std::array<std::string, 4>& collectionPages);
   // The zone of the current page a dropped picture goes to, -1 when cancelled.

@@ -95,6 +95,12 @@ void TEditorWindowAdapter::SetProduct(const TAlbum& album, const TSubAlbum& vari
   Facade().SetProduct(std::move(selection));
 }
 
+std::string TEditorWindowAdapter::ChosenProductId() const { return Facade().GetProducerId(); }
+
+std::string TEditorWindowAdapter::ChosenProductCode() const {
+  return Facade().GetProduct().Chosen.ProductCode;
+}
+
 void TEditorWindowAdapter::SetProject(const std::filesystem::path& file,
                                       const std::string& productId, const std::string& productCode,
                                       TEditorOpenMode mode) {

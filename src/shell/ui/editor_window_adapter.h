@@ -30,6 +30,8 @@ class TEditorWindowAdapter : public IEditorWindow {
   void SetResourceUrls(const TResourceUrls& urls) override;
   void SetResourceTabs(const TDistributorSwitches& switches) override;
   void SetProduct(const TAlbum& album, const TSubAlbum& variant) override;
+  std::string ChosenProductId() const override;
+  std::string ChosenProductCode() const override;
   void SetProject(const std::filesystem::path& file, const std::string& productId,
                   const std::string& productCode, TEditorOpenMode mode) override;
   TEditorOpenMode OpenMode() const override;

@@ -41,7 +41,7 @@ TCategoryList TCategoryLoader::LoadCategories(bool& alphabeticalOrder) {
   const std::optional<db::lst_new_servicios> answer =
       CallService(foundation::DbInterfaceSoapService(), url, kTimeoutMs, kTimeoutMs,
                   db::getNewServicios{distributor, foundation::HashWithSeed(distributor)},
-                  foundation::TSoapC::ReadCache, foundation::TSoapC::WriteCache);
+                  foundation::TSoapC::ReadCacheOrInstallServDisp, foundation::TSoapC::WriteCache);
   if (!answer) throw foundation::ESoapError("servicios=nil");
   alphabeticalOrder = answer->orden_alfabetico;
   FTranslations.reset();
@@ -58,7 +58,7 @@ TCategoryList TCategoryLoader::LoadCategories(bool& alphabeticalOrder) {
     const db::ArrayOfLst_aplicaciones links =
         CallService(foundation::DbInterfaceSoapService(), url, kTimeoutMs, kTimeoutMs,
                     db::GetLinksAplicaciones{distributor, foundation::HashWithSeed(distributor)},
-                    foundation::TSoapC::ReadCache, foundation::TSoapC::WriteCache);
+                    foundation::TSoapC::ReadCacheOrInstallServDisp, foundation::TSoapC::WriteCache);
     for (const db::lst_aplicaciones& link : links.value_or(std::vector<db::lst_aplicaciones>{})) {
       TCategoria& category = categories.emplace_back();
       category.Name = TextOf(link.name_);

@@ -24,6 +24,10 @@ class IEditorWindow {
   virtual void SetResourceTabs(const TDistributorSwitches& switches) = 0;
   // The product of a saved project: the album's variants, the chosen one, no extra cover.
   virtual void SetProduct(const TAlbum& album, const TSubAlbum& variant) = 0;
+  // The variant the album stands at now (the options panel may have changed it): what is
+  // ordered.
+  virtual std::string ChosenProductId() const = 0;
+  virtual std::string ChosenProductCode() const = 0;
   virtual void SetProject(const std::filesystem::path& file, const std::string& productId,
                           const std::string& productCode, TEditorOpenMode mode) = 0;
   virtual TEditorOpenMode OpenMode() const = 0;

@@ -233,12 +233,11 @@ bool TWizardController::OnOpenSavedChoice(int code) {
 
 void TWizardController::OnProductChosen(int code, bool automatic) {
   if (code == 0) {
-    FOrderProductId = FWindows.ProductSelection->ChosenProductId();
-    FOrderProductCode = FWindows.ProductSelection->ChosenProductCode();
+    const std::string productId = FWindows.ProductSelection->ChosenProductId();
+    const std::string productCode = FWindows.ProductSelection->ChosenProductCode();
     // The editor saves and orders the new album as the chosen variant.
-    HandProductToEditor(FOrderProductId, FOrderProductCode);
-    OpenProject(FWindows.ProductSelection->TemplateFile(), true, automatic, FOrderProductId,
-                FOrderProductCode);
+    HandProductToEditor(productId, productCode);
+    OpenProject(FWindows.ProductSelection->TemplateFile(), true, automatic, productId, productCode);
   } else if (code == 1)
     ShowStartPage();
 }
@@ -403,23 +402,19 @@ TAlbum* TWizardController::FindProduct(const std::string& productId) const {
 bool TWizardController::ApplyProductOfProject(const std::string& productId,
                                               const std::string& productCode, int32_t coverId) {
   if (!CheckProduct(productId, productCode, coverId)) return false;
-  if (const TSubAlbum* variant = HandProductToEditor(productId, productCode)) {
-    FOrderProductId = variant->ProductId;
-    FOrderProductCode = variant->ProductCode;
-  }
+  HandProductToEditor(productId, productCode);
   return true;
 }
 
-const TSubAlbum* TWizardController::HandProductToEditor(const std::string& productId,
-                                                        const std::string& productCode) {
+void TWizardController::HandProductToEditor(const std::string& productId,
+                                            const std::string& productCode) {
   TAlbum* album = FindProduct(productId);
-  if (album == nullptr) return nullptr;
+  if (album == nullptr) return;
   for (auto it = album->Variants.rbegin(); it != album->Variants.rend(); ++it)
     if ((*it)->ProductCode == productCode) {
       FWindows.Editor->SetProduct(*album, **it);
-      return it->get();
+      return;
     }
-  return nullptr;
 }
 
 bool TWizardController::CheckProduct(const std::string& productId, const std::string& productCode,
@@ -504,7 +499,9 @@ void TWizardController::OrderAlbum(bool& allow) {
     return;
   }
   if (channel == kChannelInternet) {
-    FWindows.Send->SetOrder(FOrderProductId, FOrderProductCode, FSettings.EditionCode,
+    // The variant the customer left the album at in the editor, not the one it opened as.
+    FWindows.Send->SetOrder(FWindows.Editor->ChosenProductId(),
+                            FWindows.Editor->ChosenProductCode(), FSettings.EditionCode,
                             [this] { return OnSendDone(); });
     if (FWindows.Send->ShowSendDialog(sendReady, switches.SelfRegistration,
                                       switches.RememberPassword,

@@ -122,10 +122,9 @@ class TWizardController {
   bool CoverExists(const std::string& productId, int32_t coverId);
   void OrderAlbum(bool& allow);
   TAlbum* FindProduct(const std::string& productId) const;
-  // The catalogue's variant of that product and code, handed to the editor; nullptr when the
-  // catalogue has none.
-  const TSubAlbum* HandProductToEditor(const std::string& productId,
-                                       const std::string& productCode);
+  // The catalogue's variant of that product and code, handed to the editor when the catalogue
+  // has it.
+  void HandProductToEditor(const std::string& productId, const std::string& productCode);
 
   TWizardWindows FWindows;
   TCatalogueSession& FCatalogue;
@@ -135,8 +134,6 @@ class TWizardController {
   TCategoryList FCategories;
   std::filesystem::path FProjectsFolder;
   std::string FCustomerId;
-  // The chosen variant of the album in the editor, for the order.
-  std::string FOrderProductId, FOrderProductCode;
   bool FCustomerLoggedIn = false;
   bool FCommandLineOpened = false;
   bool FResourceUrlsFetched = false;

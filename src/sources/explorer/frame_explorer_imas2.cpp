@@ -129,6 +129,7 @@ void TFrameExplorerImas2::BSeldirClick(bool fromUser) {
     if (OnPhotoFolderChosen) OnPhotoFolderChosen(FPicker.GetFolder());
   }
   FPathText = FPicker.GetFolder();
+  if (OnPathChanged) OnPathChanged();
   LoadImages(fromUser, FPicker.GetFolder());
 }
 

@@ -82,6 +82,8 @@ class TFrameExplorerImas2 {
   // The hourglass on or off.
   std::function<void(bool busy)> OnBusy;
   std::function<void()> OnLayoutChanged;
+  // The folder shown in LPath changed.
+  std::function<void()> OnPathChanged;
 
  private:
   void LoadImages(bool sync, const std::string& folder);

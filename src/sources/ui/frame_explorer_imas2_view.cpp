@@ -99,13 +99,11 @@ TFrameExplorerImas2View::TFrameExplorerImas2View(TFrameExplorerImas2& explorer, 
     Guarded("TFrameExplorerImas2.BZoomMenysClick", [this] { FExplorer.BZoomMenysClick(); });
   });
   connect(BSeldir2, &QPushButton::clicked, this, [this] {
-    Guarded("TFrameExplorerImas2.BSeldirClick", [this] {
-      FExplorer.BSeldirClick(true);
-      ShowPath();
-    });
+    Guarded("TFrameExplorerImas2.BSeldirClick", [this] { FExplorer.BSeldirClick(true); });
   });
 
   FExplorer.OnLayoutChanged = [this] { ApplyLayout(); };
+  FExplorer.OnPathChanged = [this] { ShowPath(); };
   FExplorer.OnBusy = ShowBusyCursor;
   FExplorer.OnMessage = [this](const std::string& message) {
     foundation::DialogRunner().MessageDlg(QString::fromStdString(message),
@@ -122,6 +120,7 @@ TFrameExplorerImas2View::TFrameExplorerImas2View(TFrameExplorerImas2& explorer, 
 
 TFrameExplorerImas2View::~TFrameExplorerImas2View() {
   FExplorer.OnLayoutChanged = nullptr;
+  FExplorer.OnPathChanged = nullptr;
   FExplorer.OnBusy = nullptr;
   FExplorer.OnMessage = nullptr;
 }

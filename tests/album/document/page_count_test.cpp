@@ -71,6 +71,34 @@ TEST_F(PageCount, GrowsAfterAnEditableEndPageWhichHandsOnItsVirtualCovers) {
   EXPECT_EQ(VirtualImagesOn(3), 1);
 }
 
+// An album of 20 x 20 cm has spreads of 40 x 20 cm: the document's default size is the page's.
+TEST_F(PageCount, NewSpreadsTakeTheSizeOfThePageTheyCopy) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> pages;
+  };
+  const std::vector<TCase> cases = {
+      {"appended after an editable end page", {"SC", "EE", "EE"}},
+      {"inserted before a hidden end half", {"DC", "NE", "EE", "EN"}},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    Document().SetDefaultPageWidth(200);
+    Document().SetDefaultPageHeight(200);
+    AddPages(Document(), c.pages);
+    for (int k = 1; k < Document().GetPageCount(); ++k) Document().GetPage(k)->SetPageWidth(400);
+    Document().SetPageCount(12, nullptr, false);
+    EXPECT_EQ(Document().GetEditablePageCount(), 12);
+    for (int k = 1; k < Document().GetPageCount(); ++k) {
+      const TPage& page = *Document().GetPage(k);
+      EXPECT_FLOAT_EQ(page.GetPageWidth(), 400) << "page " << k;
+      EXPECT_FLOAT_EQ(page.GetPageHeight(), 200) << "page " << k;
+      EXPECT_FLOAT_EQ(page.GetLogicPage(1).Left(), 200) << "page " << k << ": halves side by side";
+    }
+  }
+}
+
 TEST_F(PageCount, ShrinksByOnePage) {
   struct TCase {
     const char* name;
@@ -91,6 +119,32 @@ TEST_F(PageCount, ShrinksByOnePage) {
     Document().SetPageCount(c.count, nullptr, false);
     EXPECT_EQ(Kinds(Document()), c.kinds);
     EXPECT_LT(Document().GetCurrentPageIndex(), Document().GetPageCount());
+  }
+}
+
+// Pages go in or out between the ends: a back cover stays last, and the hidden half of the
+// first page (the inside of the front cover) neither opens nor moves, so the count is reached.
+TEST_F(PageCount, TheEndsOfTheAlbumStayWhereTheyAre) {
+  struct TCase {
+    const char* name;
+    std::vector<std::string> pages;
+    int count;
+    const char* kinds;
+  };
+  const std::vector<TCase> cases = {
+      {"growing before a back cover", {"SC", "P", "P", "SC"}, 5, "SC|P|P|P|P|P|SC"},
+      {"shrinking before a back cover", {"SC", "P", "P", "SC"}, 1, "SC|P|SC"},
+      {"shrinking spreads to the least", {"DC", "NE", "EE", "EN"}, 2, "DC|NE|EN"},
+      {"growing from the least spreads", {"DC", "NE", "EN"}, 4, "DC|NE|EE|EN"},
+      {"shrinking onto the first spread", {"DC", "NE", "EE"}, 1, "DC|NE"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    NewDocument();
+    AddPages(Document(), c.pages);
+    Document().SetPageCount(c.count, nullptr, false);
+    EXPECT_EQ(Kinds(Document()), c.kinds);
+    EXPECT_EQ(Document().GetEditablePageCount(), c.count);
   }
 }
 

@@ -85,6 +85,18 @@ TEST_F(Placement, TheTurnedFrameStaysInsideTheMarginsOneMillimetreShortOnTheFarS
   }
 }
 
+// As an album is read page by page outside the persistence manager, the first page stays
+// the current one.
+TEST_F(Placement, AFrameKeepsToItsOwnPageWhateverPageIsCurrent) {
+  albumtest::AddPages(Document(), {"EE"});
+  Document().GetPage(1)->SetPageWidth(1200);
+  TBitmapShape& frame = AddFrame(1, 100, 100, 100, 50);
+  frame.SetDocBounds(800, 50, 100, 50);
+  EXPECT_EQ(Bounds(frame), "800,50 100x50");
+  frame.SetDocBounds(1150, 50, 100, 50);
+  EXPECT_EQ(Bounds(frame), "1089,50 100x50") << "its own page's right margin";
+}
+
 TEST_F(Placement, AFrameLargerThanThePrintableAreaIgnoresEveryChange) {
   TBitmapShape& frame = AddFrame(0, 0, 0, 590, 50);
   frame.SetDocBounds(20, 20, 590, 50);

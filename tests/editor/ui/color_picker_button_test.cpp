@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QHBoxLayout>
+#include <QSlider>
 #include <string>
 
 #include "control_events.h"
@@ -52,6 +54,18 @@ TEST_F(ColorPickerButtonTest, DefaultsAndSize) {
   EXPECT_EQ(button->DropDownWidth(), 15);
   button->SetPopupSpacing(-3);
   EXPECT_EQ(button->PopupSpacing(), 0);
+}
+
+TEST_F(ColorPickerButtonTest, ALayoutGivesItItsDesignedSize) {
+  QWidget host;
+  auto* row = new QHBoxLayout(&host);
+  row->addWidget(new QSlider(Qt::Horizontal));
+  auto* placed = new TColorPickerButton;
+  row->addWidget(placed);
+  host.resize(300, 60);
+  host.show();
+  EXPECT_EQ(placed->size(), QSize(45, 22));
+  EXPECT_EQ(placed->minimumSizeHint(), QSize(45, 22));
 }
 
 TEST_F(ColorPickerButtonTest, ArrowKeysAndEnterPickANamedColour) {

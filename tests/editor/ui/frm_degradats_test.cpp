@@ -11,7 +11,9 @@
 #include "album/effects/gradient_effect.h"
 #include "album/effects/texture_effect.h"
 #include "album/shapes/memo_shape.h"
+#include "control_events.h"
 #include "editor/ui/color_picker_button.h"
+#include "editor/ui/color_popup.h"
 #include "foundation/ui/ui_test_app.h"
 #include "support/temp_dir.h"
 
@@ -52,6 +54,23 @@ TEST_F(FrmDegradatsTest, LoadsAPresetGradientWithoutChangingIt) {
   EXPECT_EQ(Child<TColorPickerButton>(frame, "cpbColor1")->SelectionColor(), 0x0000FFu);
   EXPECT_EQ(memo.GetEffectCount(), effects);
   EXPECT_EQ(Gradient()->Data().Preset(), 6);
+}
+
+TEST_F(FrmDegradatsTest, ThePickerUnderThePointerOpensItsPaletteAndColoursTheText) {
+  TFrmDegradats frame(textures.path());
+  frame.SetShape(&memo);
+  frame.show();
+  auto* picker = Child<TColorPickerButton>(frame, "cpbColor2");
+  EXPECT_EQ(picker->size(), QSize(45, 22));
+  controltest::ClickOn(*picker, {picker->width() - 3, picker->height() / 2});
+  ASSERT_TRUE(picker->DroppedDown()) << "the arrow is where the user sees it";
+  TColorPopup& palette = picker->Popup();
+  const TPaletteRect red = palette.Palette().CellRect(16);
+  controltest::ClickAt(palette, {red.Left + 4, red.Top + 4});
+  EXPECT_FALSE(picker->DroppedDown());
+  ASSERT_NE(Gradient(), nullptr);
+  EXPECT_EQ(Gradient()->Data().Color2() & 0xFFFFFF, 0xFF0000u);
+  EXPECT_TRUE(Child<QRadioButton>(frame, "rbUseColors")->isChecked());
 }
 
 TEST_F(FrmDegradatsTest, OpacitySliderOnAnUnfilledTextAddsTwoColours) {

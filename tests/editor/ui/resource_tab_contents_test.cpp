@@ -24,6 +24,7 @@
 #include "editor/ui/templates_tab.h"
 #include "editor/ui/web_photo_tabs.h"
 #include "editor/ui/window_pictures.h"
+#include "editor_window_fixture.h"
 #include "facade/facade_fixture.h"
 #include "foundation/settings/settings.h"
 #include "platform/manual_timer.h"
@@ -41,97 +42,7 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using editor::TBrowserKind;
 
-// Stands in for the collection frames' web view: the address it was sent to.
-class TPageStandIn : public sources::IEmbeddedBrowser {
- public:
-  explicit TPageStandIn(QStringList& shown) : FShown(shown) {}
-  QWidget* Widget() override { return &FWidget; }
-  void Navigate(const QString& address) override { FShown << address; }
-
- private:
-  QStringList& FShown;
-  QWidget FWidget;
-};
-
-class ResourceTabContents : public editortest::FacadeFixture {
- protected:
-  ResourceTabContents() {
-    foundation::App();
-    platform::SetTimerFactory(&Timers);
-  }
-  ~ResourceTabContents() override {
-    Window.reset();
-    Facade.CloseProject();
-    platform::SetTimerFactory(nullptr);
-    for (const fs::path& file : Made) fs::remove(file);
-  }
-  editor::TFormDocHE2& MakeWindow(const std::vector<std::string>& arguments = {}) {
-    Window.emplace(Facade, arguments);
-    Window->Model().OnDiagnosticMail = [](const std::string&) {};
-    Window->ResourceTabs().Collections().BrowserFactory = [this](QWidget*) {
-      return std::make_unique<TPageStandIn>(ShownPages);
-    };
-    return *Window;
-  }
-  // A book of a cover and two spreads; the resource wait has ended.
-  album::TDocument& OpenAlbum(bool batchMode = false, const TFiles& files = {}) {
-    editor::TLoadRequest request;
-    request.File = MakeTemplate("boda", "id=T-1\r\nversion=1\r\n", {"SC", "EE", "EE"}, files);
-    request.CollectionPages = {"http://127.0.0.1:1/c", "", "http://127.0.0.1:1/m", ""};
-    Window->Model().SetRequest(request);
-    Window->Model().OpenProject(batchMode, dir_.path());
-    EXPECT_NE(Facade.GetDocument(), nullptr);
-    editor::TResourceWait& wait = Window->ResourceTabs().Wait();
-    EXPECT_TRUE(Dispatcher.ProcessUntil([&] { return wait.AllLoaded(); }, 20s));
-    Timers.Advance(editor::TResourceWait::kWaitIntervalMs);
-    return *Facade.GetDocument();
-  }
-  QTabWidget& Pager() { return *foundation::Child<QTabWidget>(*Window, "pgtemplates"); }
-  QStringList Tabs() {
-    QStringList tabs;
-    for (int i = 0; i < Pager().count(); ++i) tabs << Pager().tabText(i);
-    return tabs;
-  }
-  sources::TFrameEntradaSingle& Browser(TBrowserKind kind) {
-    return *Window->ResourceTabs().Browsers().Browser(kind);
-  }
-  // A picture the test leaves in a folder of the installation, removed afterwards.
-  void Leave(const fs::path& file, bool signedItem) {
-    fs::create_directories(file.parent_path());
-    sources::WritePicture(file, 8, 8);
-    if (signedItem)
-      testsupport::WriteFileBytes(
-          file, testsupport::ReadFileBytes(file) + foundation::PictureSignatureMarker());
-    Made.push_back(file);
-  }
-  // The page's photo frames, not its backgrounds.
-  static std::vector<album::TBitmapShape*> Frames(const album::TPage& page) {
-    std::vector<album::TBitmapShape*> frames;
-    for (int i = 0; i < page.GetShapeCount(); ++i)
-      if (auto* frame = dynamic_cast<album::TBitmapShape*>(page.GetShapes(i));
-          frame && !page.IndexOfBackground(frame))
-        frames.push_back(frame);
-    return frames;
-  }
-  // Drops the browser's first viewer on the middle of the current page.
-  static void DropFirst(album::TDocument& document, sources::TFrameEntradaSingle& browser) {
-    auto* viewer = dynamic_cast<sources::TDragObject2*>(browser.GetViewers().front().get());
-    ASSERT_NE(viewer, nullptr) << "a drag object";
-    const sources::TViewerDragSource source({viewer});
-    const album::TPage& page = *document.GetCurrentPage();
-    const platform::TFloatPoint at =
-        document.DocToClient({page.DocWidth() * 3 / 4, page.DocHeight() / 2});
-    document.DragDrop(&source, static_cast<int>(at.X), static_cast<int>(at.Y));
-  }
-
-  platform::TQueuedDispatcher Dispatcher;
-  platform::TScopedDispatcher Scoped{Dispatcher};
-  platform::TManualTimers Timers;
-  foundation::TScriptedDialogRunner Dialogs;
-  std::optional<editor::TFormDocHE2> Window;
-  QStringList ShownPages;
-  std::vector<fs::path> Made;
-};
+class ResourceTabContents : public editortest::EditorWindowFixture {};
 
 TEST_F(ResourceTabContents, TheWebPhotoTabsNeedExactlyFacebookAsTheFirstArgument) {
   const struct {

@@ -184,6 +184,31 @@ TEST_F(WizardControllerTest, AFailingCategoryServiceWithoutCacheEndsTheProgram) 
   EXPECT_FALSE(fakes_.events.Has("start page"));
 }
 
+// A user who has never been online: no answer cached, no server; the installation's shipped
+// answer of the services gives the start page its categories.
+TEST_F(WizardControllerTest, AFreshUserStartsOfflineFromTheInstallationsAnswer) {
+  fs::create_directories(installation_.InstallCache());
+  fs::copy_file(fs::path(PB_SOURCE_DIR) / "resources" / "XMLSOAP" / "install_servdisp.xml",
+                installation_.InstallCache() / "install_servdisp.xml");
+  uint16_t closedPort = 0;
+  {
+    // A port that answered once and is closed now: nothing listens there.
+    testsupport::LabsimServer gone(Lab());
+    closedPort = static_cast<uint16_t>(gone.port());
+  }
+  testsupport::WriteFileBytes(
+      installation_.Bin() / "connect.cfg",
+      "[IDS]\r\nidProd=\r\nidDiST=2051\r\nIP=127.0.0.1:" + std::to_string(closedPort) +
+          "\r\nDBINTERFACE=/dbinterface.asmx\r\nADRESSMANAGER=/addressmanager.asmx\r\n");
+  const auto controller = Controller();
+  controller->Start("");
+  EXPECT_FALSE(controller->StartFailed()) << testing::PrintToString(fakes_.events.list);
+  ASSERT_FALSE(fakes_.startPage.categories.empty());
+  EXPECT_EQ(fakes_.startPage.categories[0].Name, "Álbumes");
+  EXPECT_EQ(fakes_.events.list.back(), "start page");
+  EXPECT_FALSE(fakes_.events.Has("quit"));
+}
+
 TEST_F(WizardControllerTest, AProjectOnTheCommandLineOpensOnlyOnce) {
   testsupport::LabsimServer lab(Lab());
   WriteConnect(lab, "2051");
@@ -254,6 +279,7 @@ TEST_F(WizardControllerTest, EditorExitCodes) {
   WriteConnect(lab, "2051");
   const auto controller = Controller();
   controller->Start("");
+  fakes_.startPage.OnChoice(1, "Álbumes");
   fakes_.productSelection.OnSelectionDone(0, false);
   struct Case {
     const char* name;
@@ -303,6 +329,34 @@ TEST_F(WizardControllerTest, EditorExitCodes) {
     EXPECT_EQ(fakes_.events.list, c.expected) << c.name;
   }
   EXPECT_EQ(controller->BurnCustomerFile(), user_.path() / "photobook" / "temp.burn");
+}
+
+// The customer changes the page count in the editor: the lab is asked for what is ordered.
+TEST_F(WizardControllerTest, TheOrderGoesOutAsTheVariantTheAlbumStandsAtInTheEditor) {
+  testsupport::LabsimServer lab(Lab());
+  WriteConnect(lab, "2051");
+  const auto controller = Controller();
+  controller->Start("");
+  fakes_.startPage.OnChoice(1, "Álbumes");
+  fakes_.productSelection.OnSelectionDone(0, false);
+  ASSERT_TRUE(fakes_.events.Has("product ALB2020-24"));
+  fakes_.editor.chosenCode = "ALB2020-40";
+  fakes_.chooser.answer = kChannelInternet;
+  fakes_.events.list.clear();
+  bool allow = false;
+  fakes_.editor.OnExit(2, allow);
+  EXPECT_TRUE(fakes_.events.Has("order ALB2020 ALB2020-40"))
+      << testing::PrintToString(fakes_.events.list);
+
+  // A saved project reopened at one variant and changed to another, likewise.
+  fakes_.openProject.selected = {"viaje.nvc2", "ALB2020", "ALB2020-40", -1};
+  fakes_.openProject.OnChoice(0);
+  ASSERT_TRUE(fakes_.events.Has("product ALB2020-40"));
+  fakes_.editor.chosenCode = "ALB2020-24";
+  fakes_.events.list.clear();
+  fakes_.editor.OnExit(2, allow);
+  EXPECT_TRUE(fakes_.events.Has("order ALB2020 ALB2020-24"))
+      << testing::PrintToString(fakes_.events.list);
 }
 
 TEST_F(WizardControllerTest, SendDoneDeletesTheProjectOnlyAfterACopyFirstSave) {

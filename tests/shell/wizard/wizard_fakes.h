@@ -118,7 +118,11 @@ class FakeEditor : public IEditorWindow {
   void SetResourceTabs(const TDistributorSwitches&) override {}
   void SetProduct(const TAlbum&, const TSubAlbum& variant) override {
     events.Add("product " + variant.ProductCode);
+    chosenId = variant.ProductId;
+    chosenCode = variant.ProductCode;
   }
+  std::string ChosenProductId() const override { return chosenId; }
+  std::string ChosenProductCode() const override { return chosenCode; }
   void SetProject(const std::filesystem::path& file, const std::string&, const std::string&,
                   TEditorOpenMode m) override {
     project = file;
@@ -142,6 +146,9 @@ class FakeEditor : public IEditorWindow {
   std::filesystem::path project;
   TEditorOpenMode mode = TEditorOpenMode::NewAlbum;
   TResourceUrls urls;
+  // The variant the album stands at: the one handed in, until a test changes it as the
+  // editor's options panel would.
+  std::string chosenId, chosenCode;
   std::string openError;
   bool templatePresent = true;
   bool copiedFirst = false;

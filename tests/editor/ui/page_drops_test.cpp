@@ -1,0 +1,197 @@
+// Drops on the editor window's page view: each browser's thumbnail and each toolbox button,
+// dragged onto the page the window shows, lands as one undo step that the window's undo button
+// takes back.
+#include <gtest/gtest.h>
+
+#include <QMimeData>
+#include <QPushButton>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <typeinfo>
+
+#include "../../engine/emf_builder.h"
+#include "album/effects/alpha_frame.h"
+#include "album/effects/alpha_mask.h"
+#include "album/shapes/background.h"
+#include "editor_window_fixture.h"
+#include "persist/persist_manager.h"
+#include "sources/drag/drag_object_color.h"
+#include "sources/drag/drag_object_ex.h"
+#include "sources/ui/drag_button_view.h"
+#include "sources/ui/drag_color_panel.h"
+#include "sources/ui/drag_payload.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using editor::TBrowserKind;
+
+// What the page shows: its shapes with their pictures, colours, frames and masks.
+std::string Shown(const album::TPage& page) {
+  std::ostringstream shown;
+  for (int i = 0; i < page.GetShapeCount(); ++i) {
+    const engine::TdtpShape& shape = *page.GetShapes(i);
+    shown << typeid(shape).name() << " at " << shape.DocLeft() << "," << shape.DocTop() << " "
+          << shape.DocWidth() << "x" << shape.DocHeight();
+    if (const auto* frame = dynamic_cast<const album::TBitmapShape*>(&shape)) {
+      shown << " " << frame->FileName();
+      const auto* effect = frame->FindEffect<album::TAlphaFrame>();
+      const auto* mask = frame->FindEffect<album::TAlphaMask>();
+      shown << " frame " << (effect && effect->GetActive()) << " mask "
+            << (mask && mask->GetActive());
+    }
+    // A transparent colour shows the page's white.
+    if (const auto* background = dynamic_cast<const album::TBackGround*>(&shape))
+      shown << " colour " << (background->BackColor() >> 24 ? background->BackColor() : ~0u);
+    shown << "\n";
+  }
+  return shown.str();
+}
+
+class PageDrops : public editortest::EditorWindowFixture {
+ protected:
+  // A signed vector shape of the installation.
+  void LeaveShape(const fs::path& file) {
+    MakeFolder(file.parent_path());
+    enginetest::TEmfBuilder emf(120, 80);
+    emf.Brush(1, 0x0000FF).Select(1).Add(42, {0, 0, 119, 79});
+    testsupport::WriteFileBytes(file, emf.Bytes() + foundation::PictureSignatureMarker());
+    Made.push_back(file);
+  }
+  // A page template of one photo frame, as the template's package holds it.
+  TFiles PageTemplate() {
+    albumtest::AddPages(Document(), {"P"});
+    album::TPage& page = *Document().GetPage(0);
+    auto frame = Document().NewPhotoFrame(false);
+    album::TBitmapShape& added = *frame;
+    page.AddShape(std::move(frame));
+    added.SetDocBounds(20, 20, 100, 80);
+    persist::TPersistManager::GetInstance().SaveTemplate(page, dir_ / "t1.nvb", false, false, true,
+                                                         false, ".BMP", true, {".JPG", ".PNG"});
+    NewDocument();
+    return {{"plantilles/t1.nvb", testsupport::ReadFileBytes(dir_ / "t1.nvb")}};
+  }
+  static std::unique_ptr<QMimeData> DataOf(album::IDragSource& source,
+                                           std::unique_ptr<sources::TDragPayload>& payload) {
+    payload = std::make_unique<sources::TDragPayload>(source);
+    return payload->MimeData();
+  }
+  sources::TDragButtonView& ToolboxButton(int index) {
+    QWidget& toolbox = *Pager().findChild<QWidget*>(QStringLiteral("tsNewtextosImas"));
+    return *toolbox.findChildren<sources::TDragButtonView*>().at(index);
+  }
+};
+
+TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) {
+  Leave(packages::TNVT::GetClipartsDir() / "sol.png", true);
+  Leave(packages::TNVT::GetFramesDir() / "marco.png", true);
+  Leave(packages::TNVT::GetMasksDir() / "oval.png", true);
+  LeaveShape(packages::TNVT::GetMetafilesDir() / "elipse.emf");
+  const fs::path background = dir_ / "azul.png";
+  sources::WritePicture(background, 40, 30);
+  TFiles files = PageTemplate();
+  files.push_back({"fondos/low/azul.png", testsupport::ReadFileBytes(background)});
+  MakeWindow();
+  album::TDocument& album = OpenAlbum(false, files);
+  album::TPage& cover = *album.GetPage(0);
+  ASSERT_EQ(album.GetCurrentPage(), &cover);
+  // A photo frame in the cover's middle takes the frames and masks.
+  auto frame = album.NewPhotoFrame(false);
+  album::TBitmapShape& framed = *frame;
+  cover.AddShape(std::move(frame));
+  sources::WritePicture(dir_ / "foto.jpg", 60, 40);
+  framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
+  framed.SetEmpty(false);
+  framed.SetDocBounds(cover.DocWidth() * 0.4f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
+                      cover.DocHeight() * 0.2f);
+  album.ClearUndo();
+  const QPoint onFrame = WindowPointOf(cover.DocWidth() / 2, cover.DocHeight() / 2);
+  const QPoint free = WindowPointOf(cover.DocWidth() / 5, cover.DocHeight() / 5);
+  ASSERT_EQ(Window->childAt(onFrame), PageView().viewport()) << "the page shows there";
+
+  const auto first = [this](TBrowserKind kind) -> sources::TDragObject2& {
+    return dynamic_cast<sources::TDragObject2&>(*Browser(kind).GetViewers().at(0));
+  };
+  sources::TDragColorPanel& swatch = *Pager().findChild<sources::TDragColorPanel*>();
+  const struct {
+    const char* Name;
+    std::function<std::unique_ptr<album::IDragSource>()> Source;
+    QPoint At;
+    std::string Caption;
+  } cases[] = {
+      {"clipart",
+       [&] {
+         return std::make_unique<sources::TViewerDragSource>(
+             std::vector<sources::TDragObject2*>{&first(TBrowserKind::Cliparts)});
+       },
+       free, "Arrastrar objeto"},
+      {"vector shape",
+       [&] {
+         return std::make_unique<sources::TViewerDragSource>(
+             std::vector<sources::TDragObject2*>{&first(TBrowserKind::Shapes)});
+       },
+       free, "Arrastrar objeto"},
+      {"background",
+       [&] {
+         return std::make_unique<sources::TViewerDragSource>(
+             std::vector<sources::TDragObject2*>{&first(TBrowserKind::Backgrounds)});
+       },
+       free, "Arrastrar objeto"},
+      {"frame",
+       [&] {
+         return std::make_unique<sources::TViewerDragSource>(
+             std::vector<sources::TDragObject2*>{&first(TBrowserKind::Frames)});
+       },
+       onFrame, "Arrastrar objeto"},
+      {"mask",
+       [&] {
+         return std::make_unique<sources::TViewerDragSource>(
+             std::vector<sources::TDragObject2*>{&first(TBrowserKind::Masks)});
+       },
+       onFrame, "Arrastrar objeto"},
+      {"page template",
+       [&] {
+         return std::make_unique<sources::TViewerDragSource>(
+             std::vector<sources::TDragObject2*>{&first(TBrowserKind::Templates)});
+       },
+       free, "Arrastrar objeto"},
+      {"text box", [&] { return ToolboxButton(0).Model().NewDragObject(); }, free, "Añadir texto"},
+      {"speech bubble", [&] { return ToolboxButton(2).Model().NewDragObject(); }, free,
+       "Añadir texto"},
+      {"picture box", [&] { return ToolboxButton(3).Model().NewDragObject(); }, free,
+       "Añadir imagen"},
+      {"colour", [&] { return std::make_unique<sources::TDragObjectColor>(swatch.Model()); }, free,
+       "Cambiar color de fondo"},
+  };
+  auto* undo = foundation::Child<QPushButton>(*Window, "btnUndo");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    const std::unique_ptr<album::IDragSource> source = c.Source();
+    std::unique_ptr<sources::TDragPayload> payload;
+    const std::unique_ptr<QMimeData> data = DataOf(*source, payload);
+    const std::string before = Shown(cover);
+    EXPECT_TRUE(DropAt(*data, c.At)) << "the page takes the drop";
+    EXPECT_EQ(album.GetUndoCaption(), c.Caption);
+    EXPECT_NE(Shown(cover), before) << "the drop changed the cover";
+    ASSERT_TRUE(undo->isEnabled());
+    undo->click();
+    EXPECT_EQ(album.GetUndoCount(), 0);
+    EXPECT_EQ(Shown(cover), before) << "undone";
+  }
+  EXPECT_TRUE(Dialogs.ShownMessages.empty())
+      << foundation::MessageTexts(Dialogs).join("; ").toStdString();
+}
+
+// A file of another program is no drag of ours: the page refuses it.
+TEST_F(PageDrops, AnotherProgramsFilesAreRefused) {
+  MakeWindow();
+  album::TDocument& album = OpenAlbum();
+  const album::TPage& cover = *album.GetPage(0);
+  QMimeData files;
+  files.setUrls({QUrl::fromLocalFile((dir_ / "a.jpg").string().c_str())});
+  EXPECT_FALSE(DropAt(files, WindowPointOf(cover.DocWidth() / 2, cover.DocHeight() / 2)));
+  EXPECT_EQ(album.GetUndoCount(), 0);
+}
+
+}  // namespace
