@@ -1,12 +1,10 @@
 #include "album/effects/mascara.h"
 
-#include <optional>
 #include <typeinfo>
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
-#include "album/document/work_folder_path.h"
 #include "album/effects/effect_rects.h"
 #include "album/effects/frame_image_helpers.h"
 #include "album/effects/mask_picture_files.h"
@@ -22,17 +20,13 @@ void Tmascara::SetMaskFile(const std::string& name) {
   ResampleToLongSide(*FMask, kMaskLongSide);
 }
 
-// The picture at the path given; in an album only inside its working folder (a name that leads
-// elsewhere is taken as its file name there), read from the project store when the file is
-// missing or empty.
+// The picture at the path given (see MaskPicturePath), read from the project store when the
+// file is missing or empty.
 void Tmascara::Load(const std::string& name) {
   if (name.empty()) throw EAlbumError("TMascara.Load(')/" + FrameFileName());
   const TDocument* album = Album();
   if (!album) return ReadMaskPicture(nullptr, name, *FMask);
-  const std::optional<std::filesystem::path> inside = PathInWorkFolder(album->GetWorkDir(), name);
-  const std::filesystem::path file = inside ? PictureInFolder(inside->parent_path(), name)
-                                            : PictureInFolder(album->GetWorkDir(), name);
-  ReadMaskPicture(album, file, *FMask);
+  ReadMaskPicture(album, MaskPicturePath(album->GetWorkDir(), name), *FMask);
 }
 
 void Tmascara::ChangeFolder(const std::filesystem::path& folder) {

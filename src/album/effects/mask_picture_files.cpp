@@ -4,10 +4,12 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <system_error>
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
+#include "album/document/work_folder_path.h"
 #include "engine/raster/jng_image.h"
 #include "engine/raster/mng_image.h"
 #include "engine/raster/png_helpers.h"
@@ -56,6 +58,16 @@ std::filesystem::path PictureInFolder(const std::filesystem::path& folder,
   const std::string name = FileNamePart(storedName);
   const std::optional<std::filesystem::path> found = platform::FindFileNoCase(folder, name);
   return found ? *found : folder / name;
+}
+
+std::filesystem::path MaskPicturePath(const std::filesystem::path& workFolder,
+                                      std::string_view name) {
+  if (const std::optional<std::filesystem::path> inside = PathInWorkFolder(workFolder, name))
+    return PictureInFolder(inside->parent_path(), name);
+  const std::filesystem::path given{std::string(name)};
+  std::error_code error;
+  if (given.is_absolute() && std::filesystem::is_regular_file(given, error)) return given;
+  return PictureInFolder(workFolder, name);
 }
 
 bool HasPngExtension(const std::filesystem::path& file) { return UpperExtension(file) == ".PNG"; }
