@@ -248,7 +248,9 @@ PB_RATIO(jpeg_full_reused_vs_turbo, "BM_JpegDecodeFullReused", "BM_TurboDecodeFu
 // A new bitmap costs its page faults, and no clearing on top.
 PB_RATIO(jpeg_new_vs_reused_bitmap, "BM_JpegDecodeFull", "BM_JpegDecodeFullReused", 1.2);
 PB_RATIO(png_fast_vs_libpng_default, "BM_PngWriteFast", "BM_LibpngDefaultWrite", 0.6);
+// The format's level 9 with zlib's match search bounded (png_writer.cpp); unbounded it took
+// some ten times libpng's default on this picture.
 PB_RATIO(png_format_vs_libpng_default, "BM_PngWriteFormat/iterations:1", "BM_LibpngDefaultWrite",
-         4.0);
+         3.0);
 PB_RATIO(bmp_write_vs_memcpy, "BM_BmpWrite", "BM_BmpMemcpy", 2.5);
 PB_RATIO(bmp_read_vs_memcpy, "BM_BmpRead", "BM_BmpMemcpy", 2.0);

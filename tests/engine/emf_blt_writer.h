@@ -79,6 +79,25 @@ inline TDib Mono(const std::vector<std::string>& rows) {
   return dib;
 }
 
+// A soft mask as LibreOffice writes it: 8 bits a pixel over a colour table of the greys from
+// white down to black, rows of grey levels top row first, stored bottom-up.
+inline TDib LibreOfficeMask(const std::vector<std::vector<uint8_t>>& rows) {
+  TDib dib{bltdetail::InfoHeader(static_cast<int32_t>(rows[0].size()),
+                                 static_cast<int32_t>(rows.size()), 8, 256),
+           {}};
+  for (uint32_t index = 0; index < 256; ++index) {
+    const uint32_t grey = 255 - index;
+    bltdetail::PutU32(dib.Info, grey << 16 | grey << 8 | grey);
+  }
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    std::string bytes;
+    for (uint8_t grey : *row) bytes += static_cast<char>(255 - grey);
+    bltdetail::Pad(bytes);
+    dib.Bits += bytes;
+  }
+  return dib;
+}
+
 // One bit block transfer: BitBlt (76), StretchBlt (77), MaskBlt (78), StretchDIBits (81),
 // AlphaBlend (114) or TransparentBlt (116), with the operation word (raster operation, blend
 // function or transparent colour) and the source's size for the stretching ones.

@@ -48,6 +48,13 @@ class TEmfBuilder {
     std::memcpy(FBytes.data() + 72, values, sizeof values);
     return *this;
   }
+  // The header's two extensions, the second ending with the reference device's size in
+  // micrometres, as LibreOffice writes them; before any record is added.
+  TEmfBuilder& Micrometres(int32_t x, int32_t y) {
+    for (int32_t v : {0, 0, 0, x, y}) Put(static_cast<uint32_t>(v));
+    Set(FBytes, 4, static_cast<uint32_t>(FBytes.size()));
+    return *this;
+  }
   TEmfBuilder& Raw(const std::string& bytes) {
     FBytes += bytes;
     return *this;

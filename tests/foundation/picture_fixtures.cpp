@@ -47,16 +47,6 @@ void WriteJpeg(const std::filesystem::path& fileName, int width, int height,
   testsupport::WriteFileBytes(fileName, JpegBytes(width, height, colour));
 }
 
-std::string IccSegment(uint8_t number, uint8_t count, const std::string& data) {
-  const std::string payload = std::string("ICC_PROFILE", 12) + char(number) + char(count) + data;
-  const size_t length = payload.size() + 2;
-  return std::string("\xFF\xE2", 2) + char(length >> 8) + char(length & 0xFF) + payload;
-}
-
-std::string WithSegmentsAfterSoi(const std::string& jpeg, const std::string& segments) {
-  return jpeg.substr(0, 2) + segments + jpeg.substr(2);
-}
-
 void SetExifText(const std::filesystem::path& fileName, const std::string& key,
                  const std::string& value) {
   Exiv2::Image::AutoPtr image = Exiv2::ImageFactory::open(fileName.string());

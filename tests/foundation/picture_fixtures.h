@@ -22,11 +22,6 @@ std::string FlatGreyJpeg(int width, int height);
 void WriteJpeg(const std::filesystem::path& fileName, int width, int height,
                platform::TColor32 colour = 0xFF808080u);
 
-// An APP2 segment of an ICC profile chunk: "ICC_PROFILE\0", the chunk number and count, data.
-std::string IccSegment(uint8_t number, uint8_t count, const std::string& data);
-// The JPEG with the segments right after its start-of-image marker.
-std::string WithSegmentsAfterSoi(const std::string& jpeg, const std::string& segments);
-
 // Sets an EXIF text (an "Exif.*" key) in the file with the Exiv2 library.
 void SetExifText(const std::filesystem::path& fileName, const std::string& key,
                  const std::string& value);

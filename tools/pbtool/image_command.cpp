@@ -7,6 +7,8 @@
 #include "commands.h"
 #include "engine/raster/dtp_image_filer.h"
 #include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/dtp_png_format.h"
+#include "engine/raster/png_helpers.h"
 #include "engine/raster/raster_formats.h"
 #include "engine/raster/raster_registry.h"
 #include "named_failure.h"
@@ -61,12 +63,15 @@ platform::TBitmap32 Decode(const ImageOptions& options) {
   return bitmap;
 }
 
-void Save(const platform::TBitmap32& bitmap, const ImageOptions& options) {
+// A decoded picture is written at the fast PNG level: it is looked at, not kept.
+void Save(const platform::TBitmap32& bitmap, const ImageOptions& options, bool fastPng) {
   TdtpImageFiler filer;
   filer.SetFileName(options.Out);
   filer.FindSaver(engine::RasterFileExtension(options.Out));
   if (auto* jpeg = dynamic_cast<engine::TdtpJpgFormat*>(filer.Raster()))
     jpeg->SetQuality(options.Quality);
+  if (auto* png = dynamic_cast<engine::TdtpPngFormat*>(filer.Raster()); png && fastPng)
+    png->SetCompressionLevel(engine::kFastPngLevel);
   filer.SaveBitmap(&bitmap);
   std::printf("%s: %s, %dx%d, %lld bytes written\n", options.Out.c_str(),
               filer.Raster()->RasterClass().ClassName, bitmap.Width(), bitmap.Height(),
@@ -78,13 +83,13 @@ void DecodeCommand(const TInvocation& call) {
   if (engine::RasterFileExtension(options.Out) != ".png")
     throw UsageError("image decode writes a .png file");
   engine::RegisterRasterFormats();
-  Save(Decode(options), options);
+  Save(Decode(options), options, true);
 }
 
 void EncodeCommand(const TInvocation& call) {
   const ImageOptions options = Parse(call);
   engine::RegisterRasterFormats();
-  Save(Decode(options), options);
+  Save(Decode(options), options, false);
 }
 
 }  // namespace

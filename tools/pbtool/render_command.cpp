@@ -17,6 +17,7 @@
 #include "album/document/page.h"
 #include "commands.h"
 #include "engine/document/bitmap32_page_canvas.h"
+#include "engine/document/dtp_document.h"
 #include "engine/document/dtp_page.h"
 #include "engine/document/page_output.h"
 #include "engine/metafile/dtp_exposed_metafile.h"
@@ -146,8 +147,25 @@ void RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
               target.Height(), page.ClassName(), options.page.Orientation);
 }
 
-// Album shapes paint from their album (their pictures, the settings their effects read): the
-// shape goes onto a page of an album of its own, where its coordinates stay as they are.
+// What a page needs of a document to render: the document's fonts, from which text and
+// metafile text take their faces.
+class TRenderDocument {
+ public:
+  explicit TRenderDocument(engine::TdtpShape& shape) : FShape(shape) {
+    FShape.SetDocument(&FDocument);
+  }
+  ~TRenderDocument() { FShape.SetDocument(nullptr); }
+  TRenderDocument(const TRenderDocument&) = delete;
+  TRenderDocument& operator=(const TRenderDocument&) = delete;
+
+ private:
+  engine::TdtpDocument FDocument;
+  engine::TdtpShape& FShape;
+};
+
+// Any other shape renders as on an album page, its fonts, pictures and the settings its effects
+// read all the album's: it goes onto a page of an album of its own, where its coordinates stay
+// as they are.
 engine::TdtpShape& OnAlbumPage(album::TDocument& album, std::unique_ptr<engine::TdtpShape> shape) {
   album::TPage& page = *album.GetPage(album.AddPage(std::make_unique<album::TPage>()));
   engine::TdtpShape& placed = *shape;
@@ -161,7 +179,10 @@ void Render(const TInvocation& call) {
   album::InitAlbum();
   std::unique_ptr<engine::TdtpShape> loaded =
       OpenNamed(options.input, [&] { return LoadShape(options.input); });
-  if (auto* page = dynamic_cast<engine::TdtpPage*>(loaded.get())) return RenderPage(*page, options);
+  if (auto* page = dynamic_cast<engine::TdtpPage*>(loaded.get())) {
+    const TRenderDocument document(*page);
+    return RenderPage(*page, options);
+  }
   if (options.pageOptions)
     throw UsageError("--orientation, --mirror and --flip apply to pages only");
   album::TDocument album;

@@ -12,6 +12,7 @@
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
 #include "album/shapes/photo_frame.h"
+#include "engine/raster/exif_orientation.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "foundation/images/icc_profile.h"
 #include "foundation/images/image_files.h"
@@ -41,24 +42,45 @@ std::string LowerCase(std::string text) {
   return text;
 }
 
-// A ".JPG" needs re-encoding when it carries a colour profile or holds CMYK or grey pixels;
-// an ordinary colour JPEG (YCbCr or RGB) is copied as it is. Other formats are copied unless
-// their extension is listed for conversion.
+// ".JPEG" names a ".JPG" picture and ".TIFF" a ".TIF" one.
+std::string FamilyExtension(const std::string& file) {
+  const std::string extension = UpperCase(FileExtOf(file));
+  if (foundation::IsJpegExtension(extension)) return ".JPG";
+  if (foundation::IsTiffExtension(extension)) return ".TIF";
+  return extension;
+}
+
+// A JPEG photo needs re-encoding when it would not print as it shows: it carries a colour
+// profile, holds CMYK, YCCK or grey pixels, or a camera stored it turned. An ordinary colour
+// JPEG (YCbCr or RGB) is copied as it is.
 bool JpegNeedsReencoding(const fs::path& source) {
   platform::TFileStream file(source, platform::TFileMode::fmOpenRead);
   if (file.Size() == 0) return false;
   std::vector<uint8_t> profile;
-  if (foundation::ExtractIccProfile(file, ".JPG", profile)) return true;
-  const engine::TJpegColorSpace space = engine::ReadJpegColorSpace(file);
-  return space.IsCMYK || space.IsGrey;
+  if (foundation::ReadJpegIccProfile(file, profile)) return true;
+  const engine::TJpegHeader header = engine::ReadJpegHeader(file);
+  return header.ColorSpace.IsCMYK || header.IsYCCK || header.ColorSpace.IsGrey ||
+         header.Orientation != engine::kUprightOrientation;
+}
+
+// A TIFF photo with a colour profile is re-encoded through it; other TIFFs, and other formats,
+// are copied unless their extension is listed for conversion. Never raises.
+bool TiffCarriesProfile(const fs::path& source) {
+  try {
+    platform::TFileStream file(source, platform::TFileMode::fmOpenRead);
+    std::vector<uint8_t> profile;
+    return file.Size() > 0 && foundation::ExtractIccProfile(file, ".TIF", profile);
+  } catch (const std::exception&) {
+    return false;
+  }
 }
 
 }  // namespace
 
 bool TDocument::NeedsJpegConversion(const std::string& file) const {
-  const std::string extension = UpperCase(FileExtOf(file));
+  const std::string extension = FamilyExtension(file);
   return std::ranges::any_of(FConvertExtensions,
-                             [&](const std::string& e) { return UpperCase(e) == extension; });
+                             [&](const std::string& e) { return FamilyExtension(e) == extension; });
 }
 
 std::string TDocument::NewUniqueImageName(const std::string& source) const {
@@ -84,15 +106,23 @@ TDocument::TImportedImage TDocument::ImportImageFile(const std::string& source, 
     if (UpperCase(source).find(kPlaceholderName) != std::string::npos) convert = false;
     const std::string recorded = FileNamePart(WorkNameFor(source, unique));
     std::string name = ChangeFileExt(recorded, LowerCase(FileExtOf(recorded)));
-    if (NeedsJpegConversion(source)) name = ChangeFileExt(name, ".jpg");
+    const std::string family = FamilyExtension(source);
+    const bool tiffProfile = convert && family == ".TIF" && TiffCarriesProfile(source);
+    // A converted JPEG is a ".jpg" whether it is copied or re-encoded.
+    if (NeedsJpegConversion(source) || (convert && family == ".JPG") || tiffProfile)
+      name = ChangeFileExt(name, ".jpg");
     if (!convert) name = ChangeFileExt(name, FileExtOf(source));
     const fs::path images = GetImaSrcDir();
     result.WorkingPath = (images / name).string();
     ReadSourceSize(source, result);
+    // A photo a camera stored turned is re-encoded upright.
+    if (convert && family == ".JPG" &&
+        engine::OrientationSwapsSides(foundation::GetPictureOrientation(source)))
+      std::swap(result.SourceWidth, result.SourceHeight);
     // An image is imported once, whatever the case of the copy's name on disk.
     if (platform::FindFileNoCase(images, name)) return result;
-    if (convert && (NeedsJpegConversion(source) ||
-                    (UpperCase(FileExtOf(source)) == ".JPG" && JpegNeedsReencoding(source))))
+    if (convert && (NeedsJpegConversion(source) || tiffProfile ||
+                    (family == ".JPG" && JpegNeedsReencoding(source))))
       foundation::TUtil::SaveAsJpeg95(source, result.WorkingPath);
     else
       foundation::TUtil::CopyFileBytes(source, result.WorkingPath);

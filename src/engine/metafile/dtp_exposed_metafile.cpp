@@ -191,7 +191,16 @@ void TdtpExposedMetafile::RenderLayer() {
   FLayer = std::move(layer);
 }
 
+// A picture that cannot be drawn leaves its box empty: it never fails the page it is on.
 void TdtpExposedMetafile::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo& /*info*/) {
+  try {
+    PaintMetafile(bitmap);
+  } catch (const EMetafileError&) {
+  } catch (const EResourceError&) {
+  }
+}
+
+void TdtpExposedMetafile::PaintMetafile(platform::TBitmap32& bitmap) {
   TResourceAccess access(*FMetafileResource);
   const TMetafilePlayer* player = PlayerOf(FMetafileResource->GetObject());
   if (!player) return;

@@ -62,6 +62,7 @@ class TdtpExposedMetafile : public TdtpEffectShape {
   void DropCache();
   const TMetafileDrawing& DrawingFor(const TMetafilePlayer& player, const TCacheKey& key);
   void RenderLayer();
+  void PaintMetafile(platform::TBitmap32& bitmap);
 
   bool FOverrideBrush = false;
   bool FOverridePen = false;

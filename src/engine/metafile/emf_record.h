@@ -97,6 +97,8 @@ enum TMapMode : uint32_t {
 // The truth table of a ternary raster operation (bits 16..23 of its code) that copies the
 // source.
 constexpr uint8_t kSrcCopyRop = 0xCC;
+// The ones that OR (SRCPAINT) and AND (SRCAND) the source onto the destination.
+constexpr uint8_t kSrcPaintRop = 0xEE, kSrcAndRop = 0x88;
 // The blend function's operation (over) and its alpha format (the source has alpha).
 constexpr uint32_t kAcSrcOver = 0, kAcSrcAlpha = 1;
 // Text options and alignment bits.

@@ -146,6 +146,7 @@ class TMetafilePlayback {
   void ApplyRaster(const platform::TRect& dest, int width, int height,
                    const std::function<uint8_t(int, int)>& ropAt, const platform::TBitmap32* source,
                    uint32_t pattern);
+  bool JoinMaskPair(const platform::TRect& dest, uint8_t rop, const platform::TBitmap32& source);
   void FlushRaster();
   void AddOp(TMetafileOp op);
 
@@ -194,6 +195,9 @@ class TMetafilePlayback {
     platform::TRect Dest;
     std::shared_ptr<const TMetafileClip> Clip;
     std::shared_ptr<TMetafileRaster> Raster;
+    int Operations = 0;
+    // The source of the first operation when it ORs a mask on (JoinMaskPair).
+    std::optional<platform::TBitmap32> Mask;
   };
   std::optional<TPendingRaster> FRaster;
   TMetafileDrawing FDrawing;

@@ -121,8 +121,10 @@ void TMetafilePlayback::PlayBlt(const TEmfRecord& r) {
     return;
   }
   if (!masked) {
+    if (JoinMaskPair(dest, fore, source)) return;
     ApplyRaster(
         dest, source.Width(), source.Height(), [fore](int, int) { return fore; }, &source, pattern);
+    if (fore == kSrcPaintRop && FRaster->Operations == 1) FRaster->Mask = std::move(source);
     return;
   }
   const TMetafileMask mask =
@@ -177,7 +179,11 @@ TBitmap32 TMetafilePlayback::SourcePart(const TEmfRecord& r, const TBlt& b, bool
   return part;
 }
 
+// A picture composes "over" what is below it: onto an opaque target that is its blend, and
+// onto the shape's transparent layer it keeps its colours instead of darkening them by its
+// alpha twice.
 void TMetafilePlayback::AddPicture(const platform::TRect& dest, TBitmap32 picture) {
+  picture.SetCombineMode(platform::cmMerge);
   TMetafileOp op;
   op.Image = std::make_shared<const TBitmap32>(std::move(picture));
   op.ImageRect = dest;
@@ -193,9 +199,38 @@ void TMetafilePlayback::ApplyRaster(const platform::TRect& dest, int width, int 
   if (!FRaster || FRaster->Dest != dest || FRaster->Clip != FDc.Clip ||
       FRaster->Raster->Width() != width || FRaster->Raster->Height() != height) {
     FlushRaster();
-    FRaster = TPendingRaster{dest, FDc.Clip, std::make_shared<TMetafileRaster>(width, height)};
+    FRaster =
+        TPendingRaster{dest, FDc.Clip, std::make_shared<TMetafileRaster>(width, height), 0, {}};
   }
   FRaster->Raster->Apply(ropAt, source, pattern);
+  ++FRaster->Operations;
+}
+
+// LibreOffice writes a picture with soft transparency as its mask ORed onto the destination
+// (white where the picture covers it, black where it is clear, grey between) and the picture
+// ANDed onto that. Bit by bit, that only works for masks of black and white; its producer reads
+// the pair as the picture with the mask's grey as alpha, and so it is drawn.
+bool TMetafilePlayback::JoinMaskPair(const platform::TRect& dest, uint8_t rop,
+                                     const TBitmap32& source) {
+  if (rop != kSrcAndRop || !FRaster || FRaster->Operations != 1 || !FRaster->Mask ||
+      FRaster->Dest != dest || FRaster->Clip != FDc.Clip ||
+      FRaster->Mask->Width() != source.Width() || FRaster->Mask->Height() != source.Height())
+    return false;
+  const TBitmap32 mask = std::move(*FRaster->Mask);
+  FRaster.reset();
+  TBitmap32 picture = source;
+  for (int y = 0; y < picture.Height(); ++y) {
+    TColor32* row = picture.ScanLine(y);
+    const TColor32* grey = mask.ScanLine(y);
+    for (int x = 0; x < picture.Width(); ++x) {
+      const uint32_t alpha = (platform::RedComponent(grey[x]) + platform::GreenComponent(grey[x]) +
+                              platform::BlueComponent(grey[x]) + 1) /
+                             3;
+      row[x] = alpha << 24 | (row[x] & kRgb);
+    }
+  }
+  AddPicture(dest, std::move(picture));
+  return true;
 }
 
 void TMetafilePlayback::FlushRaster() {

@@ -11,6 +11,47 @@
 
 namespace engine {
 
+namespace {
+
+// The header's second extension ends with the reference device's size in micrometres.
+constexpr size_t kHeaderWithMicrometresSize = 108;
+
+// Reference-device pixels per millimetre across and down.
+struct TDeviceResolution {
+  double X = 0, Y = 0;
+};
+
+double PerMillimetre(int32_t pixels, double millimetres) {
+  return pixels > 0 && millimetres > 0 ? pixels / millimetres : 0;
+}
+
+// The device's size in micrometres where the header has them: writers round a small device's
+// millimetres down, to nothing even (LibreOffice writes 1 x 0 mm for 1730 x 940 micrometres).
+// Else its millimetres; else what the bounds in pixels make of the frame in hundredths of a
+// millimetre; an axis that has none of these takes the other's (square pixels).
+TDeviceResolution DeviceResolution(const TEmfRecord& h) {
+  const int32_t devX = h.I32(72), devY = h.I32(76);
+  TDeviceResolution r;
+  if (h.Size() >= kHeaderWithMicrometresSize) {
+    r.X = PerMillimetre(devX, h.I32(100) / 1000.0);
+    r.Y = PerMillimetre(devY, h.I32(104) / 1000.0);
+  }
+  if (!(r.X > 0)) r.X = PerMillimetre(devX, h.I32(80));
+  if (!(r.Y > 0)) r.Y = PerMillimetre(devY, h.I32(84));
+  const auto fromFrame = [&](size_t low, size_t high, size_t frameLow, size_t frameHigh) {
+    return PerMillimetre(h.I32(high) - h.I32(low) + 1,
+                         (static_cast<double>(h.I32(frameHigh)) - h.I32(frameLow)) / 100);
+  };
+  if (!(r.X > 0)) r.X = fromFrame(8, 16, 24, 32);
+  if (!(r.Y > 0)) r.Y = fromFrame(12, 20, 28, 36);
+  if (!(r.X > 0)) r.X = r.Y;
+  if (!(r.Y > 0)) r.Y = r.X;
+  if (!(r.X > 0) || !std::isfinite(r.X) || !std::isfinite(r.Y)) InvalidMetafile("reference device");
+  return r;
+}
+
+}  // namespace
+
 static bool IsPlaceableWmf(const std::string& bytes) {
   uint32_t key = 0;
   if (bytes.size() >= 4) std::memcpy(&key, bytes.data(), 4);
@@ -30,9 +71,8 @@ TMetafilePlayer::TMetafilePlayer(std::string bytes) : FBytes(std::move(bytes)) {
   FBytes.resize(total);
   FHandles = h.U32(56) & 0xFFFF;
   if (FHandles > kMaxHandles) InvalidMetafile("object table too large");
-  const int32_t devX = h.I32(72), devY = h.I32(76), mmX = h.I32(80), mmY = h.I32(84);
-  if (devX <= 0 || devY <= 0 || mmX <= 0 || mmY <= 0) InvalidMetafile("reference device");
-  const double perUnitX = devX / (mmX * 100.0), perUnitY = devY / (mmY * 100.0);
+  const TDeviceResolution device = DeviceResolution(h);
+  const double perUnitX = device.X / 100, perUnitY = device.Y / 100;
   FPixelsPerMmX = perUnitX * 100;
   FPixelsPerMmY = perUnitY * 100;
   FFrameLeft = h.I32(24) * perUnitX;

@@ -23,8 +23,9 @@ struct TMetafileRemap {
 // objects, fill mode, every mapping mode, world transforms, save and restore, clipping,
 // stretched bitmaps with their raster operations, masks, alpha blends and transparent colours,
 // and text) into a drawing for a destination size. A mask and its picture drawn by raster
-// operations onto one rectangle become one picture with alpha. Records it does not draw
-// are skipped after their size check.
+// operations onto one rectangle become one picture with alpha, a soft grey mask ORed on before
+// its picture (as LibreOffice writes transparency) included. Records it does not draw are
+// skipped after their size check.
 class TMetafilePlayer {
  public:
   static constexpr uint32_t kMaxHandles = 4096;

@@ -16,7 +16,7 @@ void TdtpPngFormat::LoadFromStream(platform::TStream& stream, platform::TBitmap3
 }
 
 void TdtpPngFormat::SaveToStream(platform::TStream& stream, const platform::TBitmap32& bitmap) {
-  SaveBitmap32ToPngStream(bitmap, stream, true, kCompressionLevel);
+  SaveBitmap32ToPngStream(bitmap, stream, true, FCompressionLevel);
 }
 
 }  // namespace engine

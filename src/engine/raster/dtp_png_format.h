@@ -16,8 +16,12 @@ class TdtpPngFormat : public TdtpRaster {
   // Reads from the start of the stream; the maximum size is not applied.
   void LoadFromStream(platform::TStream& stream, platform::TBitmap32& bitmap, int pageIndex,
                       platform::TPoint maxSize) override;
-  // Truecolour with alpha, at the stream's position.
+  // Truecolour with alpha, at the stream's position, at zlib level 9 unless set otherwise.
   void SaveToStream(platform::TStream& stream, const platform::TBitmap32& bitmap) override;
+  void SetCompressionLevel(int level) { FCompressionLevel = level; }
+
+ private:
+  int FCompressionLevel = kCompressionLevel;
 };
 
 }  // namespace engine

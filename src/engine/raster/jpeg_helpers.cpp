@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/raster/exif_orientation.h"
 #include "engine/raster/jpeg_support.h"
 #include "engine/raster/raster_file.h"
 #include "platform/file_stream.h"
@@ -78,6 +79,12 @@ void CheckScaleDenominator(int scaleDenominator) {
     throw std::invalid_argument("JPEG scale denominator must be 0, 1, 2, 4 or 8");
 }
 
+void SetScale(TDecompressor& d, int scaleDenominator) {
+  if (scaleDenominator <= 1) return;
+  d->scale_num = 1;
+  d->scale_denom = static_cast<unsigned>(scaleDenominator);
+}
+
 void SizeBitmap(TBitmap32& bitmap, int width, int height) {
   try {
     bitmap.SetSizeForOverwrite(width, height);  // every row is decoded into it
@@ -141,19 +148,44 @@ bool ReadBgraRows(TDecompressor& d, TBitmap32& bitmap) {
   return false;
 }
 
+constexpr int kExifMarker = JPEG_APP0 + 1;
+
+// The orientation that the first EXIF block giving one among the kept markers gives.
+int MarkerOrientation(jpeg_saved_marker_ptr marker) {
+  for (; marker; marker = marker->next) {
+    if (marker->marker != kExifMarker) continue;
+    const int orientation = ExifOrientation(marker->data, marker->data_length);
+    if (orientation != kUprightOrientation) return orientation;
+  }
+  return kUprightOrientation;
+}
+
+// The data from the stream's position to its end.
+int64_t BytesLeft(TStream& stream) { return stream.Size() - stream.Position(); }
+
 }  // namespace
+
+void CheckJpegDataFillsSize(int width, int height, int64_t bytes) {
+  const int64_t blocks = (int64_t{width} + 7) / 8 * ((int64_t{height} + 7) / 8);
+  if (blocks > 8 * std::max<int64_t>(bytes, 0))
+    throw EJPEG("JPEG ERROR -- " + std::to_string(bytes) + " bytes cannot fill the declared size " +
+                std::to_string(width) + "x" + std::to_string(height));
+}
 
 TJpegHeader ReadJpegHeader(TStream& stream) {
   const int64_t start = stream.Position();
   TJpegHeader header;
   {
     TDecompressor d(stream);
+    jpeg_save_markers(d.Get(), kExifMarker, 0xFFFF);
     jpeg_read_header(d.Get(), TRUE);
     header.Width = static_cast<int>(d->image_width);
     header.Height = static_cast<int>(d->image_height);
     header.ColorSpace.IsRGB = d->jpeg_color_space == JCS_RGB;
     header.ColorSpace.IsGrey = d->jpeg_color_space == JCS_GRAYSCALE;
     header.ColorSpace.IsCMYK = d->jpeg_color_space == JCS_CMYK;
+    header.IsYCCK = d->jpeg_color_space == JCS_YCCK;
+    header.Orientation = MarkerOrientation(d->marker_list);
   }
   stream.SetPosition(start);
   return header;
@@ -164,20 +196,19 @@ TJpegColorSpace ReadJpegColorSpace(TStream& stream) { return ReadJpegHeader(stre
 void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize& size,
                               int scaleDenominator, const TJpegProgressEvent& progress) {
   CheckScaleDenominator(scaleDenominator);
+  const int64_t bytes = BytesLeft(stream);
   TDecompressor d(stream);
   TJpegProgress monitor(reinterpret_cast<j_common_ptr>(d.Get()), progress);
   jpeg_read_header(d.Get(), TRUE);
   size.Width = static_cast<int>(d->image_width);
   size.Height = static_cast<int>(d->image_height);
-  if (scaleDenominator > 1) {
-    d->scale_num = 1;
-    d->scale_denom = static_cast<unsigned>(scaleDenominator);
-  }
+  SetScale(d, scaleDenominator);
   const bool fourChannel = IsFourChannel(d->jpeg_color_space);
   d->out_color_space = fourChannel ? JCS_CMYK : JCS_EXT_BGRA;
   jpeg_calc_output_dimensions(d.Get());
   size.OutputWidth = static_cast<int>(d->output_width);
   size.OutputHeight = static_cast<int>(d->output_height);
+  CheckJpegDataFillsSize(size.Width, size.Height, bytes);
   SizeBitmap(bitmap, size.OutputWidth, size.OutputHeight);
 
   jpeg_start_decompress(d.Get());
@@ -193,13 +224,18 @@ void LoadJpegStreamToBitmap32(TStream& stream, TBitmap32& bitmap, TJpegImageSize
   monitor.Finish();
 }
 
-bool LoadJpegStreamToInk(TStream& stream, TBitmap32& bitmap) {
+bool LoadJpegStreamToInk(TStream& stream, TBitmap32& bitmap, int scaleDenominator) {
+  CheckScaleDenominator(scaleDenominator);
   const int64_t start = stream.Position();
+  const int64_t bytes = BytesLeft(stream);
   {
     TDecompressor d(stream);
     jpeg_read_header(d.Get(), TRUE);
     if (IsFourChannel(d->jpeg_color_space)) {
+      CheckJpegDataFillsSize(static_cast<int>(d->image_width), static_cast<int>(d->image_height),
+                             bytes);
       d->out_color_space = JCS_CMYK;
+      SetScale(d, scaleDenominator);
       jpeg_calc_output_dimensions(d.Get());
       SizeBitmap(bitmap, static_cast<int>(d->output_width), static_cast<int>(d->output_height));
       jpeg_start_decompress(d.Get());

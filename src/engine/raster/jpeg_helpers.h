@@ -26,6 +26,10 @@ struct TJpegHeader {
   int Width = 0;
   int Height = 0;
   TJpegColorSpace ColorSpace;
+  // Four channels stored as YCCK, which ColorSpace does not count as CMYK.
+  bool IsYCCK = false;
+  // The EXIF orientation (exif_orientation.h), 1 without one.
+  int Orientation = 1;
 };
 
 struct TJpegImageSize {
@@ -34,6 +38,13 @@ struct TJpegImageSize {
   int OutputWidth = 0;  // as decoded, each side rounded up at a reduced scale
   int OutputHeight = 0;
 };
+
+// Huffman coding spends at least one bit on every 8 x 8 block of a picture's full-resolution
+// component, so `bytes` of JPEG data describe at most 8 x bytes such blocks. Raises EJPEG for a
+// declared size that many bytes cannot fill (a few hundred bytes declaring 65000 x 65000), so
+// the decoders refuse it before taking its memory; a picture cut short with a plausible size
+// still decodes as far as its data goes.
+void CheckJpegDataFillsSize(int width, int height, int64_t bytes);
 
 // Called with the percentage done whenever it changes, and with 100 at the end.
 using TJpegProgressEvent = std::function<void(int percent)>;
@@ -44,16 +55,19 @@ TJpegColorSpace ReadJpegColorSpace(platform::TStream& stream);
 
 // Decodes the JPEG at the stream's position into the bitmap (opaque pixels) at full size
 // (scaleDenominator 0 or 1) or at 1/2, 1/4 or 1/8. size is filled as soon as the header is read,
-// so a caller still has it when the bitmap cannot take the size (ESetsize). CMYK and YCCK files
-// are converted to RGB. A truncated file decodes up to the data present, the rest mid-grey.
+// so a caller still has it when the bitmap cannot take the size (ESetsize) or the data cannot
+// fill it (EJPEG, CheckJpegDataFillsSize). CMYK and YCCK files are converted to RGB. A truncated
+// file decodes up to the data present, the rest mid-grey.
 void LoadJpegStreamToBitmap32(platform::TStream& stream, platform::TBitmap32& bitmap,
                               TJpegImageSize& size, int scaleDenominator = 0,
                               const TJpegProgressEvent& progress = {});
 // Decodes a four-channel (CMYK or YCCK) JPEG at the stream's position as ink, whichever way the
 // file stores it (an Adobe marker means inverted): each pixel's four bytes hold C, M, Y and K in
 // memory order, 0 no ink to 255 full ink, for a colour profile to turn into colours. False, with
-// nothing decoded, for a JPEG of other colours. The stream's position is put back.
-bool LoadJpegStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap);
+// nothing decoded, for a JPEG of other colours. The stream's position is put back. The scale is
+// that of LoadJpegStreamToBitmap32.
+bool LoadJpegStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap,
+                         int scaleDenominator = 0);
 // The same from a file; every failure comes back as std::runtime_error with ":" and the file
 // name after the message.
 void LoadJpegFileToBitmap32(const std::filesystem::path& fileName, platform::TBitmap32& bitmap,

@@ -49,6 +49,8 @@ TJpegLosslessCrop::TJpegLosslessCrop(std::string_view jpeg) : FJpeg(jpeg) {
     Fail(handle.get());
   if (subsampling < 0 || subsampling >= TJ_NUMSAMP)
     throw EJPEG("JPEG ERROR -- unknown chroma subsampling");
+  // The transform reads every block of the picture.
+  CheckJpegDataFillsSize(FWidth, FHeight, static_cast<int64_t>(jpeg.size()));
   FMcuWidth = tjMCUWidth[subsampling];
   FMcuHeight = tjMCUHeight[subsampling];
 }

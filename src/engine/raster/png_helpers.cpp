@@ -36,11 +36,6 @@ void ReadData(png_structp png, png_bytep data, size_t length) {
   if (static_cast<TStream*>(png_get_io_ptr(png))->Read(data, length) != length)
     png_error(png, "unexpected end of data");
 }
-void WriteData(png_structp png, png_bytep data, size_t length) {
-  if (static_cast<TStream*>(png_get_io_ptr(png))->Write(data, length) != length)
-    png_error(png, "write error");
-}
-void FlushData(png_structp) {}
 
 class TPngReader {
  public:
@@ -54,23 +49,6 @@ class TPngReader {
   ~TPngReader() { png_destroy_read_struct(&FPng, &FInfo, nullptr); }
   TPngReader(const TPngReader&) = delete;
   TPngReader& operator=(const TPngReader&) = delete;
-
-  png_structp FPng;
-  png_infop FInfo = nullptr;
-};
-
-class TPngWriter {
- public:
-  TPngWriter()
-      : FPng(png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning)) {
-    if (!FPng || !(FInfo = png_create_info_struct(FPng))) {
-      png_destroy_write_struct(&FPng, nullptr);
-      throw std::bad_alloc();
-    }
-  }
-  ~TPngWriter() { png_destroy_write_struct(&FPng, &FInfo); }
-  TPngWriter(const TPngWriter&) = delete;
-  TPngWriter& operator=(const TPngWriter&) = delete;
 
   png_structp FPng;
   png_infop FInfo = nullptr;
@@ -210,25 +188,6 @@ bool LoadPngFileToBitmap32(TBitmap32& bitmap, const std::filesystem::path& fileN
                            bool setDrawMode) {
   platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
   return LoadPngStreamToBitmap32(bitmap, file, setDrawMode);
-}
-
-void SaveBitmap32ToPngStream(const TBitmap32& bitmap, TStream& stream, bool withAlpha,
-                             int compressionLevel) {
-  TPngWriter writer;
-  png_structp png = writer.FPng;
-  png_infop info = writer.FInfo;
-  png_set_write_fn(png, &stream, WriteData, FlushData);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(bitmap.Width()),
-               static_cast<png_uint_32>(bitmap.Height()), 8,
-               withAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-  png_set_compression_level(png, compressionLevel);
-  png_write_info(png, info);
-  png_set_bgr(png);
-  if (!withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
-  std::vector<png_bytep> rows = RowPointers(bitmap);
-  png_write_image(png, rows.data());
-  png_write_end(png, info);
 }
 
 void SaveBitmap32ToPngFile(const TBitmap32& bitmap, const std::filesystem::path& fileName,

@@ -39,11 +39,13 @@ bool LoadPngStreamToBitmap32(platform::TBitmap32& bitmap, platform::TStream& str
 bool LoadPngFileToBitmap32(platform::TBitmap32& bitmap, const std::filesystem::path& fileName,
                            bool setDrawMode);
 
-// The zlib level of writers that no stored behaviour fixes: level 9 can take a minute for a
-// 15 MP picture with repeating texture, for a file only a tenth smaller.
+// The zlib level of writers that no stored behaviour fixes: a few times faster than libpng's
+// default, for a file a tenth larger.
 inline constexpr int kFastPngLevel = 3;
 
-// Writes an 8-bit truecolour PNG, with an alpha channel when asked, at a zlib level (0..9).
+// Writes an 8-bit truecolour PNG, with an alpha channel when asked, at a zlib level (0..9), its
+// rows filtered as libpng does by default. Level 9 bounds zlib's search for matches (see
+// png_writer.cpp), so that it takes about twice libpng's default time, not thirty.
 void SaveBitmap32ToPngStream(const platform::TBitmap32& bitmap, platform::TStream& stream,
                              bool withAlpha, int compressionLevel);
 // Replaces the file only once the whole picture is encoded.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/pixels/bitmap_utils.h"
+#include "engine/raster/exif_orientation.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/raster/raster_file.h"
@@ -49,22 +50,6 @@ std::unique_ptr<TBitmap32> FileThumbnail(const fs::path& fileName, int longSide,
   return LoadThumbnail32(file, longSide, size);
 }
 
-// A damaged profile only means no colour management; the decode reports real damage.
-bool ReadEmbeddedProfile(TStream& stream, std::vector<uint8_t>& profile) {
-  const int64_t start = stream.Position();
-  bool found = false;
-  try {
-    const TPictureFormat format = TPictureDecoder::Sniff(stream);
-    if (format == TPictureFormat::pfJpeg) found = ReadJpegIccProfile(stream, profile);
-    if (format == TPictureFormat::pfTiff) found = ReadTiffIccProfile(stream, profile);
-    if (format == TPictureFormat::pfPng) found = engine::ReadPngIccProfile(stream, profile);
-  } catch (const std::exception&) {
-    found = false;
-  }
-  stream.SetPosition(start);
-  return found;
-}
-
 // Sizes the bitmap before decoding, so a size past the cap fails before the codec runs.
 void DecodeFull(TStream& stream, TBitmap32& bitmap, bool colourManagement,
                 const std::string& zeroSizeMessage) {
@@ -76,22 +61,9 @@ void DecodeFull(TStream& stream, TBitmap32& bitmap, bool colourManagement,
     throw platform::ESetsize("gdip: bm.setsize(" + std::to_string(size.Width) + "x" +
                              std::to_string(size.Height) + "):" + error.what());
   }
-  std::vector<uint8_t> profile;
-  const bool hasProfile = colourManagement && ReadEmbeddedProfile(stream, profile);
-  if (hasProfile && DecodeCmykJpegToSrgb(stream, bitmap, profile)) return;
+  if (colourManagement && DecodeThroughEmbeddedProfile(stream, bitmap)) return;
   TPictureSize decoded;
   TPictureDecoder::Decode(stream, bitmap, decoded);
-  if (hasProfile) ConvertBitmapToSrgb(bitmap, profile);
-}
-
-// What drawing the picture onto a black 24-bit bitmap leaves.
-void FlattenOntoBlack(TBitmap32& bitmap) {
-  platform::TColor32* pixel = bitmap.Bits();
-  for (size_t i = 0, n = size_t(bitmap.Width()) * size_t(bitmap.Height()); i < n; ++i) {
-    const uint32_t a = pixel[i] >> 24;
-    const auto channel = [&](int shift) { return ((pixel[i] >> shift & 0xFF) * a + 127) / 255; };
-    pixel[i] = 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
-  }
 }
 
 void SetBlackFallback(TBitmap32& bitmap) {
@@ -112,14 +84,29 @@ void EncodeByExtension(const TBitmap32& bitmap, TStream& stream, const std::stri
 std::unique_ptr<TBitmap32> LoadThumbnail32(TStream& stream, int longSide, TPictureSize& size) {
   size = TPictureDecoder::ReadSize(stream);
   if (size.Width <= 0 || size.Height <= 0) throw EImageFile("picture has dim 0");
+  const int orientation = TPictureDecoder::ReadOrientation(stream);
   TBitmap32 decoded;
   TPictureSize stored;
   TPictureDecoder::Decode(stream, decoded, stored,
                           TPictureDecoder::ScaleForLongSide(size, longSide));
+  engine::TurnUpright(decoded, orientation);
+  if (engine::OrientationSwapsSides(orientation)) std::swap(size.Width, size.Height);
   const TPictureSize target = ThumbnailSize(size, longSide);
   auto thumbnail = std::make_unique<TBitmap32>(target.Width, target.Height);
   Reduce(decoded, *thumbnail);
   return thumbnail;
+}
+
+void FlattenOnto(TBitmap32& bitmap, platform::TColor32 background) {
+  platform::TColor32* pixel = bitmap.Bits();
+  for (size_t i = 0, n = size_t(bitmap.Width()) * size_t(bitmap.Height()); i < n; ++i) {
+    const uint32_t a = pixel[i] >> 24;
+    const auto channel = [&](int shift) {
+      return ((pixel[i] >> shift & 0xFF) * a + (background >> shift & 0xFF) * (255 - a) + 127) /
+             255;
+    };
+    pixel[i] = 0xFF000000u | channel(16) << 16 | channel(8) << 8 | channel(0);
+  }
 }
 
 // A very narrow picture keeps one pixel on its short side rather than none.
@@ -193,7 +180,7 @@ bool LoadFileToBitmap(const fs::path& fileName, TBitmap32& bitmap, bool colourMa
     return false;
   }
   LoadFileToBitmap32(fileName, bitmap, colourManagement);
-  FlattenOntoBlack(bitmap);
+  FlattenOnto(bitmap, platform::clBlack32);
   return true;
 }
 
@@ -209,8 +196,17 @@ bool LoadStreamToBitmap(TStream* stream, TBitmap32& bitmap, bool colourManagemen
     return false;
   }
   LoadStreamToBitmap32(stream, bitmap, colourManagement);
-  FlattenOntoBlack(bitmap);
+  FlattenOnto(bitmap, platform::clBlack32);
   return true;
+}
+
+int GetPictureOrientation(const fs::path& fileName) {
+  try {
+    platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
+    return TPictureDecoder::ReadOrientation(file);
+  } catch (const std::exception&) {
+    return engine::kUprightOrientation;
+  }
 }
 
 void GetImageFileSize(const fs::path& fileName, int& width, int& height) {

@@ -29,13 +29,14 @@ TPictureSize ThumbnailSize(const TPictureSize& picture, int longSide);
 // Previews and thumbnails come from reduced JPEG decodes (1/2 to 1/8 straight from the DCT, then
 // a box reduction); other formats are decoded and reduced.
 
-// The picture at the stream's position with the given longer side; size gets its stored size.
-// Raises for a picture that cannot be read or has a zero side.
+// The picture at the stream's position with the given longer side, upright as the camera's
+// orientation tag says; size gets its stored size, upright too. Raises for a picture that cannot
+// be read or has a zero side.
 std::unique_ptr<platform::TBitmap32> LoadThumbnail32(platform::TStream& stream, int longSide,
                                                      TPictureSize& size);
 
-// The picture with a longer side of 450; a picture that cannot be read or has a zero side gives
-// a 100 x 100 bitmap and success false.
+// The picture with a longer side of 450, upright; a picture that cannot be read or has a zero side
+// gives a 100 x 100 bitmap and success false.
 std::unique_ptr<platform::TBitmap32> LoadPreviewBitmap32(const std::filesystem::path& fileName,
                                                          bool& success);
 // The same with a longer side of 250; width and height get the picture's own size, both 0
@@ -65,6 +66,13 @@ bool LoadStreamToBitmap32(platform::TStream* stream, platform::TBitmap32& bitmap
 // Opaque pixels; no stream gives a 100 x 100 black bitmap and false.
 bool LoadStreamToBitmap(platform::TStream* stream, platform::TBitmap32& bitmap,
                         bool colourManagement);
+
+// Composes every pixel over the background colour: the opaque picture it shows on that colour.
+void FlattenOnto(platform::TBitmap32& bitmap, platform::TColor32 background);
+
+// The EXIF orientation of the picture (engine/raster/exif_orientation.h); 1 for a picture that
+// has none or cannot be read.
+int GetPictureOrientation(const std::filesystem::path& fileName);
 
 void GetImageFileSize(const std::filesystem::path& fileName, int& width, int& height);
 void GetImageStreamSize(platform::TStream& stream, int& width, int& height);

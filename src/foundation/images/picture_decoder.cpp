@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/raster/bmp_codec.h"
+#include "engine/raster/exif_orientation.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/raster/tif_image.h"
@@ -119,6 +120,11 @@ TPictureSize TPictureDecoder::ReadSize(platform::TStream& stream) {
       break;
   }
   throw EPictureDecode("Unknown picture format");
+}
+
+int TPictureDecoder::ReadOrientation(platform::TStream& stream) {
+  if (Sniff(stream) != TPictureFormat::pfJpeg) return engine::kUprightOrientation;
+  return engine::ReadJpegHeader(stream).Orientation;
 }
 
 void TPictureDecoder::Decode(platform::TStream& stream, platform::TBitmap32& bitmap,

@@ -28,6 +28,8 @@ class TPictureDecoder {
   static TPictureFormat Sniff(platform::TStream& stream);
   // The stored size, read from the header only.
   static TPictureSize ReadSize(platform::TStream& stream);
+  // The EXIF orientation of a JPEG (engine/raster/exif_orientation.h); 1 for other pictures.
+  static int ReadOrientation(platform::TStream& stream);
   // Decodes at full size, or for a JPEG at 1/scaleDenominator (1, 2, 4 or 8) straight from the
   // DCT; other formats ignore the scale. The stored size goes to size first, and a decoded size
   // past the bitmap's pixel cap raises ESetsize before any pixel memory is taken.

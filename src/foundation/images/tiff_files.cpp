@@ -155,6 +155,11 @@ void Check(int ok, const TTiffBuffer& buffer) {
     throw EPictureDecode(buffer.Error.empty() ? "Cannot write the TIFF picture" : buffer.Error);
 }
 
+void CheckRead(bool ok, const TTiffSource& source) {
+  if (!ok)
+    throw EPictureDecode(source.Error.empty() ? "Cannot read the TIFF picture" : source.Error);
+}
+
 void WriteHeader(TIFF* tif, const platform::TBitmap32& bitmap, int xDpi, int yDpi) {
   TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(bitmap.Width()));
   TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(bitmap.Height()));
@@ -192,6 +197,37 @@ bool ReadTiffIccProfile(platform::TStream& stream, std::vector<uint8_t>& profile
   if (!TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &count, &data) || !data) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);
   profile.assign(bytes, bytes + count);
+  return true;
+}
+
+bool LoadTiffStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap) {
+  TTiffSource source(stream);
+  const TTiffHandle tif = Open(source, "rm", kStreamReader);
+  uint16_t photometric = 0, inkSet = INKSET_CMYK, samples = 1, bits = 1,
+           planar = PLANARCONFIG_CONTIG;
+  uint32_t width = 0, height = 0;
+  TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_INKSET, &inkSet);
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK || samples < 4 || bits != 8 ||
+      planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tif.get()))
+    return false;
+  if (width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX))
+    throw EPictureDecode("TIFF: picture too large");
+  platform::TBitmap32 ink;
+  ink.SetSizeForOverwrite(int(width), int(height));
+  std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif.get())));
+  CheckRead(row.size() >= size_t(width) * samples, source);
+  for (uint32_t y = 0; y < height; ++y) {
+    CheckRead(TIFFReadScanline(tif.get(), row.data(), y, 0) == 1, source);
+    auto* out = reinterpret_cast<uint8_t*>(ink.ScanLine(int(y)));
+    for (uint32_t x = 0; x < width; ++x) std::copy_n(&row[size_t(x) * samples], 4, &out[x * 4]);
+  }
+  bitmap.SwapPixels(ink);
   return true;
 }
 

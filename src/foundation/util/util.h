@@ -76,7 +76,8 @@ class TUtil {
   static void ExportImageFile(const std::filesystem::path& source,
                               const std::filesystem::path& target, bool asJpeg, float& width,
                               float& height);
-  // Re-encodes the whole picture as a JPEG of quality 95.
+  // Re-encodes the whole picture as a JPEG of quality 95, upright as the camera's orientation tag
+  // says and composed over white where it is transparent.
   static void SaveAsJpeg95(const std::filesystem::path& source,
                            const std::filesystem::path& target);
 

@@ -1,6 +1,7 @@
 // The picture loading and export of TUtil.
 #include <algorithm>
 
+#include "engine/raster/exif_orientation.h"
 #include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/png_helpers.h"
 #include "foundation/images/image_files.h"
@@ -140,6 +141,9 @@ void TUtil::ExportImageFile(const fs::path& source, const fs::path& target, bool
 void TUtil::SaveAsJpeg95(const fs::path& source, const fs::path& target) {
   TBitmap32 bitmap;
   LoadFileToBitmap32(source, bitmap, true);
+  engine::TurnUpright(bitmap, GetPictureOrientation(source));
+  // A JPEG keeps no transparency: what shows through is the white of paper.
+  FlattenOnto(bitmap, platform::clWhite32);
   engine::SaveBitmap32ToJpegFile(bitmap, target, kJpeg95);
 }
 

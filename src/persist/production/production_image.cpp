@@ -11,6 +11,9 @@
 #include "engine/raster/jpeg_helpers.h"
 #include "engine/raster/jpeg_lossless_crop.h"
 #include "engine/raster/raster_registry.h"
+#include "foundation/images/color_management.h"
+#include "foundation/images/icc_profile.h"
+#include "foundation/images/image_files.h"
 #include "foundation/util/util.h"
 #include "packages/package.h"
 #include "persist/persist_error.h"
@@ -49,7 +52,7 @@ std::vector<uint8_t> ReadWholeFile(const fs::path& file) {
 }
 
 // The scale a picture of that size is decoded at when a full-size bitmap cannot be had.
-int ReducedScale(const engine::TJpegImageSize& size) {
+int ReducedScale(const engine::TJpegHeader& size) {
   const int shorter = std::min(size.Width, size.Height);
   if (shorter >= 20000) return 8;
   if (shorter >= 12000) return 4;
@@ -141,7 +144,7 @@ std::optional<platform::TRect> TProductionImage::LosslessCrop() {
       !shape.RotateHistoric.empty() || shape.Rotate != 0)
     return std::nullopt;
   const std::string_view bytes = Chars(SourceBytes());
-  if (!engine::LooksLikeJpeg(bytes)) return std::nullopt;
+  if (!engine::LooksLikeJpeg(bytes) || NeedsColourManagement()) return std::nullopt;
   try {
     const engine::TJpegLosslessCrop crop(bytes);
     const TProductionCrop geometry(crop.Width(), crop.Height(), FJob.ShapeWidth, FJob.ShapeHeight,
@@ -170,6 +173,8 @@ TProductionImage::TResult TProductionImage::RenderDecoded(const TNextOutput& nex
     bitmap.SetSize(kBlankSide, kBlankSide);
     bitmap.Clear(0xFFFFFFFF);
   }
+  // The print keeps no transparency: what shows through is the white of paper.
+  foundation::FlattenOnto(bitmap, platform::clWhite32);
   if (!FJob.RedEyes.empty())
     album::ApplyRedEyeList(bitmap, bitmap.Width(), FJob.RedEyes, bitmap.Height());
   Turn(bitmap);
@@ -200,21 +205,37 @@ bool TProductionImage::Decode(TBitmap32& bitmap) {
   }
 }
 
-// A bitmap too large to be had is decoded again at a reduced scale.
+// A bitmap too large to be had is decoded again at a reduced scale. A picture with a colour
+// profile is decoded through it into sRGB.
 void TProductionImage::DecodeJpeg(TBitmap32& bitmap) {
   platform::TMemoryStream stream(SourceBytes());
-  engine::TJpegImageSize size;
-  bool reduce = false;
+  const engine::TJpegHeader header = engine::ReadJpegHeader(stream);
+  const auto decode = [&](int scale) {
+    stream.SetPosition(0);
+    engine::TJpegImageSize size;
+    if (!foundation::DecodeThroughEmbeddedProfile(stream, bitmap, scale))
+      engine::LoadJpegStreamToBitmap32(stream, bitmap, size, scale);
+  };
   try {
-    engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
+    decode(1);
+    return;
   } catch (const platform::ESetsize&) {
-    reduce = true;
   } catch (const std::bad_alloc&) {
-    reduce = true;
   }
-  if (!reduce) return;
-  stream.SetPosition(0);
-  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, ReducedScale(size));
+  decode(ReducedScale(header));
+}
+
+// The transform keeps no profile and no CMYK: such a picture is decoded into sRGB instead.
+bool TProductionImage::NeedsColourManagement() {
+  platform::TMemoryStream stream(SourceBytes());
+  std::vector<uint8_t> profile;
+  if (foundation::ReadEmbeddedIccProfile(stream, profile)) return true;
+  try {
+    const engine::TJpegHeader header = engine::ReadJpegHeader(stream);
+    return header.ColorSpace.IsCMYK || header.IsYCCK;
+  } catch (const engine::EJPEG&) {
+    return false;  // the transform reports it
+  }
 }
 
 void TProductionImage::DecodeRaster(TBitmap32& bitmap) {
@@ -222,6 +243,7 @@ void TProductionImage::DecodeRaster(TBitmap32& bitmap) {
       engine::RasterClassForFile(FJob.Source.filename().string());
   if (!rasterClass) throw EPersistError("Formato de imagen desconocido");
   platform::TMemoryStream stream(SourceBytes());
+  if (foundation::DecodeThroughEmbeddedProfile(stream, bitmap)) return;
   rasterClass->Create()->LoadFromStream(stream, bitmap, 0, {0, 0});
 }
 

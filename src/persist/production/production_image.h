@@ -28,11 +28,12 @@ struct TProductionImageJob {
   bool LosslessAllowed = false;
 };
 
-// Makes one print-ready image. A JPEG that needs no pixel work and whose crop starts on its MCU
-// grid is cropped without re-encoding; any other picture is decoded (JPEG at a reduced scale when
-// a full-size bitmap cannot be had, other formats through the raster registry), corrected,
-// turned, cut to the crop and Lanczos-resampled to the frame's size, never above the photo's own
-// pixels, and written as a baseline JPEG of quality 80.
+// Makes one print-ready image. A JPEG that needs no pixel work, no colour profile and no CMYK,
+// and whose crop starts on its MCU grid, is cropped without re-encoding; any other picture is
+// decoded (through its colour profile into sRGB; JPEG at a reduced scale when a full-size bitmap
+// cannot be had, other formats through the raster registry), laid on white, corrected, turned,
+// cut to the crop and Lanczos-resampled to the frame's size, never above the photo's own pixels,
+// and written as a baseline JPEG of quality 80.
 class TProductionImage {
  public:
   // Called when the output name is due; answers the file to create, which must not exist.
@@ -56,6 +57,8 @@ class TProductionImage {
 
  private:
   const std::vector<uint8_t>& SourceBytes();
+  // A profile or CMYK that the lossless crop would lose.
+  bool NeedsColourManagement();
   // The crop when it can be made without decoding.
   std::optional<platform::TRect> LosslessCrop();
   TResult RenderLossless(const TNextOutput& nextOutput, const platform::TRect& rect);

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../album_test_support.h"
@@ -20,6 +21,8 @@
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
+#include "support/jpeg_inspection.h"
+#include "support/photo_fixtures.h"
 
 namespace album {
 namespace {
@@ -105,7 +108,7 @@ TEST_F(ImageImport, TheConversionTableDecidesBetweenAByteCopyAndAJpegOfQuality95
       {"profile.JPG", WithProfile(plain), true, ".jpg", false},
       {"cmyk.JPG", cmyk, true, ".jpg", false},
       {"grey.JPG", JpegIn(JCS_GRAYSCALE), true, ".jpg", false},
-      {"cmyk.jpeg", cmyk, true, ".jpeg", true},
+      {"cmyk.jpeg", cmyk, true, ".jpg", false},
       {"kept.JPG", cmyk, false, ".JPG", true},
       {"pic.BMP", BmpBytes(), true, ".jpg", false},
       {"VOIDIMA.PNG", BmpBytes(), true, ".PNG", true},
@@ -138,6 +141,91 @@ TEST_F(ImageImport, TheConversionTableDecidesBetweenAByteCopyAndAJpegOfQuality95
     EXPECT_EQ(fs::path(image.WorkingPath).extension(), ".jpg") << listed;
     EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath).substr(0, 2), "\xFF\xD8") << listed;
   }
+}
+
+// Press photos with the 187 KB CMYK profile of Ghostscript's package (three markers, out of
+// order): CMYK and YCCK JPEGs under either extension and a CMYK TIFF named ".tiff" are all
+// re-encoded through the profile, so that their copies show the colours Little CMS gives.
+TEST_F(ImageImport, PressPhotosAreReencodedThroughTheirProfile) {
+  using namespace testsupport;
+  const std::string press = SystemProfile("ghostscript/default_cmyk.icc");
+  const auto jpeg = [&](bool ycck) {
+    return WithSegmentsAfterSoi(InkPatchJpeg(PressInks(), kPressColumns, kPressCell, ycck),
+                                IccSegments(press, {2, 3, 1}));
+  };
+  const std::pair<const char*, std::string> sources[] = {
+      {"cmyk.jpg", jpeg(false)},
+      {"ycck.jpeg", jpeg(true)},
+      {"cmyk.tiff", InkPatchTiff(PressInks(), kPressColumns, kPressCell, press)}};
+  for (const auto& [name, bytes] : sources) {
+    SCOPED_TRACE(name);
+    const auto image = Document().ImportImageFile(Source(name, bytes), true, true);
+    ASSERT_EQ(image.ErrorText, "");
+    EXPECT_EQ(fs::path(image.WorkingPath).extension(), ".jpg");
+    EXPECT_EQ(image.SourceWidth, 1600);
+    platform::TFileStream copy(image.WorkingPath, platform::TFileMode::fmOpenRead);
+    const engine::TJpegHeader header = engine::ReadJpegHeader(copy);
+    EXPECT_FALSE(header.ColorSpace.IsCMYK || header.IsYCCK);
+    std::vector<uint8_t> profile;
+    EXPECT_FALSE(foundation::ExtractIccProfile(copy, ".JPG", profile));
+    platform::TBitmap32 shown;
+    foundation::LoadFileToBitmap32(image.WorkingPath, shown, false);
+    EXPECT_LE(WorstPressPatch(shown.Bits(), shown.Width()), 3);
+    EXPECT_EQ(ReadFileBytes(Photos() / name), bytes) << "the customer's file is untouched";
+  }
+}
+
+// A phone photo stored sideways with its orientation tag: the working copy stands upright and
+// the frame gets the upright size; the customer's file keeps its bytes.
+TEST_F(ImageImport, PhotosStoredTurnedAreCopiedUpright) {
+  testsupport::TRgbImage stored{3000, 2000, std::vector<uint8_t>(size_t(3000) * 2000 * 3, 0)};
+  for (size_t y = 0; y < 1000; ++y)  // red on the stored top half
+    for (size_t x = 0; x < 3000; ++x) stored.Pixels[(y * 3000 + x) * 3] = 255;
+  const std::string bytes = testsupport::WithSegmentsAfterSoi(
+      testsupport::EncodeJpegWithTurbo(stored, 90), testsupport::ExifOrientationSegment(6));
+  const auto image = Document().ImportImageFile(Source("phone.JPG", bytes), true, true);
+  ASSERT_EQ(image.ErrorText, "");
+  EXPECT_EQ(image.SourceWidth, 2000);
+  EXPECT_EQ(image.SourceHeight, 3000);
+  const testsupport::TRgbImage copy =
+      testsupport::DecodeJpegWithTurbo(testsupport::ReadFileBytes(image.WorkingPath));
+  ASSERT_EQ(copy.Width, 2000);
+  ASSERT_EQ(copy.Height, 3000);
+  EXPECT_GT(copy.At(1500, 1500)[0], 200) << "the stored top is the upright right side";
+  EXPECT_LT(copy.At(500, 1500)[0], 50);
+  platform::TFileStream file(image.WorkingPath, platform::TFileMode::fmOpenRead);
+  EXPECT_EQ(engine::ReadJpegHeader(file).Orientation, 1);
+  EXPECT_EQ(testsupport::ReadFileBytes(Photos() / "phone.JPG"), bytes);
+  // Imported again, the same copy and the same upright size.
+  const auto again = Document().ImportImageFile((Photos() / "phone.JPG").string(), true, true);
+  EXPECT_EQ(again.WorkingPath, image.WorkingPath);
+  EXPECT_EQ(again.SourceWidth, 2000);
+}
+
+// A PNG clip with transparent parts becomes a JPEG in the working folder: what showed through
+// is the white of paper, not black.
+TEST_F(ImageImport, TransparentPartsOfAConvertedPictureTurnWhite) {
+  platform::TBitmap32 clip(1200, 800);
+  clip.Clear(0x00000000u);  // transparent black, as painting programs store it
+  for (int y = 200; y < 600; ++y)
+    for (int x = 300; x < 900; ++x) clip.SetPixel(x, y, 0xFF2040C0u);
+  for (int y = 650; y < 750; ++y)  // a band of half-transparent red
+    for (int x = 0; x < 1200; ++x) clip.SetPixel(x, y, 0x80FF0000u);
+  const fs::path png = Photos() / "clip.png";
+  engine::SaveBitmap32ToPngFile(clip, png, true, 6);
+  const auto image = Document().ImportImageFile(png.string(), true, true);
+  ASSERT_EQ(image.ErrorText, "");
+  platform::TBitmap32 copy;
+  foundation::LoadFileToBitmap32(image.WorkingPath, copy, false);
+  const auto channels = [](platform::TColor32 c) {
+    return std::vector<int>{int(c >> 16 & 0xFF), int(c >> 8 & 0xFF), int(c & 0xFF)};
+  };
+  for (int channel : channels(copy.Pixel(100, 100))) EXPECT_GE(channel, 250);
+  const std::vector<int> blue = channels(copy.Pixel(600, 400));
+  EXPECT_NEAR(blue[2], 0xC0, 4);
+  const std::vector<int> pink = channels(copy.Pixel(600, 700));
+  EXPECT_NEAR(pink[0], 255, 6);
+  EXPECT_NEAR(pink[1], 127, 12);
 }
 
 TEST_F(ImageImport, AnImageIsImportedOnceAndAnExistingTargetIsNotCopiedAgain) {

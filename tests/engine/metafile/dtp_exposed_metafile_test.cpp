@@ -7,6 +7,7 @@
 #include <pugixml.hpp>
 
 #include "../emf_builder.h"
+#include "engine/document/dtp_page.h"
 #include "engine/shapes/shape_class_registry.h"
 #include "engine/storage/xml_values.h"
 #include "platform/memory_stream.h"
@@ -177,11 +178,35 @@ TEST(ExposedMetafile, WithoutDataNothingIsPainted) {
     for (int x = 0; x < 40; ++x) ASSERT_EQ(target.Pixel(x, y), platform::clWhite32);
 }
 
-TEST(ExposedMetafile, BadDataRaisesOnPaint) {
+// A clip that cannot be drawn leaves its box empty rather than fail the page it is on: on a
+// page beside it, a good clip still prints.
+TEST(ExposedMetafile, BadDataPaintsNothingAndNeverFailsItsPage) {
   TdtpExposedMetafile shape;
   shape.SetDocBounds(0, 0, 20, 20);
   Load(shape, std::string(100, 'x'));
-  EXPECT_THROW(Paint(shape, 2, 40, 40), engine::EShapePaintError);
+  TBitmap32 target;
+  ASSERT_NO_THROW(target = Paint(shape, 2, 40, 40));
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) ASSERT_EQ(target.Pixel(x, y), platform::clWhite32);
+
+  engine::TdtpPage page;
+  page.SetDocBounds(0, 0, 120, 30);
+  auto broken = std::make_unique<TdtpExposedMetafile>();
+  broken->SetDocBounds(0, 0, 60, 30);
+  Load(*broken, TEmfBuilder(300, 150).Add(3, {0, 0, 0, 0, 1000}).Bytes());  // a bad record
+  auto good = std::make_unique<TdtpExposedMetafile>();
+  good->SetDocBounds(60, 0, 60, 30);
+  Load(*good, Clipart());
+  page.AddShape(std::move(broken));
+  page.AddShape(std::move(good));
+  engine::TdtpPaintInfo info;
+  info.Mode = engine::dtPrinter;
+  info.Scale = 5;
+  TBitmap32 printed(600, 150);
+  printed.Clear(platform::clWhite32);
+  ASSERT_NO_THROW(page.PaintTo(printed, {0, 0, 120, 30}, false, info));
+  EXPECT_EQ(printed.Pixel(100, 75), platform::clWhite32);
+  EXPECT_EQ(printed.Pixel(300 + 225, 75), platform::clBlue32) << "the good clip's blue square";
 }
 
 TEST(ExposedMetafile, XmlWritesTheOverridesOnlyWhenSet) {

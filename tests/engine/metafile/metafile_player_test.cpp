@@ -287,6 +287,42 @@ TEST(MetafilePlayer, BadFilesAndRecordsRaise) {
   }
 }
 
+// A 17.3 x 9.3 mm clip with its right half filled, drawn on a reference device of 10 pixels a
+// millimetre that the header tells in three ways: LibreOffice's millimetres rounded down to
+// 17 x 0 beside the micrometres; no millimetres nor micrometres, where the bounds in pixels
+// against the frame tell; for the height not even bounds, where it takes the width's.
+TEST(MetafilePlayer, AReferenceDeviceOfNoMillimetresTakesItsSizeFromTheRestOfTheHeader) {
+  const auto clip = [](int32_t mmX, int32_t mmY, bool micrometres, int32_t boundsBottom) {
+    TEmfBuilder emf(173, 93);
+    if (micrometres) emf.Micrometres(17300, 9300);
+    emf.ReferenceDevice(173, 93, mmX, mmY);
+    emf.Brush(1, 0x0000FF).Select(1).Add(37, {kStock + 8}).Add(43, {87, 0, 173, 93});
+    std::string bytes = emf.Bytes();
+    std::memcpy(bytes.data() + 20, &boundsBottom, 4);
+    return bytes;
+  };
+  const std::pair<const char*, std::string> cases[] = {
+      {"LibreOffice's 17 x 0 mm", clip(17, 0, true, 92)},
+      {"0 x 0 mm, no micrometres", clip(0, 0, false, 92)},
+      {"nothing for the height", clip(0, 0, false, -1)}};
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const TMetafilePlayer player(bytes);
+    EXPECT_EQ(player.Width(), 173);
+    EXPECT_EQ(player.Height(), 93);
+    EXPECT_NEAR(player.FrameHeightMm(), 9.3, 1e-9);
+    const TBitmap32 picture = Render(bytes, 173, 93);
+    EXPECT_EQ(picture.Pixel(40, 46), platform::clWhite32) << "the left half stays clear";
+    EXPECT_EQ(picture.Pixel(130, 80), platform::clRed32);
+  }
+  TEmfBuilder none(10, 10);
+  none.ReferenceDevice(10, 10, 0, 0);
+  std::string bytes = none.Bytes();
+  const int32_t emptyBounds[] = {0, 0, -1, -1};
+  std::memcpy(bytes.data() + 8, emptyBounds, sizeof emptyBounds);
+  EXPECT_THROW(TMetafilePlayer{bytes}, EMetafileError) << "no size anywhere";
+}
+
 TEST(MetafilePlayer, UnknownRecordsAreSkipped) {
   TEmfBuilder emf = Picture(kBlackRef, kBlueRef);
   emf.Add(70, {8, 0x2B464D45, 1, 2}).Add(999, {}).Select(kStock | 8).Add(43, {10, 10, 90, 90});

@@ -2,14 +2,17 @@
 // letter (k black, w white, r red, g green, b blue, y yellow, c cyan, m magenta, . transparent).
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../emf_blt_writer.h"
 #include "../emf_builder.h"
 #include "engine/metafile/metafile_error.h"
 #include "engine/metafile/metafile_player.h"
+#include "platform/stretch_transfer.h"
 
 namespace {
 
@@ -197,6 +200,50 @@ TEST(MetafileRasterOps, MaskAndImagePairsBecomeOnePictureWithAlpha) {
     ASSERT_EQ(drawing.Ops().size(), 1u);
     EXPECT_TRUE(drawing.Ops()[0].Image);
     EXPECT_FALSE(drawing.Ops()[0].Raster);
+  }
+}
+
+// LibreOffice's soft transparency: a grey mask ORed on, then the picture ANDed on, both by
+// StretchDIBits onto one rectangle. The mask's eight levels of grey from black to white are the
+// picture's alpha: dark green (0, 100, 0) over white comes out as LibreOffice draws this pair
+// (its render of the same records, within 1), on the target and through the shape's layer.
+TEST(MetafileRasterOps, AGradedMaskAndItsPictureDrawAsThePictureWithTheMaskAsAlpha) {
+  constexpr int kStep = 40, kSteps = 8, kHeight = 30;
+  std::vector<std::vector<uint8_t>> mask(kHeight, std::vector<uint8_t>(kStep * kSteps));
+  for (auto& row : mask)
+    for (size_t x = 0; x < row.size(); ++x) row[x] = uint8_t(x / kStep * 255 / (kSteps - 1));
+  const std::vector<std::vector<uint32_t>> green(kHeight,
+                                                 std::vector<uint32_t>(kStep * kSteps, 0x006400));
+  TEmfBuilder emf(kStep * kSteps, kHeight);
+  for (const auto& [rop, dib] : {std::pair{kSrcPaint, enginetest::LibreOfficeMask(mask)},
+                                 std::pair{kSrcAnd, enginetest::Dib24(green)}}) {
+    TBlt blt{81, 0, 0, kStep * kSteps, kHeight, rop, dib};
+    blt.SrcCx = kStep * kSteps, blt.SrcCy = kHeight;
+    emf.Add(81, blt.Values());
+  }
+  const TMetafilePlayer player(emf.Bytes());
+  TBitmap32 bitmap(kStep * kSteps, kHeight);
+  bitmap.Clear(platform::clWhite32);
+  const TMetafileDrawing drawing = player.Play(kStep * kSteps, kHeight, {});
+  ASSERT_EQ(drawing.Ops().size(), 1u);
+  EXPECT_TRUE(drawing.Ops()[0].Image);
+  drawing.Draw(bitmap, 0, 0);
+  // As the shape draws it: into a transparent layer, the layer onto the page.
+  TBitmap32 layer(kStep * kSteps, kHeight), page(kStep * kSteps, kHeight);
+  layer.Clear(0);
+  layer.SetCombineMode(platform::cmMerge);
+  drawing.Draw(layer, 0, 0);
+  page.Clear(platform::clWhite32);
+  platform::BlockTransfer(page, 0, 0, page.BoundsRect(), layer, layer.BoundsRect(),
+                          platform::dmBlend);
+  const std::array<int, 2> kLibreOffice[kSteps] = {{255, 255}, {219, 233}, {183, 211}, {146, 189},
+                                                   {110, 167}, {73, 144},  {37, 122},  {0, 100}};
+  for (int step = 0; step < kSteps; ++step) {
+    const TColor32 pixel = bitmap.Pixel(step * kStep + kStep / 2, kHeight / 2);
+    EXPECT_EQ(page.Pixel(step * kStep + kStep / 2, kHeight / 2), pixel) << step << " via a layer";
+    EXPECT_NEAR(platform::RedComponent(pixel), kLibreOffice[step][0], 1) << "step " << step;
+    EXPECT_NEAR(platform::GreenComponent(pixel), kLibreOffice[step][1], 1) << "step " << step;
+    EXPECT_EQ(platform::BlueComponent(pixel), platform::RedComponent(pixel)) << "step " << step;
   }
 }
 

@@ -5,14 +5,18 @@
 #include <jpeglib.h>
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "../raster_test_images.h"
 #include "engine/raster/dtp_jpg_format.h"
+#include "engine/raster/jpeg_lossless_crop.h"
 #include "engine/raster/raster_formats.h"
 #include "platform/file_stream.h"
 #include "support/files.h"
+#include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -168,7 +172,9 @@ std::vector<uint8_t> HugeDeclaredJpeg() {
 }
 
 TEST(JpegHelpers, SizePastThePixelCapRaisesESetsizeWithBothSizesKnown) {
-  const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  // Enough bytes after the picture that the data could fill the declared size.
+  jpeg.resize(60000 / 8 * (60000 / 8) / 8 + jpeg.size());
   TMemoryStream stream = StreamOf(jpeg);
   TBitmap32 bitmap;
   TJpegImageSize size;
@@ -219,57 +225,61 @@ TEST(JpegHelpers, RowsPastTheDataAreWhatTheCodecWouldDecode) {
   }
 }
 
-// A few hundred bytes that declare 60000 x 60000 pixels: a reduced decode, whose bitmap fits the
-// pixel cap, gives the full stated size and stops decoding where the data ends instead of
-// spending seconds on grey.
-TEST(JpegHelpers, AReducedDecodeOfAHugeDeclaredSizeStopsWhereTheDataEnds) {
+// A few hundred bytes that declare 60000 x 60000 pixels cannot describe them: every decode of
+// them, reduced or not, to pixels or to ink, and the lossless crop refuse them before taking the
+// picture's memory, with a text that says why.
+TEST(JpegHelpers, AHugeDeclaredSizeTheDataCannotFillIsRefused) {
   const std::vector<uint8_t> jpeg = HugeDeclaredJpeg();
+  const std::string expected = "JPEG ERROR -- " + std::to_string(jpeg.size()) +
+                               " bytes cannot fill the declared size 60000x60000";
+  const auto expectRefused = [&](const char* name, const std::function<void()>& decode) {
+    try {
+      decode();
+      ADD_FAILURE() << name << " decoded";
+    } catch (const engine::EJPEG& error) {
+      EXPECT_EQ(error.what(), expected) << name;
+    }
+  };
+  for (int denominator : {1, 8}) {
+    TMemoryStream stream = StreamOf(jpeg);
+    TBitmap32 bitmap;
+    TJpegImageSize size;
+    expectRefused("scaled decode",
+                  [&] { engine::LoadJpegStreamToBitmap32(stream, bitmap, size, denominator); });
+    EXPECT_EQ(size.Width, 60000) << "the stored size is known";
+    EXPECT_TRUE(bitmap.Empty());
+  }
+  TMemoryStream stream = StreamOf(jpeg);
+  TBitmap32 bitmap;
+  expectRefused("engine format", [&] {
+    engine::TdtpJpgFormat().LoadFromStream(stream, bitmap, 0, {4000, 4000});
+  });
+  const std::string bytes(jpeg.begin(), jpeg.end());
+  expectRefused("lossless crop", [&] { engine::TJpegLosslessCrop crop(bytes); });
+}
+
+// The bound is what one bit per block allows: even a smooth picture cut to a tenth of its data, as
+// a broken download leaves it, still decodes to its full size.
+TEST(JpegHelpers, ACameraSizedPictureCutShortStillDecodes) {
+  std::vector<uint8_t> jpeg = rastertest::TurboJpeg(3000, 2000);
+  jpeg.resize(jpeg.size() / 10);
   TMemoryStream stream = StreamOf(jpeg);
   TBitmap32 bitmap;
   TJpegImageSize size;
-  std::vector<int> seen;
-  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 8,
-                                   [&](int percent) { seen.push_back(percent); });
-  EXPECT_EQ(bitmap.Width(), 7500);
-  EXPECT_EQ(bitmap.Height(), 7500);
-  EXPECT_EQ(bitmap.Pixel(7499, 7499), 0xFF808080u);
-  ASSERT_GE(seen.size(), 2u);
-  EXPECT_EQ(seen.back(), 100);
-  EXPECT_LT(seen[seen.size() - 2], 5) << "the rows past the data were decoded";
+  engine::LoadJpegStreamToBitmap32(stream, bitmap, size, 8);
+  EXPECT_EQ(bitmap.Width(), 375);
+  EXPECT_EQ(bitmap.Height(), 250);
+  // 375 x 250 blocks take at least 11718.75 bytes.
+  EXPECT_NO_THROW(engine::CheckJpegDataFillsSize(3000, 2000, 11719));
+  EXPECT_THROW(engine::CheckJpegDataFillsSize(3000, 2000, 11718), engine::EJPEG);
 }
 
-// Four-channel files made by libjpeg itself, as Adobe writers make them (inverted CMYK) and as
-// YCCK.
-std::vector<uint8_t> CmykJpeg(const std::vector<uint8_t>& inkPixel, int count,
-                              J_COLOR_SPACE stored) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = static_cast<JDIMENSION>(count);
-  c.image_height = 8;
-  c.input_components = 4;
-  c.in_color_space = JCS_CMYK;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, stored);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row;
-  for (int i = 0; i < count; ++i)
-    for (uint8_t ink : inkPixel)
-      row.push_back(static_cast<uint8_t>(255 - ink));  // Adobe's inverted form
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<uint8_t> bytes(out, out + outSize);
-  jpeg_destroy_compress(&c);
-  free(out);
-  return bytes;
+// A 16 x 16 four-channel file of one ink, made by libjpeg itself, as Adobe writers make them
+// (inverted CMYK) and as YCCK.
+std::vector<uint8_t> CmykJpeg(const std::vector<uint8_t>& ink, J_COLOR_SPACE stored) {
+  const std::string jpeg =
+      testsupport::InkPatchJpeg({{ink[0], ink[1], ink[2], ink[3]}}, 1, 16, stored == JCS_YCCK);
+  return std::vector<uint8_t>(jpeg.begin(), jpeg.end());
 }
 
 TEST(JpegHelpers, CmykAndYcckFilesDecodeToTheirRgbColours) {
@@ -284,12 +294,12 @@ TEST(JpegHelpers, CmykAndYcckFilesDecodeToTheirRgbColours) {
                         {{0, 0, 0, 128}, platform::Gray32(127)}};
   for (J_COLOR_SPACE stored : {JCS_CMYK, JCS_YCCK}) {
     for (const Case& c : cases) {
-      TMemoryStream stream = StreamOf(CmykJpeg(c.Ink, 16, stored));
+      TMemoryStream stream = StreamOf(CmykJpeg(c.Ink, stored));
       EXPECT_EQ(engine::ReadJpegColorSpace(stream).IsCMYK, stored == JCS_CMYK);
       TBitmap32 bitmap;
       TJpegImageSize size;
       engine::LoadJpegStreamToBitmap32(stream, bitmap, size);
-      TBitmap32 expected(16, 8);
+      TBitmap32 expected(16, 16);
       expected.Clear(c.Rgb);
       EXPECT_LE(rastertest::MaxChannelDifference(bitmap, expected), 4) << "space " << stored;
     }
@@ -307,7 +317,7 @@ TEST(JpegHelpers, EveryKindOfFileFillsAUsedTarget) {
                {"scaled", rastertest::TurboJpeg(64, 48), 4},
                {"progressive", rastertest::TurboJpeg(64, 48, true), 1},
                {"truncated", truncated, 1},
-               {"cmyk", CmykJpeg({0, 255, 255, 0}, 16, JCS_CMYK), 1}};
+               {"cmyk", CmykJpeg({0, 255, 255, 0}, JCS_CMYK), 1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     rastertest::ExpectDecodeFillsUsedTarget([&](TBitmap32& bitmap) {
@@ -319,29 +329,8 @@ TEST(JpegHelpers, EveryKindOfFileFillsAUsedTarget) {
 }
 
 TEST(JpegHelpers, GreyFilesGiveOpaqueGreyPixelsAndTheHeaderSaysGrey) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr err{};
-  c.err = jpeg_std_error(&err);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long outSize = 0;
-  jpeg_mem_dest(&c, &out, &outSize);
-  c.image_width = 16;
-  c.image_height = 16;
-  c.input_components = 1;
-  c.in_color_space = JCS_GRAYSCALE;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 100, TRUE);
-  jpeg_start_compress(&c, TRUE);
-  std::vector<uint8_t> row(16, 77);
-  while (c.next_scanline < c.image_height) {
-    JSAMPROW rows[1] = {row.data()};
-    jpeg_write_scanlines(&c, rows, 1);
-  }
-  jpeg_finish_compress(&c);
-  TMemoryStream stream(std::vector<uint8_t>(out, out + outSize));
-  jpeg_destroy_compress(&c);
-  free(out);
+  const std::string jpeg = testsupport::GreyPatchJpeg({77}, 16);
+  TMemoryStream stream(std::vector<uint8_t>(jpeg.begin(), jpeg.end()));
 
   const engine::TJpegColorSpace space = engine::ReadJpegColorSpace(stream);
   EXPECT_TRUE(space.IsGrey);

@@ -10,6 +10,7 @@
 #include "foundation/images/image_wrapper.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
+#include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace foundation {
@@ -65,26 +66,49 @@ void WriteTiffWithProfile(const fs::path& fileName, const std::string& profile) 
 
 TEST(IccProfile, OneMarkerExtractsByteIdentical) {
   const std::string profile = LinearRgbProfile();
-  const std::string jpeg = testpictures::WithSegmentsAfterSoi(
-      testpictures::JpegBytes(8, 8), testpictures::IccSegment(1, 1, profile));
+  const std::string jpeg = testsupport::WithSegmentsAfterSoi(
+      testpictures::JpegBytes(8, 8), testsupport::IccSegment(1, 1, profile));
   bool found = false;
   EXPECT_EQ(Extract(jpeg, ".jpg", found), profile);
   EXPECT_TRUE(found);
-  // Only the three-letter extensions are read.
-  Extract(jpeg, ".jpeg", found);
+  // The four-letter extension names the same pictures.
+  EXPECT_EQ(Extract(jpeg, ".JPEG", found), profile);
+  EXPECT_TRUE(found);
+  Extract(jpeg, ".png", found);
   EXPECT_FALSE(found);
 }
 
-TEST(IccProfile, SplitOrMissingProfilesGiveFalse) {
+// A press profile fills several markers; the chunks join in their numbered order, wherever
+// they stand in the file. The 187 KB CMYK profile of Ghostscript's package takes three.
+TEST(IccProfile, AProfileSplitOverMarkersJoinsByChunkNumber) {
+  const std::string press = testsupport::SystemProfile("ghostscript/default_cmyk.icc");
   const std::string jpeg = testpictures::JpegBytes(8, 8);
-  const std::string split =
-      testpictures::IccSegment(1, 2, "first half") + testpictures::IccSegment(2, 2, "second");
+  for (const std::vector<int>& order : {std::vector<int>{1, 2, 3}, std::vector<int>{3, 1, 2}}) {
+    bool found = false;
+    const std::string file =
+        testsupport::WithSegmentsAfterSoi(jpeg, testsupport::IccSegments(press, order));
+    EXPECT_EQ(Extract(file, ".jpg", found), press) << order[0];
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST(IccProfile, IncompleteOrMissingProfilesGiveFalse) {
+  const std::string jpeg = testpictures::JpegBytes(8, 8);
+  const std::string first = testsupport::IccSegment(1, 2, "first half");
+  const std::string second = testsupport::IccSegment(2, 2, "second");
   const std::string shortMarker =
       "\xFF\xE2\x00\x06"
       "ICC_";
-  for (const std::string& file : {testpictures::WithSegmentsAfterSoi(jpeg, split), jpeg,
-                                  testpictures::WithSegmentsAfterSoi(jpeg, shortMarker),
-                                  std::string("garbage"), jpeg.substr(0, 10)}) {
+  const std::string cases[] = {
+      testsupport::WithSegmentsAfterSoi(jpeg, first),                   // a chunk missing
+      testsupport::WithSegmentsAfterSoi(jpeg, first + first + second),  // a chunk twice
+      testsupport::WithSegmentsAfterSoi(jpeg, first + testsupport::IccSegment(2, 3, "x")),
+      testsupport::WithSegmentsAfterSoi(jpeg, testsupport::IccSegment(0, 0, "numberless")),
+      jpeg,
+      testsupport::WithSegmentsAfterSoi(jpeg, shortMarker),
+      std::string("garbage"),
+      jpeg.substr(0, 10)};
+  for (const std::string& file : cases) {
     bool found = true;
     Extract(file, ".JPG", found);
     EXPECT_FALSE(found);
@@ -106,9 +130,9 @@ TEST(IccProfile, TiffTagExtractsByteIdentical) {
 TEST(ColourManagement, EmbeddedProfileConvertsToSrgbOnlyWhenAsked) {
   TempDir dir;
   const fs::path photo = dir / "linear.jpg";
-  WriteFileBytes(photo, testpictures::WithSegmentsAfterSoi(
-                            testpictures::JpegBytes(16, 16, 0xFF808080u, 100),
-                            testpictures::IccSegment(1, 1, LinearRgbProfile())));
+  WriteFileBytes(
+      photo, testsupport::WithSegmentsAfterSoi(testpictures::JpegBytes(16, 16, 0xFF808080u, 100),
+                                               testsupport::IccSegment(1, 1, LinearRgbProfile())));
   platform::TBitmap32 plain, managed;
   LoadFileToBitmap32(photo, plain, false);
   LoadFileToBitmap32(photo, managed, true);

@@ -12,6 +12,8 @@
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "support/files.h"
+#include "support/jpeg_inspection.h"
+#include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace foundation {
@@ -180,6 +182,33 @@ TEST(Thumbnails, JpegPastTheCapWhoseReducedDecodeFitsGivesAThumbnail) {
   EXPECT_EQ(height, 16000);
   EXPECT_EQ(thumbnail->Width(), kThumbnailSide);
   EXPECT_EQ(thumbnail->Height(), 235);
+}
+
+// A phone stores its photos as the sensor reads them and tags how to turn them: a 3000 x 2000
+// picture tagged 6 (a quarter clockwise, as ImageMagick's -auto-orient turns it) thumbnails as a
+// 167 x 250 upright one, and its size reads upright too.
+TEST(Thumbnails, PhotosStoredTurnedShowUpright) {
+  TempDir dir;
+  testsupport::TRgbImage stored{3000, 2000, std::vector<uint8_t>(size_t(3000) * 2000 * 3, 0)};
+  for (int y = 0; y < 2000; ++y)
+    for (int x = 0; x < 3000; ++x)  // red on the top half, the rest black
+      if (y < 1000) stored.Pixels[(size_t(y) * 3000 + x) * 3] = 255;
+  WriteFileBytes(dir / "phone.jpg",
+                 testsupport::WithSegmentsAfterSoi(testsupport::EncodeJpegWithTurbo(stored, 90),
+                                                   testsupport::ExifOrientationSegment(6)));
+  int width = 0, height = 0;
+  const auto thumbnail = LoadFileThumbnail32(dir / "phone.jpg", width, height);
+  EXPECT_EQ(width, 2000);
+  EXPECT_EQ(height, 3000);
+  ASSERT_EQ(thumbnail->Width(), 167);
+  ASSERT_EQ(thumbnail->Height(), kThumbnailSide);
+  // The stored top is the upright right side.
+  EXPECT_GT(thumbnail->Pixel(150, 125) >> 16 & 0xFF, 200u);
+  EXPECT_LT(thumbnail->Pixel(15, 125) >> 16 & 0xFF, 50u);
+  bool success = false;
+  EXPECT_EQ(LoadPreviewBitmap32(dir / "phone.jpg", success)->Width(), 300);
+  EXPECT_EQ(GetPictureOrientation(dir / "phone.jpg"), 6);
+  EXPECT_EQ(GetPictureOrientation(dir / "missing.jpg"), 1);
 }
 
 // Counts the bytes read through it.

@@ -22,6 +22,7 @@
 #include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/jpeg_inspection.h"
+#include "support/photo_fixtures.h"
 #include "support/temp_dir.h"
 
 namespace persist {
@@ -415,15 +416,59 @@ TEST_F(ProductionExport, DecodesAPhotoTooLargeForABitmapAtAReducedScale) {
     huge[i] = static_cast<char>(20000 >> 8);
     huge[i + 1] = static_cast<char>(20000 & 0xFF);
   }
+  // As many bytes as such a picture needs at the least (one bit a block), or it is refused.
+  huge.append(size_t{20000 / 8} * (20000 / 8) / 8, '\0');
   testsupport::WriteFileBytes(Source("huge.jpg"), huge);
   TDefinitionFrame square("huge.jpg");
   square.Width = square.Height = 30;
   Write({AlbumPage({square})});
-  ASSERT_TRUE(Export(false).Success);
+  const TProductionResult result = Export(false);
+  ASSERT_TRUE(result.Success) << result.ErrorText;
   const pugi::xml_document tree = Produced();
   const TRgbImage image = Image(Frames(tree).at(0));
   EXPECT_EQ(image.Width, 300);
   EXPECT_EQ(image.Height, 300);
+}
+
+std::vector<uint32_t> Argb(const TRgbImage& image) {
+  std::vector<uint32_t> pixels;
+  for (size_t i = 0; i + 2 < image.Pixels.size(); i += 3)
+    pixels.push_back(0xFF000000u | uint32_t(image.Pixels[i]) << 16 |
+                     uint32_t(image.Pixels[i + 1]) << 8 | image.Pixels[i + 2]);
+  return pixels;
+}
+
+// A press photo kept with its 187 KB CMYK profile (three markers) prints as Little CMS turns its
+// ink into sRGB; the lossless crop, which would keep CMYK and lose the profile, is not taken.
+TEST_F(ProductionExport, PressPhotosPrintThroughTheirProfile) {
+  using namespace testsupport;
+  testsupport::WriteFileBytes(
+      Source("press.jpg"),
+      WithSegmentsAfterSoi(InkPatchJpeg(PressInks(), kPressColumns, kPressCell, false),
+                           IccSegments(SystemProfile("ghostscript/default_cmyk.icc"))));
+  TDefinitionFrame frame("press.jpg");
+  frame.Width = 160;  // 1600 x 1200 pixels at 254 dpi: the photo's own size
+  frame.Height = 120;
+  Write({AlbumPage({frame})});
+  ASSERT_TRUE(Export(true).Success);
+  const TRgbImage image = Image(Frames(Produced()).at(0));
+  ASSERT_EQ(image.Width, 1600);
+  ASSERT_EQ(image.Height, 1200);
+  EXPECT_LE(WorstPressPatch(Argb(image).data(), image.Width), 3);
+}
+
+// Where a picture in a frame is transparent, the print shows paper white.
+TEST_F(ProductionExport, TransparentPartsOfAPicturePrintWhite) {
+  platform::TBitmap32 clip(400, 300);
+  clip.Clear(0x00000000u);
+  for (int y = 0; y < 300; ++y)
+    for (int x = 200; x < 400; ++x) clip.SetPixel(x, y, 0xFF204080u);
+  engine::SaveBitmap32ToPngFile(clip, Source("clip.png"), true, 6);
+  Write({AlbumPage({{"clip.png"}})});
+  ASSERT_TRUE(Export(false).Success);
+  const TRgbImage image = Image(Frames(Produced()).at(0));
+  for (int channel : image.At(image.Width / 8, image.Height / 2)) EXPECT_GE(channel, 250);
+  EXPECT_NEAR(image.At(image.Width * 7 / 8, image.Height / 2)[2], 0x80, 4);
 }
 
 // A definition written whole: it parses and holds every frame of the album.
