@@ -20,11 +20,12 @@ function(pb_subsystem name)
   endif()
 endfunction()
 
-#   pb_test_binary(<target> LINKS libs...)
+#   pb_test_binary(<target> LINKS libs... [PROPERTIES name value...])
 # builds one GoogleTest binary from the folder's sources and its capability sub-folders (not ui/
-# nor fuzz/, which build their own) and registers its tests with CTest.
+# nor fuzz/, which build their own) and registers its tests with CTest, with the given test
+# properties besides the offscreen platform.
 function(pb_test_binary target)
-  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "LINKS;PROPERTIES" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(ui|fuzz)/")
   add_executable(${target} ${srcs})
@@ -34,5 +35,5 @@ function(pb_test_binary target)
   set_target_properties(${target} PROPERTIES CROSSCOMPILING_EMULATOR
                         ${PROJECT_SOURCE_DIR}/tests/support/own_home.sh)
   gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+                       PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" ${ARG_PROPERTIES})
 endfunction()

@@ -76,6 +76,25 @@ for texture in lino:D9EAD3 papel:FFF2CC madera:B45F06; do
   picture "$res/textures/${texture%:*}.jpg" 128 128 "${texture#*:}" "${texture%:*}"
 done
 
+# The thumbnail of a cover design shows the design with a photo in its frames, as a lab's does:
+# the design saved again from a copy whose frames hold a stand-in photo, and that copy's
+# thumbnail put into the design.
+# cover_thumbnail DEFINITION DESIGN.nvb WORK_DIR
+cover_thumbnail() {
+  local definition=$1 design=$2 scratch=$3
+  local name
+  name=$(basename "$design")
+  mkdir -p "$scratch/photo" "$scratch/design"
+  picture "$scratch/foto.jpg" 480 480 9FC5E8 "foto"
+  sed '/<TBitmapShape /s|fitxer=""|fitxer="foto.jpg"|' "$definition" >"$scratch/foto.def"
+  "$pbtool" sample page-template "$scratch/foto.def" 0 "$scratch/photo/$name" --images "$scratch" \
+    --bin "$bin" >/dev/null
+  "$pbtool" pkg unpack "$scratch/photo/$name" "$scratch/photo/unpacked" --bin "$bin" >/dev/null
+  "$pbtool" pkg unpack "$design" "$scratch/design" --bin "$bin" >/dev/null
+  cp "$scratch/photo/unpacked/thumbs/${name%.*}.jpg" "$scratch/design/thumbs/"
+  "$pbtool" pkg zip "$scratch/design" "$design" --bin "$bin" >/dev/null
+}
+
 # A product template: the album of its definition saved by the program with its page
 # thumbnails as the resource package "<id>.nvb", beside "info.txt", the page templates'
 # "plantilles", the covers' "tapes" and the backgrounds' image packages in "fondos"; packed as
@@ -99,6 +118,7 @@ template() {
     --bin "$bin" >/dev/null
   "$pbtool" sample page-template "$resources/$stem.def" 0 "$content/tapes/tapa_1foto.nvb" \
     --bin "$bin" >/dev/null
+  cover_thumbnail "$resources/$stem.def" "$content/tapes/tapa_1foto.nvb" "$work/$stem/cover"
   for background in azul:CFE2F3 verde:D9EAD3; do
     picture "$work/$stem/fondo_${background%:*}.jpg" 600 600 "${background#*:}" \
       "fondo ${background%:*}"

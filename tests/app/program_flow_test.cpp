@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -29,6 +28,7 @@
 #include "album/document/document.h"
 #include "album/shapes/bitmap_shape.h"
 #include "editor/facade/application_facade_he.h"
+#include "editor/ui/desktop_folder_model.h"
 #include "foundation/images/image_files.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/ui/scripted_dialog_runner.h"
@@ -452,6 +452,11 @@ TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrde
 
   // Cover and background as offered, then the photos step's tree on the test's folder.
   ASSERT_TRUE(step("AdvOfficePage7")) << "the cover step";
+  // The sample's cover design shows in its tile, a photo in its frame, not as a blank page.
+  const QImage design =
+      Control<QLabel>(Control<QWidget>(wizard, "cbtapas"), "Image1").pixmap().toImage();
+  ASSERT_FALSE(design.isNull());
+  EXPECT_NE(design.pixel(design.width() / 2, design.height() / 2) & 0xFFFFFF, 0xFFFFFFu);
   press("JvXPButton1");
   ASSERT_TRUE(step("AdvOfficePage3")) << "the background step";
   dialogs_.AnswerDialog([](QDialog&) { return int(QDialog::Accepted); });
@@ -461,8 +466,8 @@ TEST_F(ProgramFlowTest, ACustomerComposesAnAlbumAutomaticallySavesReopensAndOrde
     return Control<QWidget>(wizard, "AdvOfficePage5").isVisible();
   })) << "the photos step";
   auto& tree = Control<QTreeView>(wizard, "DTV");
-  auto& folders = static_cast<QFileSystemModel&>(*tree.model());
-  tree.setCurrentIndex(folders.index(QString::fromStdString((root_ / "fotos").string())));
+  auto& folders = static_cast<editor::TDesktopFolderModel&>(*tree.model());
+  tree.setCurrentIndex(folders.IndexOf(root_ / "fotos"));
   auto& picked = Control<QLabel>(wizard, "LSelected");
   const QString all = QString::number(photos.size());
   ASSERT_TRUE(Until([&] { return picked.text().endsWith(" de " + all); }))

@@ -71,7 +71,7 @@ void PageTemplate(const TInvocation& call) {
   album::TDocument document;
   document.SetDefName(album::TDocument::MakeTempDefName());
   document.OpenWorkDir(packages::TNVB::GetWorkDir() / document.DefName());
-  ReadDefinitionInto(document, call.Operand(0));
+  ReadDefinitionInto(document, call.Operand(0), call.Value("--images").value_or(""));
   const int page =
       static_cast<int>(WholeNumber(call.Operand(1), "page", 0, document.GetPageCount() - 1));
   persist::TPersistManager::GetInstance().SaveTemplate(*document.GetPage(page), call.Operand(2),
@@ -134,7 +134,7 @@ const TCommandGroup& SampleGroup() {
        {"page-template",
         "DEFINITION PAGE OUT.nvb",
         "save page PAGE (0 the first) of an album definition as a page template",
-        {},
+        {{"--images", "DIR", "the folder the definition's pictures are in (none by default)"}},
         PageTemplate},
        {"index",
         "FOLDER KIND",

@@ -39,7 +39,8 @@ TCoverDesign::TFrames TCoverDesign::FramesOf(album::TPage& cover) {
     if (typeid(*shape) != typeid(album::TBitmapShape) || !shape->Visible()) continue;
     auto* frame = static_cast<album::TBitmapShape*>(shape);
     if (frame->IsVirtualImage()) continue;
-    (frame->DocLeft() <= cover.DocWidth() / 2 ? frames.Back : frames.Front).push_back(frame);
+    const bool back = !cover.IsSinglePage() && frame->DocLeft() <= cover.DocWidth() / 2;
+    (back ? frames.Back : frames.Front).push_back(frame);
   }
   return frames;
 }

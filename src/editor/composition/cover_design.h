@@ -20,7 +20,8 @@ class TCoverDesign {
   static constexpr const char* kPackageExtension = ".nvb";
 
   // The photo frames of the cover that take photos, by side: the back cover is the left half of
-  // the open cover, a frame whose left edge lies at or left of the middle belongs to it.
+  // the open cover, a frame whose left edge lies at or left of the middle belongs to it. A
+  // single cover is all front.
   struct TFrames {
     std::vector<album::TBitmapShape*> Front;
     std::vector<album::TBitmapShape*> Back;

@@ -31,7 +31,8 @@ bool ExportFlipBook(album::TDocument& document, const std::filesystem::path& fol
       document,
       [&book](const std::string& name, std::string_view bytes) { book.WriteFile(name, bytes); },
       options.UseThumbnails);
-  images.WriteCover(images.PageImageOrBlank(*document.GetPage(0), onError));
+  album::TPage& cover = *document.GetPage(0);
+  images.WriteCover(images.PageImageOrBlank(cover, onError), cover.IsSinglePage());
   std::vector<bool> rendered(pageCount, false);
   for (int i = 1; i < pageCount; ++i) {
     if (onProgress) onProgress(i * 100 / pageCount);

@@ -30,7 +30,8 @@ using TFlipProgressEvent = std::function<void(int percent)>;
 
 // Writes the album whose page 0 is its cover as a page-flip book folder: "COVER_0.jpg" (the
 // front cover), "BODY_0.jpg" .. (the inner pages' halves), "COVER_1.jpg" (the back cover) and
-// "config.xml" listing them in that order. The folder is replaced whole, and only by a complete
+// "config.xml" listing them in that order; a single cover is the front cover whole with a white
+// back. The folder is replaced whole, and only by a complete
 // book: any failure leaves the old folder as it was. Sets each page's preview-rendered flag when
 // its images are rendered ones. An album without a cover gives false and writes nothing. A
 // cover that cannot be rendered is reported through onError and shows blank; an inner page that

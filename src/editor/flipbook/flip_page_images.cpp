@@ -58,8 +58,12 @@ const platform::TBitmap32& TFlipPageImages::Blank(int side) {
   return FImage;
 }
 
-void TFlipPageImages::WriteCover(const platform::TBitmap32& image) {
-  WriteHalves(image, "COVER_1.jpg", "COVER_0.jpg");
+void TFlipPageImages::WriteCover(const platform::TBitmap32& image, bool single) {
+  if (!single) return WriteHalves(image, "COVER_1.jpg", "COVER_0.jpg");
+  WriteJpeg(image, "COVER_0.jpg");
+  FHalf.SetSizeForOverwrite(image.Width(), image.Height());
+  FHalf.Clear(platform::clWhite32);
+  WriteJpeg(FHalf, "COVER_1.jpg");
 }
 
 void TFlipPageImages::WriteBody(int pageIndex, const platform::TBitmap32& image) {
@@ -82,8 +86,12 @@ void TFlipPageImages::WriteColumns(const platform::TBitmap32& image, int left, i
                                    const std::string& name) {
   FHalf.SetSizeForOverwrite(width, image.Height());
   FHalf.Draw(0, 0, {left, 0, left + width, image.Height()}, image);
+  WriteJpeg(FHalf, name);
+}
+
+void TFlipPageImages::WriteJpeg(const platform::TBitmap32& image, const std::string& name) {
   platform::TMemoryStream jpeg;
-  foundation::SaveBitmap32ToStream(kJpegQuality, FHalf, jpeg, ".JPG");
+  foundation::SaveBitmap32ToStream(kJpegQuality, image, jpeg, ".JPG");
   FWrite(name, {reinterpret_cast<const char*>(jpeg.Memory()), jpeg.Bytes().size()});
 }
 

@@ -37,8 +37,9 @@ class TFlipPageImages {
   const platform::TBitmap32& PageImageOrBlank(album::TPage& page, const TFlipErrorEvent& onError);
   // A white square of the given side.
   const platform::TBitmap32& Blank(int side);
-  // The cover's right half is the front cover "COVER_0.jpg", its left half the back cover.
-  void WriteCover(const platform::TBitmap32& image);
+  // The cover's right half is the front cover "COVER_0.jpg", its left half the back cover
+  // "COVER_1.jpg". A single cover is the front cover whole, its back a white page of its size.
+  void WriteCover(const platform::TBitmap32& image, bool single);
   // Inner page i gives the halves 2i - 2 (left) and 2i - 1 (right).
   void WriteBody(int pageIndex, const platform::TBitmap32& image);
 
@@ -46,6 +47,7 @@ class TFlipPageImages {
   void WriteHalves(const platform::TBitmap32& image, const std::string& left,
                    const std::string& right);
   void WriteColumns(const platform::TBitmap32& image, int left, int width, const std::string& name);
+  void WriteJpeg(const platform::TBitmap32& image, const std::string& name);
 
   album::TDocument& FDocument;
   TWriter FWrite;

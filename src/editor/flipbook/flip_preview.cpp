@@ -27,6 +27,16 @@ bool Cleared(const std::filesystem::path& folder) {
   return !std::filesystem::exists(std::filesystem::symlink_status(folder, error));
 }
 
+// The book opened, in document units: a cover spread shows it whole. A single cover is one page
+// of the book, and the book's pages are the halves of the inner spreads.
+TFlipBookSize OpenBookSize(const album::TDocument& document) {
+  const album::TPage& cover = *document.GetPage(0);
+  if (!cover.IsSinglePage()) return TFlipBookSize::ForPreview(cover.DocWidth(), cover.DocHeight());
+  if (const album::TPage* spread = document.GetPage(1))
+    return TFlipBookSize::ForPreview(spread->DocWidth(), spread->DocHeight());
+  return TFlipBookSize::ForPreview(2 * cover.DocWidth(), cover.DocHeight());
+}
+
 }  // namespace
 
 std::filesystem::path TFlipPreview::ChooseFolder(const std::filesystem::path& tempDir) {
@@ -45,8 +55,7 @@ bool TFlipPreview::ShowBook(album::TDocument& document, int pageIndex, bool keep
     document.SetAutoPageUpdate(false);
   }
   if (document.GetPageCount() == 0) return false;
-  const album::TPage& cover = *document.GetPage(0);
-  const TFlipBookSize size = TFlipBookSize::ForPreview(cover.DocWidth(), cover.DocHeight());
+  const TFlipBookSize size = OpenBookSize(document);
   FPreviewFolder = ChooseFolder(packages::TPackage::GetTempDir());
   const TFlipBookOptions options{size.Width, size.Height, false, pageIndex, 2 * pageIndex, false};
   return ExportFlipBook(document, FPreviewFolder, options, OnError, OnProgress);

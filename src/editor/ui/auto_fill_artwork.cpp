@@ -6,6 +6,7 @@
 
 #include "editor/ui/but_ima.h"
 #include "editor/ui/but_ima_mini.h"
+#include "editor/ui/form_alert_auto_fill.h"
 
 namespace editor {
 namespace {
@@ -61,6 +62,7 @@ void TAutoFillArtwork::HandOver() {
   TButIma::SetArtwork(selected, unselected, Icon(QStringLiteral("<")), Icon(QStringLiteral(">")),
                       Icon(QStringLiteral("+")));
   TButImaMini::SetArtwork(selected, unselected, Star(true), Star(false));
+  TFormAlertAutoFill::GetInstance().SetStars(Star(true), Star(false));
 }
 
 }  // namespace editor

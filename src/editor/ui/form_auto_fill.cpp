@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -23,8 +25,12 @@
 #include "editor/ui/frm_auto_hint.h"
 #include "editor/ui/frm_auto_photos.h"
 #include "editor/ui/frm_auto_tapas.h"
+#include "editor/ui/page_list_view.h"
+#include "editor/ui/sp_skin_combo_box_ex_tarvo.h"
 #include "editor/ui/wait_cursor.h"
+#include "editor/ui/window_placement.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/frame_barra_sup.h"
 #include "foundation/util/mount_table.h"
 #include "packages/package.h"
 #include "platform/ui/bitmap32_image.h"
@@ -37,6 +43,10 @@ constexpr const char* kBack = "Anterior";
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
+QLabel* Caption(QWidget* parent, const char* text) {
+  return new QLabel(QString::fromUtf8(text), parent);
+}
+
 QLabel* PreviewImage(QWidget* parent, const char* name) {
   auto* preview = new QLabel(parent);
   preview->setObjectName(name);
@@ -44,6 +54,15 @@ QLabel* PreviewImage(QWidget* parent, const char* name) {
                         TAutoFillWizard::kWizardThumbnailHeight);
   preview->setAlignment(Qt::AlignCenter);
   return preview;
+}
+
+// A caption with the control it names beside it.
+QHBoxLayout* Beside(QWidget* caption, QWidget* control) {
+  auto* row = new QHBoxLayout;
+  row->addWidget(caption);
+  row->addWidget(control);
+  row->addStretch();
+  return row;
 }
 
 // The page's thumbnail renewed, as the wizard's previews show it.
@@ -61,6 +80,7 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
     : QWidget(parent),
       FProgress(progress),
       FWizard(editor, progress, FDialogs),
+      FTopBar(new foundation::TFrameBarraSup(this)),
       FPager(new QStackedWidget(this)),
       FLabel1(new QLabel(this)),
       FCovers(new TFrmAutoGallery(this, "cbtapas")),
@@ -73,72 +93,64 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
       FPlainColor(new QRadioButton(QString::fromUtf8("Color liso:"), this)),
       FBackgroundColor(new TColorPickerButton(this)),
       FFrameColor(new TColorPickerButton(this)),
-      FNumPages(new QComboBox(this)),
+      FNumPages(new TspSkinComboBoxExTarvo(this)),
       FPerPage(new QLabel(this)),
+      FPageList(new TPageListView(this)),
       FPreview(new TFramePreview(this)),
       FPhotos(new TFrmAutoPhotos(this, FWizard.Photos(), FDialogs, foundation::ListBlockMounts())),
       FHint(new TFrmAutoHint(this)) {
   setObjectName("FormAutoFill");
   setWindowTitle(QString::fromUtf8(kCaption));
-  resize(1015, 727);
+  setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+  FTopBar->setObjectName("FrameBarraSup1");
+  FTopBar->OwnerForm = this;
+  FTopBar->titol->setText(windowTitle());
+  resize(kDesignedSize);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  layout->addWidget(FTopBar);
   FPager->setObjectName("Pager");
-  layout->addWidget(FPager);
-  QWidget* cover = AddStep("AdvOfficePage7",
-                           {NewButton("JvXPButton1", kNext, &TFormAutoFill::NextClick),
-                            NewButton("btncancel", "Cancelar", &TFormAutoFill::btncancelClick)});
-  AddCoverControls(*cover);
-  // Enter and leaving the field both end the editing.
-  connect(FTitle, &QLineEdit::editingFinished, this, [this] {
-    FWizard.SetTitle(FTitle->text().toStdString());
-    ShowCoverPreview();
-  });
-  QWidget* background =
-      AddStep("AdvOfficePage3", {NewButton("BNext3", kNext, &TFormAutoFill::BNext3Click),
-                                 NewButton("JvXPButton5", kBack, &TFormAutoFill::BackClick)});
-  AddBackgroundControls(*background);
-  QWidget* photos =
-      AddStep("AdvOfficePage5", {NewButton("BNext2", kNext, &TFormAutoFill::BNext2Click),
-                                 NewButton("JvXPButton3", kBack, &TFormAutoFill::BackClick)});
+  layout->addWidget(FPager, 1);
+  AddCoverControls(AddStep("AdvOfficePage7",
+                           {NewButton("btncancel", "Cancelar", &TFormAutoFill::btncancelClick)},
+                           {NewButton("JvXPButton1", kNext, &TFormAutoFill::NextClick)}));
+  AddBackgroundControls(AddStep("AdvOfficePage3",
+                                {NewButton("JvXPButton5", kBack, &TFormAutoFill::BackClick)},
+                                {NewButton("BNext3", kNext, &TFormAutoFill::BNext3Click)}));
+  QVBoxLayout& photos =
+      AddStep("AdvOfficePage5", {NewButton("JvXPButton3", kBack, &TFormAutoFill::BackClick)},
+              {NewButton("BNext2", kNext, &TFormAutoFill::BNext2Click)});
   FLabel1->setObjectName("Label1");
-  photos->layout()->addWidget(FLabel1);
-  photos->layout()->addWidget(FPhotos);
+  photos.addWidget(FLabel1);
+  photos.addWidget(FPhotos, 1);
   FPhotos->OnEnlarge = [this](TButIma& tile) {
     FHint->ShowFor(tile, tile.Path(), tile.Rotation());
   };
-  QWidget* pageCount =
-      AddStep("AdvOfficePage2", {NewButton("JvXPButton4", kBack, &TFormAutoFill::BackClick),
-                                 NewButton("btnok", kNext, &TFormAutoFill::btnokClick)});
-  FNumPages->setObjectName("LVNumPages");
-  FPerPage->setObjectName("LImasPerpage");
-  pageCount->layout()->addWidget(FNumPages);
-  pageCount->layout()->addWidget(FPerPage);
-  connect(FNumPages, &QComboBox::currentIndexChanged, this, &TFormAutoFill::LVNumPagesChange);
-  QWidget* result = AddStep(
-      "AdvOfficePage6",
-      {NewButton("BFi", "Me gusta esta composición y deseo encargarlo ahora",
-                 &TFormAutoFill::BFiClick),
-       NewButton("BManual", "Deseo retocar esta composición manualmente (Entrar en el editor)",
-                 &TFormAutoFill::BManualClick),
-       NewButton("JvXPButton6",
-                 "Deseo reintentar la composición automàtica efectuando algunos cambios",
-                 &TFormAutoFill::BackClick),
-       NewButton("BSave", "Deseo guardar esta composición para retocarlo posteriormente ",
-                 &TFormAutoFill::BSaveClick)});
-  FPreview->setObjectName("FramePreview1");
-  result->layout()->addWidget(FPreview);
+  AddPageCountControls(AddStep("AdvOfficePage2",
+                               {NewButton("JvXPButton4", kBack, &TFormAutoFill::BackClick)},
+                               {NewButton("btnok", kNext, &TFormAutoFill::btnokClick)}));
+  AddPreviewControls(AddStep("AdvOfficePage6", {}, {}));
 }
 
-QWidget* TFormAutoFill::AddStep(const char* name, const std::vector<QPushButton*>& buttons) {
+// The wizard's own page list lets go of its view before the view goes.
+TFormAutoFill::~TFormAutoFill() { FPageList->SetPages(nullptr); }
+
+// A step of the pager: its controls over a bar with buttons at its left and right ends.
+QVBoxLayout& TFormAutoFill::AddStep(const char* name, const std::vector<QPushButton*>& left,
+                                    const std::vector<QPushButton*>& right) {
   auto* step = new QWidget(FPager);
   step->setObjectName(name);
   auto* layout = new QVBoxLayout(step);
+  auto* controls = new QVBoxLayout;
+  layout->addLayout(controls, 1);
   auto* bar = new QHBoxLayout;
-  for (QPushButton* button : buttons) bar->addWidget(button);
+  for (QPushButton* button : left) bar->addWidget(button);
+  bar->addStretch();
+  for (QPushButton* button : right) bar->addWidget(button);
   layout->addLayout(bar);
   FPager->addWidget(step);
-  return step;
+  return *controls;
 }
 
 QPushButton* TFormAutoFill::NewButton(const char* name, const char* caption,
@@ -167,6 +179,9 @@ void TFormAutoFill::Execute(album::TDocument& document, std::vector<TProductVari
   FDocument = &document;
   FWizard.Start(document, std::move(variants), std::move(chosen));
   FHint->hide();
+  FPages.ClearImages();
+  FPages.SetDocument(&document);
+  FPageList->SetPages(&FPages);
   TAutoFillArtwork::HandOver();
   FPhotos->Folders().SetFolder(FInitialFolder.empty() ? std::filesystem::current_path()
                                                       : FInitialFolder);
@@ -174,6 +189,7 @@ void TFormAutoFill::Execute(album::TDocument& document, std::vector<TProductVari
   FillPageCounts();
   ShowStep();
   FCovers->Clear();
+  PlaceAtDesignedSize(*this, kDesignedSize);
   show();
   InitGalleries();
 }
@@ -188,19 +204,31 @@ void TFormAutoFill::SetProductName(const std::string& name) {
   FLabel1->setText(QString::fromUtf8(kChoosePhotos) + Text(name));
 }
 
-void TFormAutoFill::AddCoverControls(QWidget& step) {
+// The designs over the whole width; under them the cover pickers and, beside them, the title
+// and the cover as it comes out.
+void TFormAutoFill::AddCoverControls(QVBoxLayout& step) {
+  QWidget* page = step.parentWidget();
   FTitle->setObjectName("ETitol");
-  step.layout()->addWidget(
-      new QLabel(QString::fromUtf8("1.Selecciona el diseño de la tapa"), &step));
-  step.layout()->addWidget(FCovers);
-  step.layout()->addWidget(FCoverPickers);
-  step.layout()->addWidget(new QLabel(QString::fromUtf8("4. Añade un título"), &step));
-  step.layout()->addWidget(FTitle);
-  step.layout()->addWidget(
-      new QLabel(QString::fromUtf8("5. Previsualiza el resultado de la tapa"), &step));
-  step.layout()->addWidget(FCoverPreview);
+  step.addWidget(Caption(page, "1.Selecciona el diseño de la tapa"));
+  step.addWidget(FCovers, 1);
+  auto* below = new QHBoxLayout;
+  below->addWidget(FCoverPickers);
+  auto* result = new QVBoxLayout;
+  result->addWidget(Caption(page, "4. Añade un título"));
+  result->addWidget(Caption(page, "(opcional)"));
+  result->addWidget(FTitle);
+  result->addWidget(Caption(page, "5. Previsualiza el resultado de la tapa"));
+  result->addWidget(FCoverPreview);
+  result->addStretch();
+  below->addLayout(result, 1);
+  step.addLayout(below, 2);
   FCovers->OnChoose = [this](TFrmAutoFons& item) { CBTapasClick(item); };
   FCoverPickers->OnChange = [this] { ShowCoverPreview(); };
+  // Enter and leaving the field both end the editing.
+  connect(FTitle, &QLineEdit::editingFinished, this, [this] {
+    FWizard.SetTitle(FTitle->text().toStdString());
+    ShowCoverPreview();
+  });
 }
 
 // The galleries fill after the window shows: reading the pictures takes a while.
@@ -254,12 +282,16 @@ void TFormAutoFill::ShowBackgroundPreview() {
 void TFormAutoFill::BNext3Click() {
   if (FProgress.Visible()) return;
   FWizard.Next();
+  // The tip is about the photos step: it shows over it.
+  ShowStep();
   if (!FPhotos->Loaded()) FPhotos->LoadFolder(FPhotos->Folders().Folder());
   TFormAlertAutoFill2& tip = TFormAlertAutoFill2::GetInstance();
   if (tip.WantsToShow() && !tip.isVisible()) foundation::DialogRunner().ExecModal(tip);
 }
 
-void TFormAutoFill::AddBackgroundControls(QWidget& step) {
+// The background's choices on the left, the sample page as it comes out on the right.
+void TFormAutoFill::AddBackgroundControls(QVBoxLayout& step) {
+  QWidget* page = step.parentWidget();
   QRadioButton* image = FImageBackground;
   image->setObjectName("CRB_CosIma");
   FPlainColor->setObjectName("CRB_CosColor");
@@ -267,16 +299,24 @@ void TFormAutoFill::AddBackgroundControls(QWidget& step) {
   FBackgroundColor->setObjectName("CBcolorFons");
   FBackgroundColor->SetSelectionColor(FWizard.Choices().BackgroundColor);
   FFrameColor->setObjectName("CBColorMarc");
-  step.layout()->addWidget(
-      new QLabel(QString::fromUtf8("6. Selecciona el fondo para las páginas interiores"), &step));
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{image, FBackgrounds, FPlainColor, FBackgroundColor})
-    step.layout()->addWidget(control);
-  step.layout()->addWidget(
-      new QLabel(QString::fromUtf8("7. Selecciona el color del borde de tus imágenes"), &step));
-  step.layout()->addWidget(FFrameColor);
-  step.layout()->addWidget(new QLabel(QString::fromUtf8("8. Previsualiza el resultado"), &step));
-  step.layout()->addWidget(FBackgroundPreview);
+  step.addWidget(Caption(page, "6. Selecciona el fondo para las páginas interiores"));
+  step.addWidget(
+      Caption(page, "(escoge un diseño de la galería de fondos o selecciona un color plano)"));
+  auto* sides = new QHBoxLayout;
+  auto* choices = new QVBoxLayout;
+  choices->addWidget(image);
+  choices->addWidget(FBackgrounds, 1);
+  choices->addLayout(Beside(FPlainColor, FBackgroundColor));
+  choices->addSpacing(12);
+  choices->addLayout(
+      Beside(Caption(page, "7. Selecciona el color del borde de tus imágenes"), FFrameColor));
+  sides->addLayout(choices, 1);
+  auto* result = new QVBoxLayout;
+  result->addWidget(Caption(page, "8. Previsualiza el resultado"));
+  result->addWidget(FBackgroundPreview);
+  result->addStretch();
+  sides->addLayout(result);
+  step.addLayout(sides, 1);
   FBackgrounds->OnChoose = [this](TFrmAutoFons& item) { CBFondosClick(item); };
   connect(image, &QRadioButton::clicked, this, [this] {
     if (!FWizard.Choices().BackgroundFile.empty())
@@ -313,6 +353,7 @@ void TFormAutoFill::BackClick() { FWizard.Back(); }
 void TFormAutoFill::BNext2Click() {
   FWizard.OfferPageCounts();
   FillPageCounts();
+  ShowPages();
 }
 
 void TFormAutoFill::LVNumPagesChange(int item) {
@@ -323,6 +364,60 @@ void TFormAutoFill::LVNumPagesChange(int item) {
     FDialogs.ShowError(error.what());
   }
   FPerPage->setText(Text(FWizard.PhotosPerPageText()));
+  ShowPages();
+}
+
+void TFormAutoFill::ShowPages() {
+  if (FDocument && FWizard.SelectedPageCount()) FPages.RefreshThumbnails(0, {});
+}
+
+// The page count in the middle of its caption, the photos per page under it and the album's
+// pages below, which scroll and stay where they are.
+void TFormAutoFill::AddPageCountControls(QVBoxLayout& step) {
+  QWidget* page = step.parentWidget();
+  FNumPages->setObjectName("LVNumPages");
+  FPerPage->setObjectName("LImasPerpage");
+  auto* caption = new QHBoxLayout;
+  caption->addWidget(Caption(page, "10. Previsualiza el resultado de tu composición con"));
+  caption->addWidget(FNumPages);
+  caption->addWidget(Caption(page, "páginas"));
+  caption->addStretch();
+  step.addLayout(caption);
+  step.addWidget(FPerPage);
+  FPageList->setObjectName("lvPages");
+  FPageList->SetRefusesDrops(true);
+  QSizePolicy byWidth = FPageList->sizePolicy();
+  byWidth.setHeightForWidth(true);
+  FPageList->setSizePolicy(byWidth);
+  auto* pages = new QScrollArea(page);
+  pages->setObjectName("lvPagesBox");
+  pages->setWidgetResizable(true);
+  pages->setWidget(FPageList);
+  step.addWidget(pages, 1);
+  connect(FNumPages, &QComboBox::currentIndexChanged, this, &TFormAutoFill::LVNumPagesChange);
+}
+
+// The book over the whole step, the four ways out under it.
+void TFormAutoFill::AddPreviewControls(QVBoxLayout& step) {
+  FPreview->setObjectName("FramePreview1");
+  step.addWidget(FPreview, 1);
+  auto* ways = new QGridLayout;
+  ways->addWidget(NewButton("BFi", "Me gusta esta composición y deseo encargarlo ahora",
+                            &TFormAutoFill::BFiClick),
+                  0, 0);
+  ways->addWidget(
+      NewButton("BManual", "Deseo retocar esta composición manualmente (Entrar en el editor)",
+                &TFormAutoFill::BManualClick),
+      0, 1);
+  ways->addWidget(NewButton("JvXPButton6",
+                            "Deseo reintentar la composición automàtica efectuando algunos cambios",
+                            &TFormAutoFill::BackClick),
+                  1, 0);
+  ways->addWidget(
+      NewButton("BSave", "Deseo guardar esta composición para retocarlo posteriormente ",
+                &TFormAutoFill::BSaveClick),
+      1, 1);
+  step.addLayout(ways);
 }
 
 void TFormAutoFill::btnokClick() {
@@ -351,6 +446,7 @@ void TFormAutoFill::LeaveBy(TWizardExit exit) {
   FCoverPickers->Clear();
   FPhotos->ShowChosen();
   FPreview->FreePlayer();
+  FPages.SetDocument(nullptr);
   FDocument = nullptr;
   close();
 }

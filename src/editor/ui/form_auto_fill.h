@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "editor/composition/auto_fill_wizard.h"
+#include "editor/pages/list_view_pages.h"
 #include "editor/ui/frm_auto_fons.h"
 #include "editor/ui/qt_wizard_dialogs.h"
 
@@ -14,6 +15,11 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
+class QVBoxLayout;
+
+namespace foundation {
+class TFrameBarraSup;
+}
 
 namespace editor {
 
@@ -23,15 +29,19 @@ class TFrmAutoGallery;
 class TFrmAutoHint;
 class TFrmAutoPhotos;
 class TFrmAutoTapas;
+class TPageListView;
 
-// The automatic composition window: the wizard's five steps on a pager without tabs, each
-// with its buttons, the page-count drop-down and the page-flip preview of the result.
+// The automatic composition window, borderless under its top bar: the wizard's five steps on a
+// pager without tabs, each with its buttons at the bottom, the page-count drop-down with the
+// album's pages laid out for it, and the page-flip preview of the result.
 class TFormAutoFill : public QWidget {
   Q_OBJECT
  public:
   static constexpr const char* kCaption = "Composición automática";
+  static constexpr QSize kDesignedSize{1015, 727};
 
   TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, QWidget* parent = nullptr);
+  ~TFormAutoFill() override;
 
   // Starts the wizard on the album and shows the window (not modal).
   void Execute(album::TDocument& document, std::vector<TProductVariant> variants,
@@ -52,7 +62,9 @@ class TFormAutoFill : public QWidget {
   static constexpr const char* kReadingCovers = "Leyendo tapas...";        // IDS_20
 
  private:
-  void AddCoverControls(QWidget& step);
+  QVBoxLayout& AddStep(const char* name, const std::vector<QPushButton*>& left,
+                       const std::vector<QPushButton*>& right);
+  void AddCoverControls(QVBoxLayout& step);
   void InitGalleries();
   void FillGallery(TFrmAutoGallery& gallery, const char* title,
                    const std::vector<std::string>& files, TFrmAutoFons::TJpegScale scale);
@@ -61,9 +73,10 @@ class TFormAutoFill : public QWidget {
   void ShowCoverPreview();
   void ShowBackgroundPreview();
   void BNext3Click();
-  QWidget* AddStep(const char* name, const std::vector<QPushButton*>& buttons);
   QPushButton* NewButton(const char* name, const char* caption, void (TFormAutoFill::*click)());
-  void AddBackgroundControls(QWidget& step);
+  void AddBackgroundControls(QVBoxLayout& step);
+  void AddPageCountControls(QVBoxLayout& step);
+  void AddPreviewControls(QVBoxLayout& step);
   void NextClick();
   void BackClick();
   void BNext2Click();
@@ -77,6 +90,8 @@ class TFormAutoFill : public QWidget {
   void ShowPreview();
   void ShowStep();
   void FillPageCounts();
+  // The album's pages as the last layout left them.
+  void ShowPages();
 
   TQtWizardDialogs FDialogs;
   IProgressView& FProgress;
@@ -85,6 +100,7 @@ class TFormAutoFill : public QWidget {
   std::filesystem::path FCoversFolder;
   std::filesystem::path FBackgroundsFolder;
   std::filesystem::path FInitialFolder;
+  foundation::TFrameBarraSup* FTopBar;
   QStackedWidget* FPager;
   QLabel* FLabel1;
   TFrmAutoGallery* FCovers;
@@ -99,6 +115,8 @@ class TFormAutoFill : public QWidget {
   TColorPickerButton* FFrameColor;
   QComboBox* FNumPages;
   QLabel* FPerPage;
+  TListViewPages FPages;
+  TPageListView* FPageList;
   TFramePreview* FPreview;
   TFrmAutoPhotos* FPhotos;
   TFrmAutoHint* FHint;

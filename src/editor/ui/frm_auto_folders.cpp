@@ -1,16 +1,15 @@
 #include "editor/ui/frm_auto_folders.h"
 
 #include <QComboBox>
-#include <QFileSystemModel>
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include "editor/ui/desktop_folder_model.h"
 #include "foundation/ui/named_control.h"
 #include "foundation/util/folder_helpers.h"
 #include "platform/unhandled.h"
-#include "sources/ui/folder_tree.h"
 
 namespace editor {
 
@@ -20,7 +19,9 @@ TFrmAutoFolders::TFrmAutoFolders(QWidget* parent, std::vector<std::filesystem::p
   setObjectName(QStringLiteral("TFrmAutoFolders"));
   DTV = foundation::NamedControl(new QTreeView(this), "DTV");
   spSkinDriveComboBox1 = foundation::NamedControl(new QComboBox(this), "spSkinDriveComboBox1");
-  FFolders = sources::AttachFolderTree(*DTV);
+  FFolders = new TDesktopFolderModel(FModel.Folders().Desktop, FModel.DriveCombo().Drives(), DTV);
+  DTV->setModel(FFolders);
+  DTV->setHeaderHidden(true);
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(spSkinDriveComboBox1);
@@ -54,7 +55,7 @@ void TFrmAutoFolders::SetFolder(const std::filesystem::path& folder) {
 void TFrmAutoFolders::SelectInTree(const std::filesystem::path& folder) {
   const QSignalBlocker detached(DTV->selectionModel());
   DTV->collapseAll();
-  const QModelIndex index = FFolders->index(QString::fromStdString(folder.string()));
+  const QModelIndex index = FFolders->IndexOf(folder);
   if (!index.isValid()) return;
   DTV->setCurrentIndex(index);
   DTV->scrollTo(index);
@@ -66,9 +67,9 @@ void TFrmAutoFolders::ShowDrive() {
 }
 
 void TFrmAutoFolders::DTVChange() {
-  const QString folder = FFolders->filePath(DTV->currentIndex());
-  if (folder.isEmpty()) return;
-  FModel.TreeChange(folder.toStdString());
+  const std::filesystem::path folder = FFolders->PathOf(DTV->currentIndex());
+  if (folder.empty()) return;
+  FModel.TreeChange(folder);
   FolderChanged();
 }
 
@@ -77,6 +78,8 @@ void TFrmAutoFolders::DriveChange(int index) {
   FModel.DriveCombo().SetItemIndex(index);
   const std::filesystem::path before = FModel.GetFolder();
   FModel.ComboChange();
+  // Going to the entry's folder selects the drive it is on; the box shows what was chosen.
+  FModel.DriveCombo().SetItemIndex(index);
   if (FModel.GetFolder() != before)
     FolderChanged();
   else

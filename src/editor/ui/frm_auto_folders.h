@@ -8,14 +8,16 @@
 #include "sources/picker/frm_select_carpeta.h"
 
 class QComboBox;
-class QFileSystemModel;
 class QTreeView;
 
 namespace editor {
 
-// The folder tree and the drive box of the composition wizards' photo steps: the drives of the
-// mount table, then "Mis Documentos", "Mis imágenes" and "Escritorio". The folder picker's
-// model decides which drive a folder is on and where a named entry leads.
+class TDesktopFolderModel;
+
+// The folder tree and the drive box of the composition wizards' photo steps: the tree holds the
+// desktop and the drives, the box the drives of the mount table, then "Mis Documentos", "Mis
+// imágenes" and "Escritorio". The folder picker's model decides which drive a folder is on and
+// where a named entry leads; the box keeps showing the entry the user chose.
 class TFrmAutoFolders : public QWidget {
  public:
   TFrmAutoFolders(
@@ -41,7 +43,7 @@ class TFrmAutoFolders : public QWidget {
   void FolderChanged();
 
   sources::TFrmSelectCarpeta FModel;
-  QFileSystemModel* FFolders;
+  TDesktopFolderModel* FFolders;
 };
 
 }  // namespace editor

@@ -8,7 +8,7 @@ TFrmAutoGallery::TFrmAutoGallery(QWidget* parent, const char* name)
     : QScrollArea(parent), FContent(new QWidget) {
   setObjectName(QString::fromLatin1(name));
   setWidgetResizable(false);
-  setMinimumSize(2 * kColumnWidth + 30, TFrmAutoFons::kHeight + 10);
+  setMinimumSize(kColumnWidth + 30, TFrmAutoFons::kHeight + 10);
   setWidget(FContent);
 }
 
@@ -23,17 +23,28 @@ void TFrmAutoGallery::Clear() {
 void TFrmAutoGallery::Fill(const std::vector<std::string>& files, TFrmAutoFons::TJpegScale scale,
                            const std::function<void(int item)>& progress) {
   Clear();
-  const int columns = Columns(width());
   for (int i = 0; i < static_cast<int>(files.size()); ++i) {
     progress(i);
     auto* item = new TFrmAutoFons(FContent);
-    item->move((i % columns) * TFrmAutoFons::kWidth + 1, (i / columns) * TFrmAutoFons::kHeight + 1);
     item->Show(files[i], i == 0, scale);
     item->OnClick = [this](TFrmAutoFons& clicked) { Choose(clicked); };
     item->show();
     FItems.push_back(item);
   }
-  const int rows = (static_cast<int>(files.size()) + columns - 1) / columns;
+  PlaceItems();
+}
+
+void TFrmAutoGallery::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  PlaceItems();
+}
+
+void TFrmAutoGallery::PlaceItems() {
+  const int columns = Columns(width());
+  for (int i = 0; i < static_cast<int>(FItems.size()); ++i)
+    FItems[i]->move((i % columns) * TFrmAutoFons::kWidth + 1,
+                    (i / columns) * TFrmAutoFons::kHeight + 1);
+  const int rows = (static_cast<int>(FItems.size()) + columns - 1) / columns;
   FContent->resize(columns * TFrmAutoFons::kWidth + 2, rows * TFrmAutoFons::kHeight + 2);
 }
 

@@ -30,7 +30,13 @@ class TFrmAutoGallery : public QScrollArea {
 
   std::function<void(TFrmAutoFons& item)> OnChoose;
 
+ protected:
+  // The rows follow the box's width.
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void PlaceItems();
+
   QWidget* FContent;
   std::vector<TFrmAutoFons*> FItems;
 };

@@ -11,6 +11,7 @@
 #include "editor/ui/but_ima_mini_old.h"
 #include "editor/ui/but_ima_old.h"
 #include "editor/ui/frm_auto_folders.h"
+#include "editor/ui/tile_box.h"
 #include "editor/ui/wait_cursor.h"
 #include "foundation/ui/guarded_button.h"
 #include "foundation/ui/named_control.h"
@@ -21,10 +22,10 @@ namespace {
 
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
-QScrollArea* TileBox(QWidget* parent, const char* name) {
+QScrollArea* TileBox(QWidget* parent, const char* name, int tileWidth) {
   auto* box = foundation::NamedControl(new QScrollArea(parent), name);
   box->setWidgetResizable(false);
-  box->setMinimumWidth(3 * 143 + 20);
+  TTileBox::Configure(*box, 2, tileWidth);
   return box;
 }
 
@@ -41,20 +42,20 @@ TFrmAutoOldPhotos::TFrmAutoOldPhotos(QWidget* parent, TChosenPhotos& body, TChos
     : QWidget(parent), FBody(body), FCovers(covers), FDialogs(dialogs) {
   setObjectName(QStringLiteral("TFrmAutoOldPhotos"));
   FFolders = new TFrmAutoFolders(this, std::move(drives));
-  SBImas = TileBox(this, "SBImas");
+  SBImas = TileBox(this, "SBImas", TButImaOld::kWidth);
   LSelected = foundation::NamedControl(new QLabel(this), "LSelected");
   BSelectAll = NewButton("BSelectAll", "Seleccionar todo", &TFrmAutoOldPhotos::BSelectAllClick);
   BDeselectAll =
       NewButton("BDeselectAll", "Deseleccionar todo", &TFrmAutoOldPhotos::BDeselectAllClick);
   PCImas = foundation::NamedControl(new QTabWidget(this), "PCImas");
   auto* bodyPage = new QWidget;
-  SBCos = TileBox(bodyPage, "SBCos");
+  SBCos = TileBox(bodyPage, "SBCos", TButImaMiniOld::kWidth);
   LContCos = foundation::NamedControl(new QLabel(bodyPage), "LContCos");
   BAddBody = NewButton("BAddBody", "Añadir selección al libro", &TFrmAutoOldPhotos::BAddBodyClick);
   BTrashCos = NewButton("BTrashCos", "Limpiar selección", &TFrmAutoOldPhotos::BTrashCosClick);
   auto* coverPage = new QWidget;
-  SBTapa = TileBox(coverPage, "SBTapa");
-  SBContraTapa = TileBox(coverPage, "SBContraTapa");
+  SBTapa = TileBox(coverPage, "SBTapa", TButImaMiniOld::kWidth);
+  SBContraTapa = TileBox(coverPage, "SBContraTapa", TButImaMiniOld::kWidth);
   BAddTapa = NewButton("BAddTapa", "Añadir imagen a la tapa", &TFrmAutoOldPhotos::BAddTapaClick);
   BAddContraTapa = NewButton("BAddContraTapa", "Añadir imagen a la contratapa",
                              &TFrmAutoOldPhotos::BAddContraTapaClick);
@@ -70,9 +71,12 @@ TFrmAutoOldPhotos::TFrmAutoOldPhotos(QWidget* parent, TChosenPhotos& body, TChos
   PCImas->addTab(bodyPage, QString::fromUtf8(kBodyPage));
   PCImas->addTab(coverPage, QString::fromUtf8(kCoverPage));
   auto* picker = new QVBoxLayout;
-  for (QWidget* control :
-       std::initializer_list<QWidget*>{SBImas, LSelected, BSelectAll, BDeselectAll})
-    picker->addWidget(control);
+  picker->addWidget(SBImas, 1);
+  picker->addWidget(LSelected);
+  auto* selection = new QHBoxLayout;
+  selection->addWidget(BSelectAll);
+  selection->addWidget(BDeselectAll);
+  picker->addLayout(selection);
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(FFolders, 1);

@@ -12,6 +12,7 @@
 #include "editor/ui/but_ima_mini.h"
 #include "editor/ui/form_alert_auto_fill.h"
 #include "editor/ui/frm_auto_folders.h"
+#include "editor/ui/tile_box.h"
 #include "editor/ui/wait_cursor.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/guarded_button.h"
@@ -21,13 +22,27 @@
 namespace editor {
 namespace {
 
+constexpr int kTileColumns = 2;
+
 QString Text(const std::string& text) { return QString::fromStdString(text); }
 
 QScrollArea* TileBox(QWidget* parent, const char* name) {
   auto* box = foundation::NamedControl(new QScrollArea(parent), name);
   box->setWidgetResizable(false);
-  box->setMinimumWidth(3 * 165 + 20);
+  TTileBox::Configure(*box, kTileColumns, TButIma::kWidth);
   return box;
+}
+
+// Rows of two buttons under a box; a row may hold one.
+QGridLayout* ButtonGrid(std::initializer_list<std::pair<QPushButton*, QPushButton*>> rows) {
+  auto* grid = new QGridLayout;
+  int row = 0;
+  for (const auto& [left, right] : rows) {
+    grid->addWidget(left, row, 0);
+    if (right) grid->addWidget(right, row, 1);
+    ++row;
+  }
+  return grid;
 }
 
 }  // namespace
@@ -59,25 +74,26 @@ TFrmAutoPhotos::TFrmAutoPhotos(QWidget* parent, TChosenPhotos& photos, IWizardDi
   BOrdenaData = NewButton("BOrdenaData", "Ordenar por fecha", &TFrmAutoPhotos::BOrdenaDataClick);
   BOrdenaNom = NewButton("BOrdenaNom", "Ordenar por nombre", &TFrmAutoPhotos::BOrdenaNomClick);
 
+  // The folders, the folder's photos and the chosen ones side by side, each box with its
+  // counters and buttons under it.
   auto* picker = new QVBoxLayout;
   picker->addWidget(SBIMas, 1);
   picker->addWidget(LSelected);
-  for (QPushButton* button : {BSelectAll, BDeselectAll, BAddBody}) picker->addWidget(button);
+  picker->addLayout(ButtonGrid({{BSelectAll, BDeselectAll}, {BAddBody, nullptr}}));
   auto* chosen = new QVBoxLayout;
   chosen->addWidget(SBCos, 1);
   chosen->addWidget(LContCos);
   chosen->addWidget(LContDestaca);
-  auto* chosenButtons = new QGridLayout;
-  QPushButton* const order[] = {BTrashCos, BRemove,  BSelectAllCos, BDeselectAllCos, BInvertCos,
-                                BRotateL,  BRotateR, BOrdenaData,   BOrdenaNom};
-  for (int i = 0; i < static_cast<int>(std::size(order)); ++i)
-    chosenButtons->addWidget(order[i], i / 3, i % 3);
-  chosen->addLayout(chosenButtons);
+  chosen->addLayout(ButtonGrid({{BRemove, BTrashCos},
+                                {BSelectAllCos, BDeselectAllCos},
+                                {BInvertCos, nullptr},
+                                {BRotateL, BRotateR},
+                                {BOrdenaData, BOrdenaNom}}));
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(FFolders, 1);
-  layout->addLayout(picker, 2);
-  layout->addLayout(chosen, 2);
+  layout->addWidget(FFolders, 2);
+  layout->addLayout(picker, 3);
+  layout->addLayout(chosen, 3);
   FFolders->OnFolderChange = [this](const std::filesystem::path& folder) { LoadFolder(folder); };
   PickerChanged();
   ChosenChanged();

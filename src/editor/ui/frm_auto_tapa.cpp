@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QLabel>
+#include <algorithm>
 
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/jv_xp_button.h"
@@ -24,7 +25,6 @@ foundation::TJvXPButton* Button(QWidget& frame, const char* text, const char* na
 Tfrmautotapa::Tfrmautotapa(QWidget* parent, album::TDocument& document)
     : QFrame(parent), FPicker(document) {
   setObjectName(QStringLiteral("Tfrmautotapa"));
-  resize(kWidth, kHeight);
   setAutoFillBackground(true);
   QPalette white = palette();
   white.setColor(QPalette::Window, Qt::white);
@@ -33,9 +33,20 @@ Tfrmautotapa::Tfrmautotapa(QWidget* parent, album::TDocument& document)
   BSelect = Button(*this, "Seleccionar", "BSelect", QRect(8, 28, 110, 28));
   BRotateR = Button(*this, "Rotar a la derecha", "BRotateR", QRect(8, 62, 110, 28));
   BRotateL = Button(*this, "Rotar a la izquierda", "BRotateL", QRect(8, 96, 110, 28));
+  // The buttons take their captions' width where the font needs more than designed; the
+  // picker widens with them.
+  int buttons = LImagen->width();
+  for (QWidget* button : {static_cast<QWidget*>(BSelect), static_cast<QWidget*>(BRotateR),
+                          static_cast<QWidget*>(BRotateL)})
+    buttons = std::max(buttons, button->sizeHint().width());
+  for (QWidget* control : {static_cast<QWidget*>(LImagen), static_cast<QWidget*>(BSelect),
+                           static_cast<QWidget*>(BRotateR), static_cast<QWidget*>(BRotateL)})
+    control->resize(buttons, control->height());
+  const int width = std::max(kWidth, 8 + buttons + 8 + kPreviewWidth + 4);
+  resize(width, kHeight);
   ImaPreview =
       foundation::NamedControl(new QLabel(this), "ImaPreview",
-                               QRect(kWidth - kPreviewWidth - 4, 4, kPreviewWidth, kPreviewHeight));
+                               QRect(width - kPreviewWidth - 4, 4, kPreviewWidth, kPreviewHeight));
   ImaPreview->setAlignment(Qt::AlignCenter);
   OpenDialog = foundation::NamedControl(new QFileDialog(this), "OpenDialog1");
   OpenDialog->setWindowTitle(QStringLiteral("Seleccionar imagen"));

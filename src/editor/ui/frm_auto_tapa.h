@@ -20,6 +20,7 @@ namespace editor {
 // preview (TCoverPicker holds the choice).
 class Tfrmautotapa : public QFrame {
  public:
+  // As designed; wider where the font needs more for the buttons' captions.
   static constexpr int kWidth = 278;
   static constexpr int kHeight = 136;
   static constexpr int kPreviewWidth = 148;

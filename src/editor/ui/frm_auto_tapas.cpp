@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "editor/ui/frm_auto_tapa.h"
 #include "foundation/ui/named_control.h"
@@ -10,11 +11,14 @@
 namespace editor {
 namespace {
 
+// Room for the frame and the scroll bar beside the pickers.
+constexpr int kBoxMargin = 24;
+
 QScrollArea* PickerBox(QWidget* parent, const char* name) {
   auto* box = foundation::NamedControl(new QScrollArea(parent), name);
   box->setWidgetResizable(false);
   box->setWidget(new QWidget);
-  box->setMinimumSize(Tfrmautotapa::kWidth + 24, Tfrmautotapa::kHeight + 4);
+  box->setMinimumSize(Tfrmautotapa::kWidth + kBoxMargin, Tfrmautotapa::kHeight + 4);
   return box;
 }
 
@@ -64,8 +68,9 @@ void TFrmAutoTapas::RebuildBox(album::TDocument& document, QScrollArea& box,
     pickers.push_back(picker);
   }
   for (Tfrmautotapa* picker : previous) delete picker;
-  box.widget()->resize(Tfrmautotapa::kWidth + 2,
-                       static_cast<int>(frames.size()) * Tfrmautotapa::kHeight);
+  const int width = pickers.empty() ? Tfrmautotapa::kWidth : pickers.front()->width();
+  box.widget()->resize(width + 2, static_cast<int>(frames.size()) * Tfrmautotapa::kHeight);
+  box.setMinimumWidth(std::max(box.minimumWidth(), width + kBoxMargin));
 }
 
 void TFrmAutoTapas::Clear() {

@@ -40,6 +40,7 @@ void TPageListView::SetPages(TListViewPages* pages) {
 
 void TPageListView::Synchronise() {
   setEnabled(!FPages || FPages->ViewEnabled());
+  updateGeometry();
   update();
 }
 
@@ -49,8 +50,14 @@ QSize TPageListView::ItemSize() const {
   return {width + 2 * kSpacing, height + kCaptionHeight + 2 * kSpacing};
 }
 
-int TPageListView::Columns() const {
-  return std::max(1, width() / std::max(1, ItemSize().width()));
+int TPageListView::ColumnsAt(int width) const {
+  return std::max(1, width / std::max(1, ItemSize().width()));
+}
+
+int TPageListView::heightForWidth(int width) const {
+  const int count = FPages ? FPages->ItemCount() : 0;
+  const int columns = ColumnsAt(width);
+  return (count + columns - 1) / columns * ItemSize().height();
 }
 
 QRect TPageListView::ItemRect(int index) const {
@@ -114,7 +121,7 @@ void TPageListView::mouseMoveEvent(QMouseEvent* event) {
     FPages->StartDrag();
   }
   if (!FDragging) return;
-  FDropAccepted = FPages->DragOver(true, ItemAt(point)).value_or(false);
+  FDropAccepted = !FRefusesDrops && FPages->DragOver(true, ItemAt(point)).value_or(false);
   setCursor(FDropAccepted ? Qt::DragMoveCursor : Qt::ForbiddenCursor);
 }
 

@@ -28,7 +28,13 @@ class TPageListView : public QWidget {
   void SetPages(TListViewPages* pages);
   TListViewPages* Pages() const { return FPages; }
 
+  // A window that lists the pages without letting them move refuses every drop.
+  void SetRefusesDrops(bool value) { FRefusesDrops = value; }
+
   QRect ItemRect(int index) const;
+  // The height that shows every item at that width: a scroll box that asks for it (height for
+  // width in its size policy) scrolls through them all.
+  int heightForWidth(int width) const override;
   // The item under the point, else the nearest one; -1 without items.
   int ItemAt(const QPoint& point) const;
   // Whether the running drag may drop where it is now.
@@ -49,7 +55,8 @@ class TPageListView : public QWidget {
 
  private:
   QSize ItemSize() const;
-  int Columns() const;
+  int Columns() const { return ColumnsAt(width()); }
+  int ColumnsAt(int width) const;
   void PaintItem(QPainter& painter, int index);
   void Synchronise();
   void StartCaptionEdit(int index);
@@ -60,6 +67,7 @@ class TPageListView : public QWidget {
   bool FPressed = false;
   bool FDragging = false;
   bool FDropAccepted = false;
+  bool FRefusesDrops = false;
   QLineEdit* FCaptionEditor = nullptr;
   int FCaptionIndex = -1;
 };

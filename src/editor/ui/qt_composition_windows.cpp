@@ -24,7 +24,10 @@ TQtCompositionWindows::TQtCompositionWindows(IAutoFillEditor& editor,
 TQtCompositionWindows::~TQtCompositionWindows() = default;
 
 std::filesystem::path TQtCompositionWindows::PickerFolder() const {
-  return sources::TFrmSelectCarpeta::GetInstance().GetFolder();
+  const sources::TFrmSelectCarpeta& picker = sources::TFrmSelectCarpeta::GetInstance();
+  // The photo explorer starts the picker on the desktop until the user shows another folder.
+  const std::string folder = picker.GetFolder();
+  return folder.empty() ? picker.Folders().Desktop : std::filesystem::path(folder);
 }
 
 void TQtCompositionWindows::RunWizard(const std::filesystem::path& folder,

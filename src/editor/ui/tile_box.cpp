@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
 #include <filesystem>
 
 #include "editor/composition/tile_grid.h"
@@ -31,6 +32,14 @@ QWidget& Content(QScrollArea& box) {
 
 }  // namespace
 
+void TTileBox::Configure(QScrollArea& box, int columns, int tileWidth) {
+  box.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  box.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  const int frame = 2 * box.frameWidth();
+  const int bar = box.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &box);
+  box.setMinimumWidth(columns * (tileWidth + TTileGrid::kGap) + TTileGrid::kGap + bar + frame);
+}
+
 int TTileBox::Count(QScrollArea& box) {
   return static_cast<int>(
       Content(box).findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly).size());
@@ -56,10 +65,12 @@ void TTileBox::PlaceAt(QScrollArea& box, QWidget& tile, int n) {
 QLabel* TTileBox::NameLabel(QWidget& tile, QRect bounds, Qt::Alignment alignment) {
   auto* label = new QLabel(&tile);
   label->setObjectName(QStringLiteral("LName"));
-  label->setGeometry(bounds);
   QFont font(QStringLiteral("Tahoma"));
   font.setPixelSize(12);
   label->setFont(font);
+  // A font that stands in for Tahoma may need a taller line than the tile's design gives.
+  bounds.setHeight(std::max(bounds.height(), label->fontMetrics().height()));
+  label->setGeometry(bounds);
   label->setAlignment(alignment);
   label->setWordWrap(true);
   label->setAttribute(Qt::WA_TranslucentBackground);

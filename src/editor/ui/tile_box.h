@@ -13,6 +13,9 @@ namespace editor {
 // box's content widget, placed on the box's grid (TTileGrid); the content grows to hold it.
 class TTileBox {
  public:
+  // The box scrolls up and down only, its scroll bar always there, and its narrowest width holds
+  // that many columns of tiles.
+  static void Configure(QScrollArea& box, int columns, int tileWidth);
   // The tiles already in the box.
   static int Count(QScrollArea& box);
   // Makes tile a child of the box's content and moves it to grid position n.

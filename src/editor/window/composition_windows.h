@@ -16,7 +16,7 @@ namespace editor {
 class ICompositionWindows {
  public:
   virtual ~ICompositionWindows() = default;
-  // The folder picker's folder, where both wizards start.
+  // The folder picker's folder, where both wizards start; the desktop while it has none.
   virtual std::filesystem::path PickerFolder() const = 0;
   // Starts the newer wizard over the album, not modal: it comes back through the editor's
   // IAutoFillEditor.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "album/album_test_support.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,33 @@ TEST(CoverDesignTest, AThumbnailStandsForItsDesignOrElseForTheCoverPackage) {
     EXPECT_EQ(TCoverDesign::TemplateOf(covers / ".thumbs" / "boda.jpg"), covers / test.Expected)
         << test.Name;
   }
+}
+
+// A frame on each half of the cover, left edge at a quarter and at three quarters of its width.
+class CoverFramesTest : public albumtest::AlbumTest {
+ protected:
+  TCoverDesign::TFrames FramesOf(const char* cover) {
+    albumtest::AddPages(Document(), {cover, "EE"});
+    album::TPage& page = *Document().GetPage(0);
+    for (float left : {0.25f, 0.75f}) {
+      auto frame = std::make_unique<album::TBitmapShape>();
+      frame->SetDocBounds(left * page.DocWidth(), 10, 20, 20);
+      page.AddShape(std::move(frame));
+    }
+    return TCoverDesign::FramesOf(page);
+  }
+};
+
+TEST_F(CoverFramesTest, TheLeftHalfOfACoverSpreadIsTheBackCover) {
+  const TCoverDesign::TFrames frames = FramesOf("DC");
+  EXPECT_EQ(frames.Front.size(), 1u);
+  EXPECT_EQ(frames.Back.size(), 1u);
+}
+
+TEST_F(CoverFramesTest, ASingleCoverIsAllFront) {
+  const TCoverDesign::TFrames frames = FramesOf("SC");
+  EXPECT_EQ(frames.Front.size(), 2u);
+  EXPECT_TRUE(frames.Back.empty());
 }
 
 }  // namespace

@@ -5,7 +5,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
-#include <QFileSystemModel>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
@@ -24,6 +23,7 @@
 #include "editor/composition/cover_design.h"
 #include "editor/ui/but_ima.h"
 #include "editor/ui/but_ima_mini.h"
+#include "editor/ui/desktop_folder_model.h"
 #include "editor/ui/form_alert_auto_fill.h"
 #include "editor/ui/form_alert_auto_fill2.h"
 #include "editor/ui/form_auto_fill.h"
@@ -282,7 +282,7 @@ TEST_F(FormAutoFillStepsTest, TheDriveBoxListsTheMountTablesDrivesThenTheUsersFo
   emit drives.activated(3);
   EXPECT_EQ(changes, std::vector<fs::path>{Folder()});
   EXPECT_EQ(folders.Folder(), Folder());
-  EXPECT_EQ(drives.currentIndex(), 0) << "the drive the folder is on";
+  EXPECT_EQ(drives.currentIndex(), 3) << "the entry chosen, not the drive its folder is on";
   emit drives.activated(2);
   EXPECT_EQ(changes.size(), 1u) << "a named folder that does not exist leads nowhere";
 
@@ -308,8 +308,8 @@ TEST_F(FormAutoFillStepsTest, TheTreesFolderFillsThePicker) {
   ToPhotos();
   EXPECT_EQ(In<TButIma>("SBIMas").size(), 1u);
   auto* tree = Child<QTreeView>(form_, "DTV");
-  auto* model = static_cast<QFileSystemModel*>(tree->model());
-  tree->setCurrentIndex(model->index(QString::fromStdString((Folder() / "otra").string())));
+  auto* model = static_cast<TDesktopFolderModel*>(tree->model());
+  tree->setCurrentIndex(model->IndexOf(Folder() / "otra"));
   EXPECT_EQ(In<TButIma>("SBIMas").size(), 2u);
   EXPECT_EQ(Label("LSelected"), QString::fromUtf8("0 imágenes seleccionadas de 2"));
 }
