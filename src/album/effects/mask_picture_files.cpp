@@ -4,7 +4,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <system_error>
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
@@ -13,6 +12,7 @@
 #include "engine/raster/jng_image.h"
 #include "engine/raster/mng_image.h"
 #include "engine/raster/png_helpers.h"
+#include "packages/template_package.h"
 #include "platform/file_stream.h"
 #include "platform/name_case.h"
 
@@ -64,9 +64,12 @@ std::filesystem::path MaskPicturePath(const std::filesystem::path& workFolder,
                                       std::string_view name) {
   if (const std::optional<std::filesystem::path> inside = PathInWorkFolder(workFolder, name))
     return PictureInFolder(inside->parent_path(), name);
-  const std::filesystem::path given{std::string(name)};
-  std::error_code error;
-  if (given.is_absolute() && std::filesystem::is_regular_file(given, error)) return given;
+  if (std::filesystem::path(std::string(name)).is_absolute())
+    for (const std::filesystem::path& folder :
+         {packages::TNVT::GetMasksDir(), packages::TNVT::GetMasks2Dir(),
+          packages::TNVT::GetFramesDir()})
+      if (const std::optional<std::filesystem::path> inside = PathInWorkFolder(folder, name))
+        return PictureInFolder(inside->parent_path(), name);
   return PictureInFolder(workFolder, name);
 }
 

@@ -17,8 +17,9 @@ class TDocument;
 std::filesystem::path PictureInFolder(const std::filesystem::path& folder,
                                       std::string_view storedName);
 // Where a mask effect's picture is: a path into the working folder (or a name relative to it)
-// as it is, an existing file named by its full path as it is, and any other name as its file
-// name in the working folder (matched without regard to case in its folder).
+// or into the installation's masks and frames folders as it is; any other name, which a
+// definition may point anywhere, as its file name in the working folder (matched without regard
+// to case in its folder).
 std::filesystem::path MaskPicturePath(const std::filesystem::path& workFolder,
                                       std::string_view name);
 // A PNG for the extension ".PNG" (any case), else a JNG; through the album's store rule when
