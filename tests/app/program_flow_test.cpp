@@ -51,8 +51,9 @@ using namespace std::chrono_literals;
 constexpr const char* kCustomerMail = "lucia.martin@example.com";
 constexpr const char* kCustomerPassword = "Pilar2024";
 
-// Runs the program's event loop until done() holds or the time is up; no fixed pauses.
-bool Until(const std::function<bool()>& done, std::chrono::seconds timeout = 60s) {
+// Runs the program's event loop until done() holds or the time is up; no fixed pauses. The time
+// only ends a step that hangs: a loaded machine takes minutes for what an idle one does in seconds.
+bool Until(const std::function<bool()>& done, std::chrono::seconds timeout = 600s) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
@@ -271,7 +272,7 @@ class ProgramFlowTest : public ::testing::Test {
       Control<QAbstractButton>(send, "BNext").click();
       // The splash's login holds for the order: no second login page.
       EXPECT_FALSE(Control<QAbstractButton>(send, "BNextLogin").isVisible());
-      EXPECT_TRUE(Until([&] { return send.result() != 0; }, 120s));
+      EXPECT_TRUE(Until([&] { return send.result() != 0; }));
       SavePicture(send, "send-window-sent.png");
       sendResult_ = send.result();
       return send.result();
@@ -286,7 +287,7 @@ class ProgramFlowTest : public ::testing::Test {
   void OrderFromTheEditor() {
     AnswerOrder();
     Control<QAbstractButton>("FormDocHE2", "Encargar").click();
-    ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }, 120s))
+    ASSERT_TRUE(Until([] { return ShownWindow("FrmNewOpen") != nullptr; }))
         << "the start page follows the order";
     EXPECT_EQ(sendResult_, 1);
   }
