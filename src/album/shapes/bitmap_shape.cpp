@@ -13,7 +13,6 @@
 #include "album/document/undo_copy.h"
 #include "album/effects/alert_effect.h"
 #include "album/effects/effects_manager.h"
-#include "album/effects/marc.h"
 #include "album/effects/red_eye.h"
 #include "album/effects/rgb.h"
 #include "album/effects/sat_brill_cont.h"
@@ -281,7 +280,9 @@ void TBitmapShape::SetFixedParams(bool value) {
 }
 
 void TBitmapShape::ClearContent() {
-  TEffectsManager::RemoveEffect<TMarc>(this);
+  // The corrections leave with entries of their own before the picture's, so that undo brings
+  // the picture back first and then its corrections.
+  RemoveAllEffects(true);
   if (TDocument* document = AlbumDocument(); document && !document->BulkUpdate()) KeepUndoCopy();
   TBitmapShapeJournal::RecordContent(*this);
   TSwitchScope bypass([this](bool v) { FBypassUndo = v; }, FBypassUndo, true);

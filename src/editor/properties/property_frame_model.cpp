@@ -80,7 +80,28 @@ void SendPropertyFrameMail(const std::string& text) { packages::SendLogMail("30"
 TPropertyFrameModel::TPropertyFrameModel(IPropertyFrameView& view, TDiagnosticMail mail)
     : FView(view), FMail(mail ? std::move(mail) : TDiagnosticMail(SendPropertyFrameMail)) {}
 
-TPropertyFrameModel::~TPropertyFrameModel() { SetGeometryListener(false); }
+TPropertyFrameModel::~TPropertyFrameModel() {
+  SetGeometryListener(false);
+  if (FListening) *FListening = nullptr;
+}
+
+void TPropertyFrameModel::SetDocument(album::TDocument* document) {
+  // An earlier album, gone or not, tells this frame nothing more.
+  if (FListening) *FListening = nullptr;
+  FListening.reset();
+  FDocument = document;
+  if (!document) return;
+  FListening = std::make_shared<TPropertyFrameModel*>(this);
+  document->OnShapeDestroy = [listening = FListening](engine::TdtpDocument*,
+                                                      engine::TdtpShape* removed) {
+    if (*listening && removed) (*listening)->ShapeRemoved(*removed);
+  };
+}
+
+void TPropertyFrameModel::ShapeRemoved(const engine::TdtpShape& shape) {
+  for (const engine::TdtpShape* edited = FShape; edited; edited = edited->Parent())
+    if (edited == &shape) return LoadShape(nullptr);
+}
 
 void TPropertyFrameModel::SetShape(engine::TdtpShape* shape) {
   struct TLoadingFlag {

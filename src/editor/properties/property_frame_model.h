@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "album/interaction/property_editor.h"
@@ -74,7 +75,8 @@ class TPropertyFrameModel : public album::IPropertyEditor {
   TPropertyFrameModel(const TPropertyFrameModel&) = delete;
   TPropertyFrameModel& operator=(const TPropertyFrameModel&) = delete;
 
-  void SetDocument(album::TDocument* document) { FDocument = document; }
+  // The frame listens to the album for shapes that leave it.
+  void SetDocument(album::TDocument* document);
   album::TDocument* Document() const { return FDocument; }
   bool Loading() const { return FLoading; }
 
@@ -98,12 +100,18 @@ class TPropertyFrameModel : public album::IPropertyEditor {
   void LoadBitmap(album::TBitmapShape& shape);
   TCommonValues CommonValues(const engine::TdtpShape& shape) const;
   void OnShapeGeometryChanged();
+  // A shape leaves the album: the frame lets go of it, or of the child of it that it edits,
+  // before it is freed.
+  void ShapeRemoved(const engine::TdtpShape& shape);
 
   IPropertyFrameView& FView;
   TDiagnosticMail FMail;
   album::TDocument* FDocument = nullptr;
   engine::TdtpShape* FShape = nullptr;
   bool FLoading = false;
+  // The album's hold on the frame: cleared when the frame leaves that album or goes, so that
+  // neither needs the other to outlive it.
+  std::shared_ptr<TPropertyFrameModel*> FListening;
 };
 
 // The position editors' values of a shape.

@@ -30,7 +30,7 @@ std::string TextEditText(std::string_view key) {
                             {"IDS_166", "Color fondo burbuja"},
                             {"IDS_167", "Color marco burbuja"},
                             {"IDS_168", "Color fuente"},
-                            {"IDS_186", "Ha sido imposible conectar con MS Word: "},
+                            {"IDS_186", "Ha sido imposible iniciar el corrector ortográfico: "},
                         });
   foundation::TTranslator texts = kTexts;
   texts.SetActiveLanguage(foundation::TDataModule1::GetInstance().LangIndex);

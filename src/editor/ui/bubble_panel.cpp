@@ -34,6 +34,7 @@ TBubblePanel::TBubblePanel(TPropertyFrameModel& frame, const std::filesystem::pa
   AddColor(*colors, "BColor3", "Color del texto", "FontColorBubble", FFontColor,
            &TBubbleCommands::SetFontColor);
   auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pager);
   layout->addLayout(colors);
 }

@@ -1,6 +1,7 @@
 #include "editor/ui/but.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 
 #include "editor/ui/img_btn_nou_checked.h"
@@ -12,6 +13,18 @@ namespace {
 
 QPixmap PixmapOf(const platform::TBitmap32& bitmap) {
   return QPixmap::fromImage(platform::Bitmap32AsQImage(bitmap).copy());
+}
+
+// Verdana bold at its designed 12 pixels, smaller where the caption would not fit its strip.
+QFont CaptionFont(const QString& text, int width) {
+  constexpr int kDesignedPixels = 12, kSmallestPixels = 7;
+  QFont font(QStringLiteral("Verdana"));
+  font.setBold(true);
+  for (int pixels = kDesignedPixels; pixels >= kSmallestPixels; --pixels) {
+    font.setPixelSize(pixels);
+    if (QFontMetrics(font).horizontalAdvance(text) <= width) break;
+  }
+  return font;
 }
 
 }  // namespace
@@ -45,10 +58,7 @@ TBut::TBut(QWidget* panel, const TBkCfgButton& spec, const platform::TBitmap32& 
   FCaption->setGeometry(3, b.Height() - TBkCfgLayout::kCaptionHeight, b.Width() - 6,
                         TBkCfgLayout::kCaptionHeight);
   FCaption->setAlignment(Qt::AlignCenter);
-  QFont font(QStringLiteral("Verdana"));
-  font.setPixelSize(12);
-  font.setBold(true);
-  FCaption->setFont(font);
+  FCaption->setFont(CaptionFont(FCaption->text(), FCaption->width()));
   FCaption->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
 }
 

@@ -350,10 +350,12 @@ bool TEditorViewControls::eventFilter(QObject* watched, QEvent* event) {
   if (watched == &FWindow && event->type() == QEvent::WindowActivate && FDocument &&
       !std::exchange(FActivated, true))
     platform::RunGuarded("TFormDocHE2.Activate", [this] { FitFirstPage(); });
-  if (event->type() == QEvent::KeyRelease &&
-      static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete &&
-      static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier)
-    platform::RunGuarded("TFormDocHE2.KeyUp", [this] { DeleteShape(); });
+  // The key-up of Delete; a key held down repeats only its presses for the user.
+  if (event->type() == QEvent::KeyRelease) {
+    const auto* key = static_cast<QKeyEvent*>(event);
+    if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier && !key->isAutoRepeat())
+      platform::RunGuarded("TFormDocHE2.KeyUp", [this] { DeleteShape(); });
+  }
   return QObject::eventFilter(watched, event);
 }
 
@@ -370,6 +372,8 @@ void TEditorViewControls::FitFirstPage() {
 }
 
 void TEditorViewControls::DeleteShape() {
+  // A photo dragged onto another frame is not deleted under the pointer.
+  if (FDocument && FDocument->MouseMode() == album::TDocument::mmSwap) return;
   if (TFrameBitmapHE* editor = TFrameBitmapHE::GetInstance()) editor->btnTrashClick();
 }
 

@@ -80,16 +80,14 @@ TFormDocHE2::~TFormDocHE2() {
 }
 
 void TFormDocHE2::HostPropertyEditor() {
+  // The pane holds the frame from the start: the first album does not unroll it.
+  TFrameBitmapHE::GetPropertyEditor(FEdition);
   FModel->OnDocumentBound = [this](album::TDocument& document) {
     TFrameBitmapHE* editor = TFrameBitmapHE::GetPropertyEditor(FEdition);
+    // The editor also lets go of a shape that leaves the album (an undone drop, a deletion).
     editor->SetDocument(&document);
     document.SetShapeEditor(editor);
     document.SetPropertyEditorActive(true);
-    // A shape that leaves the album (an undone drop, a deletion) leaves the property editor too.
-    document.OnShapeDestroy = [editor](engine::TdtpDocument*, engine::TdtpShape* removed) {
-      for (engine::TdtpShape* s = editor->GetShape(); s; s = s->Parent())
-        if (s == removed) return editor->LoadShape(nullptr);
-    };
     FResourceTabs->BindDocument(document, FModel->Request().Kind == TLoadKind::SavedProject,
                                 FModel->ProjectName());
     FResourceTabs->StartWaiting(FModel->BatchMode(), FModel->Request().CollectionPages);

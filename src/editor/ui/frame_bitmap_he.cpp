@@ -4,12 +4,16 @@
 #include <QCheckBox>
 #include <QFontDatabase>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "album/calendar/calendar_shape.h"
 #include "album/effects/texture_data.h"
@@ -22,6 +26,7 @@
 #include "editor/ui/memo_panel.h"
 #include "editor/ui/position_controls.h"
 #include "editor/ui/property_frame_controls.h"
+#include "editor/ui/slider_edit.h"
 #include "editor/ui/text_panel.h"
 #include "platform/delphi_math.h"
 #include "platform/unhandled.h"
@@ -34,11 +39,40 @@ constexpr const char* kTabNames[kPropertyTabCount] = {"PEncuadre", "PPosition", 
 constexpr const char* kTabCaptions[kPropertyTabCount] = {
     "Encuadre", "Posición", "Ajustes", "Bordes", "Sombra", "Fondos", "Eliminar"};
 
-QSlider* Slider(QWidget* owner, const char* name, int min, int max) {
-  auto* slider = new QSlider(Qt::Horizontal, owner);
-  slider->setObjectName(name);
-  slider->setRange(min, max);
-  return slider;
+// The frame's width in its pane: every tab's controls are laid out to fit it.
+constexpr int kFrameWidth = 260;
+
+// A slider with its value box, and the box's unit.
+TSliderEdit* Slider(QWidget* owner, const char* name, int min, int max, const char* unit) {
+  return new TSliderEdit(name, min, max, QString::fromUtf8(unit), owner);
+}
+
+// The caption above its slider, and the slider's "Reset" beside it when it has one.
+QWidget* SliderRow(QWidget* owner, const char* caption, TSliderEdit* slider,
+                   const char* reset = nullptr) {
+  auto* row = new QWidget(owner);
+  auto* grid = new QGridLayout(row);
+  grid->setContentsMargins(0, 0, 0, 0);
+  grid->addWidget(new QLabel(QString::fromUtf8(caption), row), 0, 0, 1, 2);
+  slider->setParent(row);
+  grid->addWidget(slider, 1, 0);
+  if (reset) {
+    auto* button = new QPushButton(QStringLiteral("Reset"), row);
+    button->setObjectName(QString::fromLatin1(reset));
+    grid->addWidget(button, 1, 1);
+  }
+  return row;
+}
+
+// A tab's controls, scrolled when the frame is lower than they are.
+QScrollArea* TabPage(QWidget* content, const char* name) {
+  auto* page = new QScrollArea;
+  page->setObjectName(QString::fromLatin1(name));
+  page->setFrameShape(QFrame::NoFrame);
+  page->setWidgetResizable(true);
+  page->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  page->setWidget(content);
+  return page;
 }
 
 QSpinBox* MillimetreEdit(QWidget* owner, const char* name) {
@@ -73,20 +107,45 @@ void WriteIfDiffers(QSpinBox* edit, float value) {
   if (edit->value() != whole) Write(edit, whole);
 }
 
+// The panels nest three and four deep: thin margins keep their controls within the frame.
+void TightenMargins(QWidget& frame) {
+  constexpr int kMargin = 3;
+  for (QLayout* layout : frame.findChildren<QLayout*>()) {
+    const QMargins m = layout->contentsMargins();
+    layout->setContentsMargins(std::min(m.left(), kMargin), std::min(m.top(), kMargin),
+                               std::min(m.right(), kMargin), std::min(m.bottom(), kMargin));
+  }
+}
+
 }  // namespace
 
 TFrameBitmapHE* TFrameBitmapHE::FInstance = nullptr;
 
 TFrameBitmapHE* TFrameBitmapHE::GetPropertyEditor(QWidget* panel,
                                                   TPropertyFrameModel::TDiagnosticMail mail) {
-  if (!FInstance) FInstance = new TFrameBitmapHE(panel, std::move(mail));
+  if (FInstance) return FInstance;
+  FInstance = new TFrameBitmapHE(panel, std::move(mail));
+  // The frame fills the panel.
+  QLayout* layout = panel->layout();
+  if (!layout) {
+    layout = new QVBoxLayout(panel);
+    layout->setContentsMargins(0, 0, 0, 0);
+  }
+  layout->addWidget(FInstance);
   return FInstance;
+}
+
+QSize TFrameBitmapHE::sizeHint() const { return {kFrameWidth, FPager->sizeHint().height()}; }
+
+QSize TFrameBitmapHE::minimumSizeHint() const {
+  return {kFrameWidth, FPager->minimumSizeHint().height()};
 }
 
 TFrameBitmapHE::TFrameBitmapHE(QWidget* panel, TPropertyFrameModel::TDiagnosticMail mail)
     : QWidget(panel), FModel(*this, std::move(mail)) {
   setObjectName("TFrameBitmapHE");
   BuildTabs();
+  TightenMargins(*this);
   FCommands = new TFrameCommands(*this, FModel);
   FillFontLists();
 }
@@ -107,8 +166,7 @@ void TFrameBitmapHE::BuildTabs() {
                                          BorderTab(), ShadowTab(),   BackgroundRangeControls(this),
                                          TrashTab()};
   for (int i = 0; i < kPropertyTabCount; ++i) {
-    FTabs[i] = content[i];
-    FTabs[i]->setObjectName(kTabNames[i]);
+    FTabs[i] = TabPage(content[i], kTabNames[i]);
     FPager->addTab(FTabs[i], QString::fromUtf8(kTabCaptions[i]));
   }
 }
@@ -120,19 +178,21 @@ QWidget* TFrameBitmapHE::PositionTab() {
   FTop = MillimetreEdit(tab, "SETop");
   FWidth = MillimetreEdit(tab, "SEWidth");
   FHeight = MillimetreEdit(tab, "SEHeight");
-  FAngle = Slider(tab, "SEAngle", 0, 360);
+  TSliderEdit* angle = Slider(tab, "SEAngle", 0, 360, "");
+  FAngle = angle->Slider();
   FLock = Check(tab, "CBAnclat", "Bloquear posición");
   form->addRow("Pos. horz.:", FLeft);
   form->addRow("Pos. vert.:", FTop);
   form->addRow("Ancho:", FWidth);
   form->addRow("Alto:", FHeight);
-  form->addRow(QString::fromUtf8("Ángulo:"), FAngle);
+  form->addRow(QString::fromUtf8("Ángulo:"), angle);
   form->addRow(FLock);
   auto* back = new QPushButton(QString::fromUtf8("Enviar atrás"), tab);
   back->setObjectName("BSendtoback");
   auto* front = new QPushButton(QString::fromUtf8("Traer adelante"), tab);
   front->setObjectName("BBringtofront");
-  form->addRow(back, front);
+  form->addRow(back);
+  form->addRow(front);
   auto* controls = new TPositionControls(
       FArrangement, {FLeft, FTop, FWidth, FHeight, FAngle, FLock, back, front}, tab);
   controls->OnFitToPhotoEnabled = [this](bool on) { FFramingTab->SetFitToPhotoEnabled(on); };
@@ -141,34 +201,58 @@ QWidget* TFrameBitmapHE::PositionTab() {
 
 QWidget* TFrameBitmapHE::SettingsTab() {
   auto* tab = new QWidget(this);
-  auto* form = new QFormLayout(tab);
-  FTransparency = Slider(tab, "edtransp", 0, 90);
-  FBrightness = Slider(tab, "edBrillo", -50, 50);
-  FSaturation = Slider(tab, "edSat", -50, 50);
-  FContrast = Slider(tab, "edCont", -50, 50);
-  FBlur = Slider(tab, "teBlur", 0, 10);
-  form->addRow("Transp.", FTransparency);
-  form->addRow("Brillo", FBrightness);
-  form->addRow(QString::fromUtf8("Saturación"), FSaturation);
-  form->addRow("Contraste", FContrast);
-  form->addRow("Desenfoque", FBlur);
+  auto* column = new QVBoxLayout(tab);
   const std::filesystem::path textures = album::TTextureData::GetTexturesDir();
   FMemoPanel = new TMemoPanel(FModel, textures, tab);
   FTextPanel = new TTextPanel(FModel, textures, tab);
   FBubblePanel = new TBubblePanel(FModel, textures, tab);
   for (QWidget* panel : std::initializer_list<QWidget*>{FMemoPanel, FTextPanel, FBubblePanel}) {
     panel->hide();
-    form->addRow(panel);
+    column->addWidget(panel);
   }
   const auto advice = [this] {
     if (OnTextSizeAdvice) OnTextSizeAdvice();
   };
   FMemoPanel->OnSizeAdvice = advice;
   FTextPanel->OnSizeAdvice = advice;
-  form->addRow(PictureControls(tab));
-  form->addRow(FormaControls(tab));
-  form->addRow(CalendarControls(tab));
+  column->addWidget(PicturePanel(tab));
+  column->addWidget(CalendarControls(tab));
+  column->addStretch(1);
   return tab;
+}
+
+// "PEditBitmap": the transparency, then the vector shape's colours or the image adjustments,
+// then the blur.
+QWidget* TFrameBitmapHE::PicturePanel(QWidget* owner) {
+  auto* panel = new QWidget(owner);
+  panel->setObjectName("PEditBitmap");
+  auto* column = new QVBoxLayout(panel);
+  column->setContentsMargins(0, 0, 0, 0);
+  TSliderEdit* transparency = Slider(panel, "edtransp", 0, 90, "%");
+  FTransparency = transparency->Slider();
+  column->addWidget(SliderRow(panel, "Transp.", transparency, "JvXPButton14"));
+  column->addWidget(FormaControls(panel));
+  auto* image = new QWidget(panel);
+  image->setObjectName("PeditIma");
+  auto* imageColumn = new QVBoxLayout(image);
+  imageColumn->setContentsMargins(0, 0, 0, 0);
+  TSliderEdit* brightness = Slider(image, "edBrillo", -50, 50, "%");
+  TSliderEdit* saturation = Slider(image, "edSat", -50, 50, "%");
+  TSliderEdit* contrast = Slider(image, "edCont", -50, 50, "%");
+  FBrightness = brightness->Slider();
+  FSaturation = saturation->Slider();
+  FContrast = contrast->Slider();
+  imageColumn->addWidget(SliderRow(image, "Brillo", brightness, "BresetBrillo"));
+  imageColumn->addWidget(SliderRow(image, "Saturación", saturation, "JvXPButton13"));
+  imageColumn->addWidget(SliderRow(image, "Contraste", contrast, "JvXPButton5"));
+  imageColumn->addWidget(PictureControls(image));
+  column->addWidget(image);
+  TSliderEdit* blur = Slider(panel, "teBlur", 0, 10, "%");
+  FBlur = blur->Slider();
+  QWidget* blurRow = SliderRow(panel, "Desenfoque", blur, "JvXPButton15");
+  blurRow->setObjectName("PBlur");
+  column->addWidget(blurRow);
+  return panel;
 }
 
 void TFrameBitmapHE::FillFontLists() {
@@ -209,29 +293,36 @@ void TFrameBitmapHE::ShowPanel(TShapeKind kind, engine::TdtpShape& shape) {
 
 QWidget* TFrameBitmapHE::BorderTab() {
   auto* tab = new QWidget(this);
-  auto* form = new QFormLayout(tab);
+  auto* column = new QVBoxLayout(tab);
   FBorder = Check(tab, "CBMarcVisible", "Aplicar borde");
-  FBorderWidth = Slider(tab, "edWidth", 1, 10);
-  form->addRow(FBorder);
-  form->addRow("Grosor:", FBorderWidth);
-  form->addRow(BorderCopyControls(tab));
+  TSliderEdit* width = Slider(tab, "edWidth", 1, 10, "mm.");
+  FBorderWidth = width->Slider();
+  column->addWidget(FBorder);
+  column->addWidget(SliderRow(tab, "Grosor:", width));
+  column->addWidget(BorderCopyControls(tab));
+  column->addStretch(1);
   return tab;
 }
 
 QWidget* TFrameBitmapHE::ShadowTab() {
   auto* tab = new QWidget(this);
-  auto* form = new QFormLayout(tab);
+  auto* column = new QVBoxLayout(tab);
   FShadow = Check(tab, "CBShadowVisible", "Aplicar sombra");
-  FShadowX = Slider(tab, "edDeltax", -10, 10);
-  FShadowY = Slider(tab, "edDeltay", -10, 10);
-  FShadowBlur = Slider(tab, "edshadowdif", 0, 40);
-  FShadowIntensity = Slider(tab, "edshadowint", 0, 100);
-  form->addRow(FShadow);
-  form->addRow("Horizontal", FShadowX);
-  form->addRow("Vertical", FShadowY);
-  form->addRow(QString::fromUtf8("Difusión"), FShadowBlur);
-  form->addRow("Intensidad", FShadowIntensity);
-  form->addRow(ShadowCopyControls(tab));
+  TSliderEdit* x = Slider(tab, "edDeltax", -10, 10, "");
+  TSliderEdit* y = Slider(tab, "edDeltay", -10, 10, "");
+  TSliderEdit* blur = Slider(tab, "edshadowdif", 0, 40, "");
+  TSliderEdit* intensity = Slider(tab, "edshadowint", 0, 100, "");
+  FShadowX = x->Slider();
+  FShadowY = y->Slider();
+  FShadowBlur = blur->Slider();
+  FShadowIntensity = intensity->Slider();
+  column->addWidget(FShadow);
+  column->addWidget(SliderRow(tab, "Difusión", blur));
+  column->addWidget(SliderRow(tab, "Intensidad", intensity));
+  column->addWidget(SliderRow(tab, "Horizontal", x));
+  column->addWidget(SliderRow(tab, "Vertical", y));
+  column->addWidget(ShadowCopyControls(tab));
+  column->addStretch(1);
   return tab;
 }
 
@@ -248,7 +339,9 @@ QWidget* TFrameBitmapHE::TrashTab() {
 }
 
 void TFrameBitmapHE::btnTrashClick() {
-  if (FPager->isTabVisible(static_cast<int>(TPropertyTab::Eliminar)) && GetShape())
+  // The Delete key comes here too, and only does what the button would.
+  if (FPager->isTabVisible(static_cast<int>(TPropertyTab::Eliminar)) && FTrash->isEnabled() &&
+      GetShape())
     FArrangement.Delete();
 }
 
@@ -280,8 +373,6 @@ void TFrameBitmapHE::ShowLayout(const TPropertyLayout& layout) {
   FAngle->setEnabled(layout.AngleEnabled);
   FFramingTab->ShowLayout(layout);
   if (layout.TrashEnabled) FTrash->setEnabled(*layout.TrashEnabled);
-  FBlur->setVisible(layout.BlurVisible);
-  for (QSlider* s : {FBrightness, FSaturation, FContrast}) s->setVisible(layout.ImageAdjustVisible);
   FMemoPanel->setVisible(layout.MemoPanel);
   FTextPanel->setVisible(layout.TextPanel);
   FBubblePanel->setVisible(layout.BubblePanel);

@@ -39,7 +39,8 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void SetDocument(album::TDocument* document) { FModel.SetDocument(document); }
   void LoadShape(engine::TdtpShape* shape) { FModel.LoadShape(shape); }
   TPropertyFrameModel& Model() { return FModel; }
-  // "Eliminar", also the editor window's Delete key: only while its tab is offered.
+  // "Eliminar", also the editor window's Delete key: only while its tab is offered and the button
+  // is enabled.
   void btnTrashClick();
   // The three font combos get the system's font names.
   void FillFontLists();
@@ -50,6 +51,9 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   // The text-size advice, after a size change of a memo or text in an album with a cover.
   std::function<void()> OnTextSizeAdvice;
   TFrameCommands& Commands() { return *FCommands; }
+  // Its designed width, whatever it shows.
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
 
   // IPropertyEditor
   engine::TdtpShape* GetShape() const override { return FModel.GetShape(); }
@@ -70,6 +74,7 @@ class TFrameBitmapHE : public QWidget, public IPropertyEditor, private IProperty
   void BuildTabs();
   QWidget* PositionTab();
   QWidget* SettingsTab();
+  QWidget* PicturePanel(QWidget* owner);
   QWidget* BorderTab();
   QWidget* ShadowTab();
   QWidget* TrashTab();

@@ -3,7 +3,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
-#include <QColorDialog>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +19,7 @@
 #include "editor/properties/frame_dressing.h"
 #include "editor/properties/frame_guard.h"
 #include "editor/properties/property_frame_texts.h"
+#include "editor/ui/color_led.h"
 #include "editor/ui/qt_progress_view.h"
 #include "foundation/ui/frm_progress_bar_he.h"
 #include "platform/ui/bitmap32_image.h"
@@ -30,10 +30,6 @@ namespace {
 constexpr const char* kColorProperty = "ledColor";
 
 QColor ToQColor(platform::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-platform::TColor FromQColor(const QColor& c) {
-  return static_cast<platform::TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
 
 void SetLed(QLabel* led, platform::TColor color) {
   led->setProperty(kColorProperty, static_cast<uint>(color));
@@ -47,10 +43,9 @@ platform::TColor LedColor(const QLabel* led) {
 }
 
 std::optional<platform::TColor> AskColorDialog(QWidget* parent, platform::TColor current) {
-  const QColor chosen =
-      QColorDialog::getColor(ToQColor(current), parent, QString::fromUtf8("Seleccionar color"));
-  if (!chosen.isValid()) return std::nullopt;
-  return FromQColor(chosen);
+  platform::TColor color = current;
+  if (!SelectColor(parent, color)) return std::nullopt;
+  return color;
 }
 
 // Another long command shows the hourglass.
@@ -280,10 +275,13 @@ void TFrameCommands::CalendarDayChanged() {
 }
 
 void TFrameCommands::ShowLayout(const TPropertyLayout& layout) {
-  Find<QWidget>("PColorMode")->setVisible(layout.ImageAdjustVisible);
+  const bool textOrCalendar =
+      layout.MemoPanel || layout.TextPanel || layout.BubblePanel || layout.CalendarPanel;
+  Find<QWidget>("PEditBitmap")->setVisible(!textOrCalendar);
+  Find<QWidget>("PeditIma")->setVisible(layout.ImageAdjustVisible);
   Find<QWidget>("CBHistogram")->setVisible(layout.RedEyeVisible);
   Find<QWidget>("BtnRedeye")->setVisible(layout.RedEyeVisible);
-  Find<QWidget>("PEditBitmap")->setVisible(!layout.FormaColorsVisible && !layout.CalendarPanel);
+  Find<QWidget>("PBlur")->setVisible(layout.BlurVisible);
   Find<QWidget>("PEditForma")->setVisible(layout.FormaColorsVisible);
   Find<QWidget>("PEditCalendar")->setVisible(layout.CalendarPanel);
 }

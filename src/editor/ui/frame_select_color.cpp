@@ -1,13 +1,13 @@
 #include "editor/ui/frame_select_color.h"
 
 #include <QButtonGroup>
-#include <QColorDialog>
 #include <QComboBox>
-#include <QFrame>
+#include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "editor/ui/color_led.h"
 #include "editor/ui/gradient_lists.h"
 #include "platform/unhandled.h"
 #include "sources/ui/drag_color_panel.h"
@@ -15,34 +15,18 @@
 namespace editor {
 namespace {
 
-QColor ToQColor(platform::TColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-platform::TColor FromQColor(const QColor& c) {
-  return static_cast<platform::TColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
-}
-
-bool DialogColour(platform::TColor& color) {
-  const QColor chosen = QColorDialog::getColor(ToQColor(color), nullptr, "Seleccionar color");
-  if (!chosen.isValid()) return false;
-  color = FromQColor(chosen);
-  return true;
-}
-
 template <class T>
-T* Placed(T* widget, const char* name, int x, int y, int width, int height) {
+T* Named(T* widget, const char* name) {
   widget->setObjectName(name);
-  widget->setGeometry(x, y, width, height);
   return widget;
-}
-
-void ShowLamp(QFrame* lamp, platform::TColor color) {
-  lamp->setStyleSheet(QString("background-color: %1").arg(ToQColor(color).name()));
 }
 
 }  // namespace
 
 TFrameSelectColor::TFrameSelectColor(QWidget* owner, TAskColour ask)
-    : QWidget(owner), FAsk(ask ? std::move(ask) : TAskColour(DialogColour)) {
+    : QWidget(owner),
+      FAsk(ask ? std::move(ask)
+               : TAskColour([this](platform::TColor& color) { return SelectColor(this, color); })) {
   BuildControls();
   FBuilding = false;
   ShowFill();
@@ -50,25 +34,41 @@ TFrameSelectColor::TFrameSelectColor(QWidget* owner, TAskColour ask)
 
 void TFrameSelectColor::BuildControls() {
   auto* group = new QButtonGroup(this);
-  FPlain = Placed(new QRadioButton("Color plano", this), "rbuseplain2", 8, 8, 140, 20);
-  FTwoColors = Placed(new QRadioButton("Usar 2 colores:", this), "rbUseColors2", 8, 32, 140, 20);
-  FPreset = Placed(new QRadioButton("Paleta preselec.:", this), "rbUsePreset2", 8, 56, 140, 20);
+  FPlain = Named(new QRadioButton("Color plano", this), "rbuseplain2");
+  FTwoColors = Named(new QRadioButton("Usar 2 colores:", this), "rbUseColors2");
+  FPreset = Named(new QRadioButton("Paleta preselec.:", this), "rbUsePreset2");
   for (QRadioButton* r : {FPlain, FTwoColors, FPreset}) group->addButton(r);
-  FPlainLamp = Placed(new QFrame(this), "ColorPla", 150, 10, 16, 16);
-  FStartLamp = Placed(new QFrame(this), "ColorIni", 150, 34, 16, 16);
-  FEndLamp = Placed(new QFrame(this), "ColorFi", 240, 34, 16, 16);
-  auto* plainButton = Placed(new QPushButton("Color", this), "cmbcolor2", 170, 8, 60, 20);
-  auto* startButton =
-      Placed(new QPushButton("Color Inicial", this), "JvXPButton1", 170, 32, 66, 20);
-  auto* endButton = Placed(new QPushButton("Color Final", this), "JvXPButton2", 260, 32, 66, 20);
-  FPresets = Placed(new QComboBox(this), "cbbPreset2", 150, 56, 170, 22);
-  FDirections = Placed(new QComboBox(this), "cbbDirectionn", 150, 82, 170, 22);
-  FFillMethods = Placed(new QComboBox(this), "cbbFillMethodd", 150, 108, 170, 22);
+  FPlainLamp = new TColorLed("ColorPla", this);
+  FStartLamp = new TColorLed("ColorIni", this);
+  FEndLamp = new TColorLed("ColorFi", this);
+  auto* plainButton = Named(new QPushButton("Color", this), "cmbcolor2");
+  auto* startButton = Named(new QPushButton("Color Inicial", this), "JvXPButton1");
+  auto* endButton = Named(new QPushButton("Color Final", this), "JvXPButton2");
+  FPresets = Named(new QComboBox(this), "cbbPreset2");
+  FDirections = Named(new QComboBox(this), "cbbDirectionn");
+  FFillMethods = Named(new QComboBox(this), "cbbFillMethodd");
   FillGradientLists(*FPresets, *FDirections, *FFillMethods);
-  Placed(new QLabel("Dirección:", this), "lblDirection", 8, 82, 140, 22);
-  Placed(new QLabel("Método de relleno:", this), "lblFillMethod", 8, 108, 140, 22);
-  FSwatch = Placed(new sources::TDragColorPanel(this), "PColor", 328, 8, TSwatchFill::kSwatchSize,
-                   TSwatchFill::kSwatchSize);
+  FSwatch = Named(new sources::TDragColorPanel(this), "PColor");
+  FSwatch->setFixedSize(TSwatchFill::kSwatchSize, TSwatchFill::kSwatchSize);
+
+  // The designed rows, the swatch at their top right.
+  auto* grid = new QGridLayout(this);
+  grid->addWidget(FPlain, 0, 0);
+  grid->addWidget(FPlainLamp, 0, 1);
+  grid->addWidget(plainButton, 0, 2);
+  grid->addWidget(FTwoColors, 1, 0);
+  grid->addWidget(FStartLamp, 1, 1);
+  grid->addWidget(startButton, 1, 2);
+  grid->addWidget(FEndLamp, 1, 3);
+  grid->addWidget(endButton, 1, 4);
+  grid->addWidget(FPreset, 2, 0);
+  grid->addWidget(FPresets, 2, 1, 1, 4);
+  grid->addWidget(Named(new QLabel("Dirección:", this), "lblDirection"), 3, 0);
+  grid->addWidget(FDirections, 3, 1, 1, 4);
+  grid->addWidget(Named(new QLabel("Método de relleno:", this), "lblFillMethod"), 4, 0);
+  grid->addWidget(FFillMethods, 4, 1, 1, 4);
+  grid->addWidget(FSwatch, 0, 5, 3, 1, Qt::AlignTop);
+  grid->setColumnStretch(6, 1);
 
   connect(FPlain, &QRadioButton::clicked, this,
           [this] { Change([this] { FFill.ChoosePlain(); }); });
@@ -113,9 +113,9 @@ void TFrameSelectColor::ShowFill() {
    : FFill.Choice() == C::TwoColors ? FTwoColors
                                     : FPreset)
       ->setChecked(true);
-  ShowLamp(FPlainLamp, FFill.PlainColor());
-  ShowLamp(FStartLamp, FFill.StartColor());
-  ShowLamp(FEndLamp, FFill.EndColor());
+  FPlainLamp->SetColor(FFill.PlainColor());
+  FStartLamp->SetColor(FFill.StartColor());
+  FEndLamp->SetColor(FFill.EndColor());
   FPresets->setCurrentIndex(FFill.Preset());
   FDirections->setCurrentIndex(FFill.Direction());
   FFillMethods->setCurrentIndex(FFill.FillMethod());

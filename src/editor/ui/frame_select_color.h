@@ -6,7 +6,6 @@
 #include "editor/properties/swatch_fill.h"
 
 class QComboBox;
-class QFrame;
 
 namespace sources {
 class TDragColorPanel;
@@ -15,6 +14,8 @@ class QLabel;
 class QRadioButton;
 
 namespace editor {
+
+class TColorLed;
 
 // The backgrounds tab's colour frame: a plain colour, two colours or a preset gradient, shown
 // on a 50 x 50 swatch. It changes no document; the editor reads Fill() at a drop.
@@ -25,7 +26,7 @@ class TFrameSelectColor : public QWidget {
   // Asks for a colour starting from the given one; false when cancelled.
   using TAskColour = std::function<bool(platform::TColor& color)>;
 
-  // The dialog defaults to the colour dialog "Seleccionar color".
+  // The dialog defaults to the frame's colour dialog "Seleccionar color".
   explicit TFrameSelectColor(QWidget* owner = nullptr, TAskColour ask = {});
 
   const TSwatchFill& Fill() const { return FFill; }
@@ -43,7 +44,7 @@ class TFrameSelectColor : public QWidget {
   TSwatchFill FFill;
   bool FBuilding = true;
   QRadioButton *FPlain, *FTwoColors, *FPreset;
-  QFrame *FPlainLamp, *FStartLamp, *FEndLamp;
+  TColorLed *FPlainLamp, *FStartLamp, *FEndLamp;
   QComboBox *FPresets, *FDirections, *FFillMethods;
   sources::TDragColorPanel* FSwatch;
 };

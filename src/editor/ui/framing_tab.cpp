@@ -2,8 +2,10 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 #include "editor/properties/property_layout.h"
 #include "editor/ui/form_alert_low_res.h"
@@ -32,20 +34,21 @@ TFramingTab::TFramingTab(TPropertyFrameModel& model, QWidget* parent)
   BtnDitT = HeldButton("BtnDitT", "▲", TFramingStep::PanUp);
   BtnDitB = HeldButton("BtnDitB", "▼", TFramingStep::PanDown);
 
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(btnRotEsq, 0, 0);
-  grid->addWidget(btnRotaDre, 0, 1);
-  grid->addWidget(btnMirror, 1, 0);
-  grid->addWidget(btnFlip, 1, 1);
-  grid->addWidget(btnZoomin, 2, 0);
-  grid->addWidget(btnZoomOut, 2, 1);
-  grid->addWidget(btnResetZoom, 3, 0, 1, 2);
-  grid->addWidget(BtnDitT, 4, 0, 1, 2, Qt::AlignHCenter);
-  grid->addWidget(BtnDitL, 5, 0);
-  grid->addWidget(BtnDitR, 5, 1);
-  grid->addWidget(BtnDitB, 6, 0, 1, 2, Qt::AlignHCenter);
-  grid->addWidget(BArea2Foto, 7, 0, 1, 2);
-  grid->setRowStretch(8, 1);
+  auto* column = new QVBoxLayout(this);
+  for (QPushButton* b :
+       {btnRotEsq, btnRotaDre, btnMirror, btnFlip, btnZoomin, btnZoomOut, btnResetZoom})
+    column->addWidget(b);
+  // "Encuadrar": the arrows that move the photo inside its frame.
+  auto* arrows = new QGroupBox(QStringLiteral("Encuadrar"), this);
+  arrows->setObjectName("PEncuadrar");
+  auto* grid = new QGridLayout(arrows);
+  grid->addWidget(BtnDitT, 0, 1);
+  grid->addWidget(BtnDitL, 1, 0);
+  grid->addWidget(BtnDitR, 1, 2);
+  grid->addWidget(BtnDitB, 2, 1);
+  column->addWidget(arrows);
+  column->addWidget(BArea2Foto);
+  column->addStretch(1);
 }
 
 QPushButton* TFramingTab::Button(const char* name, const char* hint) {

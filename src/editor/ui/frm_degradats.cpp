@@ -60,6 +60,8 @@ void TFrmDegradats::BuildControls(const std::filesystem::path& texturesFolder) {
   FillGradientLists(*FPresets, *FDirections, *FFillMethods);
   FTextures = Named(new QComboBox(this), "cbtextura");
   FTextures->setIconSize(QSize(100, 75));
+  FTextures->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FTextures->setMinimumContentsLength(4);
   for (const std::string& name : FFill.Textures()) {
     const QPixmap picture(QString::fromStdString((texturesFolder / name).string()));
     FTextures->addItem(QIcon(picture.scaled(100, 75)), QString::fromStdString(name));
@@ -67,20 +69,23 @@ void TFrmDegradats::BuildControls(const std::filesystem::path& texturesFolder) {
   FTextures->setEnabled(FFill.TexturesEnabled());
   FTexture->setEnabled(FFill.TexturesEnabled());
 
-  grid->addWidget(FNone, 0, 0);
-  grid->addWidget(FTwoColors, 1, 0);
-  grid->addWidget(FColor1, 1, 1);
-  grid->addWidget(FAlpha1, 1, 2);
-  grid->addWidget(FColor2, 2, 1);
-  grid->addWidget(FAlpha2, 2, 2);
-  grid->addWidget(FPreset, 3, 0);
-  grid->addWidget(FPresets, 3, 1, 1, 2);
-  grid->addWidget(new QLabel("Dirección:", this), 4, 0);
-  grid->addWidget(FDirections, 4, 1, 1, 2);
-  grid->addWidget(new QLabel("Método de relleno:", this), 5, 0);
-  grid->addWidget(FFillMethods, 5, 1, 1, 2);
-  grid->addWidget(FTexture, 6, 0);
-  grid->addWidget(FTextures, 6, 1, 1, 2);
+  // One column, each choice above its settings.
+  grid->addWidget(FNone, 0, 0, 1, 2);
+  grid->addWidget(FTwoColors, 1, 0, 1, 2);
+  grid->addWidget(FColor1, 2, 0);
+  grid->addWidget(FAlpha1, 2, 1);
+  grid->addWidget(FColor2, 3, 0);
+  grid->addWidget(FAlpha2, 3, 1);
+  grid->addWidget(FPreset, 4, 0, 1, 2);
+  grid->addWidget(FPresets, 5, 0, 1, 2);
+  grid->addWidget(new QLabel("Dirección:", this), 6, 0, 1, 2);
+  grid->addWidget(FDirections, 7, 0, 1, 2);
+  grid->addWidget(new QLabel("Método de relleno:", this), 8, 0, 1, 2);
+  grid->addWidget(FFillMethods, 9, 0, 1, 2);
+  grid->addWidget(FTexture, 10, 0, 1, 2);
+  grid->addWidget(FTextures, 11, 0, 1, 2);
+  grid->setColumnStretch(1, 1);
+  grid->setRowStretch(12, 1);
 
   connect(FNone, &QRadioButton::clicked, this, [this] { Change([this] { FFill.ChooseNone(); }); });
   connect(FTwoColors, &QRadioButton::toggled, this, [this](bool on) {

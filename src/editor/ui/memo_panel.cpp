@@ -85,10 +85,10 @@ QWidget* TMemoPanel::ContentPage() {
   FLanguage->addItems({"Castellano", "Ingles", "Catalan", "Euskera", "Gallego"});
   auto* spell = Button(page, "BwordSpellCheck", "Iniciar corrector");
   auto* grid = new QGridLayout(page);
-  grid->addWidget(FText, 0, 0, 1, 3);
+  grid->addWidget(FText, 0, 0, 1, 2);
   grid->addWidget(new QLabel("Idioma:", page), 1, 0);
   grid->addWidget(FLanguage, 1, 1);
-  grid->addWidget(spell, 1, 2);
+  grid->addWidget(spell, 2, 0, 1, 2);
 
   connect(FText, &QPlainTextEdit::textChanged, this,
           [this] { FCommands.SetText(FText->toPlainText().toStdString()); });

@@ -62,10 +62,11 @@ QWidget* CopyControls(QWidget* owner, const char* led, const char* colorButton,
 }  // namespace
 
 QWidget* PictureControls(QWidget* owner) {
-  QWidget* panel = Panel(owner, "PEditBitmap");
+  auto* panel = new QWidget(owner);
   auto* layout = new QVBoxLayout(panel);
+  layout->setContentsMargins(0, 0, 0, 0);
   auto* modes = Named(new QGroupBox(panel), "PColorMode");
-  auto* modeLayout = new QHBoxLayout(modes);
+  auto* modeLayout = new QVBoxLayout(modes);
   modeLayout->addWidget(Radio(modes, "RGB", "Color"));
   modeLayout->addWidget(Radio(modes, "blackAndWhite", "Blanco y negro"));
   modeLayout->addWidget(Radio(modes, "sepia", "Sepia"));
@@ -73,11 +74,6 @@ QWidget* PictureControls(QWidget* owner) {
   layout->addWidget(
       Named(new QCheckBox(QString::fromUtf8("Automejora de imagen"), panel), "CBHistogram"));
   layout->addWidget(Button(panel, "BtnRedeye", "Anti ojos rojos"));
-  auto* resets = new QHBoxLayout;
-  for (const char* name :
-       {"JvXPButton5", "BresetBrillo", "JvXPButton13", "JvXPButton14", "JvXPButton15"})
-    resets->addWidget(Button(panel, name, "Reset"));
-  layout->addLayout(resets);
   return panel;
 }
 

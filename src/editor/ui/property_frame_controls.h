@@ -7,8 +7,8 @@ namespace editor {
 // The property frame's panels that its commands drive, each control named as the commands find
 // it. Their values and handlers are the commands' (TFrameCommands).
 
-// "PEditBitmap"'s colour mode, enhancement, red eye and "Reset" buttons; "PEditForma" with the
-// vector shape's colours; "PEditCalendar" with week numbers and the days' customisation.
+// The image adjustments' colour mode, enhancement and red eye; "PEditForma" with the vector
+// shape's colours; "PEditCalendar" with week numbers and the days' customisation.
 QWidget* PictureControls(QWidget* owner);
 QWidget* FormaControls(QWidget* owner);
 QWidget* CalendarControls(QWidget* owner);

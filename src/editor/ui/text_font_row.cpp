@@ -3,7 +3,7 @@
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
+#include <QGridLayout>
 #include <QSignalBlocker>
 #include <QToolButton>
 
@@ -32,10 +32,16 @@ TTextFontRow::TTextFontRow(const TNames& names, int sizeDecimals, QWidget* owner
   FSize->setDecimals(sizeDecimals);
   // The value is applied on Enter, on leaving the edit and at each click of its arrows.
   FSize->setKeyboardTracking(false);
-  auto* toggles = new QHBoxLayout;
-  for (int i = 0; i < 3; ++i) toggles->addWidget(FStyles[i] = Toggle(names[2 + i], kStyleTexts[i]));
-  toggles->addWidget(FShadow = Toggle(names[5], "Sombra"));
+  // The font names are long; the list opens as wide as they need.
+  FFont->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  FFont->setMinimumContentsLength(10);
+  auto* toggles = new QGridLayout;
+  for (int i = 0; i < 3; ++i)
+    toggles->addWidget(FStyles[i] = Toggle(names[2 + i], kStyleTexts[i]), i / 2, i % 2);
+  toggles->addWidget(FShadow = Toggle(names[5], "Sombra"), 1, 1);
   auto* form = new QFormLayout(this);
+  // Each caption above its field keeps the row as narrow as the frame.
+  form->setRowWrapPolicy(QFormLayout::WrapAllRows);
   form->addRow("Nombre:", FFont);
   form->addRow(QString::fromUtf8("Tamaño:"), FSize);
   form->addRow("Aspecto:", toggles);
@@ -60,6 +66,8 @@ QToolButton* TTextFontRow::Toggle(const char* name, const char* text) {
   button->setObjectName(name);
   button->setText(text);
   button->setCheckable(true);
+  // Never narrower than its text.
+  button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
 }
 

@@ -25,6 +25,7 @@ QPushButton* LayOutTextPanel(QWidget& panel, QTabWidget* pager, const char* colo
   colorRow->addWidget(colorButton);
   colorRow->addWidget(colorLamp);
   auto* layout = new QVBoxLayout(&panel);
+  layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(pager);
   layout->addLayout(colorRow);
   return colorButton;

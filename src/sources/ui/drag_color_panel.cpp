@@ -14,12 +14,15 @@ TDragColorPanel::TDragColorPanel(QWidget* owner) : TDragStartWidget(owner), FMod
   FModel.SetSize(width(), height());
 }
 
+// The swatch takes the panel's size as it is now: a panel not yet shown has had no resize.
 void TDragColorPanel::SetColor(platform::TColor color) {
+  FModel.SetSize(width(), height());
   FModel.SetColor(color);
   update();
 }
 
 void TDragColorPanel::SetBitmap(const platform::TBitmap32& bitmap) {
+  FModel.SetSize(width(), height());
   FModel.SetBitmap(bitmap);
   update();
 }

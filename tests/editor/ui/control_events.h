@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QtTest/qtestspontaneevent.h>
 #include <QApplication>
 #include <QEnterEvent>
 #include <QKeyEvent>
@@ -35,17 +36,28 @@ inline QWidget& Under(QWidget& window, QPoint point) {
   return child ? *child : window;
 }
 
+// A left button event as the window system delivers it: Qt then also gives the focus to the
+// control that takes it by a click.
+inline void SendFromWindowSystem(QWidget& widget, QEvent::Type type, QPoint pos,
+                                 Qt::MouseButtons buttons) {
+  QMouseEvent event(type, pos, widget.mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+  QSpontaneKeyEvent::setSpontaneous(&event);
+  // sendEvent would take the mark off again.
+  QApplication::instance()->notify(&widget, &event);
+}
+
 // A press and a release of the left button at that point of the window, delivered to the widget
 // under the pointer.
 inline void PressAt(QWidget& window, QPoint point) {
   QWidget& target = Under(window, point);
-  Press(target, target.mapFrom(&window, point));
+  SendFromWindowSystem(target, QEvent::MouseButtonPress, target.mapFrom(&window, point),
+                       Qt::LeftButton);
 }
 inline void ClickAt(QWidget& window, QPoint point) {
   QWidget& target = Under(window, point);
   const QPoint local = target.mapFrom(&window, point);
-  Press(target, local);
-  Release(target, local);
+  SendFromWindowSystem(target, QEvent::MouseButtonPress, local, Qt::LeftButton);
+  SendFromWindowSystem(target, QEvent::MouseButtonRelease, local, Qt::NoButton);
 }
 
 // A click where the control shows on its window: whatever lies there gets it, so a control of

@@ -129,7 +129,9 @@ class EditorWindowFixture : public FacadeFixture {
   // The window's point that shows the current page's point (in millimetres).
   QPoint WindowPointOf(float docX, float docY) {
     QWidget& page = *PageView().viewport();
-    const platform::TFloatPoint at = Facade.GetDocument()->DocToClient({docX, docY});
+    // The page's own point: the page lies offset in the document.
+    const platform::TFloatPoint at =
+        *Facade.GetDocument()->GetCurrentPage()->LocalToScreen({docX, docY});
     return page.mapTo(&*Window, QPoint(static_cast<int>(at.X), static_cast<int>(at.Y)));
   }
   engine::TQtDocumentView& PageView() {

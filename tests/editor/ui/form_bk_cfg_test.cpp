@@ -61,6 +61,17 @@ TEST_F(FormBkCfgTest, ALandscapeSpreadShowsItsHalvesAndTheWholeInAColumn) {
   EXPECT_EQ(dialog.size(), QSize(185, 272 + 107));
 }
 
+TEST_F(FormBkCfgTest, EachCaptionShowsWholeInItsStrip) {
+  dialog.AskForPicture(Page("EE", 600, 300), Photo(), false, true);
+  dialog.show();
+  for (const TBut* button : dialog.Buttons()) {
+    const QLabel& caption = button->Caption();
+    EXPECT_LE(caption.fontMetrics().horizontalAdvance(caption.text()), caption.width())
+        << caption.text().toStdString();
+    EXPECT_EQ(caption.height(), TBkCfgLayout::kCaptionHeight);
+  }
+}
+
 TEST_F(FormBkCfgTest, TheCaptionStripShowsTheDialogBehindItsBlackText) {
   dialog.AskForColour(Page("P", 300, 200), platform::TBitmap32(200, 200));
   dialog.show();

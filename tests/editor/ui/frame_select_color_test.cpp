@@ -36,7 +36,7 @@ TEST_F(FrameSelectColorTest, FreshFrameOffersPlainBlack) {
   EXPECT_TRUE(Child<QRadioButton>(frame, "rbuseplain2")->isChecked());
   EXPECT_TRUE(frame.Fill().Offer().Plain);
   EXPECT_EQ(SwatchPixel(25, 25), qRgb(0, 0, 0));
-  EXPECT_EQ(Child<QWidget>(frame, "PColor")->geometry(), QRect(328, 8, 50, 50));
+  EXPECT_EQ(Child<QWidget>(frame, "PColor")->size(), QSize(50, 50));
   EXPECT_EQ(frame.Swatch().Model().Swatch().Pixel(25, 25), 0xFF000000u)
       << "the drag carries the fill";
 }

@@ -165,8 +165,10 @@ TEST_F(TextPanelsTest, SpellingWithoutDictionaryTellsWhyAndChangesNothing) {
   Child<TMemoPanel>(*frame, "PEditMemo")->SpellCheckMemo(checker);
   const QStringList messages = foundation::MessageTexts(dialogs);
   ASSERT_EQ(messages.size(), 1);
-  EXPECT_TRUE(messages[0].startsWith("Ha sido imposible conectar con MS Word: "))
+  // The checker is this program's own, not a word processor.
+  EXPECT_TRUE(messages[0].startsWith("Ha sido imposible iniciar el corrector ortográfico: "))
       << messages[0].toStdString();
+  EXPECT_TRUE(messages[0].contains("no existe el diccionario")) << messages[0].toStdString();
   EXPECT_EQ(memo.Text(), "Mi ortografia");
 }
 
