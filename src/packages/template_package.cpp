@@ -33,8 +33,11 @@ fs::path UserAppDirChecked() {
   return TPackage::GetUserAppDir();
 }
 
+// The installation's folders may be spelt in any case ("recursos/metafiles").
 fs::path ResourcesSubdir(const char* name) {
-  return PackageIncludeBackslash(TNVT::GetResourcesDir() / name);
+  const fs::path resources = TNVT::GetResourcesDir();
+  return PackageIncludeBackslash(
+      platform::FindFileNoCase(resources, name).value_or(resources / name));
 }
 
 std::string DiskInfoText(const fs::path& folder) {

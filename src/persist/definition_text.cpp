@@ -4,11 +4,16 @@
 
 #include "foundation/lang/locale_numbers.h"
 #include "persist/persist_error.h"
+#include "platform/color.h"
 #include "platform/name_case.h"
 #include "platform/number_text.h"
 
 namespace persist::definition_text {
 namespace {
+
+// Where the definition's system colours keep their index.
+constexpr uint32_t kStoredSystemColorBase = 0xFF000000u;
+constexpr uint32_t kSystemColorIndex = 0xFFu;
 
 constexpr std::array<const char*, 4> kPageNumberPositions = {"none", "bottomleft", "bottomright",
                                                              "bottomcenter"};
@@ -89,6 +94,17 @@ std::string JoinSourceLines(std::string_view text) { return ReplaceAll(text, "\r
 std::string SplitSourceLines(std::string_view stored) { return ReplaceAll(stored, "#$#", "\r\n"); }
 std::string JoinCalendarLines(std::string_view text) { return ReplaceAll(text, "\r", "$"); }
 std::string SplitCalendarLines(std::string_view stored) { return ReplaceAll(stored, "$", "\r"); }
+
+int32_t ColorValue(platform::TColor color) {
+  if ((color & platform::kSystemColorBase) == 0) return static_cast<int32_t>(color);
+  return static_cast<int32_t>(kStoredSystemColorBase | (color & kSystemColorIndex));
+}
+
+platform::TColor ColorOfValue(int32_t value) {
+  const auto color = static_cast<platform::TColor>(value);
+  if (value >= 0) return color;
+  return platform::kSystemColorBase | (color & kSystemColorIndex);
+}
 
 std::string PageNumberPositionText(uint8_t position) {
   return position < kPageNumberPositions.size() ? kPageNumberPositions[position] : "?";

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/color32.h"
+
 // The value forms of the album definition: flags, numbers, file names and the separators that
 // multi-line texts are stored with.
 namespace persist::definition_text {
@@ -35,6 +37,12 @@ std::string SplitSourceLines(std::string_view stored);
 // Each CR as "$" (calendar day and month names) and back.
 std::string JoinCalendarLines(std::string_view text);
 std::string SplitCalendarLines(std::string_view stored);
+
+// The definition's integer form of a colour: a system colour as its index under 0xFF000000 (the
+// tooltip background clInfoBk is -16777192), any other value as it is.
+int32_t ColorValue(platform::TColor color);
+// The reverse: a negative value names the system colour of its low byte.
+platform::TColor ColorOfValue(int32_t value);
 
 // "none", "bottomleft", "bottomright", "bottomcenter" for 0..3, "?" past them; any other text
 // reads as 0.

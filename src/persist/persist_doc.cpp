@@ -218,10 +218,10 @@ std::string TPersistDoc::GetFormaRotate() {
 bool TPersistDoc::GetOverrideBrush() { return CurrentAs<album::TFormaShape>().OverrideBrush(); }
 bool TPersistDoc::GetOverridePen() { return CurrentAs<album::TFormaShape>().OverridePen(); }
 int32_t TPersistDoc::GetBrushColor() {
-  return static_cast<int32_t>(CurrentAs<album::TFormaShape>().BrushColor());
+  return ColorValue(CurrentAs<album::TFormaShape>().BrushColor());
 }
 int32_t TPersistDoc::GetPenColor() {
-  return static_cast<int32_t>(CurrentAs<album::TFormaShape>().PenColor());
+  return ColorValue(CurrentAs<album::TFormaShape>().PenColor());
 }
 int32_t TPersistDoc::GetPenWidth() { return CurrentAs<album::TFormaShape>().PenWidth(); }
 
@@ -229,7 +229,7 @@ int32_t TPersistDoc::GetPenWidth() { return CurrentAs<album::TFormaShape>().PenW
 
 std::string TPersistDoc::GetTextFont() { return CurrentAs<album::TTextShape>().GetFontName(); }
 TVariantText TPersistDoc::GetTextColor() {
-  return IntegerText(static_cast<int32_t>(CurrentAs<album::TTextShape>().GetFontColor()));
+  return IntegerText(ColorValue(CurrentAs<album::TTextShape>().GetFontColor()));
 }
 bool TPersistDoc::GetTextBold() {
   return StyleBit(CurrentAs<album::TTextShape>().GetFontStyle(), 0);
@@ -271,7 +271,7 @@ std::string TPersistDoc::GetPoints() {
 
 std::string TPersistDoc::GetMemoFont() { return CurrentAs<album::TMemoShape>().GetFontName(); }
 TVariantText TPersistDoc::GetMemoColor() {
-  return IntegerText(static_cast<int32_t>(CurrentAs<album::TMemoShape>().GetFontColor()));
+  return IntegerText(ColorValue(CurrentAs<album::TMemoShape>().GetFontColor()));
 }
 float TPersistDoc::GetMemoSize() { return CurrentAs<album::TMemoShape>().GetFontSizePt(); }
 int32_t TPersistDoc::GetJustify() { return CurrentAs<album::TMemoShape>().Alignment(); }
@@ -293,7 +293,7 @@ int32_t TPersistDoc::GetVAlign() { return CurrentAs<album::TMemoShape>().VertAli
 bool TPersistDoc::GetAutoWrap() { return CurrentAs<album::TMemoShape>().WordWrap(); }
 std::string TPersistDoc::GetMemoReserved() { return {}; }
 int32_t TPersistDoc::GetColorBack() {
-  return static_cast<int32_t>(CurrentAs<album::TMemoShape>().ColorFons());
+  return ColorValue(CurrentAs<album::TMemoShape>().ColorFons());
 }
 int32_t TPersistDoc::GetTransparentBack() {
   return CurrentAs<album::TMemoShape>().FonsTransparent();
@@ -306,10 +306,10 @@ bool TPersistDoc::GetUseInAutomatic() { return CurrentAs<album::TMemoShape>().Us
 // --- speech bubble ---
 
 int32_t TPersistDoc::GetBubbleBackColor() {
-  return static_cast<int32_t>(CurrentAs<album::TBubbleShape>().FillColor());
+  return ColorValue(CurrentAs<album::TBubbleShape>().FillColor());
 }
 int32_t TPersistDoc::GetOutlineColor() {
-  return static_cast<int32_t>(CurrentAs<album::TBubbleShape>().OutlineColor());
+  return ColorValue(CurrentAs<album::TBubbleShape>().OutlineColor());
 }
 float TPersistDoc::GetAnchorX() {
   return static_cast<float>(CurrentAs<album::TBubbleShape>().AnchorX());
@@ -319,7 +319,8 @@ float TPersistDoc::GetAnchorY() {
 }
 std::string TPersistDoc::GetBubbleFont() { return CurrentAs<album::TBubbleShape>().GetFontName(); }
 TVariantText TPersistDoc::GetBubbleColor() {
-  return std::to_string(static_cast<uint32_t>(CurrentAs<album::TBubbleShape>().GetFontColor()));
+  return std::to_string(
+      static_cast<uint32_t>(ColorValue(CurrentAs<album::TBubbleShape>().GetFontColor())));
 }
 float TPersistDoc::GetBubbleSize() { return CurrentAs<album::TBubbleShape>().GetFontSize(); }
 bool TPersistDoc::GetBubbleBold() { return CurrentAs<album::TBubbleShape>().GetBold(); }
@@ -355,10 +356,10 @@ int32_t TPersistDoc::GetDayPos() {
 }
 bool TPersistDoc::GetShowFrame() { return CurrentAs<album::TCalendarShape>().GetShowCaselles(); }
 int32_t TPersistDoc::GetHeaderColor() {
-  return static_cast<int32_t>(CurrentAs<album::TCalendarShape>().GetCaptionColor());
+  return ColorValue(CurrentAs<album::TCalendarShape>().GetCaptionColor());
 }
 int32_t TPersistDoc::GetHeaderFontColor() {
-  return static_cast<int32_t>(CurrentAs<album::TCalendarShape>().GetCaptionTextColor());
+  return ColorValue(CurrentAs<album::TCalendarShape>().GetCaptionTextColor());
 }
 
 // --- effect ---

@@ -371,6 +371,7 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   void SetWaveX(float value) override;
   void SetWaveY(float value) override;
   void SetPoints(const std::string& value) override;
+  void EndText() override;
 
   void SetMemoFont(const std::string& value) override;
   void SetMemoColor(const TVariantText& value) override;
@@ -467,6 +468,9 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   album::TPage* FCurrentPage = nullptr;
   album::TLogicPage* FCurrentLogicPage = nullptr;
   engine::TdtpShape* FCurrentShape = nullptr;
+  // The current shape's size as stored; a text line's font follows from it.
+  float FStoredWidth = 0;
+  float FStoredHeight = 0;
   engine::TdtpEffect* FCurrentEffect = nullptr;
   album::TFXData* FCurrentEffectData = nullptr;
   album::TPreEffect* FCurrentPreEffect = nullptr;

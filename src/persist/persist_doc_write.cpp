@@ -19,6 +19,7 @@
 #include "persist/definition_text.h"
 #include "persist/persist_doc.h"
 #include "persist/persist_error.h"
+#include "persist/text_line_box.h"
 #include "platform/color.h"
 #include "platform/number_text.h"
 
@@ -52,7 +53,9 @@ void AsPictureError(const std::string& name, Step step) {
   }
 }
 
-platform::TColor ColorOfText(const TVariantText& value) { return platform::StringToColor(value); }
+platform::TColor ColorOfText(const TVariantText& value) {
+  return ColorOfValue(static_cast<int32_t>(platform::StringToColor(value)));
+}
 
 engine::TFontStyles WithBit(engine::TFontStyles style, int bit, bool value) {
   const engine::TFontStyles mask = static_cast<engine::TFontStyles>(1u << bit);
@@ -178,11 +181,13 @@ void TPersistDoc::SetShapeY(const std::string& value) {
   FCurrentShape->SetBoundsTop(ParseSingle(value));
 }
 void TPersistDoc::SetShapeWidth(const std::string& value) {
-  FCurrentShape->SetDocWidth(ParseSingle(value));
+  FStoredWidth = ParseSingle(value);
+  FCurrentShape->SetDocWidth(FStoredWidth);
   FitToTemplate(0);
 }
 void TPersistDoc::SetShapeHeight(const std::string& value) {
-  FCurrentShape->SetDocHeight(ParseSingle(value));
+  FStoredHeight = ParseSingle(value);
+  FCurrentShape->SetDocHeight(FStoredHeight);
   FitToTemplate(1);
 }
 
@@ -324,10 +329,10 @@ void TPersistDoc::SetShowFrame(bool value) {
   CurrentAs<album::TCalendarShape>().SetShowCaselles(value);
 }
 void TPersistDoc::SetHeaderColor(int32_t value) {
-  CurrentAs<album::TCalendarShape>().SetCaptionColor(static_cast<platform::TColor>(value));
+  CurrentAs<album::TCalendarShape>().SetCaptionColor(ColorOfValue(value));
 }
 void TPersistDoc::SetHeaderFontColor(int32_t value) {
-  CurrentAs<album::TCalendarShape>().SetCaptionTextColor(static_cast<platform::TColor>(value));
+  CurrentAs<album::TCalendarShape>().SetCaptionTextColor(ColorOfValue(value));
 }
 
 // --- clipart and vector shape ---
@@ -352,10 +357,10 @@ void TPersistDoc::SetOverridePen(bool value) {
   CurrentAs<album::TFormaShape>().SetOverridePen(value);
 }
 void TPersistDoc::SetBrushColor(int32_t value) {
-  CurrentAs<album::TFormaShape>().SetBrushColor(static_cast<platform::TColor>(value));
+  CurrentAs<album::TFormaShape>().SetBrushColor(ColorOfValue(value));
 }
 void TPersistDoc::SetPenColor(int32_t value) {
-  CurrentAs<album::TFormaShape>().SetPenColor(static_cast<platform::TColor>(value));
+  CurrentAs<album::TFormaShape>().SetPenColor(ColorOfValue(value));
 }
 void TPersistDoc::SetPenWidth(int32_t value) { CurrentAs<album::TFormaShape>().SetPenWidth(value); }
 
@@ -421,6 +426,12 @@ void TPersistDoc::SetPoints(const std::string& value) {
   line.SetSavedCorners(saved);
 }
 
+// The text, its style and its waves are in place: the font follows from the stored box.
+void TPersistDoc::EndText() {
+  if (auto* line = dynamic_cast<album::TTextShape*>(FCurrentShape))
+    RestoreTextLineBox(*line, FStoredWidth, FStoredHeight);
+}
+
 void TPersistDoc::SetMemoFont(const std::string& value) {
   CurrentAs<album::TMemoShape>().SetFontName(value);
 }
@@ -448,7 +459,7 @@ void TPersistDoc::SetMemoContent(const std::string& value) {
   CurrentAs<album::TMemoShape>().SetText(value);
 }
 void TPersistDoc::SetColorBack(int32_t value) {
-  CurrentAs<album::TMemoShape>().SetColorFons(static_cast<uint32_t>(value));
+  CurrentAs<album::TMemoShape>().SetColorFons(ColorOfValue(value));
 }
 void TPersistDoc::SetTransparentBack(int32_t value) {
   CurrentAs<album::TMemoShape>().SetFonsTransparent(value);
@@ -463,10 +474,10 @@ void TPersistDoc::SetUseInAutomatic(bool value) {
 // --- speech bubble ---
 
 void TPersistDoc::SetBubbleBackColor(int32_t value) {
-  CurrentAs<album::TBubbleShape>().SetFillColor(static_cast<platform::TColor>(value));
+  CurrentAs<album::TBubbleShape>().SetFillColor(ColorOfValue(value));
 }
 void TPersistDoc::SetOutlineColor(int32_t value) {
-  CurrentAs<album::TBubbleShape>().SetOutlineColor(static_cast<platform::TColor>(value));
+  CurrentAs<album::TBubbleShape>().SetOutlineColor(ColorOfValue(value));
 }
 void TPersistDoc::SetAnchorX(float value) { CurrentAs<album::TBubbleShape>().SetAnchorX(value); }
 void TPersistDoc::SetAnchorY(float value) { CurrentAs<album::TBubbleShape>().SetAnchorY(value); }

@@ -21,6 +21,7 @@
 #include "persist/persist_xml.h"
 #include "persist/safe_copy.h"
 #include "platform/bitmap32.h"
+#include "platform/cp1252.h"
 #include "platform/memory_stream.h"
 #include "platform/name_case.h"
 #include "platform/safe_file.h"
@@ -33,6 +34,8 @@ constexpr const char* kTemplatesPurpose = "templates";
 constexpr int kThumbnailSide = 200;
 constexpr int kPngLevel = 7;
 constexpr int kJpegQuality = 85;
+// Where a bitmap file's header holds the file's size (little-endian).
+constexpr size_t kBmpFileSizeAt = 2;
 
 // Runs the action when the scope ends, also on failure.
 template <typename TAction>
@@ -88,6 +91,18 @@ void ReencodeSigned(const fs::path& source, const fs::path& target) {
   else
     engine::SaveBitmap32ToJpegFile(*small, target, kJpegQuality);
   foundation::AppendTextToFile(target, foundation::PictureSignatureMarker());
+}
+
+// A bitmap file with the signature after its pixels; the header's file size counts the whole
+// file, signature included, as readers that check it expect.
+std::string SignedBmp(const platform::TBitmap32& picture) {
+  platform::TMemoryStream stream;
+  engine::SaveBmpToStream(stream, picture);
+  std::string bytes(reinterpret_cast<const char*>(stream.Memory()), stream.Bytes().size());
+  bytes += platform::Utf8ToCp1252(foundation::PictureSignatureMarker());
+  const auto size = static_cast<uint32_t>(bytes.size());
+  for (int i = 0; i < 4; ++i) bytes[kBmpFileSizeAt + i] = static_cast<char>(size >> (8 * i));
+  return bytes;
 }
 
 // The working pictures of the page's photo frames, kept aside while a template replaces the
@@ -287,13 +302,8 @@ void TPersistManager::SaveTemplateThumbnail(album::TPage& page, const fs::path& 
   fs::create_directories(thumbs);
   const bool bmp = platform::SameNameNoCase(thumbExtension, ".BMP");
   const fs::path file = thumbs / (baseName + (bmp ? ".bmp" : ".jpg"));
-  if (bmp) {
-    platform::TMemoryStream bytes;
-    engine::SaveBmpToStream(bytes, *thumbnail);
-    platform::SafeSaveFile(file, std::string_view(reinterpret_cast<const char*>(bytes.Memory()),
-                                                  bytes.Bytes().size()));
-  } else
-    engine::SaveBitmap32ToJpegFile(*thumbnail, file, kJpegQuality);
+  if (bmp) return platform::SafeSaveFile(file, SignedBmp(*thumbnail));
+  engine::SaveBitmap32ToJpegFile(*thumbnail, file, kJpegQuality);
   foundation::AppendTextToFile(file, foundation::PictureSignatureMarker());
 }
 

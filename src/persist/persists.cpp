@@ -307,9 +307,11 @@ void TPersists::AssignFormaShape(IPersistWriter& writer, IPersistReader& reader)
   writer.SetPenColor(reader.GetPenColor());
   writer.SetPenWidth(reader.GetPenWidth());
   writer.SetFormaRotate(reader.GetFormaRotate());
+  // The shape finds its metafile itself (the metafiles folder, then the project store), so the
+  // name travels as stored.
   const std::string name = reader.GetFormaFile();
   try {
-    writer.SetFormaFile(MapResourceFile(name));
+    writer.SetFormaFile(name);
   } catch (const std::exception& failure) {
     if (!Forgiven()) throw EPersistError(failure.what() + (": #1" + name));
     writer.SetFormaFile("");

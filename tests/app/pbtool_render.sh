@@ -44,3 +44,21 @@ if "$pbtool" render "$work/page.xml" 2 "$work/page.png" --orientation 4 2>"$work
 grep -q "the orientation is 0, 1, 2 or 3" "$work/err"
 if "$pbtool" render "$work/group.xml" 2 "$work/page.png" --flip 2>"$work/err"; then exit 1; fi
 grep -q "apply to pages only" "$work/err"
+# An album photo frame, as the album saves its shape, paints its picture from an album of its
+# own: a 2 x 2 red BMP fills the frame opaque. A class that neither the engine nor the album
+# knows is refused.
+printf 'BM\x46\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x02\x00\x00\x00\x02\x00\x00\x00\x01\x00\x18\x00\x00\x00\x00\x00\x10\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00' >"$work/red.bmp"
+printf '\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff\x00\x00\x00\xff\x00' >>"$work/red.bmp"
+cat >"$work/frame.xml" <<XML
+<?xml version="1.0"?>
+<shape><ClassName>TBitmapShape</ClassName><DocWidth>4</DocWidth><DocHeight>2</DocHeight>
+<filename>$work/red.bmp</filename></shape>
+XML
+"$pbtool" render "$work/frame.xml" 4 "$work/frame.png" >"$work/log"
+grep -q "frame.png: 16 x 8 (TBitmapShape)" "$work/log"
+"$pbtool" image encode "$work/frame.png" "$work/frame.bmp" >/dev/null
+[ "$(od -An -tx1 -j 54 -N 4 "$work/frame.bmp" | tr -d ' \n')" = "0000ffff" ]
+sed 's/TBitmapShape/TNoSuchShape/' "$work/frame.xml" >"$work/unknown.xml"
+if "$pbtool" render "$work/unknown.xml" 4 "$work/unknown.png" 2>"$work/err"; then exit 1; fi
+grep -q 'unknown shape class "TNoSuchShape"' "$work/err"
+test ! -e "$work/unknown.png"

@@ -144,5 +144,19 @@ TEST_F(TemplatePackage, PackNeedsAnExistingFolderAndReadiness) {
   EXPECT_NE(std::find(names.begin(), names.end(), "info.txt"), names.end());
 }
 
+// The installation's resource folders are found whatever case they are spelt in; a missing one
+// is named in its canonical case.
+TEST_F(TemplatePackage, ResourceFoldersAreFoundWithoutRegardToCase) {
+  const fs::path resources = dir_.path() / "recursos";
+  for (const char* folder : {"metafiles", "Masks", "FRAMES", "cliparts"})
+    fs::create_directories(resources / folder);
+  TNVT::SetResourcesDir(resources);
+  EXPECT_EQ(TNVT::GetMetafilesDir(), resources / "metafiles" / "");
+  EXPECT_EQ(TNVT::GetMasksDir(), resources / "Masks" / "");
+  EXPECT_EQ(TNVT::GetFramesDir(), resources / "FRAMES" / "");
+  EXPECT_EQ(TNVT::GetClipartsDir(), resources / "cliparts" / "");
+  EXPECT_EQ(TNVT::GetMasks2Dir(), resources / "MASKS2" / "");
+}
+
 }  // namespace
 }  // namespace packages

@@ -158,15 +158,19 @@ TEST_F(PersistManagerTemplates, AnUnreadableTemplateRaisesTheUnzipError) {
   EXPECT_FALSE(Document().GetPage(2)->ApplyingTemplate());
 }
 
+// Both kinds of thumbnail: a JPEG, or a bitmap written whole with its signature.
 TEST_F(PersistManagerTemplates, EachFailedWriteOfATemplateSaveLeavesTheOldTemplate) {
   SaveSpreadTemplate();
-  persisttest::ExpectEachFailedWriteKeepsTheOldFile(
-      Template(),
-      [&] {
-        Manager.SaveTemplate(*Document().GetPage(2), Template(), false, false, true, false, ".jpg",
-                             true, kImageExtensions);
-      },
-      [&](const fs::path&) { return fs::exists(Unpacked() / "template.def"); });
+  for (const char* thumbExtension : {".jpg", ".BMP"}) {
+    SCOPED_TRACE(thumbExtension);
+    persisttest::ExpectEachFailedWriteKeepsTheOldFile(
+        Template(),
+        [&] {
+          Manager.SaveTemplate(*Document().GetPage(2), Template(), false, false, true, false,
+                               thumbExtension, true, kImageExtensions);
+        },
+        [&](const fs::path&) { return fs::exists(Unpacked() / "template.def"); });
+  }
 }
 
 TEST_F(PersistManagerTemplates, AnOpenedTemplatePackageIsKeptUntilItsIdChanges) {

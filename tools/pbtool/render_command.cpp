@@ -1,7 +1,8 @@
-// Renders the shape tree of an XML file (its root element is the shape, as the engine saves it) at
-// SCALE pixels per millimetre; the picture covers the shape's bounds with its curbs. An .emf or
-// .wmf file renders as a metafile shape sized at 150 dpi. A page (TdtpPage) is output whole, as a
-// printer gets it: the paper without curbs, rendered in bands, turned, mirrored and flipped.
+// Renders the shape tree of an XML file (its root element is the shape, as the engine or the album
+// saves it; a class neither knows is refused) at SCALE pixels per millimetre; the picture covers
+// the shape's bounds with its curbs. An .emf or .wmf file renders as a metafile shape sized at 150
+// dpi. A page (TdtpPage) is output whole, as a printer gets it: the paper without curbs, rendered
+// in bands, turned, mirrored and flipped.
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -11,12 +12,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "album/album_init.h"
+#include "album/document/document.h"
+#include "album/document/page.h"
 #include "commands.h"
 #include "engine/document/bitmap32_page_canvas.h"
 #include "engine/document/dtp_document.h"
 #include "engine/document/dtp_page.h"
 #include "engine/document/page_output.h"
-#include "engine/effects/effect_class_registry.h"
 #include "engine/metafile/dtp_exposed_metafile.h"
 #include "engine/pixels/round_int.h"
 #include "engine/raster/png_helpers.h"
@@ -103,7 +106,12 @@ std::unique_ptr<engine::TdtpShape> LoadShape(const std::string& input) {
   }
   pugi::xml_document document;
   engine::LoadXmlFromString(document, ReadText(input));
-  return engine::TdtpShape::CreateFromXml(document.document_element());
+  const pugi::xml_node root = document.document_element();
+  // The engine would stand in its base class, which draws nothing.
+  const std::string className = engine::ReadString(root, "ClassName", "");
+  if (engine::FindShapeClass(className).ClassName != className)
+    throw std::runtime_error("render: unknown shape class \"" + className + "\"");
+  return engine::TdtpShape::CreateFromXml(root);
 }
 
 void CheckPictureSize(double width, double height, const char* empty) {
@@ -139,8 +147,8 @@ void RenderPage(engine::TdtpPage& page, const TRenderOptions& options) {
               target.Height(), page.ClassName(), options.page.Orientation);
 }
 
-// What a shape needs of a document to render as on an album page: the document's fonts, from
-// which text and metafile text take their faces.
+// What a page needs of a document to render: the document's fonts, from which text and
+// metafile text take their faces.
 class TRenderDocument {
  public:
   explicit TRenderDocument(engine::TdtpShape& shape) : FShape(shape) {
@@ -155,16 +163,30 @@ class TRenderDocument {
   engine::TdtpShape& FShape;
 };
 
+// Any other shape renders as on an album page, its fonts, pictures and the settings its effects
+// read all the album's: it goes onto a page of an album of its own, where its coordinates stay
+// as they are.
+engine::TdtpShape& OnAlbumPage(album::TDocument& album, std::unique_ptr<engine::TdtpShape> shape) {
+  album::TPage& page = *album.GetPage(album.AddPage(std::make_unique<album::TPage>()));
+  engine::TdtpShape& placed = *shape;
+  page.AddShape(std::move(shape));
+  return placed;
+}
+
 void Render(const TInvocation& call) {
   const TRenderOptions options = Parse(call);
-  engine::InitShapeClasses();
-  engine::InitEffectClasses();
-  std::unique_ptr<engine::TdtpShape> shape =
+  // The album's shapes and effects besides the engine's.
+  album::InitAlbum();
+  std::unique_ptr<engine::TdtpShape> loaded =
       OpenNamed(options.input, [&] { return LoadShape(options.input); });
-  const TRenderDocument document(*shape);
-  if (auto* page = dynamic_cast<engine::TdtpPage*>(shape.get())) return RenderPage(*page, options);
+  if (auto* page = dynamic_cast<engine::TdtpPage*>(loaded.get())) {
+    const TRenderDocument document(*page);
+    return RenderPage(*page, options);
+  }
   if (options.pageOptions)
     throw UsageError("--orientation, --mirror and --flip apply to pages only");
+  album::TDocument album;
+  engine::TdtpShape* shape = &OnAlbumPage(album, std::move(loaded));
 
   const platform::TFloatRect view = shape->GetBounds(true);
   const double width = std::ceil(static_cast<double>(view.Width()) * options.scale);
@@ -190,7 +212,7 @@ void Render(const TInvocation& call) {
 const TCommandGroup& RenderGroup() {
   static const TCommandGroup group{
       "render",
-      "render a shape tree given as engine XML at a scale into a PNG picture",
+      "render a shape tree given as engine or album XML at a scale into a PNG picture",
       false,
       {{"",
         "SHAPE.xml|PICTURE.emf|PICTURE.wmf SCALE OUT.png",

@@ -20,11 +20,13 @@ void Tmascara::SetMaskFile(const std::string& name) {
   ResampleToLongSide(*FMask, kMaskLongSide);
 }
 
+// The picture at the path given (see MaskPicturePath), read from the project store when the
+// file is missing or empty.
 void Tmascara::Load(const std::string& name) {
   if (name.empty()) throw EAlbumError("TMascara.Load(')/" + FrameFileName());
   const TDocument* album = Album();
-  if (!album) return;  // read once the effect is on a shape of an album
-  ReadMaskPicture(album, PictureInFolder(album->GetWorkDir(), name), *FMask);
+  if (!album) return ReadMaskPicture(nullptr, name, *FMask);
+  ReadMaskPicture(album, MaskPicturePath(album->GetWorkDir(), name), *FMask);
 }
 
 void Tmascara::ChangeFolder(const std::filesystem::path& folder) {

@@ -19,9 +19,9 @@ class Tmascara : public TEffect {
   const char* ClassName() const override { return kClassName; }
   bool IsMask() const override { return true; }
   bool MustOperate(const engine::TdtpPaintInfo& /*info*/) const override { return Active(); }
-  // Reads the picture unless the name is the one it has. The file is the name's file-name part
-  // in the album's working folder (or the project store); an empty name raises
-  // "TMascara.Load(')/" and the frame's file name.
+  // Reads the picture unless the name is the one it has: the file at the path given, kept in the
+  // album's working folder or the installation's masks and frames (MaskPicturePath), or from the
+  // project store; an empty name raises "TMascara.Load(')/" and the frame's file name.
   void SetMaskFile(const std::string& name) override;
   // The name takes the folder, keeping its file-name part.
   void ChangeFolder(const std::filesystem::path& folder) override;

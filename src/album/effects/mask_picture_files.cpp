@@ -8,9 +8,11 @@
 #include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
+#include "album/document/work_folder_path.h"
 #include "engine/raster/jng_image.h"
 #include "engine/raster/mng_image.h"
 #include "engine/raster/png_helpers.h"
+#include "packages/template_package.h"
 #include "platform/file_stream.h"
 #include "platform/name_case.h"
 
@@ -56,6 +58,19 @@ std::filesystem::path PictureInFolder(const std::filesystem::path& folder,
   const std::string name = FileNamePart(storedName);
   const std::optional<std::filesystem::path> found = platform::FindFileNoCase(folder, name);
   return found ? *found : folder / name;
+}
+
+std::filesystem::path MaskPicturePath(const std::filesystem::path& workFolder,
+                                      std::string_view name) {
+  if (const std::optional<std::filesystem::path> inside = PathInWorkFolder(workFolder, name))
+    return PictureInFolder(inside->parent_path(), name);
+  if (std::filesystem::path(std::string(name)).is_absolute())
+    for (const std::filesystem::path& folder :
+         {packages::TNVT::GetMasksDir(), packages::TNVT::GetMasks2Dir(),
+          packages::TNVT::GetFramesDir()})
+      if (const std::optional<std::filesystem::path> inside = PathInWorkFolder(folder, name))
+        return PictureInFolder(inside->parent_path(), name);
+  return PictureInFolder(workFolder, name);
 }
 
 bool HasPngExtension(const std::filesystem::path& file) { return UpperExtension(file) == ".PNG"; }

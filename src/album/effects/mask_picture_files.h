@@ -16,6 +16,12 @@ class TDocument;
 // file.
 std::filesystem::path PictureInFolder(const std::filesystem::path& folder,
                                       std::string_view storedName);
+// Where a mask effect's picture is: a path into the working folder (or a name relative to it)
+// or into the installation's masks and frames folders as it is; any other name, which a
+// definition may point anywhere, as its file name in the working folder (matched without regard
+// to case in its folder).
+std::filesystem::path MaskPicturePath(const std::filesystem::path& workFolder,
+                                      std::string_view name);
 // A PNG for the extension ".PNG" (any case), else a JNG; through the album's store rule when
 // there is an album. Raises for a picture past kMaxMaskSide on a side.
 void ReadMaskPicture(const TDocument* album, const std::filesystem::path& file,

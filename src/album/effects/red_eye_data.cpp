@@ -5,7 +5,7 @@
 namespace album {
 
 const std::vector<std::string>& TRedEyeData::Names() const {
-  static const std::vector<std::string> names = {"RedEyeStr"};
+  static const std::vector<std::string> names = {kRegionsName};
   return names;
 }
 
@@ -20,7 +20,7 @@ bool TRedEyeData::Equals(const TFXData& other) const {
 
 const std::vector<TFXProperty>& TRedEyeData::Properties() const {
   static const std::vector<TFXProperty> properties = {
-      FXProperty("RedEyeStr", &TRedEyeData::RedEyeStr, &TRedEyeData::SetRedEyeStr)};
+      FXProperty(kRegionsName, &TRedEyeData::RedEyeStr, &TRedEyeData::SetRedEyeStr)};
   return properties;
 }
 

@@ -11,6 +11,9 @@ namespace album {
 // its regions (an album being read starts from none).
 class TRedEyeData : public TFXDataOf<TRedEyeData> {
  public:
+  // The parameter's saved name.
+  static constexpr const char* kRegionsName = "RedEyeStr";
+
   TRedEyeData() = default;
 
   const std::vector<std::string>& Names() const override;

@@ -35,12 +35,21 @@ void SetAlpha(TBitmapShape& frame, const char* entry, int active, const std::str
   frame.Changed();
 }
 
+// The mask reads its picture once it is on the frame, where it finds the album's folders and
+// store; a picture that cannot be read takes the mask off again.
 template <class T>
 void AddMask(TBitmapShape& frame, const std::string& maskFile) {
   if (maskFile.empty()) return;
-  auto mask = std::make_unique<T>();
-  mask->SetMaskFile(maskFile);
-  TEffectsManager::AddEffectToShape(frame, std::move(mask));
+  auto added = std::make_unique<T>();
+  T& mask = *added;
+  const int index = TEffectsManager::AddEffectToShape(frame, std::move(added));
+  try {
+    mask.SetMaskFile(maskFile);
+  } catch (...) {
+    frame.DeleteEffect(index);
+    throw;
+  }
+  frame.Refresh();
 }
 
 bool IsOneOf(const engine::TdtpEffect& effect, std::initializer_list<const char*> names) {

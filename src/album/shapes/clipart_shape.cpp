@@ -10,12 +10,12 @@
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
 #include "album/document/undo_copy.h"
+#include "album/document/work_folder_path.h"
 #include "album/effects/effects_manager.h"
 #include "album/effects/void_ima.h"
 #include "album/shapes/natural_size.h"
 #include "engine/resources/resource_access.h"
 #include "engine/storage/xml_values.h"
-#include "platform/contained_path.h"
 #include "platform/kernels.h"
 #include "platform/memory_stream.h"
 #include "platform/resamplers.h"
@@ -136,18 +136,8 @@ void TClipartShape::DrawPicture(platform::TBitmap32& target) {
 }
 
 std::optional<fs::path> TClipartShape::WorkFolderTarget(const std::string& fileName) const {
-  TDocument* document = Album();
-  if (!document || document->WorkFolder().empty()) return std::nullopt;
-  std::error_code error;
-  const fs::path base = fs::weakly_canonical(document->WorkFolder(), error);
-  if (error) return std::nullopt;
-  fs::path relative = fileName;
-  if (relative.is_absolute()) relative = relative.lexically_normal().lexically_relative(base);
-  try {
-    return platform::ContainedPath(base, relative.generic_string());
-  } catch (const platform::EUnsafePath&) {
-    return std::nullopt;
-  }
+  const TDocument* document = Album();
+  return document ? PathInWorkFolder(document->WorkFolder(), fileName) : std::nullopt;
 }
 
 // A path named in shape XML may point anywhere: only a file of the album's own working folder

@@ -7,6 +7,7 @@
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
 #include "album/effects/effect.h"
+#include "album/effects/mask_picture_files.h"
 #include "album/shapes/fixed_params_journal.h"
 #include "album/shapes/ishared_utility.h"
 #include "album/shapes/natural_size.h"
@@ -66,7 +67,7 @@ void TFormaShape::SetFileName(const std::string& name) {
   }
   FFileName = FileNamePart(name);
   const float width = DocWidth(), height = DocHeight();
-  LoadMetafile((packages::TNVT::GetMetafilesDir() / FFileName).string());
+  LoadMetafile(PictureInFolder(packages::TNVT::GetMetafilesDir(), FFileName).string());
   const platform::TPoint picture = PicturePixelSize();
   FPictureWidth = picture.X;
   FPictureHeight = picture.Y;

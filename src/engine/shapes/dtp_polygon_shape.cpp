@@ -7,6 +7,7 @@
 #include "engine/pixels/round_int.h"
 #include "engine/shapes/dtp_command.h"
 #include "engine/storage/xml_values.h"
+#include "platform/color.h"
 #include "platform/name_case.h"
 #include "platform/number_text.h"
 
@@ -106,9 +107,12 @@ void TdtpPolygonShape::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo
   if (IsEmpty()) return;
   if (FUseFill) {
     const auto alpha = static_cast<uint8_t>(std::clamp(FFillAlpha, 0, 255));
-    FPolygons.DrawFill(bitmap, platform::SetAlpha(platform::Color32FromColor(FFillColor), alpha));
+    // System colours (a bubble's clInfoBk) are drawn in their RGB value.
+    const platform::TColor32 fill = platform::Color32FromColor(platform::ColorToRGB(FFillColor));
+    FPolygons.DrawFill(bitmap, platform::SetAlpha(fill, alpha));
   }
-  const platform::TColor32 outline = platform::Color32FromColor(FOutlineColor);
+  const platform::TColor32 outline =
+      platform::Color32FromColor(platform::ColorToRGB(FOutlineColor));
   if (FUseOutline) {
     if (FOutlineWidth > 0)
       FPolygons.DrawOutline(bitmap, outline);

@@ -435,6 +435,9 @@ class TdtpShape {
   // The buffer's pixels outside the rectangle at scale s: left, top, and the far edges.
   platform::TRect BufferExtents(float s) const;
   void RedrawBuffer(const platform::TFloatRect& view, const TdtpPaintInfo& info);
+  // The unturned buffer, drawn at a larger scale, shrunk onto the target at this scale.
+  void DrawReusedBuffer(platform::TBitmap32& target, const platform::TFloatRect& view, bool local,
+                        float bufferScale, float scale);
   void LoadOwnValues(pugi::xml_node node);
   void LoadChildren(pugi::xml_node node);
   void ReplayChildDelete(TdtpCommand& command);

@@ -170,7 +170,9 @@ void TdtpShape::PaintBuffered(TBitmap32& target, const TFloatRect& view, bool lo
   TBitmap32& buffer = *FBuffer;
   buffer.SetMasterAlpha(static_cast<uint32_t>(std::clamp(FMasterAlpha, 0, 255)));
   buffer.SetCombineMode(platform::cmBlend);
-  const float s = FBufferScale;
+  // The scale the buffer holds, even when drawing it invalidated it again (a picture loaded
+  // while it painted).
+  const float s = reusable ? FBufferScale : info.Scale;
   const TRect e = BufferExtents(s);
   if (FDocAngle != 0) {
     buffer.SetResampler(std::make_unique<platform::TLinearResampler>());
@@ -187,7 +189,7 @@ void TdtpShape::PaintBuffered(TBitmap32& target, const TFloatRect& view, bool lo
     const TRect& clip = buffer.ClipRect();
     t.SetSrcRect({float(clip.Left), float(clip.Top), float(clip.Right), float(clip.Bottom)});
     FRotatedBuffer.Draw(target, buffer, t);
-  } else {
+  } else if (info.Scale == s) {
     double x = -e.Left;
     double y = -e.Top;
     if (!local) {
@@ -197,8 +199,31 @@ void TdtpShape::PaintBuffered(TBitmap32& target, const TFloatRect& view, bool lo
     x -= static_cast<double>(view.Left) * s;
     y -= static_cast<double>(view.Top) * s;
     target.Draw(RoundInt(x), RoundInt(y), buffer);
+  } else {
+    DrawReusedBuffer(target, view, local, s, info.Scale);
   }
   if (info.FreeBufferAfter) FreeBuffer();
+}
+
+// A buffer drawn at a larger scale is shrunk to the scale asked for: its place and size follow
+// the millimetres it covers, not its pixels.
+void TdtpShape::DrawReusedBuffer(TBitmap32& target, const TFloatRect& view, bool local,
+                                 float bufferScale, float scale) {
+  TBitmap32& buffer = *FBuffer;
+  const double s = bufferScale;
+  const TRect e = BufferExtents(bufferScale);
+  double left = -e.Left / s - view.Left;
+  double top = -e.Top / s - view.Top;
+  if (!local) {
+    left += FDocLeft;
+    top += FDocTop;
+  }
+  const double width = buffer.Width() / s;
+  const double height = buffer.Height() / s;
+  const TRect place{RoundInt(left * scale), RoundInt(top * scale), RoundInt((left + width) * scale),
+                    RoundInt((top + height) * scale)};
+  buffer.SetResampler(std::make_unique<platform::TLinearResampler>());
+  target.Draw(place, buffer.BoundsRect(), buffer);
 }
 
 std::unique_ptr<TBitmap32> TdtpShape::CreateBitmap32(int width, int height, int border,

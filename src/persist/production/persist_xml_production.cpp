@@ -4,6 +4,7 @@
 
 #include "album/document/document.h"
 #include "album/effects/red_eye.h"
+#include "album/effects/red_eye_data.h"
 #include "album/effects/stretch_histogram_effect.h"
 #include "foundation/util/folder_helpers.h"
 #include "foundation/util/util.h"
@@ -13,14 +14,13 @@
 #include "persist/production/production_image_queue.h"
 #include "persist/xml_nodes.h"
 #include "platform/delphi_math.h"
+#include "platform/name_case.h"
 
 namespace persist {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace definition_text;
-
-constexpr const char* kRedEyeRegionsParam = "value";
 
 // "True" or "-1": the forms a flag of the definition takes when set.
 bool IsSetFlag(const std::string& text) { return text == "-1" || text == "True"; }
@@ -260,11 +260,13 @@ bool TPersistXMLProduction::HasPreEffect(const char* className) {
   return false;
 }
 
-// Called right after HasEffect found the red-eye effect, whose parameters are current.
+// Called right after HasEffect found the red-eye effect, whose parameters are current; the
+// regions are the parameter the album saves them under.
 std::string TPersistXMLProduction::RedEyeRegions() {
+  constexpr const char* kRegions = album::TRedEyeData::kRegionsName;
   for (bool more = SourceReader->FirstEffectParam(); more; more = SourceReader->NextEffectParam())
-    if (SourceReader->GetEffectParamName() == kRedEyeRegionsParam)
-      return SourceReader->GetEffectParamValue(kRedEyeRegionsParam);
+    if (platform::SameNameNoCase(SourceReader->GetEffectParamName(), kRegions))
+      return SourceReader->GetEffectParamValue(kRegions);
   return {};
 }
 

@@ -113,6 +113,32 @@ TEST_F(MaskEffects, TheSameNameIsReadOnceAndStoredFoldersAreDropped) {
   mask.SetShape(nullptr);
 }
 
+// A definition names its masks by full paths, which may point anywhere: only the album's own
+// folders and the installation's masks and frames are read as named; elsewhere the working
+// folder's picture of that name stands in.
+TEST_F(MaskEffects, AFullPathIsReadOnlyInTheAlbumsFoldersAndTheInstallations) {
+  struct TCase {
+    fs::path Folder;
+    int ExpectedWidth;
+  };
+  const platform::TBitmap32 portrait = albumtest::Filled(4, 8, kBlack);
+  Save(WorkFolder(), "m.png", albumtest::Filled(8, 4, kBlack));
+  fs::create_directories(dir_ / "resources" / "masks");
+  fs::create_directories(dir_ / "resources" / "frames");
+  const std::vector<TCase> cases = {{WorkFolder() / "ima_src", 400},
+                                    {packages::TNVT::GetMasksDir(), 400},
+                                    {packages::TNVT::GetFramesDir(), 400},
+                                    {dir_ / "elsewhere", 800}};
+  TBitmapShape& frame = PhotoFrame();
+  for (const TCase& c : cases) {
+    TMskForma mask;
+    mask.SetShape(&frame);
+    mask.SetMaskFile(Save(c.Folder, "m.png", portrait).string());
+    EXPECT_EQ(mask.MaskPicture().Width(), c.ExpectedWidth) << c.Folder;
+    mask.SetShape(nullptr);
+  }
+}
+
 // A project store that hands out one picture and remembers what was asked of it.
 class TOnePictureStore : public foundation::IPhotoStore {
  public:

@@ -25,6 +25,9 @@ class ShapeMenuTest : public editortest::FrameCommandTest {
     }
   }
 
+  // The shape mask is given its picture's path.
+  std::string MaskFile() const { return (packages::TNVT::GetMasksDir() / mask).string(); }
+
   album::TBitmapShape& frame;
   const std::string mask = "mask.png";
 };
@@ -77,7 +80,7 @@ TEST_F(ShapeMenuTest, OnlyActiveFramesAndRemovableMasksAreOffered) {
     if (c.FrameActive >= 0) shape.SetAlphaFrame(c.FrameActive, mask);
     if (c.MaskActive >= 0) shape.SetAlphaMask(c.MaskActive, mask);
     if (c.ShapeMask >= 0) {
-      shape.AddMskForma(mask);
+      shape.AddMskForma(MaskFile());
       shape.FindEffect<album::TMskForma>()->SetNoPerm(c.ShapeMask == 1);
     }
     shape.SetVirtualImage(c.Virtual);
@@ -100,7 +103,7 @@ TEST_F(ShapeMenuTest, RemovingTheFrameIsOneNamedStep) {
 
 TEST_F(ShapeMenuTest, TheAlphaMaskGoesBeforeTheShapeMask) {
   frame.SetAlphaMask(1, mask);
-  frame.AddMskForma(mask);
+  frame.AddMskForma(MaskFile());
   frame.FindEffect<album::TMskForma>()->SetNoPerm(true);
   Document().ClearUndo();
   TShapeMenu::RemoveMask(frame);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <stdexcept>
@@ -148,6 +149,56 @@ TEST(ShapeRender, ZoomingInRedrawsAndZoomingOutReusesUnlessExact) {
   once.FreeBufferAfter = true;
   shape->PaintTo(target, {0, 0, 50, 50}, false, once);
   EXPECT_FALSE(shape->IsBuffered());
+}
+
+// The shape's rectangle in the target: the pixels that are not white.
+TFloatRect Covered(const TBitmap32& target) {
+  TFloatRect covered{1e9f, 1e9f, -1, -1};
+  for (int y = 0; y < target.Height(); ++y)
+    for (int x = 0; x < target.Width(); ++x)
+      if (target.Pixel(x, y) != platform::clWhite32)
+        covered = {std::min(covered.Left, float(x)), std::min(covered.Top, float(y)),
+                   std::max(covered.Right, float(x + 1)), std::max(covered.Bottom, float(y + 1))};
+  return covered;
+}
+
+// A buffer drawn for a larger zoom is shrunk to the scale asked for: the shape keeps its place
+// and size, as a fresh rendering at that scale shows it.
+TEST(ShapeRender, ABufferReusedAtASmallerScaleKeepsThePlaceAndSize) {
+  auto shape = MakeFill(5, 4, 10, 6);
+  shape->SetMasterAlpha(200);
+  TBitmap32 zoomed = White(200, 200);
+  shape->PaintTo(zoomed, {0, 0, 50, 50}, false, InfoAt(4));
+  TBitmap32 reused = White(100, 100);
+  shape->PaintTo(reused, {0, 0, 50, 50}, false, InfoAt(2));
+  EXPECT_EQ(shape->paints, 1) << "reused, not redrawn";
+  const TFloatRect place = Covered(reused);
+  EXPECT_EQ(place.Left, 10);
+  EXPECT_EQ(place.Top, 8);
+  EXPECT_EQ(place.Right, 30);
+  EXPECT_EQ(place.Bottom, 20);
+  EXPECT_TRUE(Near(reused.Pixel(20, 14), 255, 55, 55, 2));
+}
+
+// A shape whose drawing invalidates its own buffer (a picture loaded while it paints) is still
+// drawn at the scale it was just drawn at.
+TEST(ShapeRender, ABufferInvalidatedWhileDrawnIsPlacedAtItsOwnScale) {
+  struct LoadingFill : FillShape {
+    void PaintDIB(TBitmap32& bitmap, const TdtpPaintInfo& info) override {
+      FillShape::PaintDIB(bitmap, info);
+      ClearCache();
+    }
+  };
+  LoadingFill shape;
+  shape.SetDocBounds(5, 4, 10, 6);
+  shape.SetMasterAlpha(200);
+  TBitmap32 target = White(100, 100);
+  shape.PaintTo(target, {0, 0, 50, 50}, false, InfoAt(2));
+  const TFloatRect place = Covered(target);
+  EXPECT_EQ(place.Left, 10);
+  EXPECT_EQ(place.Top, 8);
+  EXPECT_EQ(place.Right, 30);
+  EXPECT_EQ(place.Bottom, 20);
 }
 
 TEST(ShapeRender, OnlyARedrawShowsTheBusyCursor) {

@@ -373,7 +373,7 @@ TEST_F(ProductionExport, TakesStoredPicturesAndKeepsResourcesOfVersionTwo) {
 }
 
 // Red eyes and automatic levels need the pixels, so they take the decoding path even where the
-// crop could be lossless.
+// crop could be lossless. The regions are the parameter the album saves them under.
 TEST_F(ProductionExport, CorrectionsAreAppliedToThePixels) {
   TRgbImage dull = Gradient();
   for (size_t i = 0; i < dull.Pixels.size(); ++i)
@@ -384,7 +384,7 @@ TEST_F(ProductionExport, CorrectionsAreAppliedToThePixels) {
   levels.Effects = "<preefecte nom=\"Auto\" clase=\"TStretchHistogramEffect\"/>";
   TDefinitionFrame eyes("eyes.jpg", 1.5f, 0.2f, 0.1f);
   eyes.Effects =
-      "<efecte nom=\"Ojos\" clase=\"TRedEye\"><param name=\"value\" "
+      "<efecte nom=\"redeye\" clase=\"TRedEye\"><param name=\"RedEyeStr\" "
       "value=\"0.000#0.000#1.000#1.000#0#0@\"/></efecte>";
   Write({AlbumPage({levels, eyes})});
   ASSERT_TRUE(Export(true).Success);

@@ -143,7 +143,8 @@ TEST_F(DropKinds, AClipartThatCannotBeImportedIsToldAndItsShapeStillLands) {
 
 TEST_F(DropKinds, AMaskReplacesTheFramesShapeMask) {
   album::TBitmapShape& frame = Frame(200, "viejo.jpg");
-  frame.AddMskForma(Picture("corazon.png").string());
+  // A definition's shape mask lies among the installation's masks.
+  frame.AddMskForma(Picture("corazon.png", 40, 30, packages::TNVT::GetMasksDir()).string());
   ASSERT_NE(frame.FindEffectByName(album::TMskForma::kClassName), nullptr);
   auto viewer = Viewer<TDOFXMascara>(Picture("ovalo.png", 40, 30, packages::TNVT::GetMasksDir()));
   Drop(*viewer, 250, 50);
