@@ -6,8 +6,7 @@ namespace persist {
 
 namespace fs = std::filesystem;
 
-TProductionImageQueue::TProductionImageQueue(unsigned workers)
-    : FWorkerCount(std::max(1u, workers)) {}
+TProductionImageQueue::TProductionImageQueue(unsigned workers) : FWorkers(workers) {}
 
 TProductionImageQueue::~TProductionImageQueue() { Cancel(); }
 
@@ -16,8 +15,8 @@ void TProductionImageQueue::Add(TProductionImageJob job, fs::path output) {
 }
 
 void TProductionImageQueue::Start() {
-  const size_t count = std::min<size_t>(FWorkerCount, FEntries.size());
-  for (size_t i = 0; i < count; ++i) FWorkers.emplace_back([this] { Work(); });
+  const size_t count = std::min<size_t>(FWorkers.WorkerCount(), FEntries.size());
+  for (size_t i = 0; i < count; ++i) FWorkers.Post([this] { Work(); });
 }
 
 bool TProductionImageQueue::NextIs(const TProductionImageJob& job, const fs::path& output) const {
@@ -41,8 +40,7 @@ void TProductionImageQueue::Cancel() {
     std::lock_guard lock(FMutex);
     FStopping = true;
   }
-  for (std::thread& worker : FWorkers) worker.join();
-  FWorkers.clear();
+  FWorkers.Wait();
   std::error_code ignored;
   for (size_t i = FNextToTake; i < FEntries.size(); ++i)
     if (FEntries[i].Named) fs::remove(FEntries[i].Output, ignored);

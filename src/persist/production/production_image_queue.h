@@ -7,9 +7,9 @@
 #include <functional>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
+#include "foundation/util/worker_pool.h"
 #include "persist/production/production_image.h"
 
 namespace persist {
@@ -25,7 +25,7 @@ namespace persist {
 //   if (queue.NextIs(job, folder / "0.jpg")) result = queue.TakeNext(takeName);
 class TProductionImageQueue {
  public:
-  explicit TProductionImageQueue(unsigned workers = std::thread::hardware_concurrency());
+  explicit TProductionImageQueue(unsigned workers = foundation::TWorkerPool::CoreCount());
   ~TProductionImageQueue();
   TProductionImageQueue(const TProductionImageQueue&) = delete;
   TProductionImageQueue& operator=(const TProductionImageQueue&) = delete;
@@ -55,14 +55,13 @@ class TProductionImageQueue {
   std::optional<size_t> Claim();
   void Finish(size_t index, const TProductionImage::TResult& result, std::exception_ptr failure);
 
-  const unsigned FWorkerCount;
   std::vector<TEntry> FEntries;
-  std::vector<std::thread> FWorkers;
   mutable std::mutex FMutex;
   std::condition_variable FDone;
   size_t FNextToMake = 0;
   size_t FNextToTake = 0;
   bool FStopping = false;
+  foundation::TWorkerPool FWorkers;  // last: its workers go before what they use
 };
 
 }  // namespace persist

@@ -53,6 +53,20 @@ void TFrameEntradaSingle::EndLoad() {
   FBox.Invalidate({});
 }
 
+std::vector<TThumbnailViewer*> TFrameEntradaSingle::ViewersToDecode() {
+  std::vector<TThumbnailViewer*> onScreen;
+  std::vector<TThumbnailViewer*> nextPage;
+  for (const auto& viewer : GetViewers()) {
+    if (!viewer->Visible() || !viewer->NeedsDecode()) continue;
+    if (FBox.Shows(viewer->BoundsRect()))
+      onScreen.push_back(viewer.get());
+    else if (FBox.ShowsNextPage(viewer->BoundsRect()))
+      nextPage.push_back(viewer.get());
+  }
+  onScreen.insert(onScreen.end(), nextPage.begin(), nextPage.end());
+  return onScreen;
+}
+
 void TFrameEntradaSingle::Announce(TThumbnailViewer& viewer) {
   if (OnViewerAnnounced) OnViewerAnnounced(viewer);
   if (OnViewerAnnounced2) OnViewerAnnounced2(viewer);

@@ -61,6 +61,9 @@ class TFrameEntradaSingle {
   void AddViewer(std::unique_ptr<TThumbnailViewer> viewer) { FEntry.AddViewer(std::move(viewer)); }
   void RemoveViewer(const TThumbnailViewer& viewer) { FEntry.RemoveViewer(viewer); }
   TViewerList& GetViewers() { return FEntry.GetViewers(); }
+  // The shown viewers whose pictures are wanted now, in list order: those on screen, then those
+  // of the next page down.
+  std::vector<TThumbnailViewer*> ViewersToDecode();
   int GetViewerCount() { return static_cast<int>(GetViewers().size()); }
   void SetSelectable(bool selectable) { FEntry.SetSelectable(selectable); }
   void SetColumnCount(int count) { FEntry.SetColumnCount(count); }

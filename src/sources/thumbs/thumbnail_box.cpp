@@ -7,9 +7,21 @@ void TThumbnailBox::SetClientSize(int width, int height) {
   FHeight = height;
 }
 
+namespace {
+
+// Whether a cell, top at top relative to the window's top, meets a window of that height.
+bool Meets(const platform::TRect& cell, int top, int height) {
+  return top + (cell.Bottom - cell.Top) > 0 && top < height;
+}
+
+}  // namespace
+
 bool TThumbnailBox::Shows(const platform::TRect& cell) const {
-  const int top = cell.Top - FScrollY;
-  return top + (cell.Bottom - cell.Top) > 0 && top < FHeight;
+  return Meets(cell, cell.Top - FScrollY, FHeight);
+}
+
+bool TThumbnailBox::ShowsNextPage(const platform::TRect& cell) const {
+  return Meets(cell, cell.Top - FScrollY - FHeight, FHeight);
 }
 
 void TThumbnailBox::Invalidate(const platform::TRect& cell) const {

@@ -22,6 +22,8 @@ class TThumbnailBox {
 
   // Whether a cell in content coordinates lies in the visible rows.
   bool Shows(const platform::TRect& cell) const;
+  // Whether it lies in the page of rows below them, which a scroll shows next.
+  bool ShowsNextPage(const platform::TRect& cell) const;
   // The view repaints that cell (content coordinates); the layout changed when the rect is
   // empty.
   void Invalidate(const platform::TRect& cell) const;

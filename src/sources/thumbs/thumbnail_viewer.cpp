@@ -55,6 +55,7 @@ void TThumbnailViewer::AssignFile(const std::string& fileName) {
   FSourceHeight = -1;
   SetFileName(fileName);
   FDecoded.reset();
+  FTicket.reset();
   DropComposed();
 }
 
@@ -72,13 +73,27 @@ std::string TThumbnailViewer::CaptionText() const {
 }
 
 const TBitmap32& TThumbnailViewer::Paint() {
-  if (!FDecoded) Decode();
+  if (!FDecoded) Accept(TThumbnailDecoder::Decode(FFileName, FOptions.Tint, FOptions.TintColor));
+  return PaintDecoded();
+}
+
+const TBitmap32& TThumbnailViewer::PaintDecoded() {
   if (!FComposed || FComposed->Width() != FWidth || FComposed->Height() != FHeight) Compose();
   return *FComposed;
 }
 
-void TThumbnailViewer::Decode() {
-  TThumbnailDecode decode = TThumbnailDecoder::Decode(FFileName, FOptions.Tint, FOptions.TintColor);
+TThumbnailRequest TThumbnailViewer::DecodeRequest() {
+  if (!FTicket) FTicket = std::make_shared<TThumbnailTicket>(TThumbnailTicket{this});
+  return {FFileName, FOptions.Tint, FOptions.TintColor, FTicket};
+}
+
+void TThumbnailViewer::TakeDecode(TThumbnailDecode decode) {
+  Accept(std::move(decode));
+  Repaint();
+}
+
+void TThumbnailViewer::Accept(TThumbnailDecode decode) {
+  FTicket.reset();
   if (decode.Unreadable) {
     FSourceWidth = 0;
     FSourceHeight = 0;
@@ -94,6 +109,7 @@ void TThumbnailViewer::Decode() {
     std::swap(FSourceWidth, FSourceHeight);
   }
   FDecoded->SetResampler(std::make_unique<platform::TLinearResampler>());
+  DropComposed();
 }
 
 void TThumbnailViewer::Compose() {
@@ -224,6 +240,7 @@ void TThumbnailViewer::AssignTo(TThumbnailViewer& other) const {
   other.SetFileName(FFileName);
   other.SetSelected(FSelected);
   other.FDecoded.reset();
+  other.FTicket.reset();
   other.DropComposed();
 }
 

@@ -8,11 +8,29 @@
 #include "platform/bitmap32.h"
 #include "platform/date_time.h"
 #include "platform/geometry.h"
+#include "sources/thumbs/thumbnail_decoder.h"
 #include "sources/thumbs/viewer_options.h"
 
 namespace sources {
 
 class TThumbnailBox;
+class TThumbnailViewer;
+
+// A decode of a viewer's file that may run elsewhere: what to decode, and a ticket that lives as
+// long as the viewer shows that file without its picture. The picture is handed to the viewer
+// on the main thread only while the ticket lives; the ticket itself is touched by the main
+// thread alone.
+struct TThumbnailTicket {
+  TThumbnailViewer* Viewer = nullptr;
+  bool Queued = false;  // a decode is asked for or running
+};
+
+struct TThumbnailRequest {
+  std::string FileName;
+  bool Tint = false;
+  platform::TColor32 TintColor = 0;
+  std::weak_ptr<TThumbnailTicket> Ticket;
+};
 
 // Raised when a caption cannot be stored.
 class ECaptionError : public std::runtime_error {
@@ -21,9 +39,9 @@ class ECaptionError : public std::runtime_error {
 };
 
 // One file shown as a thumbnail cell. A model object: the browser's view draws the cells of the
-// visible viewers. The picture is decoded on the first paint into a copy whose longer side is
-// 200 pixels and the cell composed from it is cached until what it shows changes, so thousands
-// of hidden viewers cost no decoding and a repaint is a copy.
+// visible viewers. The picture is decoded into a copy whose longer side is 200 pixels, on the
+// first paint or elsewhere (TakeDecode), and the cell composed from it is cached until what it
+// shows changes, so thousands of hidden viewers cost no decoding and a repaint is a copy.
 class TThumbnailViewer {
  public:
   static constexpr int CellWidth() { return 110; }
@@ -60,6 +78,16 @@ class TThumbnailViewer {
 
   // The cell as it shows now: decodes on the first call and composes when needed.
   const platform::TBitmap32& Paint();
+  // The cell with what has been decoded so far: the frame and caption at once, the picture
+  // area empty until the picture arrives.
+  const platform::TBitmap32& PaintDecoded();
+  bool NeedsDecode() const { return !FDecoded; }
+  // The decode that would give this viewer its picture, for a worker.
+  TThumbnailRequest DecodeRequest();
+  // The ticket of the decode asked for; null when none is outstanding.
+  TThumbnailTicket* Ticket() const { return FTicket.get(); }
+  // Takes a picture decoded elsewhere from the viewer's file and repaints.
+  void TakeDecode(TThumbnailDecode decode);
 
   bool Used() const { return FUsed; }
   int UseCount() const { return FUseCount; }
@@ -120,7 +148,7 @@ class TThumbnailViewer {
   void AssignTo(TThumbnailViewer& other) const;
 
  private:
-  void Decode();
+  void Accept(TThumbnailDecode decode);
   void Compose();
   void DropComposed();
   void Repaint() const;
@@ -135,6 +163,7 @@ class TThumbnailViewer {
   int FSourceHeight = -1;
   std::unique_ptr<platform::TBitmap32> FDecoded;
   std::unique_ptr<platform::TBitmap32> FComposed;
+  std::shared_ptr<TThumbnailTicket> FTicket;
   bool FUsed = false;
   int FUseCount = 0;
   bool FUseBadge = false;

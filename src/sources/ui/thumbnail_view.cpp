@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "foundation/ui/dialog_runner.h"
+#include "platform/main_thread.h"
 #include "platform/unhandled.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/thumbs/drag_object1.h"
@@ -70,15 +71,19 @@ void TThumbnailView::paintEvent(QPaintEvent* event) {
   QPainter painter(viewport());
   painter.fillRect(event->rect(), Qt::white);
   const QRect exposed = event->rect().translated(FFrame.SB().ScrollX(), FFrame.SB().ScrollY());
+  // Without a dispatcher (no event loop) no picture could come back: decode here.
+  const bool decodeHere = platform::MainThreadDispatcher() == nullptr;
   for (const auto& viewer : FFrame.GetViewers()) {
     if (!viewer->OnScreen() || !RectOf(viewer->BoundsRect()).intersects(exposed)) continue;
-    platform::RunGuarded("TThumbnailView.paint", [&] { PaintViewer(painter, *viewer); });
+    platform::RunGuarded("TThumbnailView.paint",
+                         [&] { PaintViewer(painter, *viewer, decodeHere); });
   }
+  if (!decodeHere) FDecodes.Want(FFrame.ViewersToDecode());
 }
 
-void TThumbnailView::PaintViewer(QPainter& painter, TThumbnailViewer& viewer) {
+void TThumbnailView::PaintViewer(QPainter& painter, TThumbnailViewer& viewer, bool decodeHere) {
   const QPoint origin(viewer.Left() - FFrame.SB().ScrollX(), viewer.Top() - FFrame.SB().ScrollY());
-  painter.drawImage(origin, ImageOf(viewer.Paint()));
+  painter.drawImage(origin, ImageOf(decodeHere ? viewer.Paint() : viewer.PaintDecoded()));
   const platform::TRect caption = viewer.CaptionRect();
   if (!caption.IsEmpty()) {
     painter.setFont(CaptionFont());

@@ -3,13 +3,17 @@
 #include <QAbstractScrollArea>
 #include <functional>
 
+#include "sources/thumbs/thumbnail_decode_queue.h"
+
 namespace sources {
 
 class TFrameEntradaSingle;
 class TThumbnailViewer;
 
 // The one widget that draws a browser's scroll box: every viewer on screen is painted from its
-// cached cell, with its caption and use count; the rest cost nothing. Presses, releases and
+// cached cell, with its caption and use count; the rest cost nothing. A cell shows its frame and
+// caption at once; the pictures of the cells on screen, then of the next page, are decoded on
+// the worker pool and each cell is painted again when its picture arrives. Presses, releases and
 // the pointer entering a cell go to the viewer under it.
 class TThumbnailView : public QAbstractScrollArea {
   Q_OBJECT
@@ -37,9 +41,10 @@ class TThumbnailView : public QAbstractScrollArea {
   void mouseMoveEvent(QMouseEvent* event) override;
 
  private:
-  void PaintViewer(class QPainter& painter, TThumbnailViewer& viewer);
+  void PaintViewer(class QPainter& painter, TThumbnailViewer& viewer, bool decodeHere);
 
   TFrameEntradaSingle& FFrame;
+  TThumbnailDecodeQueue FDecodes;
   TThumbnailViewer* FUnderMouse = nullptr;
 };
 
