@@ -16,6 +16,7 @@
 #include "album/shapes/background.h"
 #include "editor_window_fixture.h"
 #include "foundation/settings/app_folders.h"
+#include "foundation/util/worker_pool.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
@@ -56,6 +57,61 @@ class PhotoExplorerWindow : public editortest::EditorWindowFixture {
       return picker.result();
     });
   }
+  // A folder of photos of one colour, big enough that their decodes take a while.
+  fs::path ColouredPhotos(const std::string& name, int count, platform::TColor32 colour) {
+    const fs::path folder = dir_ / name;
+    fs::create_directories(folder);
+    for (int i = 0; i < count; ++i)
+      sources::WritePicture(folder / ("foto" + std::to_string(i) + ".jpg"), 1600, 1200, colour);
+    return folder;
+  }
+  // The editor with the explorer on screen in its first-start place.
+  void OpenTheExplorer() {
+    fs::remove(sources::TFrameExplorerImas2::DefaultSetup().SettingsFile);
+    MakeWindow();
+    OpenAlbum();
+    ShowExplorer();
+  }
+  // Chooses the folder with "Buscar mis imágenes" and paints the browser once.
+  QImage ChooseAndPaint(const fs::path& folder) {
+    ChooseInPicker(folder);
+    EXPECT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+    return ExplorerView().FrameEntradaSingle1->grab().toImage();
+  }
+  // The middle of a viewer's picture area in the browser's picture.
+  QPoint PictureMiddle(const sources::TThumbnailViewer& viewer) {
+    const sources::TThumbnailBox& box = Explorer().SB();
+    return QPoint(viewer.Left() + viewer.Width() / 2 - box.ScrollX(),
+                  viewer.Top() + (viewer.Height() - 16) / 2 - box.ScrollY());
+  }
+  // The viewers whose whole cells show.
+  std::vector<const sources::TThumbnailViewer*> OnScreen() {
+    const QRect shows = ExplorerView().FrameEntradaSingle1->viewport()->rect();
+    std::vector<const sources::TThumbnailViewer*> shown;
+    for (const auto& viewer : Explorer().GetViewers())
+      if (viewer->OnScreen() &&
+          shows.contains(QRect(viewer->Left(), viewer->Top() - Explorer().SB().ScrollY(),
+                               viewer->Width(), viewer->Height())))
+        shown.push_back(viewer.get());
+    return shown;
+  }
+  // Until the pictures of the cells on screen have come, the window's events running meanwhile.
+  bool AwaitPictures() {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      QCoreApplication::processEvents();
+      Dispatcher.ProcessPending();
+      const auto shown = OnScreen();
+      if (!shown.empty() && std::none_of(shown.begin(), shown.end(),
+                                         [](auto* viewer) { return viewer->NeedsDecode(); }))
+        return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Dispatcher.WaitForCalls(std::chrono::milliseconds(20));
+    }
+  }
+  static bool Reddish(const QColor& c) { return c.red() > 150 && c.green() < 100; }
+  static bool Greenish(const QColor& c) { return c.green() > 150 && c.red() < 100; }
+
   // The explorer's photos that show, by file name.
   QStringList ShownPhotos() {
     QStringList shown;
@@ -280,6 +336,64 @@ TEST_F(PhotoExplorerWindow, ARestartedEditorShowsTheExplorerAsItWasLeft) {
   EXPECT_FALSE(ExplorerView().CBShowNames->isChecked());
   EXPECT_FALSE(Window->ResourceTabs().Explorer().ShowNames());
   EXPECT_EQ(sources::TFrmSelectCarpeta::GetInstance().GetFolder(), folder.string());
+}
+
+// A chosen folder shows its cells at once, framed and named, and each cell fills in with its
+// photo when the workers have decoded it; the window is never held up by the decoding.
+TEST_F(PhotoExplorerWindow, TheCellsShowAtOnceAndTheirPhotosFollow) {
+  const fs::path folder = ColouredPhotos("viaje", 12, 0xFF00D000);
+  OpenTheExplorer();
+  const QImage first = ChooseAndPaint(folder);
+  const auto shown = OnScreen();
+  ASSERT_FALSE(shown.empty());
+  for (const sources::TThumbnailViewer* viewer : shown) {
+    const QPoint corner(viewer->Left() + 1, viewer->Top() + 1 - Explorer().SB().ScrollY());
+    EXPECT_EQ(first.pixelColor(corner), QColor(Qt::black)) << "framed: " << viewer->FileName();
+    EXPECT_EQ(first.pixelColor(PictureMiddle(*viewer)), QColor(Qt::white))
+        << "no picture yet: " << viewer->FileName();
+  }
+  ASSERT_TRUE(AwaitPictures());
+  const QImage filled = ExplorerView().FrameEntradaSingle1->grab().toImage();
+  for (const sources::TThumbnailViewer* viewer : OnScreen())
+    EXPECT_TRUE(Greenish(filled.pixelColor(PictureMiddle(*viewer)))) << viewer->FileName();
+}
+
+// Another folder chosen while the first one's photos are still being decoded: the browser shows
+// the new folder's photos alone, whatever the workers were doing.
+TEST_F(PhotoExplorerWindow, AnotherFolderChosenMidLoadShowsOnlyItsOwnPhotos) {
+  const fs::path red = ColouredPhotos("rojas", 40, 0xFFE00000);
+  const fs::path green = ColouredPhotos("verdes", 6, 0xFF00D000);
+  OpenTheExplorer();
+  ChooseAndPaint(red);
+  Dispatcher.ProcessPending();  // some of the first folder's photos may have come
+  ChooseAndPaint(green);
+  ASSERT_TRUE(AwaitPictures());
+  foundation::TWorkerPool::Shared().Wait();
+  Dispatcher.ProcessPending();  // what the workers still had of the first folder
+  for (const auto& viewer : Explorer().GetViewers())
+    EXPECT_EQ(fs::path(viewer->FileName()).parent_path(), green);
+  const QImage shot = ExplorerView().FrameEntradaSingle1->grab().toImage();
+  for (const sources::TThumbnailViewer* viewer : OnScreen())
+    EXPECT_TRUE(Greenish(shot.pixelColor(PictureMiddle(*viewer)))) << viewer->FileName();
+  int red_pixels = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) red_pixels += Reddish(shot.pixelColor(x, y));
+  EXPECT_EQ(red_pixels, 0);
+}
+
+// The editor closed while the photos of a big folder are being decoded: the pictures that come
+// afterwards find no viewer and are dropped.
+TEST_F(PhotoExplorerWindow, ClosingTheEditorWhilePhotosAreDecodedIsSafe) {
+  const fs::path folder = ColouredPhotos("muchas", 40, 0xFF00D000);
+  OpenTheExplorer();
+  ChooseAndPaint(folder);
+  Dispatcher.ProcessPending();
+  Window.reset();
+  foundation::TWorkerPool::Shared().Wait();
+  Dispatcher.ProcessPending();
+  OpenTheExplorer();  // and the editor works on
+  ChooseAndPaint(folder);
+  EXPECT_TRUE(AwaitPictures());
 }
 
 }  // namespace
