@@ -15,6 +15,7 @@
 #include "album/album_init.h"
 #include "album/document/document.h"
 #include "bench_album.h"
+#include "bench_app.h"
 #include "editor/composition/composition_layout.h"
 #include "editor/composition/wizard_dialogs.h"
 #include "editor/ui/composition/but_ima.h"
@@ -128,17 +129,7 @@ void BM_CompositionQuickPass(benchmark::State& state) {
 }
 BENCHMARK(BM_CompositionQuickPass)->Unit(benchmark::kMillisecond);
 
-// The widgets need an application; the benchmarks draw nothing on a screen.
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "pb_bench";
-  static char* argv[] = {name, nullptr};
-  static QApplication* app = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    return new QApplication(argc, argv);
-  }();
-  return *app;
-}
+using bench::App;
 
 // A folder of 1,000 small JPEG photos, written once.
 class PickerFolder {

@@ -131,8 +131,9 @@ void TThumbnailViewer::Compose() {
     const platform::TRect target{left, top, left + width, top + height};
     platform::StretchTransfer(*cell, target, cell->BoundsRect(), *FDecoded, FDecoded->BoundsRect(),
                               platform::TLinearResampler(), platform::dmOpaque);
+    // Sharpening leaves a cell of black and white alone: only a picture needs it.
+    engine::Convolve3x3(engine::kSharpenKernel, engine::kSharpenDivisor, *cell);
   }
-  engine::Convolve3x3(engine::kSharpenKernel, engine::kSharpenDivisor, *cell);
   if (ShowsBadge()) DrawOverlay(*cell, TThumbnailOverlays::UseBadge());
   if (FOptions.Deletable) DrawOverlay(*cell, TThumbnailOverlays::DeleteIcon());
   FComposed = std::move(cell);

@@ -214,6 +214,9 @@ TEST_F(PageDrops, AVectorShapesThumbnailShowsAndStartsADrag) {
   QCoreApplication::processEvents();
   view.viewport()->repaint();
   const sources::TThumbnailViewer& shape = *Browser(TBrowserKind::Shapes).GetViewers().at(0);
+  ASSERT_TRUE(
+      Dispatcher.ProcessUntil([&] { return !shape.NeedsDecode(); }, std::chrono::seconds(20)))
+      << "the workers decode it";
   EXPECT_TRUE(shape.Enabled()) << "its picture was read";
   EXPECT_GT(shape.SourceWidth(), 0);
   ASSERT_TRUE(ClickAt(*view.viewport(),

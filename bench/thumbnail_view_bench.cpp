@@ -1,0 +1,204 @@
+// The thumbnail browser filling in a folder of 300 photos of 12 MP: the time until the cells on
+// screen show their pictures (a first screen of 64 cells, and all 300 on one big screen),
+// against eight vipsthumbnail processes making the same thumbnails of the same files; and the
+// longest time the window's thread is held up meanwhile, against a budget of 50 ms.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench_app.h"
+#include "bench_pictures.h"
+#include "platform/ui/qt_dispatcher.h"
+#include "ratio.h"
+#include "sources/browser/frame_entrada_single.h"
+#include "sources/thumbs/thumbnail_viewer.h"
+#include "sources/ui/thumbnail_view.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPhotos = 300;
+constexpr int kDistinctPhotos = 12;  // each under 25 names: the codec sees different pictures
+constexpr int kReferenceProcesses = 8;
+constexpr int kCell = 111;  // a base cell and the pixel between cells
+constexpr int kRow = 81;
+constexpr double kStallBudgetSeconds = 0.050;
+
+// 300 photos of 4000 x 3000, named in the order the name sort gives.
+const std::vector<std::string>& Photos() {
+  static const testsupport::TempDir folder;
+  static const std::vector<std::string> files = [] {
+    std::vector<fs::path> distinct;
+    for (int i = 0; i < kDistinctPhotos; ++i) {
+      distinct.push_back(folder / ("distinct" + std::to_string(i) + ".jpeg"));
+      const std::vector<uint8_t> jpeg = bench::GrainJpeg(4000 + 8 * i, 3000);
+      std::ofstream(distinct.back(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(jpeg.data()),
+                 static_cast<std::streamsize>(jpeg.size()));
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < kPhotos; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "IMG_%04d.jpg", i);
+      fs::create_hard_link(distinct[i % kDistinctPhotos], folder / name);
+      names.push_back((folder / name).string());
+    }
+    return names;
+  }();
+  return files;
+}
+
+// A browser on screen whose view shows columns x rows whole cells, empty until Fill.
+class TShownBrowser {
+ public:
+  TShownBrowser(int columns, int rows) {
+    FView.resize(columns * kCell + 22, rows * kRow + 5);
+    FView.show();
+    QCoreApplication::processEvents();
+  }
+  // Loads the 300 photos as the explorer does and waits until every cell on screen shows its
+  // picture; answers the longest time the window's thread went without running a 1 ms timer,
+  // the load itself included.
+  double Fill() {
+    QTimer ticks;
+    ticks.setTimerType(Qt::PreciseTimer);
+    QElapsedTimer since;
+    double longest = 0;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+      longest = std::max(longest, since.nsecsElapsed() / 1e9);
+      since.restart();
+    });
+    ticks.start(1);
+    since.start();
+    FFrame.LoadPhotoFiles(Photos());
+    FFrame.SortThumbnails(0);
+    while (!AllShown()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::processEvents();  // the last cells' paint
+    return std::max(longest, since.nsecsElapsed() / 1e9);
+  }
+
+ private:
+  bool AllShown() {
+    for (const auto& viewer : FFrame.GetViewers())
+      if (viewer->OnScreen() && viewer->NeedsDecode()) return false;
+    return true;
+  }
+
+  sources::TFrameEntradaSingle FFrame;
+  sources::TThumbnailView FView{FFrame};
+};
+
+// The window's thread: the Qt dispatcher hands it the workers' pictures.
+platform::TQtDispatcher& Dispatcher() {
+  bench::App();
+  static platform::TQtDispatcher dispatcher;
+  static const platform::TScopedDispatcher installed(dispatcher);
+  return dispatcher;
+}
+
+// 64 cells: 8 columns of 8 rows; 300 cells: 15 columns of 20 rows.
+std::pair<int, int> Screen(int cells) { return cells == 64 ? std::pair{8, 8} : std::pair{15, 20}; }
+
+void BM_ThumbnailViewFillsIn(benchmark::State& state) {
+  Photos();
+  Dispatcher();
+  const auto [columns, rows] = Screen(static_cast<int>(state.range(0)));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto browser = std::make_unique<TShownBrowser>(columns, rows);
+    state.ResumeTiming();
+    browser->Fill();
+    state.PauseTiming();
+    browser.reset();
+    state.ResumeTiming();
+  }
+}
+
+// The longest wait of the window's thread while all 300 cells fill in, as manual time.
+void BM_ThumbnailViewLongestStall(benchmark::State& state) {
+  Photos();
+  Dispatcher();
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto browser = std::make_unique<TShownBrowser>(15, 20);
+    state.ResumeTiming();
+    state.SetIterationTime(browser->Fill());
+    state.PauseTiming();
+    browser.reset();
+    state.ResumeTiming();
+  }
+}
+
+void BM_StallBudget50ms(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(kStallBudgetSeconds);
+}
+
+bool Finished(pid_t child) {
+  int status = 0;
+  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The first cells' files in eight vipsthumbnail processes of one thread each, a share each.
+void BM_Vipsthumbnail8Processes(benchmark::State& state) {
+  const std::vector<std::string>& photos = Photos();
+  const size_t cells = static_cast<size_t>(state.range(0));
+  const testsupport::TempDir out;
+  const std::string pattern = (out / "%s.v").string();
+  setenv("VIPS_CONCURRENCY", "1", 1);
+  for (auto _ : state) {
+    std::vector<pid_t> running;
+    bool ok = true;
+    for (int p = 0; p < kReferenceProcesses; ++p) {
+      std::vector<std::string> args = {"/usr/bin/vipsthumbnail", "-s", "200", "-o", pattern};
+      for (size_t i = p; i < cells; i += kReferenceProcesses) args.push_back(photos[i]);
+      std::vector<char*> argv;
+      for (std::string& arg : args) argv.push_back(arg.data());
+      argv.push_back(nullptr);
+      pid_t child = 0;
+      if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0)
+        running.push_back(child);
+      else
+        ok = false;
+    }
+    for (pid_t child : running) ok = Finished(child) && ok;
+    if (!ok) {
+      state.SkipWithError("vipsthumbnail failed (package libvips-tools)");
+      break;
+    }
+  }
+  unsetenv("VIPS_CONCURRENCY");
+}
+
+BENCHMARK(BM_ThumbnailViewFillsIn)->Arg(64)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Vipsthumbnail8Processes)
+    ->Arg(64)
+    ->Arg(300)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_ThumbnailViewLongestStall)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StallBudget50ms)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+PB_RATIO(thumbnail_view_64_vs_vips8, "BM_ThumbnailViewFillsIn/64/real_time",
+         "BM_Vipsthumbnail8Processes/64/real_time", 1.2);
+PB_RATIO(thumbnail_view_300_vs_vips8, "BM_ThumbnailViewFillsIn/300/real_time",
+         "BM_Vipsthumbnail8Processes/300/real_time", 1.2);
+PB_RATIO(thumbnail_view_stall_vs_50ms, "BM_ThumbnailViewLongestStall/iterations:3/manual_time",
+         "BM_StallBudget50ms/iterations:1/manual_time", 1.0);
