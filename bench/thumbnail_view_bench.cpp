@@ -3,8 +3,6 @@
 // against eight vipsthumbnail processes making the same thumbnails of the same files; and the
 // longest time the window's thread is held up meanwhile, against a budget of 50 ms.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -18,6 +16,7 @@
 
 #include "bench_app.h"
 #include "bench_pictures.h"
+#include "bench_process.h"
 #include "platform/ui/qt_dispatcher.h"
 #include "ratio.h"
 #include "sources/browser/frame_entrada_single.h"
@@ -146,11 +145,6 @@ void BM_StallBudget50ms(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(kStallBudgetSeconds);
 }
 
-bool Finished(pid_t child) {
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The first cells' files in eight vipsthumbnail processes of one thread each, a share each.
 void BM_Vipsthumbnail8Processes(benchmark::State& state) {
   const std::vector<std::string>& photos = Photos();
@@ -160,20 +154,13 @@ void BM_Vipsthumbnail8Processes(benchmark::State& state) {
   setenv("VIPS_CONCURRENCY", "1", 1);
   for (auto _ : state) {
     std::vector<pid_t> running;
-    bool ok = true;
     for (int p = 0; p < kReferenceProcesses; ++p) {
-      std::vector<std::string> args = {"/usr/bin/vipsthumbnail", "-s", "200", "-o", pattern};
+      std::vector<std::string> args = {"vipsthumbnail", "-s", "200", "-o", pattern};
       for (size_t i = p; i < cells; i += kReferenceProcesses) args.push_back(photos[i]);
-      std::vector<char*> argv;
-      for (std::string& arg : args) argv.push_back(arg.data());
-      argv.push_back(nullptr);
-      pid_t child = 0;
-      if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0)
-        running.push_back(child);
-      else
-        ok = false;
+      running.push_back(bench::StartProcess(args));
     }
-    for (pid_t child : running) ok = Finished(child) && ok;
+    bool ok = true;
+    for (pid_t child : running) ok = bench::Succeeded(child) && ok;
     if (!ok) {
       state.SkipWithError("vipsthumbnail failed (package libvips-tools)");
       break;
