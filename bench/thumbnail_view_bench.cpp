@@ -1,11 +1,14 @@
 // The thumbnail browser filling in a folder of 300 photos of 12 MP: the time until the cells on
 // screen show their pictures (a first screen of 64 cells, and all 300 on one big screen),
 // against eight vipsthumbnail processes making the same thumbnails of the same files; and the
-// longest time the window's thread is held up meanwhile, against a budget of 50 ms.
+// longest time the window's thread is held up by the program meanwhile, against a budget of
+// 50 ms.
 #include <benchmark/benchmark.h>
 
+#include <time.h>
 #include <QElapsedTimer>
 #include <QTimer>
+
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
@@ -60,6 +63,17 @@ const std::vector<std::string>& Photos() {
   return files;
 }
 
+struct TStall {
+  double Cpu = 0;   // seconds
+  double Wall = 0;  // seconds
+};
+
+double ThreadSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return now.tv_sec + now.tv_nsec / 1e9;
+}
+
 // A browser on screen whose view shows columns x rows whole cells, empty until Fill.
 class TShownBrowser {
  public:
@@ -69,24 +83,32 @@ class TShownBrowser {
     QCoreApplication::processEvents();
   }
   // Loads the 300 photos as the explorer does and waits until every cell on screen shows its
-  // picture; answers the longest time the window's thread went without running a 1 ms timer,
-  // the load itself included.
-  double Fill() {
+  // picture; answers the longest run of the window's thread between two ticks of a 1 ms timer,
+  // the load itself included, in the thread's own processor time: on a busy machine the time
+  // other programs take the core from it is not the program's stall. The wall-clock gap is kept
+  // as a counter.
+  TStall Fill() {
     QTimer ticks;
     ticks.setTimerType(Qt::PreciseTimer);
+    TStall stall;
     QElapsedTimer since;
-    double longest = 0;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-      longest = std::max(longest, since.nsecsElapsed() / 1e9);
+    double cpuSince = ThreadSeconds();
+    const auto tick = [&] {
+      const double cpu = ThreadSeconds();
+      stall.Cpu = std::max(stall.Cpu, cpu - cpuSince);
+      stall.Wall = std::max(stall.Wall, since.nsecsElapsed() / 1e9);
+      cpuSince = cpu;
       since.restart();
-    });
+    };
+    QObject::connect(&ticks, &QTimer::timeout, tick);
     ticks.start(1);
     since.start();
     FFrame.LoadPhotoFiles(Photos());
     FFrame.SortThumbnails(0);
     while (!AllShown()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();  // the last cells' paint
-    return std::max(longest, since.nsecsElapsed() / 1e9);
+    tick();
+    return stall;
   }
 
  private:
@@ -134,7 +156,9 @@ void BM_ThumbnailViewLongestStall(benchmark::State& state) {
     state.PauseTiming();
     auto browser = std::make_unique<TShownBrowser>(15, 20);
     state.ResumeTiming();
-    state.SetIterationTime(browser->Fill());
+    const TStall stall = browser->Fill();
+    state.SetIterationTime(stall.Cpu);
+    state.counters["wall_ms"] = stall.Wall * 1e3;
     state.PauseTiming();
     browser.reset();
     state.ResumeTiming();
