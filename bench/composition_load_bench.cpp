@@ -4,11 +4,18 @@
 // decoding any, against listing the same folder by picture date and making a plain widget with
 // a name label per photo on the same grid. The quick pass of 100 photos on
 // 40 pages writes its preview copies and lays the album out within two seconds.
+//
+// The quick pass of 400 fresh 6 MP photos, none of their thumbnails read yet, reads them and
+// writes and imports its copies on one worker per core: against eight vipsthumbnail processes
+// making the same thumbnails. The same pass on one worker and the full load
+// of that album on both are measured beside it.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QLabel>
 #include <QScrollArea>
+#include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -16,6 +23,8 @@
 #include "album/document/document.h"
 #include "bench_album.h"
 #include "bench_app.h"
+#include "bench_pictures.h"
+#include "bench_process.h"
 #include "editor/composition/composition_layout.h"
 #include "editor/composition/wizard_dialogs.h"
 #include "editor/ui/composition/but_ima.h"
@@ -35,11 +44,29 @@ constexpr int kPickerPhotos = 1000;
 constexpr int kQuickPassPhotos = 100;
 constexpr int kQuickPassPages = 40;
 
+// A folder of photos to choose from, in the order they were written.
+class PhotoFiles {
+ public:
+  // As the photos step hands them over: sizes read, no thumbnail yet.
+  editor::TChosenPhotos Chosen() const {
+    editor::TChosenPhotos photos;
+    for (const std::string& file : files_) photos.push_back(editor::TChosenPhoto::Make(file, 0));
+    return photos;
+  }
+  const std::vector<std::string>& Files() const { return files_; }
+  const testsupport::TempDir& Dir() const { return dir_; }
+
+ protected:
+  PhotoFiles() { packages::TPackage::SetWorkDir(dir_ / "work"); }
+
+  testsupport::TempDir dir_;
+  std::vector<std::string> files_;
+};
+
 // Photos of 1600 x 1200 pixels, every third one upright.
-class PhotoFolder {
+class PhotoFolder : public PhotoFiles {
  public:
   PhotoFolder() {
-    packages::TPackage::SetWorkDir(dir_ / "work");
     for (int i = 0; i < kPhotos; ++i) {
       const bool upright = i % 3 == 0;
       platform::TBitmap32 picture(upright ? 1200 : 1600, upright ? 1600 : 1200);
@@ -50,18 +77,6 @@ class PhotoFolder {
       files_.push_back(file);
     }
   }
-
-  editor::TChosenPhotos Chosen() const {
-    editor::TChosenPhotos photos;
-    for (const std::string& file : files_) photos.push_back(editor::TChosenPhoto::Make(file, 0));
-    return photos;
-  }
-  const std::vector<std::string>& Files() const { return files_; }
-  const testsupport::TempDir& Dir() const { return dir_; }
-
- private:
-  testsupport::TempDir dir_;
-  std::vector<std::string> files_;
 };
 
 PhotoFolder& Folder() {
@@ -128,6 +143,119 @@ void BM_CompositionQuickPass(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CompositionQuickPass)->Unit(benchmark::kMillisecond);
+
+constexpr int kGrainPhotos = 400;
+constexpr int kGrainPages = 160;
+constexpr size_t kVipsProcesses = 8;
+
+// 400 grain JPEGs of 3000 x 2000 pixels, written once.
+class GrainFolder : public PhotoFiles {
+ public:
+  GrainFolder() {
+    const std::vector<uint8_t> jpeg = bench::GrainJpeg(3000, 2000);
+    std::filesystem::create_directories(dir_ / "photos");
+    for (int i = 0; i < kGrainPhotos; ++i) {
+      files_.push_back((dir_ / "photos" / ("g" + std::to_string(1000 + i) + ".jpg")).string());
+      std::ofstream(files_.back(), std::ios::binary)
+          .write(reinterpret_cast<const char*>(jpeg.data()),
+                 static_cast<std::streamsize>(jpeg.size()));
+    }
+  }
+};
+
+GrainFolder& Grain() {
+  static GrainFolder folder;
+  return folder;
+}
+
+// One album of the grain photos through the composition's steps; each step timed by a
+// benchmark of its own runs the steps before it untimed.
+class GrainComposition {
+ public:
+  GrainComposition(const std::string& name, unsigned workers)
+      : photos_(Grain().Chosen()),
+        document_(bench::CompositionAlbum(Grain().Dir() / name)),
+        layout_(*document_, Grain().Dir() / (name + "-autofill"), workers) {}
+  ~GrainComposition() { layout_.FreePlans(); }
+  void QuickPass() { layout_.LayoutAlbum(photos_, kGrainPages, {}); }
+  void FullLoad() { layout_.LoadFullPhotos({}, {}); }
+  bool Laid() const { return document_->GetEditablePageCount() == kGrainPages; }
+
+ private:
+  editor::TChosenPhotos photos_;
+  std::unique_ptr<album::TDocument> document_;
+  editor::TCompositionLayout layout_;
+};
+
+void BM_CompositionQuickPass400(benchmark::State& state, unsigned workers) {
+  album::InitAlbum();
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto composition = std::make_unique<GrainComposition>("grain" + std::to_string(run++), workers);
+    state.ResumeTiming();
+    composition->QuickPass();
+    state.PauseTiming();
+    if (!composition->Laid()) state.SkipWithError("page count");
+    composition.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_CompositionQuickPass400, pool, foundation::TWorkerPool::DefaultWorkers())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_CompositionQuickPass400, one_worker, 1u)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+void BM_CompositionFullLoad400(benchmark::State& state, unsigned workers) {
+  album::InitAlbum();
+  int run = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto composition = std::make_unique<GrainComposition>("full" + std::to_string(run++), workers);
+    composition->QuickPass();
+    state.ResumeTiming();
+    composition->FullLoad();
+    state.PauseTiming();
+    composition.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK_CAPTURE(BM_CompositionFullLoad400, pool, foundation::TWorkerPool::DefaultWorkers())
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+BENCHMARK_CAPTURE(BM_CompositionFullLoad400, one_worker, 1u)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(1);
+
+// The same 250-pixel thumbnails by libvips: eight processes of one thread each, an eighth of
+// the photos to each.
+void BM_VipsThumbnails400By8(benchmark::State& state) {
+  const std::string out = (Grain().Dir() / "vips").string();
+  std::filesystem::create_directories(out);
+  std::vector<std::vector<std::string>> commands(kVipsProcesses, {"vipsthumbnail"});
+  for (size_t i = 0; i < Grain().Files().size(); ++i)
+    commands[i % kVipsProcesses].push_back(Grain().Files()[i]);
+  for (auto& command : commands) command.insert(command.end(), {"-s", "250", "-o", out + "/%s.v"});
+  setenv("VIPS_CONCURRENCY", "1", 1);
+  for (auto _ : state) {
+    std::vector<pid_t> running;
+    for (const auto& command : commands) running.push_back(bench::StartProcess(command));
+    bool ok = true;
+    for (pid_t child : running) ok = bench::Succeeded(child) && ok;
+    if (!ok) {
+      state.SkipWithError("vipsthumbnail failed (package libvips-tools)");
+      break;
+    }
+  }
+  unsetenv("VIPS_CONCURRENCY");
+}
+BENCHMARK(BM_VipsThumbnails400By8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 using bench::App;
 
@@ -197,6 +325,9 @@ BENCHMARK(BM_PlainLabelledWidgets1000)->Unit(benchmark::kMillisecond);
 // change of page count may take, as the layout pass without the copies' writing is.
 PB_RATIO(composition_quick_pass_vs_preview_decodes, "BM_CompositionQuickPass",
          "BM_DecodePreviewCopies", 100.0);
+PB_RATIO(composition_quick_pass_vs_vipsthumbnail8,
+         "BM_CompositionQuickPass400/pool/iterations:1/real_time",
+         "BM_VipsThumbnails400By8/iterations:1/real_time", 1.2);
 // The load may copy each photo into the album's working folder and decode it once.
 PB_CPU_RATIO(composition_full_load_vs_one_decode, "BM_CompositionFullLoad",
              "BM_DecodeEachPhotoOnce", 1.5);

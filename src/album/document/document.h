@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@
 #include "foundation/util/ccp_item.h"
 #include "packages/resource_package.h"
 #include "platform/stream.h"
+
+namespace foundation {
+class TWorkerPool;
+}
 
 namespace album {
 
@@ -286,6 +291,12 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // Copies the source into "ima_src" once, re-encoded as a JPEG of quality 95 where the
   // picture needs it; never raises: a failure is told in ErrorText.
   TImportedImage ImportImageFile(const std::string& source, bool convert, bool unique);
+  // The imports that LoadPhotoIntoFrame(file, keepOriginal = !convert) will make of these
+  // files, their names recorded now in the order given and the copies posted to the pool; the
+  // caller waits for the pool before it loads them. A copy that fails here is left to that
+  // load, which makes it again and tells why.
+  void ImportAhead(const std::vector<std::string>& files, bool convert,
+                   foundation::TWorkerPool& pool);
   bool NeedsJpegConversion(const std::string& file) const;
   // Never raises: a photo that cannot be loaded leaves the frame empty with the placeholder.
   void LoadPhotoIntoFrame(IPhotoFrame& frame, const std::string& file, bool keepOriginal,
@@ -421,7 +432,21 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   TPage::TPageEvent OnPageCreated;
 
  private:
+  // The copy an import makes into "ima_src", decided on the document's thread.
+  struct TImportCopy {
+    std::string Source;
+    std::string Target;
+    // Re-encoded whatever its content; else a JPEG is re-encoded when its header asks for it.
+    bool Reencode = false;
+    bool CheckJpeg = false;
+  };
   void UndoChanged();
+  // Names the working image and fills result's path and size; nothing to copy when the image
+  // was imported before. Raises what a failed step raises.
+  std::optional<TImportCopy> PlanImport(const std::string& source, bool convert, bool unique,
+                                        TImportedImage& result);
+  // Safe on any thread: touches only the files.
+  static void WriteImport(const TImportCopy& copy);
   void ReadSourceSize(const std::string& source, TImportedImage& image) const;
   // The wrap-around cover's width for the album's editable pages by the cover-growth rule.
   float GrownCoverWidth() const;

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <string>
 #include <system_error>
+#include <unordered_set>
 #include <vector>
 
 #include "album/document/album_error.h"
@@ -17,6 +18,7 @@
 #include "foundation/images/icc_profile.h"
 #include "foundation/images/image_files.h"
 #include "foundation/util/util.h"
+#include "foundation/util/worker_pool.h"
 #include "packages/project_photo_store.h"
 #include "platform/file_ops.h"
 #include "platform/file_stream.h"
@@ -103,33 +105,67 @@ TDocument::TImportedImage TDocument::ImportImageFile(const std::string& source, 
                                                      bool unique) {
   TImportedImage result;
   try {
-    if (UpperCase(source).find(kPlaceholderName) != std::string::npos) convert = false;
-    const std::string recorded = FileNamePart(WorkNameFor(source, unique));
-    std::string name = ChangeFileExt(recorded, LowerCase(FileExtOf(recorded)));
-    const std::string family = FamilyExtension(source);
-    const bool tiffProfile = convert && family == ".TIF" && TiffCarriesProfile(source);
-    // A converted JPEG is a ".jpg" whether it is copied or re-encoded.
-    if (NeedsJpegConversion(source) || (convert && family == ".JPG") || tiffProfile)
-      name = ChangeFileExt(name, ".jpg");
-    if (!convert) name = ChangeFileExt(name, FileExtOf(source));
-    const fs::path images = GetImaSrcDir();
-    result.WorkingPath = (images / name).string();
-    ReadSourceSize(source, result);
-    // A photo a camera stored turned is re-encoded upright.
-    if (convert && family == ".JPG" &&
-        engine::OrientationSwapsSides(foundation::GetPictureOrientation(source)))
-      std::swap(result.SourceWidth, result.SourceHeight);
-    // An image is imported once, whatever the case of the copy's name on disk.
-    if (platform::FindFileNoCase(images, name)) return result;
-    if (convert && (NeedsJpegConversion(source) || tiffProfile ||
-                    (family == ".JPG" && JpegNeedsReencoding(source))))
-      foundation::TUtil::SaveAsJpeg95(source, result.WorkingPath);
-    else
-      foundation::TUtil::CopyFileBytes(source, result.WorkingPath);
+    if (const std::optional<TImportCopy> copy = PlanImport(source, convert, unique, result))
+      WriteImport(*copy);
   } catch (const std::exception& e) {
     result.ErrorText = kCopyError + ("\"" + result.WorkingPath + "\": ") + e.what();
   }
   return result;
+}
+
+void TDocument::ImportAhead(const std::vector<std::string>& files, bool convert,
+                            foundation::TWorkerPool& pool) {
+  std::unordered_set<std::string> targets;
+  for (const std::string& file : files) {
+    std::optional<TImportCopy> copy;
+    try {
+      TImportedImage ignored;
+      copy = PlanImport(file, convert, true, ignored);
+    } catch (const std::exception&) {
+      continue;
+    }
+    // A photo chosen twice is copied once.
+    if (!copy || !targets.insert(copy->Target).second) continue;
+    pool.Post([copy = std::move(*copy)](unsigned) {
+      try {
+        WriteImport(copy);
+      } catch (const std::exception&) {
+        // Its load makes the copy again and tells the failure.
+      }
+    });
+  }
+}
+
+std::optional<TDocument::TImportCopy> TDocument::PlanImport(const std::string& source, bool convert,
+                                                            bool unique, TImportedImage& result) {
+  if (UpperCase(source).find(kPlaceholderName) != std::string::npos) convert = false;
+  const std::string recorded = FileNamePart(WorkNameFor(source, unique));
+  std::string name = ChangeFileExt(recorded, LowerCase(FileExtOf(recorded)));
+  const std::string family = FamilyExtension(source);
+  const bool tiffProfile = convert && family == ".TIF" && TiffCarriesProfile(source);
+  // A converted JPEG is a ".jpg" whether it is copied or re-encoded.
+  if (NeedsJpegConversion(source) || (convert && family == ".JPG") || tiffProfile)
+    name = ChangeFileExt(name, ".jpg");
+  if (!convert) name = ChangeFileExt(name, FileExtOf(source));
+  const fs::path images = GetImaSrcDir();
+  result.WorkingPath = (images / name).string();
+  ReadSourceSize(source, result);
+  // A photo a camera stored turned is re-encoded upright.
+  if (convert && family == ".JPG" &&
+      engine::OrientationSwapsSides(foundation::GetPictureOrientation(source)))
+    std::swap(result.SourceWidth, result.SourceHeight);
+  // An image is imported once, whatever the case of the copy's name on disk.
+  if (platform::FindFileNoCase(images, name)) return std::nullopt;
+  return TImportCopy{source, result.WorkingPath,
+                     convert && (NeedsJpegConversion(source) || tiffProfile),
+                     convert && family == ".JPG"};
+}
+
+void TDocument::WriteImport(const TImportCopy& copy) {
+  if (copy.Reencode || (copy.CheckJpeg && JpegNeedsReencoding(copy.Source)))
+    foundation::TUtil::SaveAsJpeg95(copy.Source, copy.Target);
+  else
+    foundation::TUtil::CopyFileBytes(copy.Source, copy.Target);
 }
 
 // A picture whose header cannot be read has no size; its copy is still made, and loading it

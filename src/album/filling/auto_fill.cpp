@@ -1,5 +1,7 @@
 #include "album/filling/auto_fill.h"
 
+#include <algorithm>
+
 #include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/filling/pag.h"
@@ -18,6 +20,8 @@ void TAutoFill::Fill() {
   FDocument.SetBulkUpdate(true);
   for (int i = 1; i < FDocument.GetPageCount(); ++i) ClearPageForAutoFill(*FDocument.GetPage(i));
   PrepareBackground();
+  if (FOptions.ImportAhead && FOptions.PlacePhotos)
+    FOptions.ImportAhead(PlannedFiles(), !FOptions.NoConversion);
   for (int i = 1; i < FDocument.GetPageCount(); ++i) FillPage(i);
   for (int i = 0; i < FDocument.GetPageCount(); ++i)
     SetAutomaticMemoText(*FDocument.GetPage(i), FOptions.MemoText);
@@ -30,6 +34,21 @@ void TAutoFill::PrepareBackground() {
   if (!image.ErrorText.empty()) throw EAlbumError(kBackgroundCopyError + image.ErrorText);
   FBackgroundFile = image.WorkingPath;
   FBackgroundSize = {image.SourceWidth, image.SourceHeight};
+}
+
+std::vector<std::string> TAutoFill::PlannedFiles() const {
+  size_t plans = 0;
+  for (int i = 1; i < FDocument.GetPageCount(); ++i) {
+    const TPage& page = *FDocument.GetPage(i);
+    for (int j = 0; j < page.GetLogicPagesCnt(); ++j) plans += page.GetLogicPage(j).Editable();
+  }
+  std::vector<std::string> files;
+  for (size_t p = 0; p < std::min(plans, FOptions.Plans.size()); ++p)
+    for (int k = 0; k < FOptions.Plans[p]->GetImapagCount(); ++k) {
+      const Timapag& record = FOptions.Plans[p]->GetImapag(k);
+      files.push_back(FOptions.NoConversion ? record.FileName : record.FileName2);
+    }
+  return files;
 }
 
 void TAutoFill::FillPage(int index) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ class TAutoFill : public TPlanFilling {
  private:
   void Fill() override;
   void PrepareBackground();
+  // The files the plans put on the album's editable logical pages, in placing order.
+  std::vector<std::string> PlannedFiles() const;
   void FillPage(int index);
   void FillLogicPage(TPage& page, int logicPage);
   bool SpansSpread(int logicPage) const;

@@ -22,6 +22,10 @@ struct TAutoFillOptions {
   // The current filling tells it before each page is filled, the older one after each editable
   // logical page: the page index and the page count.
   std::function<void(int page, int pageCount)> Progress;
+  // The current filling calls it once the pages are cleared, with the files it is about to
+  // load in placing order and whether it converts them, so that they can be imported ahead
+  // (TDocument::ImportAhead).
+  std::function<void(const std::vector<std::string>& files, bool convert)> ImportAhead;
   // Each frame takes the shape of its picture inside its grid cell.
   bool FitWholePhoto = false;
   // The text of the text boxes marked for the automatic filling.

@@ -38,6 +38,8 @@ void TAutoFillWizard::Start(album::TDocument& document, std::vector<TProductVari
   document.SetAutoPageUpdate(false);
   FDocument = &document;
   FLayout.emplace(document, TCompositionLayout::DefaultPreviewFolder());
+  FLayout->OnWait = [this] { FProgress.ProcessMessages(); };
+  FExitAfterPass.reset();
   FViewSettings.emplace(document);
   TDocumentViewSettings::SetRenderScale(document, kWizardRenderScale);
   document.SetThumbnailWidth(kWizardThumbnailWidth);
@@ -103,7 +105,6 @@ void TAutoFillWizard::LayoutAlbum() {
   options.Progress = [this](int page, int pageCount) {
     FProgress.SetTitle(std::string(kFilling) + " : " + std::to_string(page * 100 / pageCount) +
                        " %");
-    FProgress.ProcessMessages();
   };
   FProgress.SetTitle(kFilling);
   WhileProgressShows([&] { FLayout->LayoutAlbum(FPhotos, PageCount(), std::move(options)); });
@@ -111,13 +112,22 @@ void TAutoFillWizard::LayoutAlbum() {
 
 void TAutoFillWizard::WhileProgressShows(const std::function<void()>& work) {
   FProgress.Show();
+  SetPassing(true);
   try {
     work();
+  } catch (const TPassStopped&) {
   } catch (...) {
+    SetPassing(false);
     FProgress.Hide();
     throw;
   }
+  SetPassing(false);
   FProgress.Hide();
+}
+
+void TAutoFillWizard::SetPassing(bool passing) {
+  FPassing = passing;
+  if (OnPassing) OnPassing(passing);
 }
 
 void TAutoFillWizard::AcceptLayout() {
@@ -131,10 +141,7 @@ void TAutoFillWizard::LoadFullPhotos() {
   FProgress.SetMax(static_cast<int64_t>(Plans().size()));
   FProgress.SetPosition(0);
   WhileProgressShows([this] {
-    FLayout->LoadFullPhotos(FCoverPickers, [this](int plan) {
-      FProgress.SetPosition(plan);
-      FProgress.ProcessMessages();
-    });
+    FLayout->LoadFullPhotos(FCoverPickers, [this](int plan) { FProgress.SetPosition(plan); });
   });
 }
 
@@ -181,6 +188,11 @@ void TAutoFillWizard::ChooseFrameColor(platform::TColor color) {
 
 void TAutoFillWizard::Leave(TWizardExit exit) {
   if (!FDocument) return;
+  if (FPassing) {
+    FExitAfterPass = exit;
+    FLayout->Stop();
+    return;
+  }
   Finish(exit != TWizardExit::Cancel);
   switch (exit) {
     case TWizardExit::Edit:

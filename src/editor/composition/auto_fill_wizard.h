@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "album/document/document.h"
@@ -74,7 +75,13 @@ class TAutoFillWizard {
   // "Siguiente" of the page-count step: the full photos replace the quick copies in the frames
   // the layout chose.
   void AcceptLayout();
+  // While a pass runs (its progress serves the window's messages) leaving waits for it: the
+  // pass stops at its next step and TakeExitAfterPass then gives the way out asked for.
   void Leave(TWizardExit exit);
+  bool Passing() const { return FPassing; }
+  // Told when a pass begins (true) and when it has ended (false).
+  std::function<void(bool passing)> OnPassing;
+  std::optional<TWizardExit> TakeExitAfterPass() { return std::exchange(FExitAfterPass, {}); }
   // The cover's text boxes marked for the automatic composition take the title at once.
   void SetTitle(const std::string& title);
   // The inner pages' background, previewed at once on the sample page over the whole spread.
@@ -100,8 +107,10 @@ class TAutoFillWizard {
   int PageCount() const;
   void LayoutAlbum();
   void LoadFullPhotos();
-  // The progress window is hidden afterwards, also when the work raises.
+  // The progress window is hidden afterwards, also when the work raises; a pass stopped to
+  // leave ends quietly.
   void WhileProgressShows(const std::function<void()>& work);
+  void SetPassing(bool passing);
   void Finish(bool keep);
   void KeepCover();
   void DiscardComposition();
@@ -120,6 +129,8 @@ class TAutoFillWizard {
   std::optional<int> FSelected;
   std::vector<const TCoverPicker*> FCoverPickers;
   std::optional<TCompositionLayout> FLayout;
+  bool FPassing = false;
+  std::optional<TWizardExit> FExitAfterPass;
 };
 
 }  // namespace editor

@@ -5,16 +5,29 @@
 namespace editor {
 
 const platform::TBitmap32& TTilePhoto::GetThumbnail() {
-  if (FThumbnail) return *FThumbnail;
+  if (!FThumbnail) AdoptThumbnail(ReadThumbnail(Path));
+  return *FThumbnail;
+}
+
+TTilePhoto::TThumbnail TTilePhoto::ReadThumbnail(const std::string& path) {
+  TThumbnail thumbnail;
   int width = 0, height = 0;
-  FThumbnail = foundation::LoadFileThumbnail32(Path, width, height);
-  if (width == 0 || height == 0 || FThumbnail->Empty()) {
+  thumbnail.Bitmap = foundation::LoadFileThumbnail32(path, width, height);
+  if (width == 0 || height == 0 || thumbnail.Bitmap->Empty()) {
+    thumbnail.Unreadable = true;
+    thumbnail.Bitmap = std::make_unique<platform::TBitmap32>(kUnreadableSide, kUnreadableSide);
+    thumbnail.Bitmap->Clear(platform::clWhite32);
+  }
+  return thumbnail;
+}
+
+void TTilePhoto::AdoptThumbnail(TThumbnail thumbnail) {
+  if (FThumbnail) return;
+  FThumbnail = std::move(thumbnail.Bitmap);
+  if (thumbnail.Unreadable) {
     Unreadable = true;
     Selected = false;
-    FThumbnail = std::make_unique<platform::TBitmap32>(kUnreadableSide, kUnreadableSide);
-    FThumbnail->Clear(platform::clWhite32);
   }
-  return *FThumbnail;
 }
 
 }  // namespace editor

@@ -37,6 +37,15 @@ struct TTilePhoto {
   const platform::TBitmap32& GetThumbnail();
   bool HasThumbnail() const { return FThumbnail != nullptr; }
 
+  // A thumbnail read away from its tile, on any thread; Unreadable as GetThumbnail would set it.
+  struct TThumbnail {
+    std::unique_ptr<platform::TBitmap32> Bitmap;
+    bool Unreadable = false;
+  };
+  static TThumbnail ReadThumbnail(const std::string& path);
+  // Takes a thumbnail read for this photo, unless it has one already.
+  void AdoptThumbnail(TThumbnail thumbnail);
+
  private:
   std::unique_ptr<platform::TBitmap32> FThumbnail;
 };

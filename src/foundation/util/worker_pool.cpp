@@ -4,56 +4,67 @@
 
 namespace foundation {
 
-TWorkerPool::TWorkerPool(unsigned workers) : FWorkerCount(std::max(1u, workers)) {}
-
-TWorkerPool::~TWorkerPool() {
-  {
-    std::lock_guard lock(FMutex);
-    FStopping = true;
-  }
-  FArrived.notify_all();
-  for (std::thread& worker : FWorkers) worker.join();
-}
-
-unsigned TWorkerPool::CoreCount() { return std::max(1u, std::thread::hardware_concurrency()); }
+unsigned TWorkerPool::DefaultWorkers() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 TWorkerPool& TWorkerPool::Shared() {
   static TWorkerPool pool;
   return pool;
 }
 
-void TWorkerPool::Post(std::function<void()> task) {
+TWorkerPool::TWorkerPool(unsigned workers) {
+  for (unsigned i = 0; i < std::max(1u, workers); ++i)
+    FThreads.emplace_back([this, i] { Work(i); });
+}
+
+TWorkerPool::~TWorkerPool() {
   {
     std::lock_guard lock(FMutex);
-    FTasks.push_back(std::move(task));
-    // A new worker only when none waits for work: a pool of small tasks stays small.
-    if (FIdle < FTasks.size() && FWorkers.size() < FWorkerCount)
-      FWorkers.emplace_back([this] { Work(); });
+    FStopping = true;
+    FJobs.clear();
   }
-  FArrived.notify_one();
+  FWake.notify_all();
+  for (std::thread& thread : FThreads) thread.join();
+}
+
+void TWorkerPool::Post(TJob job) {
+  {
+    std::lock_guard lock(FMutex);
+    FJobs.push_back(std::move(job));
+  }
+  FWake.notify_one();
+}
+
+void TWorkerPool::Drop() {
+  std::lock_guard lock(FMutex);
+  FJobs.clear();
+  if (FRunning == 0) FIdle.notify_all();
 }
 
 void TWorkerPool::Wait() {
   std::unique_lock lock(FMutex);
-  FDrained.wait(lock, [this] { return FTasks.empty() && FRunning == 0; });
+  FIdle.wait(lock, [this] { return FJobs.empty() && FRunning == 0; });
 }
 
-void TWorkerPool::Work() {
+bool TWorkerPool::WaitFor(std::chrono::milliseconds limit) {
+  std::unique_lock lock(FMutex);
+  return FIdle.wait_for(lock, limit, [this] { return FJobs.empty() && FRunning == 0; });
+}
+
+void TWorkerPool::Work(unsigned worker) {
   std::unique_lock lock(FMutex);
   for (;;) {
-    ++FIdle;
-    FArrived.wait(lock, [this] { return FStopping || !FTasks.empty(); });
-    --FIdle;
-    if (FTasks.empty()) return;  // stopping, and nothing is left to run
-    std::function<void()> task = std::move(FTasks.front());
-    FTasks.pop_front();
+    FWake.wait(lock, [this] { return FStopping || !FJobs.empty(); });
+    if (FStopping) return;
+    TJob job = std::move(FJobs.front());
+    FJobs.pop_front();
     ++FRunning;
     lock.unlock();
-    task();
-    task = nullptr;  // what it holds goes before the pool counts it done
+    job(worker);
+    // The job's captures go before the pool says it is idle.
+    job = nullptr;
     lock.lock();
     --FRunning;
-    if (FTasks.empty() && FRunning == 0) FDrained.notify_all();
+    if (FRunning == 0 && FJobs.empty()) FIdle.notify_all();
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <chrono>
 #include <condition_variable>
-#include <cstddef>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -10,43 +10,49 @@
 
 namespace foundation {
 
-// Runs tasks on worker threads, at most one worker per core unless told otherwise, in the order
-// they were posted. Workers start as tasks arrive and stay until the pool goes, which first
-// runs every task already posted. A task must not raise; what it raises ends the program.
+// Worker threads, one per core unless told otherwise, that run posted jobs in the order they
+// were posted. A job gets the number of the worker that runs it (0 .. Workers() - 1), so that a
+// caller can keep one decoder or bitmap per worker. Jobs must not throw; one that does ends the
+// program, as any uncaught exception on a thread does.
 //
 //   TWorkerPool pool;
-//   for (const auto& file : files) pool.Post([file] { Decode(file); });
-//   pool.Wait();  // every task posted so far has run
+//   std::vector<TBitmap32> canvases(pool.Workers());
+//   pool.Post([&](unsigned worker) { Render(canvases[worker]); });
+//   pool.Wait();
 class TWorkerPool {
  public:
-  explicit TWorkerPool(unsigned workers = CoreCount());
+  using TJob = std::function<void(unsigned worker)>;
+
+  static unsigned DefaultWorkers();
+  // The process's pool for work that waits on no other (thumbnails, image reads), shared so
+  // that the browsers of a window do not each start their own.
+  static TWorkerPool& Shared();
+
+  explicit TWorkerPool(unsigned workers = DefaultWorkers());
+  // Drops the jobs not begun and waits for those running.
   ~TWorkerPool();
   TWorkerPool(const TWorkerPool&) = delete;
   TWorkerPool& operator=(const TWorkerPool&) = delete;
 
-  // One per core, at least one.
-  static unsigned CoreCount();
-  // The process's pool for work that waits on no other (thumbnails, image reads), one worker
-  // per core, shared so that the browsers of a window do not each start their own.
-  static TWorkerPool& Shared();
-
-  unsigned WorkerCount() const { return FWorkerCount; }
-  void Post(std::function<void()> task);
-  // Until every task posted so far has run. Not from a task of the same pool.
+  unsigned Workers() const { return static_cast<unsigned>(FThreads.size()); }
+  void Post(TJob job);
+  // Forgets the jobs not begun; those running go on to their end.
+  void Drop();
+  // Returns when no job is waiting or running.
   void Wait();
+  // The same for at most the time given: whether the pool is idle.
+  bool WaitFor(std::chrono::milliseconds limit);
 
  private:
-  void Work();
+  void Work(unsigned worker);
 
-  const unsigned FWorkerCount;
   std::mutex FMutex;
-  std::condition_variable FArrived;
-  std::condition_variable FDrained;
-  std::deque<std::function<void()>> FTasks;
-  std::vector<std::thread> FWorkers;
-  size_t FIdle = 0;
-  size_t FRunning = 0;
+  std::condition_variable FWake;
+  std::condition_variable FIdle;
+  std::deque<TJob> FJobs;
+  unsigned FRunning = 0;
   bool FStopping = false;
+  std::vector<std::thread> FThreads;
 };
 
 }  // namespace foundation

@@ -6,17 +6,23 @@ namespace persist {
 
 namespace fs = std::filesystem;
 
-TProductionImageQueue::TProductionImageQueue(unsigned workers) : FWorkers(workers) {}
+TProductionImageQueue::TProductionImageQueue(unsigned workers)
+    : FWorkerCount(std::max(1u, workers)) {}
 
 TProductionImageQueue::~TProductionImageQueue() { Cancel(); }
 
 void TProductionImageQueue::Add(TProductionImageJob job, fs::path output) {
-  FEntries.push_back({std::move(job), std::move(output)});
+  TEntry& entry = FEntries.emplace_back();
+  entry.Job = std::move(job);
+  entry.Output = std::move(output);
 }
 
 void TProductionImageQueue::Start() {
-  const size_t count = std::min<size_t>(FWorkers.WorkerCount(), FEntries.size());
-  for (size_t i = 0; i < count; ++i) FWorkers.Post([this] { Work(); });
+  if (FEntries.empty()) return;
+  FPool.emplace(std::min<size_t>(FWorkerCount, FEntries.size()));
+  FCanvases.resize(FPool->Workers());
+  for (size_t i = 0; i < FEntries.size(); ++i)
+    FPool->Post([this, i](unsigned worker) { Make(i, FCanvases[worker]); });
 }
 
 bool TProductionImageQueue::NextIs(const TProductionImageJob& job, const fs::path& output) const {
@@ -40,37 +46,34 @@ void TProductionImageQueue::Cancel() {
     std::lock_guard lock(FMutex);
     FStopping = true;
   }
-  FWorkers.Wait();
+  FPool.reset();
   std::error_code ignored;
   for (size_t i = FNextToTake; i < FEntries.size(); ++i)
     if (FEntries[i].Named) fs::remove(FEntries[i].Output, ignored);
   FNextToTake = FEntries.size();
 }
 
-void TProductionImageQueue::Work() {
-  platform::TBitmap32 canvas;
-  for (std::optional<size_t> index = Claim(); index; index = Claim()) {
-    TEntry& entry = FEntries[*index];
-    TProductionImage::TResult result;
-    std::exception_ptr failure;
-    try {
-      result = TProductionImage(entry.Job).Render(
-          [&] {
-            entry.Named = true;
-            return entry.Output;
-          },
-          canvas);
-    } catch (...) {
-      failure = std::current_exception();
-    }
-    Finish(*index, result, failure);
+void TProductionImageQueue::Make(size_t index, platform::TBitmap32& canvas) {
+  if (Stopping()) return;
+  TEntry& entry = FEntries[index];
+  TProductionImage::TResult result;
+  std::exception_ptr failure;
+  try {
+    result = TProductionImage(entry.Job).Render(
+        [&] {
+          entry.Named = true;
+          return entry.Output;
+        },
+        canvas);
+  } catch (...) {
+    failure = std::current_exception();
   }
+  Finish(index, result, failure);
 }
 
-std::optional<size_t> TProductionImageQueue::Claim() {
+bool TProductionImageQueue::Stopping() {
   std::lock_guard lock(FMutex);
-  if (FStopping || FNextToMake >= FEntries.size()) return std::nullopt;
-  return FNextToMake++;
+  return FStopping;
 }
 
 void TProductionImageQueue::Finish(size_t index, const TProductionImage::TResult& result,

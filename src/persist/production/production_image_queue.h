@@ -25,7 +25,7 @@ namespace persist {
 //   if (queue.NextIs(job, folder / "0.jpg")) result = queue.TakeNext(takeName);
 class TProductionImageQueue {
  public:
-  explicit TProductionImageQueue(unsigned workers = foundation::TWorkerPool::CoreCount());
+  explicit TProductionImageQueue(unsigned workers = foundation::TWorkerPool::DefaultWorkers());
   ~TProductionImageQueue();
   TProductionImageQueue(const TProductionImageQueue&) = delete;
   TProductionImageQueue& operator=(const TProductionImageQueue&) = delete;
@@ -50,18 +50,18 @@ class TProductionImageQueue {
     std::exception_ptr Failure;
   };
 
-  void Work();
-  // The index of the next image to make; nullopt when there is none or the queue stops.
-  std::optional<size_t> Claim();
+  void Make(size_t index, platform::TBitmap32& canvas);
   void Finish(size_t index, const TProductionImage::TResult& result, std::exception_ptr failure);
+  bool Stopping();
 
+  const unsigned FWorkerCount;
   std::vector<TEntry> FEntries;
+  std::vector<platform::TBitmap32> FCanvases;
+  std::optional<foundation::TWorkerPool> FPool;
   mutable std::mutex FMutex;
   std::condition_variable FDone;
-  size_t FNextToMake = 0;
   size_t FNextToTake = 0;
   bool FStopping = false;
-  foundation::TWorkerPool FWorkers;  // last: its workers go before what they use
 };
 
 }  // namespace persist

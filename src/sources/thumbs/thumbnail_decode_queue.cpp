@@ -30,11 +30,11 @@ void TThumbnailDecodeQueue::Want(const std::vector<TThumbnailViewer*>& viewers) 
     std::lock_guard lock(FState->Mutex);
     FState->Waiting = std::move(wanted);
     const unsigned workers =
-        static_cast<unsigned>(std::min<size_t>(FPool.WorkerCount(), FState->Waiting.size()));
+        static_cast<unsigned>(std::min<size_t>(FPool.Workers(), FState->Waiting.size()));
     start = workers > FState->Workers ? workers - FState->Workers : 0;
     FState->Workers += start;
   }
-  for (unsigned i = 0; i < start; ++i) FPool.Post([state = FState] { Work(state); });
+  for (unsigned i = 0; i < start; ++i) FPool.Post([state = FState](unsigned) { Work(state); });
 }
 
 void TThumbnailDecodeQueue::DropWaiting() {

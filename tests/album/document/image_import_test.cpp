@@ -17,6 +17,7 @@
 #include "engine/raster/png_helpers.h"
 #include "foundation/images/icc_profile.h"
 #include "foundation/images/image_files.h"
+#include "foundation/util/worker_pool.h"
 #include "platform/file_ops.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
@@ -277,6 +278,68 @@ TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
     }
   }
   EXPECT_EQ(Document().ImportImageFile(copied, true, true).ErrorText, "") << "and works again";
+}
+
+// The imports a run of loads will make, made ahead on a pool: the names recorded in the loads'
+// order, each photo copied or re-encoded once, and the loads that follow copy nothing more.
+TEST_F(ImageImport, ImportsAheadAreTheImportsTheLoadsMakeOneAtATime) {
+  const std::string plain = JpegIn(JCS_RGB);
+  const std::vector<std::string> sources = {
+      Source("plain.JPG", plain), Source("cmyk.JPG", JpegIn(JCS_CMYK)),
+      Source("pic.BMP", BmpBytes()), (Photos() / "missing.jpg").string()};
+  std::vector<std::string> files = sources;
+  files.insert(files.begin() + 2, sources[0]);
+  foundation::TWorkerPool pool(4);
+  Document().ImportAhead(files, true, pool);
+  pool.Wait();
+  const auto& entries = Document().ImageRegistry().Entries();
+  ASSERT_EQ(entries.size(), sources.size());
+  for (size_t i = 0; i < sources.size(); ++i) EXPECT_EQ(entries[i].first, sources[i]);
+  std::vector<fs::path> copies;
+  for (const auto& entry : fs::directory_iterator(Document().GetImaSrcDir()))
+    copies.push_back(entry.path());
+  ASSERT_EQ(copies.size(), 3u) << "a photo chosen twice is copied once; none of a missing one";
+  const fs::path copied =
+      Document().GetImaSrcDir() / fs::path(entries[0].second).replace_extension(".jpg");
+  const fs::path reencoded =
+      Document().GetImaSrcDir() / fs::path(entries[1].second).replace_extension(".jpg");
+  EXPECT_EQ(testsupport::ReadFileBytes(copied), plain);
+  EXPECT_EQ(testsupport::ReadFileBytes(reencoded).substr(0, 2), "\xFF\xD8");
+  EXPECT_NE(testsupport::ReadFileBytes(reencoded), JpegIn(JCS_CMYK));
+
+  for (const fs::path& copy : copies) testsupport::WriteFileBytes(copy, "made ahead");
+  for (size_t i = 0; i < sources.size(); ++i) {
+    SCOPED_TRACE(sources[i]);
+    const auto image = Document().ImportImageFile(sources[i], true, true);
+    EXPECT_EQ(fs::path(image.WorkingPath).stem(), fs::path(entries[i].second).stem());
+    if (i == 3) {
+      EXPECT_NE(image.ErrorText, "") << "the load tells what the import ahead kept quiet";
+      continue;
+    }
+    EXPECT_EQ(image.ErrorText, "");
+    EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath), "made ahead");
+  }
+  EXPECT_EQ(entries.size(), sources.size());
+}
+
+// A copy that fails ahead is left to the load, which makes it again or tells why.
+TEST_F(ImageImport, AnImportThatFailsAheadIsMadeByItsLoad) {
+  const std::string source = Source("copied.JPG", JpegIn(JCS_RGB));
+  for (auto step : TFailingOps::kSteps) {
+    SCOPED_TRACE(step);
+    {
+      TFailingOps ops(step);
+      platform::TScopedFileOps scoped(ops);
+      foundation::TWorkerPool pool(2);
+      Document().ImportAhead({source}, true, pool);
+      pool.Wait();
+    }
+    EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
+    const auto image = Document().ImportImageFile(source, true, true);
+    EXPECT_EQ(image.ErrorText, "");
+    EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath), JpegIn(JCS_RGB));
+    fs::remove(image.WorkingPath);
+  }
 }
 
 TEST_F(ImageImport, APhotoIsLoadedTurnedAndCroppedToTheFramesShapeInItsMiddle) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <typeinfo>
+#include <utility>
 
 #include "album/effects/effects_manager.h"
 #include "album/effects/marc.h"
@@ -251,6 +253,63 @@ TEST_F(AutoFillWizardTest, CancelWhitensDoublePagesAndEmptiesEveryVisiblePhotoFr
   }
   for (const album::TBitmapShape* frame : VisibleFrames()) EXPECT_TRUE(frame->GetEmpty());
 }
+
+// The window serves its messages while a pass runs: a way out taken there stops the pass at its
+// next step, and is taken once the pass has returned, with nothing of the pass still running.
+class LeavingMidPass : public AutoFillWizardTest, public ::testing::WithParamInterface<bool> {
+ protected:
+  // Serves the window's messages by leaving, once.
+  class TLeavingProgress : public editortest::TRecordingProgress {
+   public:
+    std::function<void()> Leave;
+    void ProcessMessages() override {
+      if (Leave) std::exchange(Leave, nullptr)();
+    }
+  };
+
+  TLeavingProgress progress_;
+  TAutoFillWizard wizard_{editor_, progress_, dialogs_};
+};
+
+TEST_P(LeavingMidPass, StopsThePassThenLeaves) {
+  const bool fullLoad = GetParam();
+  wizard_.Start(Document(), {Variant(4)}, TProductVariant{});
+  AddPhotos(wizard_.Photos(), 8);
+  wizard_.Next();
+  wizard_.Next();
+  const auto leave = [this] {
+    EXPECT_TRUE(wizard_.Passing());
+    wizard_.Leave(TWizardExit::Cancel);
+    EXPECT_TRUE(wizard_.Running()) << "the album stays the wizard's while the pass runs";
+  };
+  if (!fullLoad) progress_.Leave = leave;
+  wizard_.OfferPageCounts();
+  if (fullLoad) {
+    ASSERT_FALSE(wizard_.TakeExitAfterPass());
+    progress_.Leave = leave;
+    wizard_.AcceptLayout();
+  }
+  EXPECT_FALSE(progress_.Leave) << "the pass served the window's messages";
+  EXPECT_FALSE(wizard_.Passing());
+  EXPECT_FALSE(progress_.Visible());
+  EXPECT_TRUE(editor_.Calls.empty());
+  ASSERT_EQ(wizard_.TakeExitAfterPass(), TWizardExit::Cancel);
+  wizard_.Leave(TWizardExit::Cancel);
+  EXPECT_FALSE(wizard_.Running());
+  EXPECT_EQ(editor_.Calls, (std::vector<std::string>{"rebind", "close"}));
+  for (const album::TBitmapShape* frame : VisibleFrames()) EXPECT_TRUE(frame->GetEmpty());
+  // The next run lays the album out from the start.
+  wizard_.Start(Document(), {Variant(4)}, TProductVariant{});
+  AddPhotos(wizard_.Photos(), 8);
+  wizard_.Next();
+  wizard_.Next();
+  wizard_.OfferPageCounts();
+  EXPECT_EQ(Records(wizard_.Plans()).size(), 8u);
+  for (const album::Timapag* record : Records(wizard_.Plans())) EXPECT_NE(record->Frame, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Passes, LeavingMidPass, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "FullLoad" : "QuickPass"; });
 
 }  // namespace
 }  // namespace editor

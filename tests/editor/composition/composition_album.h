@@ -29,6 +29,15 @@ inline std::filesystem::path WriteHalves(const std::filesystem::path& file, int 
   return file;
 }
 
+// A cover and three spreads of 600 x 300 mm working in the folder.
+inline void MakeAlbum(album::TDocument& document, const std::filesystem::path& folder) {
+  document.SetDefaultPageWidth(600);
+  document.SetDefaultPageHeight(300);
+  document.AddPage(std::make_unique<album::TDoubleTapa>());
+  for (int i = 0; i < 3; ++i) document.AddPage(std::make_unique<album::TDoublePage>());
+  document.OpenWorkDir(folder);
+}
+
 // An album of a cover and spreads in a working folder, with photos of the test's own.
 class CompositionAlbum : public ::testing::Test {
  protected:
@@ -36,11 +45,7 @@ class CompositionAlbum : public ::testing::Test {
     album::InitAlbum();
     packages::TPackage::SetWorkDir(dir_ / "work");
     std::filesystem::create_directories(Photos());
-    document_.SetDefaultPageWidth(600);
-    document_.SetDefaultPageHeight(300);
-    document_.AddPage(std::make_unique<album::TDoubleTapa>());
-    for (int i = 0; i < 3; ++i) document_.AddPage(std::make_unique<album::TDoublePage>());
-    document_.OpenWorkDir(dir_ / "album");
+    MakeAlbum(document_, dir_ / "album");
     album::TBitmapShape::SetDesignMode(false);
   }
   ~CompositionAlbum() override { album::TBitmapShape::SetDesignMode(true); }

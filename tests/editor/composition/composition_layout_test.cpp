@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <sstream>
+#include <typeinfo>
+
 #include "composition_album.h"
 #include "editor/composition/cover_picker.h"
 #include "engine/raster/bmp_codec.h"
@@ -130,6 +134,109 @@ TEST_F(CompositionLayoutTest, TheQuickPassWritesItsCopiesWithoutSyncing) {
   }
   EXPECT_EQ(counter.Syncs, 0);
   for (size_t n = 0; n < photos_.size(); ++n) EXPECT_NO_THROW(ReadBmp(Copy(static_cast<int>(n))));
+}
+
+// What a composition put where: each photo frame of each page with its place, the name of the
+// file it shows the photo of, whether it shows the placeholder, and its quarter turns.
+std::vector<std::string> Composition(const album::TDocument& document) {
+  std::vector<std::string> frames;
+  for (int p = 0; p < document.GetPageCount(); ++p) {
+    const album::TPage& page = *document.GetPage(p);
+    for (int i = 0; i < page.GetShapeCount(); ++i) {
+      const engine::TdtpShape& shape = *page.GetShapes(i);
+      if (typeid(shape) != typeid(album::TBitmapShape)) continue;
+      const auto& frame = static_cast<const album::TBitmapShape&>(shape);
+      const std::string shown = std::filesystem::path(frame.FileName()).filename().string();
+      std::ostringstream line;
+      line << p << ": " << frame.DocLeft() << "," << frame.DocTop() << " " << frame.DocWidth()
+           << "x" << frame.DocHeight() << " "
+           << std::filesystem::path(document.SourceNameOf(shown)).filename().string()
+           << (frame.GetEmpty() ? " placeholder" : "") << " turns " << frame.RotateHistoricCount();
+      frames.push_back(line.str());
+    }
+  }
+  return frames;
+}
+
+// The names of the files the album imported, in the order it imported them.
+std::vector<std::string> ImportedSources(const album::TDocument& document) {
+  std::vector<std::string> sources;
+  for (const auto& [source, work] : document.ImageRegistry().Entries())
+    sources.push_back(std::filesystem::path(source).filename().string());
+  return sources;
+}
+
+// The pool's workers read the thumbnails, write the copies and import the photos; the album
+// comes out as one worker makes it, pages, frames and photos, a damaged photo among them
+// shown as before.
+TEST_F(CompositionLayoutTest, ManyWorkersComposeTheAlbumOneWorkerComposes) {
+  const int sizes[][2] = {{640, 480}, {480, 640}, {900, 300},  {300, 900},  {512, 512},
+                          {700, 420}, {420, 700}, {1000, 600}, {600, 1000}, {333, 222}};
+  for (const auto& size : sizes)
+    photos_.push_back(TChosenPhoto::Make(
+        Photo(std::to_string(photos_.size()) + ".jpg", size[0], size[1]).string(), 0));
+  const std::string good = testsupport::ReadFileBytes(photos_[0]->Path);
+  testsupport::WriteFileBytes(Photos() / "truncated.jpg", good.substr(0, good.size() / 3));
+  testsupport::WriteFileBytes(Photos() / "broken.jpg", "not a picture at all");
+  for (const char* name : {"truncated.jpg", "broken.jpg"})
+    photos_.insert(photos_.begin() + 4, TChosenPhoto::Make((Photos() / name).string(), 0));
+  photos_[6]->Featured = true;
+  photos_[9]->Rotation = 270;
+  constexpr int kManyPages = 8;
+  TChosenPhotos alone;
+  for (const auto& photo : photos_) {
+    alone.push_back(TChosenPhoto::Make(photo->Path, photo->Rotation));
+    alone.back()->Featured = photo->Featured;
+  }
+  album::TDocument oneDocument;
+  test::MakeAlbum(oneDocument, dir_ / "alone");
+  TCompositionLayout one(oneDocument, dir_ / "temp1" / "autofill", 1);
+  TCompositionLayout many(document_, dir_ / "temp8" / "autofill", 8);
+
+  one.LayoutAlbum(alone, kManyPages, {});
+  many.LayoutAlbum(photos_, kManyPages, {});
+  ASSERT_EQ(document_.GetEditablePageCount(), kManyPages);
+  EXPECT_EQ(Composition(document_), Composition(oneDocument));
+  ASSERT_EQ(many.Plans().size(), one.Plans().size());
+  for (size_t p = 0; p < one.Plans().size(); ++p) {
+    ASSERT_EQ(many.Plans()[p]->GetImapagCount(), one.Plans()[p]->GetImapagCount()) << p;
+    for (int k = 0; k < one.Plans()[p]->GetImapagCount(); ++k) {
+      const album::Timapag& mine = many.Plans()[p]->GetImapag(k);
+      const album::Timapag& theirs = one.Plans()[p]->GetImapag(k);
+      EXPECT_EQ(mine.FileName2, theirs.FileName2) << p << "/" << k;
+      const std::string copy = std::filesystem::path(mine.FileName).filename().string();
+      EXPECT_EQ(copy, std::filesystem::path(theirs.FileName).filename().string());
+      EXPECT_EQ(testsupport::ReadFileBytes(mine.FileName),
+                testsupport::ReadFileBytes(theirs.FileName))
+          << copy;
+    }
+  }
+  // Imported in placing order, as one load after the other imports them.
+  std::vector<std::string> copies, placed;
+  for (const auto& plan : many.Plans())
+    for (int k = 0; k < plan->GetImapagCount(); ++k) {
+      const album::Timapag* record = &plan->GetImapag(k);
+      copies.push_back(std::filesystem::path(record->FileName).filename().string());
+      placed.push_back(std::filesystem::path(record->FileName2).filename().string());
+    }
+  EXPECT_EQ(ImportedSources(document_), copies);
+  for (size_t i = 0; i < photos_.size(); ++i) {
+    EXPECT_EQ(photos_[i]->Unreadable, alone[i]->Unreadable) << photos_[i]->Path;
+    EXPECT_EQ(photos_[i]->HasThumbnail(), alone[i]->HasThumbnail()) << photos_[i]->Path;
+  }
+
+  one.LoadFullPhotos({}, {});
+  many.LoadFullPhotos({}, {});
+  const std::vector<std::string> full = Composition(document_);
+  EXPECT_EQ(full, Composition(oneDocument));
+  EXPECT_EQ(std::ranges::count_if(full,
+                                  [](const std::string& frame) {
+                                    return frame.find(" placeholder") != std::string::npos;
+                                  }),
+            1)
+      << "the photo that is no picture";
+  EXPECT_EQ(ImportedSources(document_), placed);
+  EXPECT_EQ(ImportedSources(oneDocument), placed);
 }
 
 TEST(PhotosPerPageTest, CountsAllPhotosOverAllPages) {

@@ -29,7 +29,7 @@ class ThumbnailDecodeQueueTest : public ::testing::Test {
   }
   // Holds the pool's one worker until Release, so that what is asked meanwhile waits.
   void HoldTheWorker() {
-    pool_.Post([held = released_.get_future().share()] { held.wait(); });
+    pool_.Post([held = released_.get_future().share()](unsigned) { held.wait(); });
   }
   void Release() { released_.set_value(); }
   bool PumpUntil(const std::function<bool()>& done) { return dispatcher_.ProcessUntil(done, 10s); }

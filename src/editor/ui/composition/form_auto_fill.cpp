@@ -11,6 +11,7 @@
 #include <QScrollArea>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <exception>
 
 #include "editor/composition/cover_design.h"
 #include "editor/composition/gallery_files.h"
@@ -112,6 +113,8 @@ TFormAutoFill::TFormAutoFill(IAutoFillEditor& editor, IProgressView& progress, Q
   layout->addWidget(FTopBar);
   FPager->setObjectName("Pager");
   layout->addWidget(FPager, 1);
+  // The steps take no input while a pass serves the window's messages.
+  FWizard.OnPassing = [this](bool passing) { FPager->setEnabled(!passing); };
   AddCoverControls(AddStep("AdvOfficePage7",
                            {NewButton("btncancel", "Cancelar", &TFormAutoFill::btncancelClick)},
                            {NewButton("JvXPButton1", kNext, &TFormAutoFill::NextClick)}));
@@ -351,7 +354,7 @@ void TFormAutoFill::NextClick() {
 void TFormAutoFill::BackClick() { FWizard.Back(); }
 
 void TFormAutoFill::BNext2Click() {
-  FWizard.OfferPageCounts();
+  if (!RunPass([this] { FWizard.OfferPageCounts(); })) return;
   FillPageCounts();
   ShowPages();
 }
@@ -359,12 +362,27 @@ void TFormAutoFill::BNext2Click() {
 void TFormAutoFill::LVNumPagesChange(int item) {
   if (item < 0) return;
   try {
-    FWizard.ChoosePageCount(item);
+    if (!RunPass([this, item] { FWizard.ChoosePageCount(item); })) return;
   } catch (const std::exception& error) {
     FDialogs.ShowError(error.what());
   }
   FPerPage->setText(Text(FWizard.PhotosPerPageText()));
   ShowPages();
+}
+
+bool TFormAutoFill::RunPass(const std::function<void()>& pass) {
+  std::exception_ptr failure;
+  try {
+    pass();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (const std::optional<TWizardExit> exit = FWizard.TakeExitAfterPass()) {
+    LeaveBy(*exit);
+    return false;
+  }
+  if (failure) std::rethrow_exception(failure);
+  return true;
 }
 
 void TFormAutoFill::ShowPages() {
@@ -422,7 +440,7 @@ void TFormAutoFill::AddPreviewControls(QVBoxLayout& step) {
 
 void TFormAutoFill::btnokClick() {
   if (QApplication::overrideCursor()) return;
-  FWizard.AcceptLayout();
+  if (!RunPass([this] { FWizard.AcceptLayout(); })) return;
   if (FWizard.Step() == TWizardStep::Preview) ShowPreview();
 }
 
@@ -439,6 +457,11 @@ void TFormAutoFill::ShowPreview() {
 
 void TFormAutoFill::LeaveBy(TWizardExit exit) {
   if (exit == TWizardExit::Cancel && QApplication::overrideCursor()) return;
+  // The pass stops first; RunPass leaves once it has.
+  if (FWizard.Passing()) {
+    FWizard.Leave(exit);
+    return;
+  }
   // The tiles show the wizard's photos and the pickers stand for the cover's frames: both go
   // before the wizard lets the album go.
   FPhotos->FreeChosenTiles();

@@ -87,6 +87,9 @@ class TFormAutoFill : public QWidget {
   void BSaveClick() { LeaveBy(TWizardExit::Save); }
   void btncancelClick() { LeaveBy(TWizardExit::Cancel); }
   void LeaveBy(TWizardExit exit);
+  // A way out asked for while the pass served the window's messages is taken once the pass
+  // has stopped. False when the wizard was left.
+  bool RunPass(const std::function<void()>& pass);
   void ShowPreview();
   void ShowStep();
   void FillPageCounts();
