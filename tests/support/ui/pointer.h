@@ -4,6 +4,7 @@
 #include <Qt>
 
 class QTabBar;
+class QToolButton;
 class QWidget;
 
 namespace testsupport {
@@ -16,6 +17,8 @@ namespace testsupport {
 void ClickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 // A click in the middle of where the control shows.
 void Click(const QWidget& control);
+// The bar's shown scroll arrow toward a tab out of sight, nullptr when it has none.
+QToolButton* ArrowToward(const QTabBar& bar, int index);
 // A click on a tab bar's tab, its scroll arrows first when the tab is out of sight.
 void ClickTab(QTabBar& bar, int index);
 
