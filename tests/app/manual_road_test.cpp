@@ -230,7 +230,7 @@ class TCustomer {
             QTabBar& bar = *widget->tabBar();
             for (int i = 0; i < bar.count(); ++i) {
               if (bar.tabText(i) != caption || !bar.isTabVisible(i)) continue;
-              const QRect tab = bar.tabRect(i);
+              const QRect tab = testsupport::TabPlace(bar, i);
               if (bar.rect().contains(tab))
                 return {testsupport::ShownAt(bar, tab.center()), std::nullopt};
               return {std::nullopt, Middle(testsupport::ArrowToward(bar, i))};

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <QRect>
+
 class QTabBar;
 class QToolButton;
 class QWidget;
@@ -19,6 +21,9 @@ void ClickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 void Click(const QWidget& control);
 // The bar's shown scroll arrow toward a tab out of sight, nullptr when it has none.
 QToolButton* ArrowToward(const QTabBar& bar, int index);
+// Where a tab bar shows its tab: a bar that wraps its tabs onto rows tells it through its
+// rowTabRect method.
+QRect TabPlace(const QTabBar& bar, int index);
 // A click on a tab bar's tab, its scroll arrows first when the tab is out of sight.
 void ClickTab(QTabBar& bar, int index);
 
