@@ -19,6 +19,8 @@
 #include <thread>
 
 #include "album/document/document.h"
+#include "album/effects/marc.h"
+#include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
 #include "editor/facade/application_facade_he.h"
 #include "engine/ui/qt_document_view.h"
@@ -28,10 +30,12 @@
 #include "program_flow.h"
 #include "shell/ui/startup/program_services.h"
 #include "shell/ui/startup/program_start.h"
+#include "sources/ui/drag_button_view.h"
 #include "sources/ui/thumbnail_view.h"
 #include "support/ui/desktop_user.h"
 #include "support/ui/pointer.h"
 #include "support/ui/progress_wait.h"
+#include "support/ui/screen_point.h"
 
 namespace programflow {
 namespace {
@@ -43,10 +47,11 @@ constexpr const char* kPassword = "Pilar2024";
 // The other variant of ALB2020, which the page count chosen in the editor makes the order's.
 constexpr const char* kVariant = "ALB2020-40";
 constexpr float kPageSide = 200;
-// The step where the road stops today: a photo dragged from the explorer through the window
-// system reaches no frame (no drag starts). The change that takes the road further clears it,
-// so that the case holds every step from then on.
-constexpr const char* kKnownStop = "two photos dragged into frames";
+// The step where the road stops today: a click in the middle of the left page's photo frame,
+// once a background and a text box are on the spread, selects another shape (the property frame
+// offers only "Posición" and "Eliminar"), so "Bordes" never shows. The change that takes the road
+// further clears it, so that the case holds every step from then on.
+constexpr const char* kKnownStop = "a frame's border changed in the property frame";
 
 // A step the user could not take.
 class EStopped : public std::runtime_error {
@@ -58,7 +63,7 @@ class EStopped : public std::runtime_error {
 QWidget* Window(const QString& name) {
   for (QWidget* window : QApplication::topLevelWidgets())
     if (window->isVisible() &&
-        (window->objectName() == name || window->metaObject()->className() == name))
+        (window->objectName() == name || window->inherits(name.toLatin1().constData())))
       return window;
   return nullptr;
 }
@@ -71,13 +76,15 @@ QWidget* ShownControl(const QString& window, const QString& name) {
   return nullptr;
 }
 
-// The control's middle while the user can click it there: shown, enabled and not covered.
+// The control's middle on the screen while the user can click it there: shown, enabled and not
+// covered.
 std::optional<QPoint> Middle(const QWidget* control) {
   if (control == nullptr || !control->isVisible() || !control->isEnabled()) return std::nullopt;
-  const QPoint middle = control->mapToGlobal(control->rect().center());
+  const QPoint middle = testsupport::ShownAt(*control, control->rect().center());
   // Qt's window under a point is not the one on top: the active window is.
   if (control->isActiveWindow()) return middle;
-  const QWidget* there = QApplication::widgetAt(middle);
+  // What lies over the control, by Qt's own places.
+  const QWidget* there = QApplication::widgetAt(control->mapToGlobal(control->rect().center()));
   if (there == nullptr || (there != control && !control->isAncestorOf(there))) return std::nullopt;
   return middle;
 }
@@ -99,15 +106,35 @@ class TCustomer {
     // Where the window manager puts it, before the user aims at it.
     const auto place = [&] {
       const QWidget* w = Window(window);
-      return w != nullptr ? w->frameGeometry() : QRect();
+      return w != nullptr ? QRect(testsupport::ShownAt(*w, {}), w->size()) : QRect();
     };
-    QRect was = FUser.Look(place);
+    Settled(place);
+  }
+
+  // What the user sees once it stays as it was a moment before: a window the window manager
+  // places, a layout that follows a window's new size.
+  template <class F>
+  auto Settled(F what) const -> std::invoke_result_t<F> {
+    auto was = FUser.Look(what);
     for (int looks = 0; looks < 25; ++looks) {
       std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      const QRect now = FUser.Look(place);
-      if (now == was) return;
-      was = now;
+      auto now = FUser.Look(what);
+      if (now == was) break;
+      was = std::move(now);
     }
+    return was;
+  }
+
+  // The editor once it holds the album: it shows while the album still opens, and only the
+  // open album's title counts its pages.
+  void WaitForAlbum() const {
+    WaitFor("FormDocHE2");
+    const auto open = [] {
+      const QWidget* editor = Window("FormDocHE2");
+      return editor != nullptr && editor->windowTitle().contains(QStringLiteral(" páginas"));
+    };
+    if (!FUser.WaitUntil(open, [this] { return Progress(); }))
+      throw EStopped("the editor does not open the album");
   }
 
   // The control's middle once the user could click it (a window that loads may lie over it for a
@@ -164,7 +191,8 @@ class TCustomer {
       const int row = box->findText(item, Qt::MatchStartsWith);
       if (row < 0) return std::nullopt;
       const QModelIndex index = box->model()->index(row, box->modelColumn());
-      return box->view()->viewport()->mapToGlobal(box->view()->visualRect(index).center());
+      return testsupport::ShownAt(*box->view()->viewport(),
+                                  box->view()->visualRect(index).center());
     });
     if (!at) throw EStopped("no \"" + item.toStdString() + "\" in " + combo.toStdString());
     FUser.Click(*at);
@@ -177,7 +205,7 @@ class TCustomer {
       if (view == nullptr) return std::nullopt;
       const QList<QListWidgetItem*> found = view->findItems(item, Qt::MatchStartsWith);
       if (found.size() != 1) return std::nullopt;
-      return view->viewport()->mapToGlobal(view->visualItemRect(found.front()).center());
+      return testsupport::ShownAt(*view->viewport(), view->visualItemRect(found.front()).center());
     });
     if (!at) throw EStopped("no \"" + item.toStdString() + "\" in " + list.toStdString());
     FUser.Click(*at);
@@ -185,6 +213,15 @@ class TCustomer {
 
   // A tab of a window's tab widget, through its scroll arrows when it is out of sight.
   void ClickTab(const QString& window, const QString& tabs, const QString& caption) const {
+    // A window's tabs may follow what was done before (the property frame's follow the shape).
+    const auto offered = [&] {
+      auto* widget = qobject_cast<QTabWidget*>(ShownControl(window, tabs));
+      for (int i = 0; widget != nullptr && i < widget->count(); ++i)
+        if (widget->tabText(i) == caption && widget->isTabVisible(i)) return true;
+      return false;
+    };
+    FUser.WaitUntil(
+        offered, [this] { return Progress(); }, std::chrono::seconds(10));
     for (int tries = 0; tries < 20; ++tries) {
       const auto [at, arrow] =
           FUser.Look([&]() -> std::pair<std::optional<QPoint>, std::optional<QPoint>> {
@@ -192,13 +229,11 @@ class TCustomer {
             if (widget == nullptr) return {};
             QTabBar& bar = *widget->tabBar();
             for (int i = 0; i < bar.count(); ++i) {
-              if (bar.tabText(i) != caption) continue;
+              if (bar.tabText(i) != caption || !bar.isTabVisible(i)) continue;
               const QRect tab = testsupport::TabPlace(bar, i);
-              if (bar.rect().contains(tab)) return {bar.mapToGlobal(tab.center()), std::nullopt};
-              for (QToolButton* scroll : bar.findChildren<QToolButton*>())
-                if (scroll->isVisible() && scroll->isEnabled() &&
-                    (scroll->arrowType() == Qt::RightArrow || scroll->arrowType() == Qt::DownArrow))
-                  return {std::nullopt, Middle(scroll)};
+              if (bar.rect().contains(tab))
+                return {testsupport::ShownAt(bar, tab.center()), std::nullopt};
+              return {std::nullopt, Middle(testsupport::ArrowToward(bar, i))};
             }
             return {};
           });
@@ -270,8 +305,9 @@ class TCustomer {
   testsupport::TDesktopUser FUser;
 };
 
-// The current page's photo frames, where they show, on the main thread.
-std::vector<QPoint> FramesOnScreen() {
+// Where the current page's photo frames (only those without a photo when `empty`) show, on the
+// main thread.
+std::vector<QPoint> FramesOnScreen(bool empty = false) {
   std::vector<QPoint> frames;
   QWidget* editor = Window("FormDocHE2");
   const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
@@ -281,20 +317,23 @@ std::vector<QPoint> FramesOnScreen() {
   for (int i = 0; i < page.GetShapeCount(); ++i) {
     const auto* frame = dynamic_cast<const album::TBitmapShape*>(page.GetShapes(i));
     if (frame == nullptr || page.IndexOfBackground(frame)) continue;
+    // A placeholder comes from no photo.
+    if (empty && !album->SourceNameOf(fs::path(frame->FileName()).filename().string()).empty())
+      continue;
     const platform::TFloatPoint at = album->DocToClient(
         {frame->DocLeft() + frame->DocWidth() / 2, frame->DocTop() + frame->DocHeight() / 2});
     frames.push_back(
-        view->viewport()->mapToGlobal(QPoint(static_cast<int>(at.X), static_cast<int>(at.Y))));
+        testsupport::ShownAt(*view->viewport(), {static_cast<int>(at.X), static_cast<int>(at.Y)}));
   }
   return frames;
 }
 
-// The first thumbnails a browser of the editor shows, found by looking over its viewport, on
-// the main thread.
-std::vector<QPoint> Thumbnails(const QString& browserPage, size_t wanted) {
+// The first thumbnails a browser of the editor shows (the one in that control), found by looking
+// over its viewport, on the main thread.
+std::vector<QPoint> Thumbnails(const QString& browser, size_t wanted) {
   std::vector<QPoint> found;
   std::vector<const void*> seen;
-  QWidget* page = ShownControl("FormDocHE2", browserPage);
+  QWidget* page = ShownControl("FormDocHE2", browser);
   auto* view = page ? page->findChild<sources::TThumbnailView*>() : nullptr;
   if (view == nullptr || !view->isVisible()) return found;
   const QWidget& port = *view->viewport();
@@ -304,9 +343,69 @@ std::vector<QPoint> Thumbnails(const QString& browserPage, size_t wanted) {
           viewer != nullptr && std::find(seen.begin(), seen.end(), viewer) == seen.end()) {
         seen.push_back(viewer);
         // The middle of the cell, a little way in from where it was met.
-        found.push_back(port.mapToGlobal(QPoint(x + 20, y + 20)));
+        found.push_back(testsupport::ShownAt(port, {x + 20, y + 20}));
       }
   return found;
+}
+
+// A point of the current page, in the album's units, where it shows, on the main thread.
+QPoint OnPage(float docX, float docY) {
+  QWidget* editor = Window("FormDocHE2");
+  const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  auto* view = editor ? editor->findChild<engine::TQtDocumentView*>() : nullptr;
+  if (album == nullptr || view == nullptr) return {};
+  const platform::TFloatPoint at = album->DocToClient({docX, docY});
+  return testsupport::ShownAt(*view->viewport(), {static_cast<int>(at.X), static_cast<int>(at.Y)});
+}
+
+// The pictures of the current page's backgrounds, on the main thread.
+std::vector<std::string> BackgroundFiles() {
+  std::vector<std::string> files;
+  const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  if (album == nullptr) return files;
+  const album::TPage& page = *album->GetCurrentPage();
+  for (int i = 0; i < page.GetShapeCount(); ++i)
+    if (const auto* background = dynamic_cast<const album::TBackGround*>(page.GetShapes(i)))
+      files.push_back(background->FileName());
+  return files;
+}
+
+// The middle of the first control shown in a container, on the main thread.
+QPoint FirstChoice(const QString& window, const QString& container) {
+  QWidget* box = ShownControl(window, container);
+  if (box == nullptr) return {};
+  for (QWidget* choice : box->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (choice->isVisible()) return testsupport::ShownAt(*choice, choice->rect().center());
+  return {};
+}
+
+// The middle of the drag button below a label of the toolbox, on the main thread.
+QPoint ButtonBelow(const QString& window, const QString& label) {
+  QWidget* text = ShownControl(window, label);
+  if (text == nullptr) return {};
+  const sources::TDragButtonView* below = nullptr;
+  for (const auto* button : text->parentWidget()->findChildren<sources::TDragButtonView*>())
+    if (button->isVisible() && button->y() > text->y() &&
+        (below == nullptr || button->y() < below->y()))
+      below = button;
+  return below != nullptr ? testsupport::ShownAt(*below, below->rect().center()) : QPoint();
+}
+
+// The border of the current page's photo frame of that rank: on or off, colour and width.
+std::string BorderOfFrame(int rank) {
+  const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  if (album == nullptr) return {};
+  const album::TPage& page = *album->GetCurrentPage();
+  for (int i = 0; i < page.GetShapeCount(); ++i) {
+    auto* frame = dynamic_cast<album::TBitmapShape*>(page.GetShapes(i));
+    if (frame == nullptr || page.IndexOfBackground(frame) || rank-- > 0) continue;
+    const album::TMarc* border = frame->FindEffect<album::TMarc>();
+    return border == nullptr ? "none"
+                             : std::to_string(border->GetActive()) + " " +
+                                   std::to_string(static_cast<uint32_t>(border->GetColor())) + " " +
+                                   std::to_string(border->GetWidth());
+  }
+  return {};
 }
 
 int ShapeCount() {
@@ -342,7 +441,11 @@ class ManualRoadTest : public ProgramFlowTest {
     const testsupport::TDesktopUser& user = me.User();
     std::string step;
     const auto started = std::chrono::steady_clock::now();
+    int steps = 0;
     const auto at = [&](const char* name) {
+      // What the user sees as the step begins.
+      if (steps > 0) user.Look([&] { SaveScreen("manual-road-" + std::to_string(steps)); });
+      ++steps;
       step = name;
       std::fprintf(
           stderr, "%6.1f s: %s\n",
@@ -364,15 +467,18 @@ class ManualRoadTest : public ProgramFlowTest {
       me.ClickAway("FrmAutoManual", "BManual");
       me.WaitFor("FormMsg");
       me.ClickAway("FormMsg", "BAceptar");
-      me.WaitFor("FormDocHE2");
+      me.WaitForAlbum();
 
       at("\"Buscar mis imágenes\" on the folder of photos");
-      me.ClickTab("FormDocHE2", "pgtemplates", "Mis fotos");
+      // The explorer stands beside the page or in the tab "Mis fotos", where the user last put
+      // it.
+      if (!user.Look([] { return Middle(ShownControl("FormDocHE2", "BSeldir2")).has_value(); }))
+        me.ClickTab("FormDocHE2", "pgtemplates", "Mis fotos");
       me.Click("FormDocHE2", "BSeldir2");
       me.WaitFor("TFrmSelectCarpeta");
       me.OpenInFolderTree(QString::fromUtf8("Mis imágenes"), std::getenv("HOME"), photos);
       me.Click("TFrmSelectCarpeta", "btnsend");
-      if (!user.WaitUntil([] { return Thumbnails("tabimages", 2).size() == 2; },
+      if (!user.WaitUntil([] { return Thumbnails("TFrameExplorerImas2", 2).size() == 2; },
                           [&] { return me.Progress(); }, std::chrono::seconds(30)))
         throw EStopped("the explorer shows no photos of the folder");
 
@@ -386,40 +492,78 @@ class ManualRoadTest : public ProgramFlowTest {
       if (!user.WaitUntil([&] { return pageShown() != cover; }, [&] { return me.Progress(); },
                           std::chrono::seconds(20)))
         throw EStopped("\"Página siguiente\" stays on " + cover.toStdString());
-      const std::vector<QPoint> frames = user.Look(FramesOnScreen);
-      if (frames.size() < 2) throw EStopped("the page has fewer than two frames");
-      const std::vector<QPoint> thumbs = user.Look([] { return Thumbnails("tabimages", 2); });
-      for (int i = 0; i < 2; ++i) user.Drag(thumbs[i], frames[i]);
-      if (!user.WaitUntil([] { return FramedPhotoCount() >= 2; }, [&] { return me.Progress(); },
-                          std::chrono::seconds(20)))
-        throw EStopped("no photo reached a frame");
+      for (int i = 0; i < 2; ++i) {
+        // Where they are now: the window may have moved its panels since the last look.
+        const std::vector<QPoint> empty = me.Settled([] { return FramesOnScreen(true); });
+        const std::vector<QPoint> thumbs =
+            me.Settled([] { return Thumbnails("TFrameExplorerImas2", 2); });
+        if (empty.empty())
+          throw EStopped("the page has no empty frame for photo " + std::to_string(i + 1));
+        user.Drag(thumbs[i], empty.front());
+        // A photo of too few pixels for its frame brings the low-resolution notice.
+        const auto lowResolution = [] { return Window("FormAlertLowRes") != nullptr; };
+        if (!user.WaitUntil([&] { return FramedPhotoCount() > i || lowResolution(); },
+                            [&] { return me.Progress(); }, std::chrono::seconds(20)))
+          throw EStopped("photo " + std::to_string(i + 1) + " reached no frame");
+        if (user.Look(lowResolution)) {
+          me.WaitFor("FormAlertLowRes");
+          me.ClickAway("FormAlertLowRes", "btnAceptar");
+        }
+        if (!user.WaitUntil([&] { return FramedPhotoCount() > i; }, [&] { return me.Progress(); },
+                            std::chrono::seconds(20)))
+          throw EStopped("photo " + std::to_string(i + 1) + " reached no frame");
+      }
+      const std::vector<QPoint> frames = me.Settled([] { return FramesOnScreen(); });
 
       at("a background and a text box dragged onto the page");
-      const int before = user.Look(ShapeCount);
+      const std::vector<std::string> backgrounds = user.Look(BackgroundFiles);
       me.ClickTab("FormDocHE2", "pgtemplates", "Fondos");
-      const std::vector<QPoint> backgrounds = user.Look([] { return Thumbnails("tsfondos", 1); });
-      if (backgrounds.empty()) throw EStopped("the backgrounds tab shows no background");
-      user.Drag(backgrounds.front(), frames.front() + QPoint(0, 120));
+      const std::vector<QPoint> pictures = me.Settled([] { return Thumbnails("tsfondos", 1); });
+      if (pictures.empty()) throw EStopped("the backgrounds tab shows no background");
+      // On the left page's margin, beside its frame.
+      user.Drag(pictures.front(), user.Look([] { return OnPage(10, 100); }));
+      const auto backgroundChanged = [&] { return BackgroundFiles() != backgrounds; };
+      // A spread asks which of its pages takes the background: the first choice.
+      if (!user.WaitUntil([&] { return Window("FormBkCfg") != nullptr || backgroundChanged(); },
+                          [&] { return me.Progress(); }, std::chrono::seconds(20)))
+        throw EStopped("the background reached no page");
+      if (user.Look([] { return Window("FormBkCfg") != nullptr; })) {
+        me.WaitFor("FormBkCfg");
+        user.Click(me.Settled([] { return FirstChoice("FormBkCfg", "cntBtn"); }));
+      }
+      if (!user.WaitUntil(
+              backgroundChanged, [&] { return me.Progress(); }, std::chrono::seconds(20)))
+        throw EStopped("the page keeps its background");
+      const int before = user.Look(ShapeCount);
       me.ClickTab("FormDocHE2", "pgtemplates", "Nuevos textos y casillas");
-      const QPoint textButton = me.Where("FormDocHE2", "LTexteMulti") + QPoint(0, 60);
-      user.Drag(textButton, frames.back() + QPoint(0, 80));
+      const QPoint textButton = me.Settled([] { return ButtonBelow("FormDocHE2", "LTexteMulti"); });
+      // Between the right page's two frames: the box reaches down over the lower one.
+      user.Drag(textButton, user.Look([] { return OnPage(300, 100); }));
       if (!user.WaitUntil([&] { return ShapeCount() > before; }, [&] { return me.Progress(); },
                           std::chrono::seconds(20)))
-        throw EStopped("nothing new on the page");
+        throw EStopped("no text box on the page");
 
       at("a frame's border changed in the property frame");
-      user.Click(frames.front());
+      const std::string border = user.Look([] { return BorderOfFrame(0); });
+      user.Click(user.Look([] { return FramesOnScreen(); }).front());
       me.ClickTab("FormDocHE2", "POptions", "Bordes");
       me.Click("FormDocHE2", "CBMarcVisible");
+      if (!user.WaitUntil([&] { return BorderOfFrame(0) != border; }, [&] { return me.Progress(); },
+                          std::chrono::seconds(20)))
+        throw EStopped("the frame keeps its border");
 
       at("the shape menu");
-      user.Click(frames.front(), 3);
+      user.Click(me.Settled([] { return FramesOnScreen(); }).front(), 3);
       me.WaitFor("QMenu");
       user.Key("Escape");
+      if (!user.WaitUntil([] { return Window("QMenu") == nullptr; }, [&] { return me.Progress(); },
+                          std::chrono::seconds(10)))
+        throw EStopped("Escape leaves the shape menu open");
 
       at("a frame deleted and the deletion undone");
       const int shapes = user.Look(ShapeCount);
-      user.Click(frames.back());
+      // The upper frame of the right page, which the text box leaves clear.
+      user.Click(me.Settled([] { return FramesOnScreen(); }).at(1));
       user.Key("Delete");
       if (!user.WaitUntil([&] { return ShapeCount() == shapes - 1; }, [&] { return me.Progress(); },
                           std::chrono::seconds(20)))
@@ -473,27 +617,39 @@ class ManualRoadTest : public ProgramFlowTest {
       me.ClickAway("frmcarrito", "BAceptar");
       me.WaitFor("FrmNewOpen");
     } catch (const std::exception& stopped) {
-      user.Look(SaveScreen);
-      return "stopped at " + step + ": " + stopped.what();
+      user.Look([] { SaveScreen("manual-road-stopped"); });
+      return "stopped at " + step + ": " + stopped.what() + "\n" + user.Look(ShownWindows);
     }
     return {};
   }
 
-  // The whole screen where the road stopped, beside the test's other pictures.
-  static void SaveScreen() {
+  // The whole screen, beside the test's other pictures.
+  static void SaveScreen(const std::string& picture) {
     const fs::path dir = fs::path(PB_BINARY_DIR) / "screenshots";
     fs::create_directories(dir);
     QGuiApplication::primaryScreen()->grabWindow(0).save(
-        QString::fromStdString((dir / "manual-road-stopped.png").string()));
+        QString::fromStdString((dir / (picture + ".png")).string()));
+  }
+
+  // The windows on the screen where the road stopped, from the top.
+  static std::string ShownWindows() {
+    std::string shown = "shown:";
+    for (const QWidget* window : QApplication::topLevelWidgets())
+      if (window->isVisible()) {
+        const QRect at = window->frameGeometry();
+        shown += " " + window->objectName().toStdString() + "(" +
+                 window->metaObject()->className() + (window->isActiveWindow() ? ", active" : "") +
+                 (QApplication::activeModalWidget() == window ? ", modal" : "") + ") " +
+                 std::to_string(at.x()) + "," + std::to_string(at.y()) + " " +
+                 std::to_string(at.width()) + "x" + std::to_string(at.height()) + ";";
+      }
+    return shown;
   }
 
   static int FramedPhotoCount() { return static_cast<int>(FramedPhotos().size()); }
 };
 
-// Off until the road holds from run to run: since the resource tabs follow the page, it stops
-// at other steps before its known stop (the template notice's "Aceptar" leaves the notice up
-// while the product selection's progress window shows; "Mis fotos" is not yet a tab).
-TEST_F(ManualRoadTest, DISABLED_ACustomerBuildsAnAlbumByHandWithMouseAndKeysAndOrdersIt) {
+TEST_F(ManualRoadTest, ACustomerBuildsAnAlbumByHandWithMouseAndKeysAndOrdersIt) {
   const fs::path photos = fs::path(std::getenv("HOME")) / "Imágenes" / "vacaciones";
   WriteCameraPhotos(photos);
   ASSERT_EQ(stageStatus_, 0) << "staging the sample failed";

@@ -37,6 +37,8 @@ bool TDocumentDropTarget::eventFilter(QObject* watched, QEvent* event) {
   if (watched != &FView) return false;
   switch (event->type()) {
     case QEvent::DragEnter:
+      Enter(static_cast<QDropEvent&>(*event));
+      return true;
     case QEvent::DragMove:
       DragOver(static_cast<QDropEvent&>(*event));
       return true;
@@ -46,6 +48,15 @@ bool TDocumentDropTarget::eventFilter(QObject* watched, QEvent* event) {
     default:
       return false;
   }
+}
+
+void TDocumentDropTarget::Enter(QDropEvent& event) {
+  DragOver(event);
+  // Qt sends no more of a drag to a widget that refused its entry: our drag is taken wherever it
+  // comes in (over the margin beside the page too), and each move says whether it drops there.
+  if (TDragPayload::SourceOf(event.mimeData()) == nullptr) return;
+  event.setDropAction(Qt::CopyAction);
+  event.accept();
 }
 
 void TDocumentDropTarget::DragOver(QDropEvent& event) {

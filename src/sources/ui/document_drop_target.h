@@ -25,6 +25,7 @@ class TDocumentDropTarget : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void Enter(QDropEvent& event);
   void DragOver(QDropEvent& event);
   void Drop(QDropEvent& event);
   void Tell(const std::string& text);

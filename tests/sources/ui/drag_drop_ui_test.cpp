@@ -5,6 +5,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QWindow>
 
 #include "sources/drag/do_clipart_shape.h"
 #include "sources/drag/do_page_template.h"
@@ -91,6 +92,37 @@ TEST_F(DocumentDropUi, OurDragsDropAndOthersAreRefused) {
   EXPECT_FALSE(DragAndDrop(files, 100, 100));
   EXPECT_EQ(colours, 1) << "a drop from another program does nothing";
   EXPECT_TRUE(view_.acceptDrops());
+}
+
+// The window hands a drag on to the widget under the pointer, and sends no more of it to a
+// widget that refused its entry: a drag that comes in over the margin beside the page still
+// drops on the page.
+TEST_F(DocumentDropUi, ADragThatEntersBesideThePageDropsOnIt) {
+  int colours = 0;
+  document_.OnDropColor = [&](album::TDocument*, const album::IDragSource&) { ++colours; };
+  TDragColor swatch(10, 10);
+  TDragObjectColor drag(swatch);
+  const TDragPayload payload(drag);
+  const std::unique_ptr<QMimeData> data = payload.MimeData();
+  // The whole page in the view, with room below it.
+  document_.SetScale(1);
+  view_.show();
+  QWindow& window = *view_.windowHandle();
+  const platform::TPoint besidePage = At(100, 350), onPage = At(100, 100);
+  const QPoint beside(besidePage.X, besidePage.Y), on(onPage.X, onPage.Y);
+  ASSERT_TRUE(view_.rect().contains(beside));
+  const auto move = [&](QPoint at) {
+    QDragMoveEvent over(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &over);
+    return over.isAccepted();
+  };
+  QDragEnterEvent enter(beside, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &enter);
+  EXPECT_FALSE(move(beside)) << "no drop beside the page";
+  EXPECT_TRUE(move(on));
+  QDropEvent drop(on, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+  QCoreApplication::sendEvent(&window, &drop);
+  EXPECT_EQ(colours, 1);
 }
 
 TEST_F(DocumentDropUi, AnImportErrorIsShownAndTheShapeStillLands) {

@@ -19,8 +19,9 @@ void Send(QWindow& window, QEvent::Type type, QPoint global, Qt::MouseButton but
   QGuiApplication::sendEvent(&window, &event);
 }
 
-// The bar's scroll arrow toward the tab.
-QToolButton* Arrow(QTabBar& bar, int index) {
+}  // namespace
+
+QToolButton* ArrowToward(const QTabBar& bar, int index) {
   const QRect tab = TabPlace(bar, index);
   const bool across = bar.shape() == QTabBar::RoundedWest || bar.shape() == QTabBar::RoundedEast;
   Qt::ArrowType toward = tab.right() > bar.width() ? Qt::RightArrow : Qt::LeftArrow;
@@ -29,8 +30,6 @@ QToolButton* Arrow(QTabBar& bar, int index) {
     if (arrow->isVisible() && arrow->arrowType() == toward) return arrow;
   return nullptr;
 }
-
-}  // namespace
 
 void ClickAt(QPoint global, Qt::MouseButton button) {
   QWidget* target = QApplication::widgetAt(global);
@@ -56,7 +55,7 @@ QRect TabPlace(const QTabBar& bar, int index) {
 
 void ClickTab(QTabBar& bar, int index) {
   for (int tries = 0; tries < bar.count() && !bar.rect().contains(TabPlace(bar, index)); ++tries) {
-    QToolButton* arrow = Arrow(bar, index);
+    QToolButton* arrow = ArrowToward(bar, index);
     if (arrow == nullptr) break;
     Click(*arrow);
   }

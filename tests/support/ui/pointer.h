@@ -6,6 +6,7 @@
 #include <QRect>
 
 class QTabBar;
+class QToolButton;
 class QWidget;
 
 namespace testsupport {
@@ -18,6 +19,8 @@ namespace testsupport {
 void ClickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 // A click in the middle of where the control shows.
 void Click(const QWidget& control);
+// The bar's shown scroll arrow toward a tab out of sight, nullptr when it has none.
+QToolButton* ArrowToward(const QTabBar& bar, int index);
 // Where a tab bar shows its tab: a bar that wraps its tabs onto rows tells it through its
 // rowTabRect method.
 QRect TabPlace(const QTabBar& bar, int index);
