@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -21,13 +22,12 @@ constexpr size_t kRecordHeaderSize = 16;  // position, length, check value of th
 // Held blocks past this are written out early, after one sync of the journal.
 constexpr size_t kMaxHeldBlocks = 8192;  // 32 MiB
 
-uint32_t Fnv(const uint8_t* data, size_t length, uint32_t value = 2166136261u) {
-  for (size_t i = 0; i < length; ++i) value = (value ^ data[i]) * 16777619u;
-  return value;
+uint32_t Crc(const uint8_t* data, size_t length, uLong value = crc32(0, nullptr, 0)) {
+  return static_cast<uint32_t>(crc32(value, data, static_cast<uInt>(length)));
 }
 
 uint32_t RecordCheck(const uint8_t* header, const uint8_t* data, size_t length) {
-  return Fnv(data, length, Fnv(header, 12));
+  return Crc(data, length, Crc(header, 12));
 }
 
 bool ReadExactly(int fd, void* buffer, size_t count) {
@@ -52,7 +52,7 @@ int64_t ReadJournalHeader(int fd) {
   std::array<uint8_t, kHeaderSize> header{};
   if (!ReadExactly(fd, header.data(), header.size())) return -1;
   if (std::memcmp(header.data(), kMagic, sizeof kMagic) != 0 ||
-      GetLE<uint32_t>(header.data() + 16) != Fnv(header.data(), 16))
+      GetLE<uint32_t>(header.data() + 16) != Crc(header.data(), 16))
     return -1;
   return GetLE<int64_t>(header.data() + 8);
 }
@@ -88,14 +88,15 @@ TStoreJournal::TStoreJournal(const std::filesystem::path& store, int64_t storedS
     : FStore(store), FPath(JournalPath(store)), FStoredSize(storedSize), FTarget(target) {
   platform::TFileOps& ops = platform::FileOps();
   FFd = ops.Open(FPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // Synced with its name only before the first old byte of the container is overwritten
+  // (SyncJournal): until then the container on disk has old bytes only, and bytes past its end
+  // that putting back or a torn journal leave unreferenced.
   try {
     std::array<uint8_t, kHeaderSize> header{};
     std::memcpy(header.data(), kMagic, sizeof kMagic);
     PutLE<int64_t>(header.data() + 8, storedSize);
-    PutLE<uint32_t>(header.data() + 16, Fnv(header.data(), 16));
+    PutLE<uint32_t>(header.data() + 16, Crc(header.data(), 16));
     ops.Write(FFd, header.data(), header.size(), FPath);
-    ops.Sync(FFd, FPath);
-    SyncFolderOf(FPath);
   } catch (...) {
     Discard();
     throw;
@@ -146,12 +147,20 @@ TStoreJournal::TBlock& TStoreJournal::Held(int64_t index) {
 }
 
 void TStoreJournal::Append(int64_t position, const uint8_t* data, int64_t count) {
-  std::vector<uint8_t> record(kRecordHeaderSize + static_cast<size_t>(count));
-  PutLE<int64_t>(record.data(), position);
-  PutLE<int32_t>(record.data() + 8, static_cast<int32_t>(count));
-  std::memcpy(record.data() + kRecordHeaderSize, data, static_cast<size_t>(count));
-  PutLE<uint32_t>(record.data() + 12, RecordCheck(record.data(), data, static_cast<size_t>(count)));
-  platform::FileOps().Write(FFd, record.data(), record.size(), FPath);
+  FRecord.resize(kRecordHeaderSize + static_cast<size_t>(count));
+  PutLE<int64_t>(FRecord.data(), position);
+  PutLE<int32_t>(FRecord.data() + 8, static_cast<int32_t>(count));
+  std::memcpy(FRecord.data() + kRecordHeaderSize, data, static_cast<size_t>(count));
+  PutLE<uint32_t>(FRecord.data() + 12,
+                  RecordCheck(FRecord.data(), data, static_cast<size_t>(count)));
+  platform::FileOps().Write(FFd, FRecord.data(), FRecord.size(), FPath);
+}
+
+void TStoreJournal::SyncJournal() {
+  platform::FileOps().Sync(FFd, FPath);
+  if (FNameSynced) return;
+  SyncFolderOf(FPath);
+  FNameSynced = true;
 }
 
 bool TStoreJournal::Write(int64_t position, const void* buffer, int64_t count) {
@@ -218,7 +227,7 @@ bool TStoreJournal::Shrink(int64_t size) {
         FJournaled.insert(index);
       }
     }
-    platform::FileOps().Sync(FFd, FPath);
+    SyncJournal();
   } catch (const std::exception&) {
     FFailed = true;
   }
@@ -227,7 +236,7 @@ bool TStoreJournal::Shrink(int64_t size) {
 
 void TStoreJournal::Spill() {
   if (FHeld.empty()) return;
-  platform::FileOps().Sync(FFd, FPath);
+  SyncJournal();
   for (auto& [index, block] : FHeld) {
     const auto length = static_cast<int64_t>(block.size());
     if (FTarget.WriteStored(index * kBlockSize, block.data(), length) != length)

@@ -20,8 +20,8 @@ class TJournalTarget {
 
 // A rollback journal that lets a container be changed in place and still be either all old or
 // all new after a failure or a killed process. The journal file beside the container (its name
-// and "-journal") first gets the container's size, synced; every block of the old bytes is
-// copied into it before the block is first changed. Changed old blocks are held in memory until
+// and "-journal") first gets the container's size; every block of the old bytes is copied into
+// it before the block is first changed. Changed old blocks are held in memory until
 // the journal holding their old bytes is synced (at Commit, or when too many are held), so the
 // container never has a changed byte that the synced journal cannot put back. Bytes past the old
 // end go straight to the container: putting back cuts them. Commit syncs the container and then
@@ -66,6 +66,8 @@ class TStoreJournal {
   // The held block of that index, its old bytes journaled when it is first met.
   TBlock& Held(int64_t index);
   void Append(int64_t position, const uint8_t* data, int64_t count);
+  // Syncs the journal, and the first time its name too.
+  void SyncJournal();
   // Syncs the journal and writes the held blocks into the container.
   void Spill();
   void CloseJournal();
@@ -77,6 +79,8 @@ class TStoreJournal {
   TJournalTarget& FTarget;
   int FFd = -1;
   bool FFailed = false;
+  bool FNameSynced = false;
+  std::vector<uint8_t> FRecord;            // the record being appended
   std::map<int64_t, TBlock> FHeld;         // changed old blocks not yet in the container
   std::unordered_set<int64_t> FJournaled;  // old blocks whose old bytes the synced journal has
 };
