@@ -46,6 +46,15 @@ void SyncFolderOf(const std::filesystem::path& file) {
   platform::SyncPath(platform::FolderOf(file));
 }
 
+// After the journal is removed: when the folder cannot be synced, the journal's name may come
+// back after a power cut, and then puts back the old container, which is whole too.
+void SyncFolderAfterRemoving(const std::filesystem::path& journal) {
+  try {
+    SyncFolderOf(journal);
+  } catch (const platform::EFileWriteError&) {
+  }
+}
+
 // The container's size before the save, or -1 when the header is torn (it is synced before the
 // container is touched, so the container is then still as it was).
 int64_t ReadJournalHeader(int fd) {
@@ -130,7 +139,7 @@ bool TStoreJournal::Recover(const std::filesystem::path& store, TJournalTarget& 
   ::close(fd);
   if (::unlink(path.c_str()) != 0)
     throw platform::EFileWriteError("Cannot remove \"" + path.string() + "\"", errno);
-  SyncFolderOf(path);
+  SyncFolderAfterRemoving(path);
   return true;
 }
 
@@ -253,16 +262,11 @@ void TStoreJournal::Commit() {
   Spill();
   FTarget.SyncStored();
   CloseJournal();
-  // From here on the container is the new one.
+  // Removing the journal is what makes the container the new one.
   if (::unlink(FPath.c_str()) != 0)
     throw platform::EFileWriteError("Cannot remove \"" + FPath.string() + "\"", errno);
+  SyncFolderAfterRemoving(FPath);
   FPath.clear();
-  try {
-    SyncFolderOf(FStore);
-  } catch (const platform::EFileWriteError&) {
-    // The journal's name may come back after a power cut; it then puts back the old container,
-    // which is whole too.
-  }
 }
 
 void TStoreJournal::RollBack() {
