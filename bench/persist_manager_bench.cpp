@@ -181,6 +181,37 @@ void BM_CopyStore1000(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyStore1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The store step of a save that has something new: a page changed, so its thumbnail and the
+// definition. The store is changed in place, at the cost of what the save writes (the
+// configuration, the definition and the page thumbnails, moved to OLD_ and stored again) and not
+// of a copy of the store. The working folder is put back afterwards, and stored twice so that it
+// is again the store's last two generations.
+void BM_StoreChanged1000(benchmark::State& state) {
+  const fs::path& store = StoredLargeProject();
+  const fs::path work = Data().Root / "large";
+  const fs::path page = work / "thumbs" / "#0.jpg";
+  const fs::path kept = Data().Root / "kept";
+  fs::create_directories(kept);
+  fs::copy_file(page, kept / "page.jpg", fs::copy_options::overwrite_existing);
+  fs::copy_file(work / "large.def", kept / "large.def", fs::copy_options::overwrite_existing);
+  int change = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++change;
+    std::ofstream(work / "large.def") << "<prj change=\"" << change << "\"/>";
+    std::fstream thumbnail(page, std::ios::in | std::ios::out | std::ios::binary);
+    thumbnail.seekp(static_cast<std::streamoff>(fs::file_size(page) / 2));
+    thumbnail.put(static_cast<char>(change));
+    thumbnail.close();
+    state.ResumeTiming();
+    Data().Manager.StoreProjectPackage(work, store, LargeInfo());
+  }
+  fs::copy_file(kept / "page.jpg", page, fs::copy_options::overwrite_existing);
+  fs::copy_file(kept / "large.def", work / "large.def", fs::copy_options::overwrite_existing);
+  for (int i = 0; i < 2; ++i) Data().Manager.StoreProjectPackage(work, store, LargeInfo());
+}
+BENCHMARK(BM_StoreChanged1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ApplyTemplate100(benchmark::State& state) {
   TManagerData& data = Data();
   for (auto _ : state)
@@ -213,5 +244,10 @@ PB_CPU_RATIO(store_vs_copy, "BM_StoreProject/real_time", "BM_CopyWorkingFolder/r
 // a twentieth of copying this store of 125 MiB, which a store of 1,000 real photos is ten times.
 PB_RATIO(store_unchanged_vs_store_copy, "BM_StoreUnchanged1000/real_time",
          "BM_CopyStore1000/real_time", 0.05);
+// A save with a changed page costs what it writes, a few MiB, not a copy of the store: here at
+// most a fifth of copying this store of 125 MiB, and with real photos, ten times larger, about a
+// fiftieth.
+PB_RATIO(store_changed_vs_store_copy, "BM_StoreChanged1000/real_time", "BM_CopyStore1000/real_time",
+         0.2);
 PB_RATIO(apply_template_vs_unpack, "BM_ApplyTemplate100/real_time",
          "BM_UnpackAndParseTemplate100/real_time", 20.0);

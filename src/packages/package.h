@@ -107,7 +107,10 @@ class TPackage {
       const std::string& collection, int extendedCover,
       const std::filesystem::path& templatePackage, const std::string& dir,
       const std::string& version, int templateVersion);
+  // Commits the changes to a store that existed (raising when they cannot be: they are then
+  // undone) and closes it; AbandonStore undoes them.
   void CloseStore(std::vector<std::unique_ptr<TFileInfo>>& list);
+  void AbandonStore(std::vector<std::unique_ptr<TFileInfo>>& list);
   void AddStreamSFDS(const std::string& name, platform::TStream* stream);
   bool AddFilesSFDS(std::filesystem::path diskMask, const std::string& storeFolder, bool replace);
   bool RemovefilesSFDS(const std::filesystem::path& diskMask, const std::string& storeFolder,
@@ -158,6 +161,10 @@ class TPackage {
   void ExtractEntries(TZipArchive& archive, const std::vector<TZipEntry>& entries,
                       const std::filesystem::path& destination);
   TSingleFileSystem& Store();
+  std::vector<std::unique_ptr<TFileInfo>> ListAndConfigureStore(
+      const std::string& productId, const std::string& collection, int extendedCover,
+      const std::filesystem::path& templatePackage, const std::string& dir,
+      const std::string& version, int templateVersion, bool created);
 
   int FZipErrorCode = 0;  // the last error code of the zip library
 };

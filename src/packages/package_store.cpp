@@ -110,7 +110,22 @@ std::vector<std::unique_ptr<TFileInfo>> TPackage::OpenStore(
   const bool created = !fs::exists(storeFile);
   gOpenStore =
       std::make_unique<TSingleFileSystem>(storeFile, created ? kModeCreate : kModeReadWrite);
+  try {
+    return ListAndConfigureStore(productId, collection, extendedCover, templatePackage, dir,
+                                 version, templateVersion, created);
+  } catch (...) {
+    gOpenStore.reset();
+    throw;
+  }
+}
+
+std::vector<std::unique_ptr<TFileInfo>> TPackage::ListAndConfigureStore(
+    const std::string& productId, const std::string& collection, int extendedCover,
+    const fs::path& templatePackage, const std::string& dir, const std::string& version,
+    int templateVersion, bool created) {
   TSingleFileSystem& store = Store();
+  // A store that exists is changed in place; the changes count only once CloseStore commits.
+  if (!created) store.BeginUpdate();
   store.OnProgress = [this](bool& cancel, double percent) { StoreProgress(cancel, percent); };
   store.SetCompressionLevel(0);
   store.ChDir(kRoot);
@@ -133,6 +148,13 @@ std::vector<std::unique_ptr<TFileInfo>> TPackage::OpenStore(
 }
 
 void TPackage::CloseStore(std::vector<std::unique_ptr<TFileInfo>>& list) {
+  list.clear();
+  // Freed also when the commit fails, which undoes the changes.
+  const std::unique_ptr<TSingleFileSystem> store = std::move(gOpenStore);
+  if (store) store->CommitUpdate();
+}
+
+void TPackage::AbandonStore(std::vector<std::unique_ptr<TFileInfo>>& list) {
   list.clear();
   gOpenStore.reset();
 }

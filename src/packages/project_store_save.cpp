@@ -86,7 +86,7 @@ void SaveProjectToStore(TPackage& package, const fs::path& storeFile, const fs::
   try {
     RunSave(package, workFolder, mainThumb, onStep);
   } catch (...) {
-    package.CloseStore(list);
+    package.AbandonStore(list);
     throw;
   }
   package.CloseStore(list);

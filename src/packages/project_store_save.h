@@ -36,7 +36,9 @@ using TStoreStepEvent = std::function<void(TStoreStep step)>;
 // Saves the working folder into the project store: pictures of IMA_SRC new since the last save
 // are imported, those removed move to OLD_IMA_HIGHRES, THUMBS is replaced (the old one kept as
 // OLD_THUMBS) and the root files' previous copies go to OLD_DATA. A failed step raises
-// EPackageError naming it; the store is closed on every path. A missing working folder raises
+// EPackageError naming it; the store is closed on every path. An existing store is changed in
+// place and is the old one again after any failure (TSingleFileSystem::BeginUpdate). A missing
+// working folder raises
 // EPackageError before the store is touched. The working folder's "IMA_SRC", "THUMBS",
 // "session.ini" and "fonts.dat" are found in any case.
 void SaveProjectToStore(TPackage& package, const std::filesystem::path& storeFile,

@@ -6,7 +6,6 @@
 #include "packages/project_store_save.h"
 #include "packages/template_package.h"
 #include "persist/persist_manager.h"
-#include "persist/safe_copy.h"
 #include "platform/name_case.h"
 #include "platform/safe_file.h"
 
@@ -33,7 +32,7 @@ void TPersistManager::StoreProjectPackage(const fs::path& workFolder, const fs::
                                              foundation::GetAppFileVersion(),
                                              StoredTemplateVersion(info)};
   // A save whose input is that of the store's last two saves would rewrite every generation the
-  // store keeps with what it holds: it is skipped, and needs no copy of the store.
+  // store keeps with what it holds: it is skipped.
   const std::string input = TStoreGenerations::InputDigest(workFolder, values, info.MainThumb);
   const bool untouched = FGenerations.Untouched(packageFile);
   if (untouched && FGenerations.WouldChangeNothing(input)) return;
@@ -41,17 +40,19 @@ void TPersistManager::StoreProjectPackage(const fs::path& workFolder, const fs::
   package.OnProgress = [this](uint8_t, bool& abort, int64_t done, int64_t total) {
     if (OnProgress) OnProgress(FStage, abort, done, total);
   };
-  // The store is changed in a copy that replaces it only once every step is done, so a failed
-  // save leaves the previous store whole.
-  platform::TSafeFile file(packageFile);
+  const auto onStep = [this](packages::TStoreStep step) { FStage = step; };
   std::error_code error;
-  if (fs::exists(packageFile, error))
-    CopyIntoSafeFile(packageFile, file);
-  else
+  if (fs::exists(packageFile, error)) {
+    // Changed in place under the container's journal: a failed or killed save leaves the
+    // previous store whole, at the cost of what it changes and not of a copy.
+    packages::SaveProjectToStore(package, packageFile, workFolder, values, info.MainThumb, onStep);
+  } else {
+    platform::TSafeFile file(packageFile);
     fs::remove(file.TempPath());
-  packages::SaveProjectToStore(package, file.TempPath(), workFolder, values, info.MainThumb,
-                               [this](packages::TStoreStep step) { FStage = step; });
-  file.Commit();
+    packages::SaveProjectToStore(package, file.TempPath(), workFolder, values, info.MainThumb,
+                                 onStep);
+    file.Commit();
+  }
   FGenerations.Saved(packageFile, input, untouched);
 }
 

@@ -12,8 +12,7 @@ namespace {
 
 constexpr size_t kCopyChunk = 1 << 20;
 
-}  // namespace
-
+// The file's bytes into the safe file, through the file-operations seam.
 void CopyIntoSafeFile(const fs::path& source, platform::TSafeFile& target) {
   std::ifstream in(source, std::ios::binary);
   if (!in) throw EPersistError("Cannot read \"" + source.string() + "\"");
@@ -24,6 +23,8 @@ void CopyIntoSafeFile(const fs::path& source, platform::TSafeFile& target) {
   }
   if (in.bad()) throw EPersistError("Cannot read \"" + source.string() + "\"");
 }
+
+}  // namespace
 
 void SafeCopyFile(const fs::path& source, const fs::path& target) {
   platform::TSafeFile file(target);

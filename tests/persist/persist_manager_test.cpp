@@ -1,14 +1,19 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/raster/jpeg_helpers.h"
 #include "foundation/util/retry_wait.h"
+#include "packages/container/single_file_system.h"
+#include "packages/container/store_journal.h"
 #include "packages/project_package.h"
+#include "packages/store_search.h"
 #include "persist/persist_manager.h"
 #include "persist_manager_fixture.h"
 #include "platform/memory_stream.h"
@@ -59,6 +64,24 @@ class PersistManagerTest : public persisttest::PersistManagerFixture {
   }
   static int Count(const fs::path& store, const std::string& folder) {
     return TPackage::CountStoreFiles(store, folder, "*.*");
+  }
+  // Every file of the store by folder and name, with its bytes.
+  using TContents = std::map<std::string, std::string>;
+  static TContents Contents(const fs::path& store) {
+    TContents contents;
+    packages::TSingleFileSystem container(store, 0);
+    for (const packages::TStoreEntry& entry : packages::FindStoreEntries(container, "\\*.*")) {
+      const std::string folder = entry.IsFolder ? entry.Name : "";
+      const std::vector<std::string> names =
+          entry.IsFolder ? packages::StoreFileNames(container, "\\" + entry.Name + "\\*.*")
+                         : std::vector<std::string>{entry.Name};
+      for (const std::string& name : names) {
+        const std::vector<uint8_t> bytes =
+            TPackage::LoadStoreFileToMemory(store, name, folder)->Bytes();
+        contents[folder + "\\" + name] = std::string(bytes.begin(), bytes.end());
+      }
+    }
+    return contents;
   }
 };
 
@@ -240,7 +263,7 @@ TEST_F(PersistManagerTest, EachFailedWriteOfAStoreLeavesTheOldStoreWhole) {
   FillAlbum();
   Save(Store());
   Document().GetPage(2)->DeleteShape(Document().GetPage(2)->GetShapeCount() - 1);
-  persisttest::ExpectEachFailedWriteKeepsTheOldFile(
+  persisttest::ExpectEachFailedWriteKeepsTheOldStore(
       Store(), [&] { Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info()); },
       IsWholeStore);
 }
@@ -249,10 +272,44 @@ TEST_F(PersistManagerTest, EachFailedWriteOfASaveLeavesTheOldStoreWhole) {
   FillAlbum();
   Save(Store());
   Document().SetDescription("segunda");
-  persisttest::ExpectEachFailedWriteKeepsTheOldFile(
+  persisttest::ExpectEachFailedWriteKeepsTheOldStore(
       Store(), [&] { Save(Store()); }, IsWholeStore);
   pugi::xml_document definition;
   EXPECT_TRUE(definition.load_file((Document().WorkFolder() / "viaje.def").c_str()));
+}
+
+// A save killed at any of its file operations, a write torn half-way, leaves on reopening the
+// store either as it was or as the save makes it, never a mix: here a photo removed, a photo
+// added, the definition, thumbnails and configuration rewritten.
+TEST_F(PersistManagerTest, ASaveKilledAtAnyStepReopensOldOrNew) {
+  FillAlbum();
+  Save(Store());
+  Save(Store());
+  const std::string stored = testsupport::ReadFileBytes(Store());
+  Document().GetPage(2)->DeleteShape(Document().GetPage(2)->GetShapeCount() - 1);
+  Frame(*Document().GetPage(2), 20, "d.png");
+  Document().SetDescription("segunda");
+  Save(Store());
+  // The working folder now holds the change: it is stored into the store as it was before.
+  testsupport::WriteFileBytes(Store(), stored);
+  persisttest::ExpectEachKillLeavesTheOldOrTheNewStore<TContents>(
+      Store(), [&] { Manager.StoreProjectPackage(Document().WorkFolder(), Store(), Info()); },
+      [&] { return Contents(Store()); });
+}
+
+// Saves in place reuse the pages that the generation they drop frees: a store saved again and
+// again, with a change each time, grows no more once it holds its two generations.
+TEST_F(PersistManagerTest, RepeatedSavesKeepTheStoreSizeBounded) {
+  FillAlbum();
+  std::vector<uintmax_t> sizes;
+  for (int i = 0; i < 12; ++i) {
+    Document().SetDescription("cambio " + std::to_string(i));
+    Save(Store());
+    sizes.push_back(fs::file_size(Store()));
+  }
+  const uintmax_t settled = *std::max_element(sizes.begin(), sizes.begin() + 4);
+  for (size_t i = 4; i < sizes.size(); ++i) EXPECT_LE(sizes[i], settled) << "save " << i;
+  EXPECT_FALSE(fs::exists(packages::TStoreJournal::JournalPath(Store())));
 }
 
 // Once the store holds the same input in its last two generations, a save with nothing new

@@ -354,7 +354,10 @@ void TFreeSpaceManager::FreePages(const std::vector<int32_t>& pages) {
   SaveGAM();
   SavePFS();
   const int64_t end = (int64_t{bound} + 1) * FPageFile.PageSize();
-  if (bound < lastUsed && end < FPageFile.File().GetSize()) FPageFile.File().SetSize(end);
+  // Under a journal the freed end stays, for the update's next pages: cutting it would make its
+  // old bytes, which the journal must keep, be written out at once.
+  if (bound < lastUsed && end < FPageFile.File().GetSize() && !FPageFile.File().Journaled())
+    FPageFile.File().SetSize(end);
 }
 
 }  // namespace packages

@@ -74,6 +74,8 @@ void TPageFileManager::OpenExisting(const std::string& password, int32_t minPage
   std::error_code error;
   if (!std::filesystem::exists(FFileName, error))
     throw ESFSError("File '" + FFileName.string() + "' not found");
+  // A save killed half-way left its journal: the container is put back as it was before it.
+  if (!FInMemory) TSFSHugeFile::RecoverJournal(FFileName);
   FFile = std::make_unique<TSFSHugeFile>(FFileName, -1, FInMemory, FExclusive, FReadOnly);
   if (!FFile->Open(false, true))
     throw ESFSError("File " + FFileName.filename().string() + " has corrupted header.");

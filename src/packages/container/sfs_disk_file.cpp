@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "packages/container/sfs_error.h"
+#include "platform/file_ops.h"
 
 namespace packages {
 
@@ -87,7 +88,12 @@ int64_t TSFSDiskFile::GetSize() const {
 }
 
 void TSFSDiskFile::Flush() {
-  if (FHandle >= 0 && !FReadOnly && ::fsync(FHandle) != 0) Fail("Flush");
+  if (FHandle < 0 || FReadOnly) return;
+  try {
+    platform::FileOps().Sync(FHandle, FFileName);
+  } catch (const platform::EFileWriteError& error) {
+    throw ESFSError(std::string("TSFSDiskFile.Flush - ") + error.what());
+  }
 }
 
 void TSFSDiskFile::StartWriteback() {
@@ -114,17 +120,15 @@ int64_t TSFSDiskFile::Write(const void* buffer, int64_t count) {
     SetSize(FPosition);
     return 0;
   }
-  const auto* in = static_cast<const uint8_t*>(buffer);
-  int64_t done = 0;
-  while (done < count) {
-    const ssize_t n =
-        ::pwrite(FHandle, in + done, static_cast<size_t>(count - done), FPosition + done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    done += n;
+  // Through the file-operations seam, so that a test can fail any write of a container.
+  if (::lseek(FHandle, FPosition, SEEK_SET) < 0) return 0;
+  try {
+    platform::FileOps().Write(FHandle, buffer, static_cast<size_t>(count), FFileName);
+  } catch (const platform::EFileWriteError&) {
+    return 0;
   }
-  FPosition += done;
-  return done;
+  FPosition += count;
+  return count;
 }
 
 }  // namespace packages

@@ -1,7 +1,12 @@
 #include "packages/container/sfs_huge_file.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 #include <set>
 
@@ -27,6 +32,14 @@ constexpr int64_t kScanStep = 65535;
 constexpr int64_t kCandidateLength = TSFSHugeFile::kPartHeaderSize + sizeof kContainerSignature;
 
 using TPartHeader = std::array<uint8_t, TSFSHugeFile::kPartHeaderSize>;
+
+bool OpenElsewhere(const fs::path& fileName) {
+  const int fd = ::open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return busy;
+}
 
 TPartHeader EncodePartHeader(int64_t partSize, const std::string& nextName) {
   const std::string ansi = ToAnsiOrThrow(nextName, "Part file name");
@@ -116,6 +129,33 @@ TSFSHugeFile::TSFSHugeFile(fs::path fileName, int64_t partSize, bool inMemory, b
 }
 
 TSFSHugeFile::~TSFSHugeFile() { Close(); }
+
+void TSFSHugeFile::BeginJournal() {
+  RequireOpen();
+  if (FInMemory || FJournal) return;
+  TJournalTarget& target = *this;
+  FJournal = std::make_unique<TStoreJournal>(FFileName, FSize, target);
+}
+
+void TSFSHugeFile::CommitJournal() {
+  if (!FJournal) return;
+  FJournal->Commit();
+  FJournal.reset();
+}
+
+void TSFSHugeFile::RecoverJournal(const fs::path& fileName) {
+  std::error_code error;
+  if (!fs::exists(TStoreJournal::JournalPath(fileName), error)) return;
+  // The journal of a container open elsewhere belongs to a change under way, which holds its
+  // changes to old bytes (up to 32 MiB of them) until it commits: a reader meanwhile sees the
+  // old container.
+  if (OpenElsewhere(fileName)) return;
+  TSFSHugeFile file(fileName, -1, false, true, false);
+  if (!file.Open(false, true))
+    throw ESFSError("File " + fileName.filename().string() + " has corrupted header.");
+  TJournalTarget& target = file;
+  TStoreJournal::Recover(fileName, target);
+}
 
 const fs::path& TSFSHugeFile::PartFileName(size_t index) const {
   return FParts.at(index)->FileName();
@@ -232,6 +272,7 @@ bool TSFSHugeFile::OpenChain(bool tolerant) {
 }
 
 void TSFSHugeFile::Close() {
+  FJournal.reset();
   for (auto& part : FParts) part->Close();
   FParts.clear();
   FOpen = false;
@@ -259,18 +300,23 @@ void TSFSHugeFile::RequireOpen() const {
 int64_t TSFSHugeFile::Read(void* buffer, int64_t count) {
   RequireOpen();
   if (FPosition > FSize) throw ESFSError("TSFSHugeFile.Read - Stream read error.");
-  const int64_t n = std::min(count, FSize - FPosition);
+  const int64_t done = ReadStored(FPosition, buffer, std::min(count, FSize - FPosition));
+  if (FJournal) FJournal->Patch(FPosition, buffer, done);
+  FPosition += done;
+  return done;
+}
+
+int64_t TSFSHugeFile::ReadStored(int64_t position, void* buffer, int64_t count) {
   auto* out = static_cast<uint8_t*>(buffer);
   int64_t done = 0;
-  while (done < n) {
-    const TLocation at = Locate(FPosition);
+  while (done < count) {
+    const TLocation at = Locate(position + done);
     if (at.part >= FParts.size()) break;
     TSFSAbstractFile& part = *FParts[at.part];
     part.SetPosition(at.filePosition);
-    const int64_t got = part.Read(out + done, std::min(n - done, at.room));
+    const int64_t got = part.Read(out + done, std::min(count - done, at.room));
     if (got <= 0) break;
     done += got;
-    FPosition += got;
   }
   return done;
 }
@@ -282,19 +328,29 @@ int64_t TSFSHugeFile::Write(const void* buffer, int64_t count) {
     SetSize(position);
     FPosition = position;
   }
+  int64_t done = 0;
+  if (!FJournal)
+    done = WriteStored(FPosition, buffer, count);
+  else if (FJournal->Write(FPosition, buffer, count))
+    done = count;
+  FPosition += done;
+  FSize = std::max(FSize, FPosition);
+  return done;
+}
+
+int64_t TSFSHugeFile::WriteStored(int64_t position, const void* buffer, int64_t count) {
   const auto* in = static_cast<const uint8_t*>(buffer);
   int64_t done = 0;
   while (done < count) {
-    const TLocation at = Locate(FPosition);
+    const TLocation at = Locate(position + done);
     while (at.part >= FParts.size()) AddPartFile();
     TSFSAbstractFile& part = *FParts[at.part];
     part.SetPosition(at.filePosition);
     const int64_t put = part.Write(in + done, std::min(count - done, at.room));
     if (put <= 0) break;
     done += put;
-    FPosition += put;
   }
-  FSize = std::max(FSize, FPosition);
+  FSize = std::max(FSize, position + done);
   return done;
 }
 
@@ -324,6 +380,12 @@ void TSFSHugeFile::SetPosition(int64_t position) {
 void TSFSHugeFile::SetSize(int64_t size) {
   RequireOpen();
   if (size < 0) throw ESFSError("TSFSHugeFile.SetSize - Size < 0.");
+  if (FJournal && size < FSize && !FJournal->Shrink(size))
+    throw ESFSError("TSFSHugeFile.SetSize - the old bytes could not be journaled.");
+  SetStoredSize(size);
+}
+
+void TSFSHugeFile::SetStoredSize(int64_t size) {
   const int64_t end = size + FStartOffset;
   const auto last = static_cast<size_t>(end == 0 ? 0 : (end - 1) / FPartCapacity);
   while (FParts.size() > last + 1) DeleteLastPartFile();

@@ -7,20 +7,23 @@
 #include <vector>
 
 #include "packages/container/sfs_abstract_file.h"
+#include "packages/container/store_journal.h"
 
 namespace packages {
 
 // The logical byte space of a container: the data areas of a chain of part files, each starting
 // with a 280-byte part header ("AAMVHFSS", the part size, the next part's file name). Part 0 may
-// carry foreign bytes before its part header (the start offset).
-class TSFSHugeFile {
+// carry foreign bytes before its part header (the start offset). Between BeginJournal and
+// CommitJournal the bytes are changed under a rollback journal (TStoreJournal): closing without
+// the commit, or opening after a killed process, puts back the bytes from before BeginJournal.
+class TSFSHugeFile : private TJournalTarget {
  public:
   static constexpr int64_t kPartHeaderSize = 280;
 
   // partSize -1 takes the size from the volume. Raises ESFSError below the smallest part size.
   TSFSHugeFile(std::filesystem::path fileName, int64_t partSize, bool inMemory, bool exclusive,
                bool readOnly);
-  ~TSFSHugeFile();
+  ~TSFSHugeFile() override;
   TSFSHugeFile(const TSFSHugeFile&) = delete;
   TSFSHugeFile& operator=(const TSFSHugeFile&) = delete;
 
@@ -46,6 +49,14 @@ class TSFSHugeFile {
   void AddPartFile();
   void DeleteLastPartFile();
 
+  // Changes from here on are undone unless CommitJournal comes (not in memory).
+  void BeginJournal();
+  // Makes the changes the file's; raises when they cannot be (they are then undone on closing).
+  void CommitJournal();
+  bool Journaled() const { return FJournal != nullptr; }
+  // Puts back a journal that a killed process left beside the named container.
+  static void RecoverJournal(const std::filesystem::path& fileName);
+
   const std::filesystem::path& FileName() const { return FFileName; }
   int64_t PartSize() const { return FPartSize; }
   int64_t StartOffset() const { return FStartOffset; }
@@ -65,6 +76,11 @@ class TSFSHugeFile {
     int64_t filePosition;
     int64_t room;  // bytes of capacity left in that part from there
   };
+
+  int64_t ReadStored(int64_t position, void* buffer, int64_t count) override;
+  int64_t WriteStored(int64_t position, const void* buffer, int64_t count) override;
+  void SetStoredSize(int64_t size) override;
+  void SyncStored() override { Flush(); }
 
   bool InternalOpen(bool create, bool tolerant);
   void RequireOpen() const;
@@ -88,6 +104,7 @@ class TSFSHugeFile {
   std::vector<std::unique_ptr<TSFSAbstractFile>> FParts;
   bool FOpen = false;
   int64_t FStartOffset = 0;
+  std::unique_ptr<TStoreJournal> FJournal;
 };
 
 }  // namespace packages

@@ -47,6 +47,11 @@ class TSingleFileSystem {
   void SetCompressionLevel(uint8_t level);
   bool IsPasswordProtected() const { return FPageFile->IsPasswordProtected(); }
   int64_t GetFileSystemSize() const { return FPageFile->File().GetSize(); }
+  // The changes from BeginUpdate on take effect only at CommitUpdate: they are undone when the
+  // container is freed without it, or on the next opening after the process was killed. They are
+  // written in place, so an update costs what it changes.
+  void BeginUpdate() { FPageFile->File().BeginJournal(); }
+  void CommitUpdate() { FPageFile->File().CommitJournal(); }
   // Block links are relative to their block (stored version above 2.601).
   bool RelativeOffsets() const { return FRelativeOffsets; }
   bool ReadOnly() const { return FPageFile->ReadOnly(); }
