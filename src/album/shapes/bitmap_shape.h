@@ -13,6 +13,7 @@
 #include "album/shapes/frame_picture.h"
 #include "album/shapes/photo_frame.h"
 #include "album/shapes/shared.h"
+#include "engine/resources/resource_access.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "foundation/util/ccp_item.h"
 #include "platform/bitmap32.h"
@@ -307,7 +308,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
                     const engine::TdtpPaintInfo& info);
   // What a paint draws from: a copy sized for the screen when the screen needs less than the
   // whole picture, else the whole picture.
-  const platform::TBitmap32* PictureFor(const engine::TdtpPaintInfo& info);
+  const platform::TBitmap32* PictureFor(const engine::TdtpPaintInfo& info,
+                                        std::optional<engine::TResourceAccess>& access);
   bool PaintsFromView(const engine::TdtpPaintInfo& info) const;
   // The size of the picture scaled for a paint at dpm, or 0 x 0 when that needs the whole one.
   platform::TPoint ViewSize(float dpm);

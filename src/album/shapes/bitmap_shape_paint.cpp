@@ -94,13 +94,19 @@ bool TBitmapShape::PaintsFromView(const engine::TdtpPaintInfo& info) const {
 
 // The screen rarely needs the whole photo: a copy at the scale the paint draws it keeps a page
 // of 12-24 MP photos to a few megabytes each. Output, pre-effects and views that need every
-// pixel draw from the whole picture.
-const platform::TBitmap32* TBitmapShape::PictureFor(const engine::TdtpPaintInfo& info) {
-  if (!PaintsFromView(info)) return EnsurePhoto();
+// pixel draw from the whole picture, under its access; the screen's copy needs none, so that
+// painting it holds no other thread's resources up.
+const platform::TBitmap32* TBitmapShape::PictureFor(
+    const engine::TdtpPaintInfo& info, std::optional<engine::TResourceAccess>& access) {
+  const auto whole = [&] {
+    access.emplace(FPhoto);
+    return EnsurePhoto();
+  };
+  if (!PaintsFromView(info)) return whole();
   const platform::TPoint size = ViewSize(info.Scale);
   if (size.X == 0) {
     FView.reset();
-    return EnsurePhoto();
+    return whole();
   }
   if (!FView || FView->Picture.Width() < size.X || FView->Picture.Height() < size.Y) {
     try {
@@ -108,7 +114,7 @@ const platform::TBitmap32* TBitmapShape::PictureFor(const engine::TdtpPaintInfo&
     } catch (const std::exception&) {
       // The whole picture's decode tells the album and shows the placeholder.
       FView.reset();
-      return EnsurePhoto();
+      return whole();
     }
   }
   return &FView->Picture;
@@ -131,17 +137,22 @@ platform::TPoint TBitmapShape::ViewSize(float dpm) {
 // From the whole picture when the cache still holds it, else a reduced decode of the file.
 void TBitmapShape::MakeView(const platform::TPoint& size) {
   auto view = std::make_unique<TViewPicture>();
-  if (const platform::TBitmap32* whole = FPhoto.Decoded()) {
-    view->Picture.SetSize(size.X, size.Y);
-    engine::BoxDownsample32(view->Picture, view->Picture.BoundsRect(), *whole, whole->BoundsRect());
-    view->Source = {whole->Width(), whole->Height()};
-  } else {
-    foundation::TPictureSize stored;
-    ++FDecodeCount;
-    view->Picture =
-        std::move(*AlbumDocument()->LoadPictureReduced(FFileName, size.X, size.Y, stored));
-    view->Source = {stored.Width, stored.Height};
+  {
+    engine::TResourceAccess access(FPhoto);
+    if (const platform::TBitmap32* whole = FPhoto.Decoded()) {
+      view->Picture.SetSize(size.X, size.Y);
+      engine::BoxDownsample32(view->Picture, view->Picture.BoundsRect(), *whole,
+                              whole->BoundsRect());
+      view->Source = {whole->Width(), whole->Height()};
+      FView = std::move(view);
+      return;
+    }
   }
+  foundation::TPictureSize stored;
+  ++FDecodeCount;
+  view->Picture =
+      std::move(*AlbumDocument()->LoadPictureReduced(FFileName, size.X, size.Y, stored));
+  view->Source = {stored.Width, stored.Height};
   FView = std::move(view);
 }
 
@@ -168,8 +179,8 @@ bool TBitmapShape::RetryWanted() {
 
 void TBitmapShape::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) {
   if (FPainting || SkipsOutput(info)) return;
-  engine::TResourceAccess access(FPhoto);
-  const platform::TBitmap32* picture = PictureFor(info);
+  std::optional<engine::TResourceAccess> access;
+  const platform::TBitmap32* picture = PictureFor(info, access);
   if (FAmpProp == -1 && FAlcProp == -1) {
     ComputeScale(picture, RenderDpm());
     UpdateResolutionAlert();
