@@ -1,9 +1,10 @@
 // Memory while the editor pages through a large album: a 100-page album of 1,000 photos
-// (800 x 600), each page painted at the screen's 96 dpi in turn, the page left behind giving its
-// photos back as the editor's page switch has it. The peak resident memory above the album's is
-// set against what painting one page of ten photos takes: the pages on screen bound it, not the
-// number of photos. (The benchmarks report bytes as manual time, 1 s a GB, so that the ratio
-// machinery compares them.)
+// (12 MP), each page painted in turn at the screen's 96 dpi and at 200 dpi, the page left behind
+// giving its photos back as the editor's page switch has it. The peak resident memory of the
+// album and its paging is set against that of the album and one page of ten photos (the pages on
+// screen bound it, not the number of photos) and against the goal of 400 MB at either
+// resolution. (The benchmarks report bytes as manual time, 1 s a GB, so that the ratio machinery
+// compares them.)
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <unistd.h>
@@ -26,6 +27,8 @@ namespace fs = std::filesystem;
 constexpr int kPages = 100;
 constexpr int kPhotosPerPage = 10;
 constexpr float kScreenDpi = 96;
+constexpr int kPhotoWidth = 4000, kPhotoHeight = 3000;
+constexpr double kGoalBytes = 400e6;
 
 // Resident ("VmRSS") and peak resident ("VmHWM") bytes of this process.
 int64_t StatusBytes(const std::string& key) {
@@ -41,6 +44,12 @@ void RestartPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
+// The process's resident bytes before the album was made: what other benchmarks of the run left.
+int64_t& BeforeAlbum() {
+  static int64_t bytes = 0;
+  return bytes;
+}
+
 class TPagedAlbum {
  public:
   TPagedAlbum()
@@ -48,7 +57,7 @@ class TPagedAlbum {
     album::InitAlbum();
     fs::create_directories(FFolder);
     const fs::path photo = FFolder / "photo.jpg";
-    const std::vector<uint8_t> jpeg = bench::GrainJpeg(800, 600);
+    const std::vector<uint8_t> jpeg = bench::GrainJpeg(kPhotoWidth, kPhotoHeight);
     std::ofstream(photo, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()),
                static_cast<std::streamsize>(jpeg.size()));
@@ -79,9 +88,9 @@ class TPagedAlbum {
   }
 
   album::TDocument& Document() { return FDocument; }
-  void Paint(int page) {
+  void Paint(int page, float dpi) {
     FDocument.SetCurrentPage(page);
-    FDocument.RenderPageShape(*FDocument.GetPage(page), FScreen, false, kScreenDpi);
+    FDocument.RenderPageShape(*FDocument.GetPage(page), FScreen, false, dpi);
     benchmark::DoNotOptimize(FScreen.Bits());
   }
   void Leave(int page) { FDocument.GetPage(page)->RefreshPhotoFrames(); }
@@ -93,42 +102,70 @@ class TPagedAlbum {
 };
 
 TPagedAlbum& Album() {
-  static TPagedAlbum album;
+  static TPagedAlbum& album = [&]() -> TPagedAlbum& {
+    malloc_trim(0);
+    BeforeAlbum() = StatusBytes("VmRSS");
+    static TPagedAlbum made;
+    return made;
+  }();
   return album;
 }
 
-// The peak above the resident bytes when the work began, as manual time.
+// The peak of the album and its paging together, without what the run held before the album, as
+// manual time; the peak above the resident bytes when the work began as a counter.
 template <typename Work>
 void MeasurePeak(benchmark::State& state, Work work) {
   for (auto _ : state) {
     RestartPeak();
     const int64_t before = StatusBytes("VmRSS");
     work();
-    const int64_t peak = StatusBytes("VmHWM") - before;
-    state.SetIterationTime(static_cast<double>(peak) / 1e9);
-    state.counters["peak_MB"] = static_cast<double>(peak) / 1e6;
+    const int64_t peak = StatusBytes("VmHWM");
+    state.SetIterationTime(static_cast<double>(peak - BeforeAlbum()) / 1e9);
+    state.counters["album_peak_MB"] = static_cast<double>(peak - BeforeAlbum()) / 1e6;
+    state.counters["work_peak_MB"] = static_cast<double>(peak - before) / 1e6;
   }
 }
 
 void BM_PaintingOnePage(benchmark::State& state) {
   TPagedAlbum& album = Album();
   MeasurePeak(state, [&] {
-    album.Paint(0);
+    album.Paint(0, kScreenDpi);
     album.Leave(0);
   });
 }
 BENCHMARK(BM_PaintingOnePage)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A pass decodes 1,000 photos and the peak hardly varies from run to run: one repetition.
 void BM_PagingThroughTheAlbum(benchmark::State& state) {
   TPagedAlbum& album = Album();
+  const auto dpi = static_cast<float>(state.range(0));
   MeasurePeak(state, [&] {
-    for (int page = 0; page < kPages; ++page) album.Paint(page);
+    for (int page = 0; page < kPages; ++page) album.Paint(page, dpi);
     album.Leave(kPages - 1);
   });
 }
-BENCHMARK(BM_PagingThroughTheAlbum)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PagingThroughTheAlbum)
+    ->Arg(96)
+    ->Arg(200)
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(1)
+    ->Unit(benchmark::kMillisecond);
+
+// The goal as manual time: 400 MB.
+void BM_PeakMemoryGoal(benchmark::State& state) {
+  for (auto _ : state) state.SetIterationTime(kGoalBytes / 1e9);
+}
+BENCHMARK(BM_PeakMemoryGoal)->UseManualTime()->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-PB_RATIO(paging_peak_memory_vs_one_page, "BM_PagingThroughTheAlbum/iterations:1/manual_time",
+PB_RATIO(paging_peak_memory_vs_one_page,
+         "BM_PagingThroughTheAlbum/96/iterations:1/repeats:1/manual_time",
          "BM_PaintingOnePage/iterations:1/manual_time", 2.0);
+PB_RATIO(paging_peak_memory_96dpi_vs_goal,
+         "BM_PagingThroughTheAlbum/96/iterations:1/repeats:1/manual_time",
+         "BM_PeakMemoryGoal/iterations:1/manual_time", 1.0);
+PB_RATIO(paging_peak_memory_200dpi_vs_goal,
+         "BM_PagingThroughTheAlbum/200/iterations:1/repeats:1/manual_time",
+         "BM_PeakMemoryGoal/iterations:1/manual_time", 1.0);

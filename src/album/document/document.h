@@ -15,6 +15,7 @@
 #include "album/document/page.h"
 #include "engine/document/dtp_document.h"
 #include "foundation/images/photo_store.h"
+#include "foundation/images/picture_decoder.h"
 #include "foundation/images/resolution.h"
 #include "foundation/util/ccp_item.h"
 #include "packages/resource_package.h"
@@ -332,6 +333,11 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // The 250-pixel thumbnail of a working picture, an empty placeholder's from the store.
   std::unique_ptr<platform::TBitmap32> LoadPictureThumbnail(const std::filesystem::path& file,
                                                             int& width, int& height) const;
+  // The picture of a working file at width x height (as LoadPicture gives it, reduced); size
+  // gets its stored size.
+  std::unique_ptr<platform::TBitmap32> LoadPictureReduced(const std::filesystem::path& file,
+                                                          int width, int height,
+                                                          foundation::TPictureSize& size) const;
   // The whole picture of a working file, an empty placeholder's from the store.
   void LoadPicture(const std::filesystem::path& file, platform::TBitmap32& bitmap,
                    bool colourManagement) const;

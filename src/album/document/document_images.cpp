@@ -274,6 +274,11 @@ std::unique_ptr<platform::TBitmap32> TDocument::LoadPictureThumbnail(const fs::p
       *FPhotoStore, packages::TProjectPhotoStore::HighResPath(file), width, height);
 }
 
+std::unique_ptr<platform::TBitmap32> TDocument::LoadPictureReduced(
+    const fs::path& file, int width, int height, foundation::TPictureSize& size) const {
+  return foundation::LoadReducedBitmap32(*OpenPictureStream(file), width, height, size);
+}
+
 void TDocument::LoadPicture(const fs::path& file, platform::TBitmap32& bitmap,
                             bool colourManagement) const {
   if (!IsStorePlaceholder(file)) {

@@ -211,8 +211,8 @@ class TPage : public engine::TdtpPage, public foundation::ICCPItem {
   void PrepareForAutoFill(const std::string& text);
   void BringFixedShapesToFront();
   void BringTextShapesToFront();
-  // Every photo frame lets its decoded picture go, to be decoded again when it is next painted:
-  // the page has left the view.
+  // Every photo frame lets its decoded pictures go, and every shape its render buffer, to be
+  // made again when the page is next painted: the page has left the view.
   void RefreshPhotoFrames();
   void SetPhotoFrameFlag(bool flag);
   int CountEmptyPhotoFrames() const;

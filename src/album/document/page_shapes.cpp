@@ -220,6 +220,7 @@ void TPage::BringTextShapesToFront() {
 void TPage::RefreshPhotoFrames() {
   for (int i = 0; i < GetShapeCount(); ++i)
     if (auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i))) frame->FreePictureMemory();
+  FreeBuffers();
 }
 
 void TPage::SetPhotoFrameFlag(bool flag) {

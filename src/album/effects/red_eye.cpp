@@ -4,6 +4,7 @@
 
 #include "album/effects/red_eye_correction.h"
 #include "album/shapes/bitmap_shape.h"
+#include "engine/resources/resource_access.h"
 
 namespace album {
 
@@ -14,12 +15,15 @@ const TFXData* TRedEye::GetDefaultData() const {
 
 void TRedEye::PaintEffect(platform::TBitmap32& bitmap, const engine::TdtpPaintInfo& info) {
   TBitmapShape* frame = Frame();
-  if (!MustOperate(info) || !frame || frame->GetEmpty() || !frame->Photo()) return;
-  // The regions are on the picture as the pre-effects leave it, before the crop.
+  if (!MustOperate(info) || !frame || frame->GetEmpty()) return;
+  engine::TResourceAccess access(frame->PhotoAccess());
+  const platform::TBitmap32* photo = frame->EnsurePhoto();
+  if (!photo) return;
+  // The regions are on the whole picture as the pre-effects leave it, before the crop.
   platform::TBitmap32 work;
   std::optional<TLevelsParams> levels;
-  frame->ApplyPreEffects(*frame->Photo(), work, levels);
-  if (frame->PreEffectCount() == 0) work = *frame->Photo();
+  frame->ApplyPreEffects(*photo, work, levels);
+  if (frame->PreEffectCount() == 0) work = *photo;
   ApplyRedEyeList(work, work.Width(), Data().Regions(), work.Height());
   frame->PaintHistory(work, bitmap, levels ? &*levels : nullptr, info);
 }

@@ -111,7 +111,7 @@ void TBitmapShape::SetFileName(const std::string& name) {
     if (document->BulkUpdate()) {
       FAmpProp = FAlcProp = -1;
     } else {
-      ComputeScale(FPhoto.get(), RenderDpm());
+      ComputeScale(nullptr, RenderDpm());
       ContentChanged(this);
     }
     AlertAfterLoad(placeholder);
@@ -145,9 +145,11 @@ void TBitmapShape::LoadNewPicture(const std::string& name, bool newIdentity) {
     ClearPreEffects();
   }
   if (newIdentity) document.UnregisterImageUser(*this, !FKeepEffects);
-  FPhoto = std::move(picture);
+  const bool decoded = picture && !picture->Empty();
+  FView.reset();
+  FPhoto.Take(std::move(picture));
   FShowsFallback = false;
-  FEmpty = name.empty() || (!document.BulkUpdate() && (!FPhoto || FPhoto->Empty()));
+  FEmpty = name.empty() || (!document.BulkUpdate() && !decoded);
   FFileName = name;
   if (!newIdentity) return;
   document.RegisterImageUser(*this);
@@ -167,11 +169,15 @@ std::unique_ptr<platform::TBitmap32> TBitmapShape::DecodePhoto(const std::string
 
 void TBitmapShape::RebaseFileName(const std::string& name) { FFileName = name; }
 
+void TBitmapShape::DropPictures() {
+  FPhoto.Forget();
+  FView.reset();
+}
+
 void TBitmapShape::ReleaseBitmap() {
-  if (FPhoto) {
-    FPhoto.reset();
-    Changed();
-  }
+  const bool held = FPhoto.Width() > 0 || FView;
+  DropPictures();
+  if (held) Changed();
   FShowsFallback = false;
   FIsResource = false;
 }
@@ -185,35 +191,55 @@ void TBitmapShape::SetDocSize(float width, float height) {
 }
 
 void TBitmapShape::ComputeScale(const platform::TBitmap32* picture, float dpm) {
-  TDocument* document = AlbumDocument();
-  if (!document) return;
-  if (!picture) picture = FPhoto.get();
+  if (!AlbumDocument()) return;
+  const platform::TPoint size = FStretchShape ? platform::TPoint{}
+                                : picture     ? SourceSizeOf(*picture)
+                                              : KnownPictureSize();
+  const platform::TPoint scaled = ScaledSize(size.X, size.Y, dpm);
+  FAmpProp = scaled.X;
+  FAlcProp = scaled.Y;
+}
+
+platform::TPoint TBitmapShape::ScaledSize(int width, int height, float dpm) const {
   const double w = DocWidth() * dpm, h = DocHeight() * dpm;
-  if (FStretchShape) {
-    FAmpProp = Rounded(w);
-    FAlcProp = Rounded(h);
-    return;
-  }
-  int pw = 0, ph = 0;
-  if (picture) {
-    pw = picture->Width();
-    ph = picture->Height();
-  } else if (!FFileName.empty()) {
-    try {
-      document->GetPictureSize(FFileName, pw, ph);
-    } catch (const std::exception&) {
-      pw = ph = 0;
-    }
-  }
+  if (FStretchShape) return {Rounded(w), Rounded(h)};
   if (FStretchContent) {
+    platform::TPoint fit{};
     foundation::TUtil::ContainSize(std::max(Rounded(w), 1), std::max(Rounded(h), 1),
-                                   std::max(pw, 1), std::max(ph, 1), FAmpProp, FAlcProp);
-    return;
+                                   std::max(width, 1), std::max(height, 1), fit.X, fit.Y);
+    return fit;
   }
   platform::TPoint cover{};
-  foundation::TUtil::CoverSize(Rounded(w), Rounded(h), {pw, ph}, cover);
-  FAmpProp = Rounded(cover.X * FZoom);
-  FAlcProp = Rounded(cover.Y * FZoom);
+  foundation::TUtil::CoverSize(Rounded(w), Rounded(h), {width, height}, cover);
+  return {Rounded(cover.X * FZoom), Rounded(cover.Y * FZoom)};
+}
+
+// The size of the last picture decoded, else the file's header.
+platform::TPoint TBitmapShape::KnownPictureSize() const {
+  if (FPhoto.Width() > 0) return {FPhoto.Width(), FPhoto.Height()};
+  if (FView) return FView->Source;
+  platform::TPoint size{};
+  if (FFileName.empty()) return size;
+  try {
+    AlbumDocument()->GetPictureSize(FFileName, size.X, size.Y);
+  } catch (const std::exception&) {
+    size = {};
+  }
+  return size;
+}
+
+// The screen's copy, turned or not, scales as the picture it was made from, so that the crop and
+// scale come out as from the whole picture.
+platform::TPoint TBitmapShape::SourceSizeOf(const platform::TBitmap32& picture) const {
+  const int w = picture.Width(), h = picture.Height();
+  if (FView && w == FView->Picture.Width() && h == FView->Picture.Height()) return FView->Source;
+  if (FView && w == FView->Picture.Height() && h == FView->Picture.Width())
+    return {FView->Source.Y, FView->Source.X};
+  return {w, h};
+}
+
+int TBitmapShape::PictureWidth() const {
+  return FPhoto.Width() > 0 ? FPhoto.Width() : FView ? FView->Source.X : 0;
 }
 
 bool TBitmapShape::GetIsResource() const {
@@ -299,13 +325,14 @@ void TBitmapShape::ReleaseFile() {
   if (TDocument* document = AlbumDocument()) document->UnregisterImageUser(*this, true);
 }
 
-bool TBitmapShape::HasPicture() { return FPhoto || !Picture().IsEmpty(); }
+bool TBitmapShape::HasPicture() { return FPhoto.Decoded() || FView || !Picture().IsEmpty(); }
 
 void TBitmapShape::FreePictureMemory() {
   if (dynamic_cast<const TClipartShape*>(this) || FFileName.empty() || FEmpty || FShowsFallback ||
       IsPlaceholder(FFileName))
     return;
-  FPhoto.reset();
+  FPhoto.ReleaseMemory();
+  FView.reset();
   Picture().ReleaseMemory();
 }
 
@@ -409,7 +436,7 @@ void TBitmapShape::LoadStoredFile(const std::string& fileName) {
     return;
   }
   FFileName = fileName;
-  FPhoto.reset();
+  DropPictures();
   FShowsFallback = false;
 }
 

@@ -10,8 +10,10 @@
 
 #include "album/effects/levels.h"
 #include "album/effects/pre_effect.h"
+#include "album/shapes/frame_picture.h"
 #include "album/shapes/photo_frame.h"
 #include "album/shapes/shared.h"
+#include "engine/resources/resource_access.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
 #include "foundation/util/ccp_item.h"
 #include "platform/bitmap32.h"
@@ -99,16 +101,21 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   void SetVarDocWidth(bool value) { FVarDocWidth = value; }
   bool KeepEffects() const { return FKeepEffects; }
   void SetKeepEffects(bool value) { FKeepEffects = value; }
-  // The decoded picture; nullptr before the first decode or without a file.
-  const platform::TBitmap32* Photo() const { return FPhoto.get(); }
-  // The picture, decoded on first use; a decode failure that the album's retry question gives up
-  // shows the placeholder for this run.
+  // The picture at full resolution as decoded now; nullptr before the first decode, without a
+  // file, or after the resource cache let it go.
+  const platform::TBitmap32* Photo() const { return FPhoto.Decoded(); }
+  // The picture at full resolution, decoded on demand; a decode failure that the album's retry
+  // question gives up shows the placeholder for this run. Valid while the caller holds
+  // PhotoAccess (the resource cache may let it go otherwise).
   const platform::TBitmap32* EnsurePhoto();
+  TFramePicture& PhotoAccess() { return FPhoto; }
+  // The copy sized for the screen that the last screen paint used; nullptr for none.
+  const platform::TBitmap32* ViewPhoto() const { return FView ? &FView->Picture : nullptr; }
   // A decoded picture, or one put into the engine's resource.
   bool HasPicture();
-  // How often this frame decoded its picture.
+  // How often this frame decoded its picture (whole or reduced for the screen).
   int DecodeCount() const { return FDecodeCount; }
-  // Lets the decoded picture go; the next paint decodes it again. Cliparts, frames showing the
+  // Lets the decoded pictures go; the next paint decodes again. Cliparts, frames showing the
   // placeholder and frames without a file keep theirs.
   void FreePictureMemory();
 
@@ -165,7 +172,7 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   bool PhotoEmpty() const override { return FEmpty; }
   void SetSourceFileName(const std::string& source) override { FFileNameSrc = source; }
   void LoadPhotoFile(const std::string& workingPath) override { SetFileName(workingPath); }
-  int PictureWidth() const override { return FPhoto ? FPhoto->Width() : 0; }
+  int PictureWidth() const override;
   void ShowPlaceholder() override { SetFileName(PlaceholderPath()); }
   void RotateByType(int quarterTurns) override;
   void SetSourceSize(float width, float height) override { SetSrcDimensions(width, height); }
@@ -292,15 +299,37 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   std::unique_ptr<platform::TBitmap32> DecodePhoto(const std::string& name) const;
   // The frame's photo, read again as long as the album's retry question asks for it.
   std::unique_ptr<platform::TBitmap32> DecodePhotoWithRetry();
+  // The picture the frame shows: its photo, or the placeholder in place of one that failed.
+  std::unique_ptr<platform::TBitmap32> DecodeShown();
+  void DropPictures();
   bool RetryWanted();
   bool SkipsOutput(const engine::TdtpPaintInfo& info) const;
   void PaintPicture(const platform::TBitmap32& picture, platform::TBitmap32& target,
                     const engine::TdtpPaintInfo& info);
+  // What a paint draws from: a copy sized for the screen when the screen needs less than the
+  // whole picture, else the whole picture.
+  const platform::TBitmap32* PictureFor(const engine::TdtpPaintInfo& info,
+                                        std::optional<engine::TResourceAccess>& access);
+  bool PaintsFromView(const engine::TdtpPaintInfo& info) const;
+  // The size of the picture scaled for a paint at dpm, or 0 x 0 when that needs the whole one.
+  platform::TPoint ViewSize(float dpm);
+  void MakeView(const platform::TPoint& size);
+  // The stored picture's size: the whole picture's, also for its copy sized for the screen.
+  platform::TPoint SourceSizeOf(const platform::TBitmap32& picture) const;
+  platform::TPoint KnownPictureSize() const;
+  // The scaled picture's size for a picture of width x height.
+  platform::TPoint ScaledSize(int width, int height, float dpm) const;
   void AskForMissingImage();
 
   std::string FFileName;
   std::string FFileNameSrc;
-  std::unique_ptr<platform::TBitmap32> FPhoto;
+  // The copy of the picture sized for the screen, with the stored picture's size.
+  struct TViewPicture {
+    platform::TBitmap32 Picture;
+    platform::TPoint Source;
+  };
+  TFramePicture FPhoto{[this] { return DecodeShown(); }};
+  std::unique_ptr<TViewPicture> FView;
   // The picture this run shows in place of one that failed to decode; the frame keeps its file.
   bool FShowsFallback = false;
   mutable int FDecodeCount = 0;

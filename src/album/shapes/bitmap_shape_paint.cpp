@@ -1,5 +1,6 @@
 // TBitmapShape: the paint step that turns the frame's picture into its rendering.
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <optional>
 #include <typeinfo>
@@ -14,6 +15,7 @@
 #include "engine/document/dtp_document.h"
 #include "engine/pixels/bitmap_utils.h"
 #include "engine/pixels/convolution.h"
+#include "engine/resources/resource_access.h"
 #include "platform/delphi_math.h"
 #include "platform/stretch_transfer.h"
 
@@ -60,24 +62,98 @@ bool TBitmapShape::SkipsOutput(const engine::TdtpPaintInfo& info) const {
 }
 
 const platform::TBitmap32* TBitmapShape::EnsurePhoto() {
-  if (FPhoto || FShowsFallback || FFileName.empty() || FEmpty || !AlbumDocument())
-    return FPhoto.get();
+  if (FFileName.empty() || FEmpty || !AlbumDocument()) return FPhoto.Decoded();
+  engine::TResourceAccess access(FPhoto);
   try {
-    FPhoto = DecodePhotoWithRetry();
+    return FPhoto.Bitmap();
   } catch (const std::exception& e) {
+    if (FShowsFallback) return nullptr;
     // This run shows the placeholder; the file, its registration and the frame's content stay,
     // so that a passing failure loses nothing at the next save.
     if (OnPictureError) OnPictureError(this, e.what());
     if (const TDocument* document = AlbumDocument(); document->OnImageReadFailure)
       document->OnImageReadFailure(FFileName);
     FShowsFallback = true;
+    FView.reset();
     try {
-      FPhoto = DecodePhoto(PlaceholderPath());
+      return FPhoto.Bitmap();
     } catch (const std::exception&) {
-      FPhoto.reset();
+      return nullptr;
     }
   }
-  return FPhoto.get();
+}
+
+std::unique_ptr<platform::TBitmap32> TBitmapShape::DecodeShown() {
+  return FShowsFallback ? DecodePhoto(PlaceholderPath()) : DecodePhotoWithRetry();
+}
+
+bool TBitmapShape::PaintsFromView(const engine::TdtpPaintInfo& info) const {
+  return info.Mode == engine::dtScreen && FPreEffects.empty() && !FShowsFallback && !FEmpty &&
+         !FFileName.empty() && AlbumDocument();
+}
+
+// The screen rarely needs the whole photo: a copy at the scale the paint draws it keeps a page
+// of 12-24 MP photos to a few megabytes each. Output, pre-effects and views that need every
+// pixel draw from the whole picture, under its access; the screen's copy needs none, so that
+// painting it holds no other thread's resources up.
+const platform::TBitmap32* TBitmapShape::PictureFor(
+    const engine::TdtpPaintInfo& info, std::optional<engine::TResourceAccess>& access) {
+  const auto whole = [&] {
+    access.emplace(FPhoto);
+    return EnsurePhoto();
+  };
+  if (!PaintsFromView(info)) return whole();
+  const platform::TPoint size = ViewSize(info.Scale);
+  if (size.X == 0) {
+    FView.reset();
+    return whole();
+  }
+  if (!FView || FView->Picture.Width() < size.X || FView->Picture.Height() < size.Y) {
+    try {
+      MakeView(size);
+    } catch (const std::exception&) {
+      // The whole picture's decode tells the album and shows the placeholder.
+      FView.reset();
+      return whole();
+    }
+  }
+  return &FView->Picture;
+}
+
+platform::TPoint TBitmapShape::ViewSize(float dpm) {
+  const platform::TPoint source = KnownPictureSize();
+  if (source.X <= 0 || source.Y <= 0) return {};
+  const int turns = static_cast<int>(std::ranges::count_if(
+      FRotateHistoric, [](const std::string& s) { return s == "0" || s == "1"; }));
+  const bool swapped = turns % 2 == 1;
+  const int w = swapped ? source.Y : source.X, h = swapped ? source.X : source.Y;
+  const platform::TPoint scaled = ScaledSize(w, h, dpm);
+  const double k = std::max(double(scaled.X) / w, double(scaled.Y) / h);
+  if (k >= 1 || k <= 0) return {};
+  return {std::max(1, static_cast<int>(std::ceil(source.X * k))),
+          std::max(1, static_cast<int>(std::ceil(source.Y * k)))};
+}
+
+// From the whole picture when the cache still holds it, else a reduced decode of the file.
+void TBitmapShape::MakeView(const platform::TPoint& size) {
+  auto view = std::make_unique<TViewPicture>();
+  {
+    engine::TResourceAccess access(FPhoto);
+    if (const platform::TBitmap32* whole = FPhoto.Decoded()) {
+      view->Picture.SetSize(size.X, size.Y);
+      engine::BoxDownsample32(view->Picture, view->Picture.BoundsRect(), *whole,
+                              whole->BoundsRect());
+      view->Source = {whole->Width(), whole->Height()};
+      FView = std::move(view);
+      return;
+    }
+  }
+  foundation::TPictureSize stored;
+  ++FDecodeCount;
+  view->Picture =
+      std::move(*AlbumDocument()->LoadPictureReduced(FFileName, size.X, size.Y, stored));
+  view->Source = {stored.Width, stored.Height};
+  FView = std::move(view);
 }
 
 // A photo on a drive that went away can be read once the user brought it back.
@@ -103,7 +179,8 @@ bool TBitmapShape::RetryWanted() {
 
 void TBitmapShape::PaintDIB(platform::TBitmap32& target, const engine::TdtpPaintInfo& info) {
   if (FPainting || SkipsOutput(info)) return;
-  const platform::TBitmap32* picture = EnsurePhoto();
+  std::optional<engine::TResourceAccess> access;
+  const platform::TBitmap32* picture = PictureFor(info, access);
   if (FAmpProp == -1 && FAlcProp == -1) {
     ComputeScale(picture, RenderDpm());
     UpdateResolutionAlert();

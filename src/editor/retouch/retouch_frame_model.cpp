@@ -3,6 +3,7 @@
 #include "album/effects/effects_manager.h"
 #include "album/effects/red_eye.h"
 #include "album/shapes/bitmap_shape.h"
+#include "engine/resources/resource_access.h"
 
 namespace editor {
 namespace {
@@ -27,6 +28,7 @@ void TRetouchFrameModel::LoadShape(album::TBitmapShape& shape) {
   CloseSelection();
   FView.ShowSelectionPanel(false);
   FAreas = StoredAreas(shape);
+  engine::TResourceAccess access(shape.PhotoAccess());
   const platform::TBitmap32* photo = shape.EnsurePhoto();
   FPicture.Load(photo ? *photo : platform::TBitmap32(), FAreas);
   FGeometry.SetPicture(FPicture.Width(), FPicture.Height());

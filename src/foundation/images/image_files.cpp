@@ -79,16 +79,30 @@ void EncodeByExtension(const TBitmap32& bitmap, TStream& stream, const std::stri
     SaveBitmap32ToLzwTiffStream(bitmap, stream);
 }
 
-}  // namespace
-
-std::unique_ptr<TBitmap32> LoadThumbnail32(TStream& stream, int longSide, TPictureSize& size) {
+// The stored picture decoded at the smallest JPEG scale that keeps a longer side of longSide.
+TBitmap32 DecodeForLongSide(TStream& stream, int longSide, TPictureSize& size) {
   size = TPictureDecoder::ReadSize(stream);
   if (size.Width <= 0 || size.Height <= 0) throw EImageFile("picture has dim 0");
-  const int orientation = TPictureDecoder::ReadOrientation(stream);
   TBitmap32 decoded;
   TPictureSize stored;
   TPictureDecoder::Decode(stream, decoded, stored,
                           TPictureDecoder::ScaleForLongSide(size, longSide));
+  return decoded;
+}
+
+}  // namespace
+
+std::unique_ptr<TBitmap32> LoadReducedBitmap32(TStream& stream, int width, int height,
+                                               TPictureSize& size) {
+  const TBitmap32 decoded = DecodeForLongSide(stream, std::max(width, height), size);
+  auto reduced = std::make_unique<TBitmap32>(width, height);
+  Reduce(decoded, *reduced);
+  return reduced;
+}
+
+std::unique_ptr<TBitmap32> LoadThumbnail32(TStream& stream, int longSide, TPictureSize& size) {
+  TBitmap32 decoded = DecodeForLongSide(stream, longSide, size);
+  const int orientation = TPictureDecoder::ReadOrientation(stream);
   engine::TurnUpright(decoded, orientation);
   if (engine::OrientationSwapsSides(orientation)) std::swap(size.Width, size.Height);
   const TPictureSize target = ThumbnailSize(size, longSide);

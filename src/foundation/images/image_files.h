@@ -63,6 +63,11 @@ bool LoadFileToBitmap(const std::filesystem::path& fileName, platform::TBitmap32
 // Raises EImageFile "ist=nil" without a stream and "stream, dim=0" for a zero side.
 bool LoadStreamToBitmap32(platform::TStream* stream, platform::TBitmap32& bitmap,
                           bool colourManagement);
+// The picture at the stream's position at width x height, as stored like the full decodes (not
+// turned by its orientation tag): a JPEG decoded reduced from the DCT, then box averaged; size
+// gets the stored size. Raises EImageFile "picture has dim 0" for a zero side.
+std::unique_ptr<platform::TBitmap32> LoadReducedBitmap32(platform::TStream& stream, int width,
+                                                         int height, TPictureSize& size);
 // Opaque pixels; no stream gives a 100 x 100 black bitmap and false.
 bool LoadStreamToBitmap(platform::TStream* stream, platform::TBitmap32& bitmap,
                         bool colourManagement);

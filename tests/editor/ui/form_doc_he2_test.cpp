@@ -108,7 +108,8 @@ TEST_F(FormDocHE2, TheNavigationBarGoesThroughThePagesAndNamesTheCurrentOne) {
   }
 }
 
-// Paging on lets the photos of the page left behind go; back on it, the view decodes them again.
+// Paging on lets the photos of the page left behind go; back on it, the view decodes them again
+// at the size it shows them.
 TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
   editor::TFormDocHE2 window(Facade);
   album::TDocument& album = OpenBook(window);
@@ -125,12 +126,13 @@ TEST_F(FormDocHE2, ThePageLeftBehindGivesItsPhotosBack) {
   press(*foundation::Child<QPushButton>(window, "btnnext"));
   EXPECT_EQ(album.GetCurrentPageIndex(), 2);
   EXPECT_EQ(frame.Photo(), nullptr);
+  EXPECT_EQ(frame.ViewPhoto(), nullptr);
   press(*foundation::Child<QPushButton>(window, "BtnPrevia"));
   // Painted anew at another zoom.
   press(
       *foundation::Child<QPushButton>(*foundation::Child<QToolBar>(window, "tbMain"), "btnZoomin"));
   window.findChild<engine::TQtDocumentView*>()->viewport()->grab();
-  EXPECT_NE(frame.Photo(), nullptr) << "decoded again";
+  EXPECT_NE(frame.ViewPhoto(), nullptr) << "decoded again, at the size the view shows it";
 }
 
 // The pointer over the red alert of a photo too small for its frame shows why, in a balloon.
