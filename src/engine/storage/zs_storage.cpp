@@ -418,7 +418,9 @@ void TzsStorage::WriteWorkingIndex() {
     MoveBlock(lowest->Size, target, lowest->Offset);
     lowest->Offset = target;
   }
+  // Sized once for all entries: the writes below then only fill it.
   platform::TMemoryStream index;
+  index.SetSize(IndexSize());
   WriteLE<int32_t>(index, 0);  // count, filled in below
   int32_t count = 0;
   for (const TzsStreamEntry& entry : FIndex) {
@@ -429,11 +431,12 @@ void TzsStorage::WriteWorkingIndex() {
     index.WriteBuffer(entry.RawName.data(), entry.RawName.size());
     ++count;
   }
+  const auto written = static_cast<size_t>(index.Position());
   index.SetPosition(0);
   WriteLE<int32_t>(index, count);
   WriteHeader();
   WriteLE<int64_t>(*FWork, kHeaderSize);
-  FWork->WriteBuffer(index.Memory(), static_cast<size_t>(index.Size()));
+  FWork->WriteBuffer(index.Memory(), written);
 }
 
 void TzsStorage::WriteArchive(TStream& target) {
