@@ -4,10 +4,11 @@ TEST_DIR  := build/test
 DIST_DIR  := build/dist
 FUZZ_DIR  := build/fuzz
 JOBS      ?= $(shell nproc)
-# Every benchmark runs three times and each ratio divides the medians, so that a busy moment of
-# the machine decides none. (Random interleaving is not for the whole run: some benchmarks set
-# process-wide paths that a later one in file order takes over.)
-BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_min_time=0.1
+# Every benchmark runs three times, the runs of all of them in random order, and each ratio
+# divides the medians, so that a busy moment of the machine decides none. (Each benchmark sets up
+# the process-wide folders it needs and puts them back, so any order works.)
+BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_min_time=0.1 \
+  --benchmark_enable_random_interleaving=true
 # How long `make fuzz` runs each libFuzzer target, in seconds.
 FUZZ_SECONDS ?= 60
 

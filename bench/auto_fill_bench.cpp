@@ -22,6 +22,7 @@
 #include "engine/raster/png_helpers.h"
 #include "packages/package.h"
 #include "ratio.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -81,6 +82,8 @@ class TFillBench {
   const std::vector<std::string>& Files() const { return FFiles; }
 
  private:
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   fs::path FFolder;
   album::TDocument FDocument;
   std::vector<std::unique_ptr<album::TPag>> FPlans;

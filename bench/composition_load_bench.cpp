@@ -35,6 +35,7 @@
 #include "ratio.h"
 #include "sources/explorer/fitxer.h"
 #include "support/temp_dir.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ class PhotoFiles {
  protected:
   PhotoFiles() { packages::TPackage::SetWorkDir(dir_ / "work"); }
 
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   testsupport::TempDir dir_;
   std::vector<std::string> files_;
 };

@@ -21,6 +21,7 @@
 #include "packages/package.h"
 #include "ratio.h"
 #include "support/temp_dir.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ class TFlipAlbum {
     }
   }
 
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   testsupport::TempDir FDir;
   album::TDocument FDocument;
 };

@@ -19,6 +19,7 @@
 #include "foundation/images/image_files.h"
 #include "packages/package.h"
 #include "ratio.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -47,6 +48,8 @@ class TImportBench {
   album::TDocument& Document() { return FDocument; }
 
  private:
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   fs::path FFolder;
   album::TDocument FDocument;
 };

@@ -11,8 +11,7 @@
 #include <vector>
 
 #include "engine/raster/jpeg_helpers.h"
-#include "foundation/settings/app_folders.h"
-#include "foundation/settings/settings.h"
+#include "installation_scope.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
 #include "persist/persist_manager.h"
@@ -37,9 +36,7 @@ struct TStoreFolder {
     fs::remove_all(Root);
     fs::create_directories(Root / "bin");
     std::ofstream(Root / "bin" / "secrets.cfg") << "[SIGNATURE]\r\nDEFAULT=BENCH_MARK\r\n";
-    foundation::TAppFolders::SetExecutableDir(Root / "bin");
-    foundation::InitSettings();
-    packages::TPackage::SetWorkDir(Root / "user");
+    const bench::TInstallationScope installation = Installation();
     const fs::path work = Root / "work";
     fs::create_directories(work / "THUMBS");
     std::ofstream(work / "album.def") << "<def/>";
@@ -62,6 +59,9 @@ struct TStoreFolder {
     std::error_code ignored;
     fs::remove_all(Root, ignored);
   }
+
+  // The installation the program's code runs in, for as long as a benchmark runs.
+  bench::TInstallationScope Installation() const { return {Root / "bin", Root / "user"}; }
 };
 
 TStoreFolder& Folder() {
@@ -77,6 +77,7 @@ void PaintRows(shell::TMainThumbCache& cache, const std::vector<fs::path>& store
 
 void BM_ScrollFolderOfStores(benchmark::State& state) {
   TStoreFolder& folder = Folder();
+  const auto installation = folder.Installation();
   int opens = 0;
   for (auto _ : state) {
     opens = 0;
@@ -95,6 +96,7 @@ BENCHMARK(BM_ScrollFolderOfStores)->Unit(benchmark::kMillisecond)->UseRealTime()
 
 void BM_ReadMainThumbsOnce(benchmark::State& state) {
   TStoreFolder& folder = Folder();
+  const auto installation = folder.Installation();
   for (auto _ : state)
     for (const fs::path& store : folder.Stores)
       benchmark::DoNotOptimize(folder.Manager.GetProjectMainThumb(store));

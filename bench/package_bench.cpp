@@ -12,8 +12,7 @@
 #include <unordered_set>
 
 #include "bench_files.h"
-#include "foundation/settings/app_folders.h"
-#include "foundation/settings/settings.h"
+#include "installation_scope.h"
 #include "packages/package.h"
 #include "packages/project_store_save.h"
 #include "platform/name_case.h"
@@ -50,8 +49,6 @@ struct TPackageData {
   TPackageData() {
     fs::create_directories(Root / "bin");
     std::ofstream(Root / "bin" / "secrets.cfg") << "[SIGNATURE]\r\nDEFAULT=" << kPassword << "\r\n";
-    foundation::TAppFolders::SetExecutableDir(Root / "bin");
-    foundation::InitSettings();
     for (int i = 0; i < kPackageFiles; ++i)
       bench::WriteRandomFile(Source / Numbered("folder", i % 5) / Numbered("f", i),
                              kPackageFileSize, i);
@@ -62,6 +59,9 @@ struct TPackageData {
     std::error_code ignored;
     fs::remove_all(Root, ignored);
   }
+
+  // The installation the program's code runs in, for as long as a benchmark runs.
+  bench::TInstallationScope Installation() const { return {Root / "bin", Root / "work"}; }
 };
 
 TPackageData& Data() {
@@ -70,6 +70,7 @@ TPackageData& Data() {
 }
 
 void BM_PackageExtract(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const fs::path out = Data().Root / "out";
   packages::TPackage package;
   for (auto _ : state) {
@@ -96,6 +97,7 @@ void BM_UnzipToolExtract(benchmark::State& state) {
 BENCHMARK(BM_UnzipToolExtract)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_PackageZipFolder(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const fs::path zip = Data().Root / "own.zip";
   packages::TPackage package;
   for (auto _ : state) package.PackFolder(true, zip, true, Data().Source);
@@ -143,6 +145,7 @@ const packages::TProjectStoreValues& Values() {
 
 // A project of 300 photos: the incremental save (5 new photos) against saving it whole.
 void BM_ProjectSaveWhole(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const fs::path work = ProjectFolder(kProjectPhotos, kPhotoSize);
   const fs::path store = Data().Root / "whole.nvc2";
   packages::TPackage package;
@@ -156,6 +159,7 @@ void BM_ProjectSaveWhole(benchmark::State& state) {
 BENCHMARK(BM_ProjectSaveWhole)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectSaveIncremental(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const fs::path work = ProjectFolder(kProjectPhotos, kPhotoSize);
   const fs::path store = Data().Root / "incremental.nvc2";
   packages::TPackage package;
@@ -181,6 +185,7 @@ PB_CPU_RATIO(project_save_incremental_vs_whole, "BM_ProjectSaveIncremental", "BM
 
 // A save with nothing new of a project of state.range(0) small photos.
 void BM_ProjectSaveUnchanged(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const int photos = static_cast<int>(state.range(0));
   const fs::path work = ProjectFolder(photos, 1 << 10);
   const fs::path store = Data().Root / Numbered("unchanged", photos);

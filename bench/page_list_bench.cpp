@@ -15,6 +15,7 @@
 #include "packages/package.h"
 #include "ratio.h"
 #include "support/temp_dir.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ class TListAlbum {
   }
 
  private:
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   testsupport::TempDir FDir;
   album::TDocument FDocument;
 };

@@ -18,8 +18,7 @@
 #include "album/shapes/bitmap_shape.h"
 #include "bench_files.h"
 #include "engine/raster/png_helpers.h"
-#include "foundation/settings/app_folders.h"
-#include "foundation/settings/settings.h"
+#include "installation_scope.h"
 #include "packages/project_package.h"
 #include "packages/resource_package.h"
 #include "persist/persist_manager.h"
@@ -45,9 +44,7 @@ struct TManagerData {
     fs::remove_all(Root);
     fs::create_directories(Root / "bin");
     std::ofstream(Root / "bin" / "secrets.cfg") << "[SIGNATURE]\r\nDEFAULT=BENCH_MARK\r\n";
-    foundation::TAppFolders::SetExecutableDir(Root / "bin");
-    foundation::InitSettings();
-    packages::TPackage::SetWorkDir(Root / "work");
+    const bench::TInstallationScope installation = Installation();
     album::InitAlbum();
     Work = packages::TNVB::GetWorkDir() / "store";
     for (int i = 0; i < kPictures; ++i)
@@ -64,6 +61,9 @@ struct TManagerData {
     std::error_code ignored;
     fs::remove_all(Root, ignored);
   }
+
+  // The installation the program's code runs in, for as long as a benchmark runs.
+  bench::TInstallationScope Installation() const { return {Root / "bin", Root / "work"}; }
 
   album::TPage& Spread() const { return *Document->GetPage(1); }
 
@@ -108,6 +108,7 @@ TManagerData& Data() {
 
 void BM_StoreProject(benchmark::State& state) {
   TManagerData& data = Data();
+  const auto installation = data.Installation();
   const fs::path store = data.Root / "album.nvc2";
   persist::TProjectStoreInfo info;
   info.TemplateVersion = 1;
@@ -167,6 +168,7 @@ persist::TProjectStoreInfo LargeInfo() {
 
 // The store step of a save with nothing new.
 void BM_StoreUnchanged1000(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const fs::path& store = StoredLargeProject();
   for (auto _ : state)
     Data().Manager.StoreProjectPackage(Data().Root / "large", store, LargeInfo());
@@ -175,6 +177,7 @@ BENCHMARK(BM_StoreUnchanged1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What that save cost before: a copy of the whole store to change.
 void BM_CopyStore1000(benchmark::State& state) {
+  const auto installation = Data().Installation();
   const fs::path& store = StoredLargeProject();
   const fs::path copy = Data().Root / "large.copy";
   for (auto _ : state) fs::copy_file(store, copy, fs::copy_options::overwrite_existing);
@@ -214,6 +217,7 @@ BENCHMARK(BM_StoreChanged1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ApplyTemplate100(benchmark::State& state) {
   TManagerData& data = Data();
+  const auto installation = data.Installation();
   for (auto _ : state)
     for (int i = 0; i < kApplications; ++i)
       data.Manager.ApplyTemplate(data.Spread(), data.Template, true, nullptr);
@@ -222,6 +226,7 @@ BENCHMARK(BM_ApplyTemplate100)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_UnpackAndParseTemplate100(benchmark::State& state) {
   TManagerData& data = Data();
+  const auto installation = data.Installation();
   const fs::path folder = data.Root / "unpacked";
   for (auto _ : state) {
     for (int i = 0; i < kApplications; ++i) {

@@ -14,6 +14,7 @@
 #include "ratio.h"
 #include "support/album_definition.h"
 #include "support/temp_dir.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ class TAlbumFolder {
  public:
   TAlbumFolder() {
     album::InitAlbum();
-    packages::TPackage::SetWorkDir(FDir / "work");
+    const bench::TWorkBaseScope workBase = WorkBase();
     fs::create_directories(Project() / "IMA_SRC");
     std::vector<std::string> pages;
     std::vector<testsupport::TDefinitionFrame> frames;
@@ -53,6 +54,8 @@ class TAlbumFolder {
     }
     std::ofstream(Project() / "album.def") << testsupport::AlbumDefinition(pages);
   }
+  // The work base the export runs in, for as long as a benchmark runs.
+  bench::TWorkBaseScope WorkBase() const { return bench::TWorkBaseScope(FDir / "work"); }
   fs::path Project() const { return FDir / "project"; }
   fs::path Photo(int index) const { return Project() / "IMA_SRC" / Frame(index).File; }
   fs::path Scratch(int index, const char* extension) const {
@@ -71,6 +74,7 @@ const TAlbumFolder& Album() {
 // The export as the order sends it: the album's definition and its print-ready images.
 void BM_ProductionExport32Photos(benchmark::State& state) {
   const TAlbumFolder& album = Album();
+  const auto workBase = album.WorkBase();
   for (auto _ : state) {
     persist::TProductionExport production;
     if (!production

@@ -20,6 +20,7 @@
 #include "platform/resamplers.h"
 #include "ratio.h"
 #include "support/temp_dir.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ class TRetouchSession {
   }
 
  private:
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   testsupport::TempDir FDir;
   album::TDocument FDocument;
   album::TBitmapShape* FFrame = nullptr;

@@ -16,11 +16,11 @@
 
 #include <pugixml.hpp>
 
-#include "foundation/settings/app_folders.h"
 #include "foundation/settings/user_protection.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/soap/soap_cache_codec.h"
 #include "foundation/soap/soap_service_holder.h"
+#include "installation_scope.h"
 #include "platform/safe_file.h"
 #include "ratio.h"
 
@@ -51,29 +51,41 @@ std::string SampleAnswer(size_t size) {
   return "<?xml version=\"1.0\"?><catalog>" + SampleItems(size) + "</catalog>";
 }
 
-// An installation in a temporary folder with the cache's secrets and a per-user key.
+// The installation's folder, made with the cache's secrets before the installation uses it.
+fs::path MadeInstallationDir() {
+  const fs::path dir = fs::temp_directory_path() / ("pb_soap_bench_" + std::to_string(getpid()));
+  fs::create_directories(dir / "bin");
+  platform::SafeSaveFile(
+      dir / "bin" / "secrets.cfg",
+      std::string("[SOAP]\r\nCachePass=") + kPass +
+          "\r\nCacheSalt=VORTA MIL DUNE RAS OKEL PLUMEWIND_90817263548qwrtzp\r\n");
+  return dir;
+}
+
+// An installation in a temporary folder with the cache's secrets and a per-user key, for as long
+// as a benchmark runs: it puts the cache's folders and protection back as they were and removes
+// its folder.
 class BenchInstallation {
  public:
   BenchInstallation() {
-    fs::create_directories(dir_ / "bin");
-    platform::SafeSaveFile(
-        dir_ / "bin" / "secrets.cfg",
-        std::string("[SOAP]\r\nCachePass=") + kPass +
-            "\r\nCacheSalt=VORTA MIL DUNE RAS OKEL PLUMEWIND_90817263548qwrtzp\r\n");
-    foundation::TAppFolders::SetExecutableDir(dir_ / "bin");
     foundation::TSoapC::SetCacheFolder(dir_ / "bin" / "XMLSOAP");
     foundation::TSoapC::SetUserCacheFolder(dir_ / "cache");
     foundation::TSoapC::SetProtection(std::make_shared<foundation::TUserProtection>(
         dir_ / "user.key", dir_ / "bin" / "secrets.cfg"));
   }
   ~BenchInstallation() {
-    foundation::TSoapC::SetCacheFolder({});
+    foundation::TSoapC::SetCacheFolder(savedCacheFolder_);
+    foundation::TSoapC::SetUserCacheFolder(savedUserCacheFolder_);
+    foundation::TSoapC::SetProtection(nullptr);
     std::error_code error;
     fs::remove_all(dir_, error);
   }
 
  private:
-  fs::path dir_ = fs::temp_directory_path() / ("pb_soap_bench_" + std::to_string(getpid()));
+  fs::path dir_ = MadeInstallationDir();
+  fs::path savedCacheFolder_ = foundation::TSoapC::CacheFolder();
+  fs::path savedUserCacheFolder_ = foundation::TSoapC::UserCacheFolder();
+  bench::TInstallationScope installation_{dir_ / "bin", dir_ / "work"};
 };
 
 void BM_SoapCacheEncode(benchmark::State& state) {

@@ -12,6 +12,7 @@
 #include "bench_pictures.h"
 #include "packages/package.h"
 #include "ratio.h"
+#include "work_base_scope.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ class TUndoCopyBench {
   const fs::path& Folder() const { return FFolder; }
 
  private:
+  // Declared first: puts the work base back after everything else is gone.
+  bench::TWorkBaseScope FWorkBase;
   fs::path FFolder;
 };
 

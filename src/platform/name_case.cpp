@@ -1,5 +1,7 @@
 #include "platform/name_case.h"
 
+#include <algorithm>
+#include <iterator>
 #include <system_error>
 
 #include "platform/cp1252.h"
@@ -40,19 +42,40 @@ void ForEachFolded(std::string_view name, F f) {
   }
 }
 
+// Most names are ASCII: each byte is its own code point, folded on its own.
+bool IsAscii(std::string_view name) {
+  return std::all_of(name.begin(), name.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+char FoldAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 0x20) : c; }
+
 }  // namespace
 
 std::string FoldNameCase(std::string_view name) {
   std::string out;
   out.reserve(name.size());
+  if (IsAscii(name)) {
+    std::transform(name.begin(), name.end(), std::back_inserter(out), FoldAscii);
+    return out;
+  }
   ForEachFolded(name, [&](char32_t cp) { AppendUtf8(out, cp); });
   return out;
 }
 
 int CompareNameNoCase(std::string_view a, std::string_view b) {
-  const std::string fa = FoldNameCase(a), fb = FoldNameCase(b);
-  // UTF-8 byte order is code point order.
-  const int c = fa.compare(fb);
+  int c = 0;
+  if (IsAscii(a) && IsAscii(b)) {
+    const auto [pa, pb] = std::mismatch(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+      return FoldAscii(x) == FoldAscii(y);
+    });
+    if (pa != a.end() && pb != b.end())
+      c = FoldAscii(*pa) - FoldAscii(*pb);
+    else
+      c = (pa != a.end()) - (pb != b.end());
+  } else {
+    // UTF-8 byte order is code point order.
+    c = FoldNameCase(a).compare(FoldNameCase(b));
+  }
   return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/name_case.h"
 #include "support/files.h"
@@ -82,6 +84,27 @@ TEST(NameCase, ComparesWindows1252LettersWithoutCase) {
   EXPECT_LT(CompareNameNoCase("apple", "BANANA"), 0);
   EXPECT_GT(CompareNameNoCase("Zeta", "alpha"), 0);
   EXPECT_EQ(FoldNameCase("IMA_SRC"), "ima_src");
+}
+
+// Names of ASCII alone take a shorter way; they order as their folded forms do, like the rest.
+TEST(NameCase, AsciiNamesOrderAsTheirFoldedForms) {
+  const std::vector<std::pair<std::string, std::string>> pairs = {{"Page0001.xml", "page0001.XML"},
+                                                                  {"Page0001.xml", "Page0002.xml"},
+                                                                  {"A_", "Aa"},
+                                                                  {"abc", "ABCD"},
+                                                                  {"", "x"},
+                                                                  {"", ""},
+                                                                  {"Thumb", "THUMB0001.bmp"},
+                                                                  {"[z]", "@Z"},
+                                                                  {"caf\xC3\xA9", "CAFE"},
+                                                                  {"zeta", "\xC3\x89T\xC3\x89"}};
+  for (const auto& [a, b] : pairs) {
+    const int folded = FoldNameCase(a).compare(FoldNameCase(b));
+    const int expected = folded < 0 ? -1 : folded > 0 ? 1 : 0;
+    EXPECT_EQ(CompareNameNoCase(a, b), expected) << a << " / " << b;
+    EXPECT_EQ(CompareNameNoCase(b, a), -expected) << b << " / " << a;
+    EXPECT_EQ(SameNameNoCase(a, b), expected == 0) << a << " / " << b;
+  }
 }
 
 TEST(NameCase, FindsFilesInAFolderWithoutCase) {

@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <set>
 #include <stdexcept>
 #include <string>
+#include <unordered_set>
 
 #include "engine/document/dtp_document.h"
 #include "engine/raster/bmp_codec.h"
@@ -72,8 +72,9 @@ float ReadPositive(pugi::xml_node node, const char* name, float fallback, float 
 }
 
 // The archive's stream names as it compares them, looked up once rather than per page.
-std::set<std::string> FoldedStreamNames(TzsStorage& archive) {
-  std::set<std::string> names;
+std::unordered_set<std::string> FoldedStreamNames(TzsStorage& archive) {
+  std::unordered_set<std::string> names;
+  names.reserve(static_cast<size_t>(archive.GetStreamCount()));
   for (int i = 0; i < archive.GetStreamCount(); ++i)
     names.insert(platform::FoldNameCase(archive.GetStreamName(i)));
   return names;
@@ -121,7 +122,7 @@ void TdtpDocument::SaveToArchive() {
   if (!FArchive) throw EDocumentError("Archive does not exist");
   TResourceScope lock;
   WriteIndex();
-  const std::set<std::string> stored = FoldedStreamNames(*FArchive);
+  const std::unordered_set<std::string> stored = FoldedStreamNames(*FArchive);
   const int count = GetPageCount();
   for (int i = 0; i < count; ++i) {
     const TdtpPage& page = *FPages[i];

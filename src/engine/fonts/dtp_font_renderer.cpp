@@ -86,14 +86,18 @@ void TdtpFontRenderer::MeasureText(const std::string& text, double& width, doubl
 
 void TdtpFontRenderer::GetCharPositions(const std::string& text,
                                         std::span<platform::TFloatPoint> positions) {
-  const std::u16string units = ToUtf16(text);
+  GetCharPositions(ToUtf16(text), positions);
+}
+
+void TdtpFontRenderer::GetCharPositions(std::u16string_view units,
+                                        std::span<platform::TFloatPoint> positions) {
   if (positions.size() < units.size() + 1) {
     throw std::length_error("Too few caret positions for the text");
   }
   const double unit = FSize / 1000;
   double sum = 0;
   for (size_t i = 0; i < units.size(); ++i) {
-    const TdtpGlyph& glyph = FFont->GetGlyph(units[i]);
+    const TdtpGlyph& glyph = FFont->GetGlyph(GlyphCodeAt(units, i));
     if (FTrimToInk && i == 0 && glyph.OriginX() < 0) sum -= glyph.OriginX() * unit;
     positions[i].X = static_cast<float>(sum);
     sum += unit * (glyph.Advance() + FCharacterSpacing * 1000);
@@ -103,21 +107,25 @@ void TdtpFontRenderer::GetCharPositions(const std::string& text,
 
 void TdtpFontRenderer::AddTextOutline(const std::string& text, platform::TPolygon32& polygon,
                                       double x, double y, double scale) {
-  const std::u16string units = ToUtf16(text);
+  AddTextOutline(ToUtf16(text), polygon, x, y, scale);
+}
+
+void TdtpFontRenderer::AddTextOutline(std::u16string_view units, platform::TPolygon32& polygon,
+                                      double x, double y, double scale) {
   const double s = scale * FSize / 1000;
   const double spacing = FCharacterSpacing * 1000;
   TLayout layout{s, x * kFixedOne, y * kFixedOne,
                  platform::DelphiRound(scale * FMaxSegmentLength * kFixedOne)};
   if (FPlacements) FPlacements->Clear();
   if (FTrimToInk && !units.empty()) {
-    const TdtpGlyph& first = FFont->GetGlyph(units[0]);
+    const TdtpGlyph& first = FFont->GetGlyph(GlyphCodeAt(units, 0));
     if (first.OriginX() < 0) layout.Pen -= first.OriginX() * s * kFixedOne;
   }
   const bool underline = FFont->Style() & fsUnderline;
   const bool strikeout = FFont->Style() & fsStrikeOut;
   int orientation = 0;
-  for (const char16_t code : units) {
-    const TdtpGlyph& glyph = FFont->GetGlyph(code);
+  for (size_t i = 0; i < units.size(); ++i) {
+    const TdtpGlyph& glyph = FFont->GetGlyph(GlyphCodeAt(units, i));
     TdtpGlyphPlacement* placement = nullptr;
     if (FPlacements) {
       placement = &FPlacements->Add();

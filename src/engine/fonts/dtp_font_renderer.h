@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "engine/fonts/dtp_font.h"
 #include "engine/fonts/dtp_glyph_placement.h"
@@ -51,6 +52,11 @@ class TdtpFontRenderer {
   // multiplies Size (a device scale when painting, 1 for an outline in document units). Fill
   // the result with the non-zero winding rule.
   void AddTextOutline(const std::string& text, platform::TPolygon32& polygon, double x, double y,
+                      double scale);
+  // The same for the UTF-16 units of a text (a piece of a shape's text, taken as it is), each
+  // placed as the unit of the UTF-8 form (GlyphCodeAt).
+  void GetCharPositions(std::u16string_view units, std::span<platform::TFloatPoint> positions);
+  void AddTextOutline(std::u16string_view units, platform::TPolygon32& polygon, double x, double y,
                       double scale);
 
  private:

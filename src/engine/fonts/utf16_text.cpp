@@ -26,14 +26,21 @@ std::u16string ToUtf16(std::string_view text) {
   return units;
 }
 
+namespace {
+
+bool IsHighSurrogate(char16_t unit) { return unit >= 0xD800 && unit < 0xDC00; }
+bool IsLowSurrogate(char16_t unit) { return unit >= 0xDC00 && unit < 0xE000; }
+
+}  // namespace
+
 std::string FromUtf16(std::u16string_view units) {
   std::string text;
   text.reserve(units.size());
   for (size_t i = 0; i < units.size(); ++i) {
     char32_t cp = units[i];
-    const bool high = cp >= 0xD800 && cp < 0xDC00;
-    const bool low = cp >= 0xDC00 && cp < 0xE000;
-    if (high && i + 1 < units.size() && units[i + 1] >= 0xDC00 && units[i + 1] < 0xE000) {
+    const bool high = IsHighSurrogate(units[i]);
+    const bool low = IsLowSurrogate(units[i]);
+    if (high && i + 1 < units.size() && IsLowSurrogate(units[i + 1])) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (units[++i] - 0xDC00);
     } else if (high || low) {
       cp = 0xFFFD;
@@ -41,6 +48,14 @@ std::string FromUtf16(std::u16string_view units) {
     platform::AppendUtf8(text, cp);
   }
   return text;
+}
+
+char16_t GlyphCodeAt(std::u16string_view units, size_t i) {
+  const char16_t unit = units[i];
+  if (IsHighSurrogate(unit) && (i + 1 == units.size() || !IsLowSurrogate(units[i + 1])))
+    return 0xFFFD;
+  if (IsLowSurrogate(unit) && (i == 0 || !IsHighSurrogate(units[i - 1]))) return 0xFFFD;
+  return unit;
 }
 
 }  // namespace engine

@@ -12,4 +12,8 @@ std::u16string ToUtf16(std::string_view text);
 // The UTF-8 form of UTF-16 units; a unit of a broken surrogate pair becomes U+FFFD.
 std::string FromUtf16(std::u16string_view units);
 
+// The unit at i as the glyph code the UTF-8 form of the units gives back: U+FFFD for a unit of a
+// broken surrogate pair (a piece of a text may part one), the unit itself otherwise.
+char16_t GlyphCodeAt(std::u16string_view units, size_t i);
+
 }  // namespace engine

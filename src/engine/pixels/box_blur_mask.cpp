@@ -108,6 +108,23 @@ void TransposeTile(const uint16_t* src, size_t srcStride, uint16_t* dst, size_t 
   for (size_t i = 0; i < 8; ++i) std::memcpy(dst + dstStride * i, &t[i], sizeof t[i]);
 }
 
+using TLongs4 = uint32_t __attribute__((vector_size(16)));
+
+// The same for the 4 x 4 tile of 32-bit values: two rounds.
+void TransposeTile(const uint32_t* src, size_t srcStride, uint32_t* dst, size_t dstStride) {
+  TLongs4 r[4], t[4];
+  for (size_t i = 0; i < 4; ++i) std::memcpy(&r[i], src + srcStride * i, sizeof r[i]);
+  for (size_t i = 0; i < 4; i += 2) {  // 32-bit elements of row pairs
+    t[i] = __builtin_shufflevector(r[i], r[i + 1], 0, 4, 1, 5);
+    t[i + 1] = __builtin_shufflevector(r[i], r[i + 1], 2, 6, 3, 7);
+  }
+  for (size_t k = 0; k < 2; ++k) {  // 64-bit halves
+    r[2 * k] = __builtin_shufflevector(t[k], t[k + 2], 0, 1, 4, 5);
+    r[2 * k + 1] = __builtin_shufflevector(t[k], t[k + 2], 2, 3, 6, 7);
+  }
+  for (size_t i = 0; i < 4; ++i) std::memcpy(dst + dstStride * i, &r[i], sizeof r[i]);
+}
+
 // Copies rows [top, bottom) x columns [left, right) between the plane rows from `first` on and the
 // block, which holds column x of them at block[x x blockRows].
 template <bool kToBlock, typename Pixel>
@@ -125,23 +142,21 @@ void CopyElements(Pixel* first, size_t width, Pixel* block, size_t blockRows, si
 }
 
 // Copies between `rows` rows of the plane from `first` on and the block: 16-bit values in 8 x 8
-// tiles where they fit, the rest one by one.
+// tiles and 32-bit ones in 4 x 4 tiles where they fit, the rest one by one.
 template <bool kToBlock, typename Pixel>
 void CopyBlock(Pixel* first, size_t width, size_t rows, Pixel* block, size_t blockRows) {
-  size_t tiledRows = 0, tiledColumns = 0;
-  if constexpr (sizeof(Pixel) == 2) {
-    tiledRows = rows / 8 * 8;
-    tiledColumns = width / 8 * 8;
-    for (size_t x = 0; x < tiledColumns; x += 8)
-      for (size_t j = 0; j < tiledRows; j += 8) {
-        Pixel* plane = first + width * j + x;
-        Pixel* lanes = block + blockRows * x + j;
-        if constexpr (kToBlock)
-          TransposeTile(plane, width, lanes, blockRows);
-        else
-          TransposeTile(lanes, blockRows, plane, width);
-      }
-  }
+  constexpr size_t kTile = 16 / sizeof(Pixel);
+  const size_t tiledRows = rows / kTile * kTile;
+  const size_t tiledColumns = width / kTile * kTile;
+  for (size_t x = 0; x < tiledColumns; x += kTile)
+    for (size_t j = 0; j < tiledRows; j += kTile) {
+      Pixel* plane = first + width * j + x;
+      Pixel* lanes = block + blockRows * x + j;
+      if constexpr (kToBlock)
+        TransposeTile(plane, width, lanes, blockRows);
+      else
+        TransposeTile(lanes, blockRows, plane, width);
+    }
   CopyElements<kToBlock>(first, width, block, blockRows, 0, tiledRows, tiledColumns, width);
   CopyElements<kToBlock>(first, width, block, blockRows, tiledRows, rows, 0, width);
 }

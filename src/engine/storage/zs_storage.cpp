@@ -248,7 +248,7 @@ void TzsStorage::WriteStream(const std::string& name, TStream& source) {
     StoreAt(offset, source, size);
   }
   if (i < 0) {
-    FIndex.push_back({name, raw, false, 0, 0});
+    FIndex.push_back({name, raw, platform::FoldNameCase(name), false, 0, 0});
     i = static_cast<int>(FIndex.size()) - 1;
   }
   FIndex[i].InSource = false;
@@ -276,6 +276,7 @@ void TzsStorage::RenameStream(const std::string& oldName, const std::string& new
     throw EzsStorageError("Stream \"" + newName + "\" already exists in the storage");
   FIndex[i].RawName = platform::Utf8ToCp1252(newName);
   FIndex[i].Name = newName;
+  FIndex[i].Folded = platform::FoldNameCase(newName);
   WriteWorkingIndex();
 }
 
@@ -323,8 +324,9 @@ bool TzsStorage::IsTempStreamName(const std::string& name) { return name.starts_
 // --- the index ---
 
 int TzsStorage::Find(const std::string& name) const {
+  const std::string folded = platform::FoldNameCase(name);
   for (size_t i = 0; i < FIndex.size(); ++i)
-    if (platform::SameNameNoCase(FIndex[i].Name, name)) return static_cast<int>(i);
+    if (FIndex[i].Folded == folded) return static_cast<int>(i);
   return -1;
 }
 
@@ -358,6 +360,7 @@ void TzsStorage::ReadIndex(TStream& stream, bool inSource) {
     entry.RawName.resize(static_cast<size_t>(nameLength));
     stream.ReadBuffer(entry.RawName.data(), entry.RawName.size());
     entry.Name = platform::DecodeStoredText(entry.RawName);
+    entry.Folded = platform::FoldNameCase(entry.Name);
     // An empty stream occupies no block; offset 0 keeps it out of the free-space search.
     if (entry.Size == 0 && !inSource) entry.Offset = 0;
     index.push_back(std::move(entry));
@@ -415,7 +418,9 @@ void TzsStorage::WriteWorkingIndex() {
     MoveBlock(lowest->Size, target, lowest->Offset);
     lowest->Offset = target;
   }
+  // Sized once for all entries: the writes below then only fill it.
   platform::TMemoryStream index;
+  index.SetSize(IndexSize());
   WriteLE<int32_t>(index, 0);  // count, filled in below
   int32_t count = 0;
   for (const TzsStreamEntry& entry : FIndex) {
@@ -426,11 +431,12 @@ void TzsStorage::WriteWorkingIndex() {
     index.WriteBuffer(entry.RawName.data(), entry.RawName.size());
     ++count;
   }
+  const auto written = static_cast<size_t>(index.Position());
   index.SetPosition(0);
   WriteLE<int32_t>(index, count);
   WriteHeader();
   WriteLE<int64_t>(*FWork, kHeaderSize);
-  FWork->WriteBuffer(index.Memory(), static_cast<size_t>(index.Size()));
+  FWork->WriteBuffer(index.Memory(), written);
 }
 
 void TzsStorage::WriteArchive(TStream& target) {

@@ -24,6 +24,7 @@ class EzsStorageError : public std::runtime_error {
 struct TzsStreamEntry {
   std::string Name;       // UTF-8
   std::string RawName;    // the 8-bit form the index stores
+  std::string Folded;     // Name as names compare (FoldNameCase), for the lookups by name
   bool InSource = false;  // the data still lies in the read-only source file
   int64_t Offset = 0;
   int64_t Size = 0;

@@ -3,7 +3,6 @@
 #include <memory>
 
 #include "engine/fonts/dtp_font_manager.h"
-#include "engine/fonts/text_piece_widths.h"
 #include "engine/shapes/shape_document.h"
 #include "engine/text/text_line_cutter.h"
 #include "platform/color32.h"
@@ -13,7 +12,11 @@ namespace engine {
 
 void TdtpPolygonMemo::FindFont() {
   TdtpFontManager* manager = Document() ? Document()->FontManager() : nullptr;
-  if (manager) FFont = manager->AcquireFont(GetFontName(), GetFontStyle(), FFont);
+  if (!manager) return;
+  std::shared_ptr<TdtpFont> font = manager->AcquireFont(GetFontName(), GetFontStyle(), FFont);
+  // Another font may come to the address of one given back.
+  if (font != FFont) FPieceWidths.reset();
+  FFont = std::move(font);
 }
 
 bool TdtpPolygonMemo::HasFont() {
@@ -59,10 +62,24 @@ void TdtpPolygonMemo::GetTextExtent(int32_t charPos, int32_t charCount, float& w
   if (!HasFont()) return;
   // MeasureText of the units as they are, as the wrap measures them.
   const TdtpFontRenderer renderer = NewRenderer();
-  const std::u16string_view units =
-      charCount == 0 ? std::u16string_view(u"W") : SubUnits(charPos, charCount);
-  width = static_cast<float>(TTextPieceWidths(renderer, units).Width(0, units.size()));
   height = static_cast<float>(renderer.GetLineHeight());
+  if (charCount == 0) {
+    width = static_cast<float>(TTextPieceWidths(renderer, u"W").Width(0, 1));
+    return;
+  }
+  const std::u16string_view units = SubUnits(charPos, charCount);
+  const auto first = static_cast<size_t>(units.data() - WideText().data());
+  width = static_cast<float>(PieceWidths().Width(first, units.size()));
+}
+
+const TTextPieceWidths& TdtpPolygonMemo::PieceWidths() {
+  const TdtpFontRenderer renderer = NewRenderer();
+  if (!FPieceWidths)
+    FPieceWidths.emplace(renderer, WideText());
+  else if (FPieceWidthsRevision != TextRevision() || !FPieceWidths->Measures(renderer))
+    FPieceWidths->Update(renderer, WideText());
+  FPieceWidthsRevision = TextRevision();
+  return *FPieceWidths;
 }
 
 void TdtpPolygonMemo::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, int32_t lineEnd) {
@@ -70,23 +87,22 @@ void TdtpPolygonMemo::MeasurePieces(TTextLineCutter& cutter, int32_t lineStart, 
     TdtpMemoShape::MeasurePieces(cutter, lineStart, lineEnd);
     return;
   }
-  auto widths = std::make_shared<const TTextPieceWidths>(
-      NewRenderer(),
-      std::u16string_view(WideText())
-          .substr(static_cast<size_t>(lineStart), static_cast<size_t>(lineEnd - lineStart)));
-  auto at = [lineStart](int32_t a) { return static_cast<size_t>(a - lineStart); };
-  cutter.Measure = [widths, at](int32_t a, int32_t count) {
-    return static_cast<float>(widths->Width(at(a), static_cast<size_t>(count)));
+  // The cutter lives for one line's layout, in which the text does not change.
+  const TTextPieceWidths* widths = &PieceWidths();
+  cutter.Measure = [widths](int32_t a, int32_t count) {
+    return static_cast<float>(widths->Width(static_cast<size_t>(a), static_cast<size_t>(count)));
   };
-  if (widths->Growing())
-    cutter.SetLowerBound([widths, at](int32_t a, int32_t count) {
-      return static_cast<float>(widths->LowerBound(at(a), static_cast<size_t>(count)));
+  const auto start = static_cast<size_t>(lineStart);
+  if (widths->Growing(start, static_cast<size_t>(lineEnd - lineStart)))
+    cutter.SetLowerBound([widths](int32_t a, int32_t count) {
+      return static_cast<float>(
+          widths->LowerBound(static_cast<size_t>(a), static_cast<size_t>(count)));
     });
 }
 
 void TdtpPolygonMemo::UpdateCharPositions(TdtpTextSpan& span, float) {
   if (!HasFont()) return;
-  NewRenderer().GetCharPositions(span.GetText(), SpanCharPositions(span));
+  NewRenderer().GetCharPositions(span.Units(), SpanCharPositions(span));
 }
 
 void TdtpPolygonMemo::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo&) {
@@ -101,7 +117,7 @@ void TdtpPolygonMemo::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo&
     const TdtpTextSpan& span = *GetSpan(i);
     const platform::TFloatPoint origin = LocalToDevice({span.Left, span.Top + ascent});
     polygon.Clear();
-    renderer.AddTextOutline(span.GetText(), polygon, origin.X, origin.Y, scale);
+    renderer.AddTextOutline(span.Units(), polygon, origin.X, origin.Y, scale);
     polygon.Draw(bitmap, color);
   }
 }

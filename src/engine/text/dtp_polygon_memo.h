@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/fonts/dtp_font.h"
 #include "engine/fonts/dtp_font_renderer.h"
+#include "engine/fonts/text_piece_widths.h"
 #include "engine/text/dtp_memo_shape.h"
 
 namespace engine {
@@ -45,7 +47,13 @@ class TdtpPolygonMemo : public TdtpMemoShape {
   TdtpFontRenderer NewRenderer() const;
 
  private:
+  // The piece widths of the whole text with the current renderer, kept from one layout to the
+  // next and brought up to date from the edit point. Only with a font.
+  const TTextPieceWidths& PieceWidths();
+
   std::shared_ptr<TdtpFont> FFont;
+  std::optional<TTextPieceWidths> FPieceWidths;
+  uint64_t FPieceWidthsRevision = 0;
 };
 
 }  // namespace engine

@@ -102,6 +102,7 @@ void TdtpTextBaseShape::SetText(const std::string& value) {
 void TdtpTextBaseShape::StoreText(const std::string& value) {
   FWideText = ToUtf16(value);
   FText = FromUtf16(FWideText);
+  ++FTextRevision;
 }
 
 void TdtpTextBaseShape::SetAutoSize(bool value) {
@@ -341,6 +342,7 @@ std::span<TFloatPoint> TdtpTextBaseShape::SpanCharPositions(const TdtpTextSpan& 
 }
 
 void TdtpTextBaseShape::BuildCharPositions() {
+  ++FCharPositionBuilds;
   const int32_t n = TextLength();
   FCharPositions.assign(static_cast<size_t>(n) + 1, TFloatPoint{0, 0});
   FCharSpans.assign(static_cast<size_t>(n) + 1, -1);

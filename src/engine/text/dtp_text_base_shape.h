@@ -86,6 +86,8 @@ class TdtpTextBaseShape : public TdtpEffectShape {
   std::string SubText(int32_t charPos, int32_t charCount) const;
   // The same units, clipped to the text, without conversion.
   std::u16string_view SubUnits(int32_t charPos, int32_t charCount) const;
+  // Counts the changes of the text, for what is measured from it and kept.
+  uint64_t TextRevision() const { return FTextRevision; }
   bool AutoSize() const { return FAutoSize; }
   void SetAutoSize(bool value);
   // Set while the box is fitted to the text, so that the resize it makes is not taken for the
@@ -196,6 +198,7 @@ class TdtpTextBaseShape : public TdtpEffectShape {
   platform::TColor FFontColor = 0;
   std::string FText;
   std::u16string FWideText;
+  uint64_t FTextRevision = 0;
   uint8_t FAlignment = taLeft;
   uint8_t FVertAlign = vaTop;
   bool FCaretHidden = false;
@@ -211,6 +214,7 @@ class TdtpTextBaseShape : public TdtpEffectShape {
   bool FScaleFontOnResize = true;
   std::vector<platform::TFloatPoint> FCharPositions;
   std::vector<int32_t> FCharSpans;
+  uint64_t FCharPositionBuilds = 0;
   bool FMultiLine = false;
   bool FWordWrap = false;
 };

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <optional>
 
-#include "engine/shapes/page_document.h"
 #include "engine/fonts/utf16_text.h"
 #include "engine/pixels/canvas32.h"
+#include "engine/shapes/page_document.h"
 #include "engine/shapes/shape_document.h"
 #include "engine/text/dtp_line_edit.h"
 #include "engine/text/dtp_text_base_shape.h"
@@ -77,11 +77,14 @@ void TdtpTextBaseShape::EndEdit(int reason) {
 }
 
 void TdtpTextBaseShape::OnEditChange(TdtpLineEdit& editor) {
+  const uint64_t builds = FCharPositionBuilds;
   SetText(FromUtf16(editor.Text()));
   SetSelStart(editor.SelStart());
   SetSelLength(editor.SelLength());
   SetCaretPos(editor.CaretPos());
-  BuildCharPositions();
+  // The layout of a changed text has built them for it already: a long text is not measured
+  // twice for every key.
+  if (FCharPositionBuilds == builds) BuildCharPositions();
 }
 
 void TdtpTextBaseShape::SetCaretPos(int32_t value) {

@@ -23,4 +23,8 @@ std::string TdtpTextSpan::GetText() const {
   return FShape ? FShape->SubText(CharPos, CharCount) : std::string();
 }
 
+std::u16string_view TdtpTextSpan::Units() const {
+  return FShape ? FShape->SubUnits(CharPos, CharCount) : std::u16string_view();
+}
+
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace pugi {
 class xml_node;
@@ -24,6 +25,8 @@ class TdtpTextSpan {
 
   // Its characters as UTF-8; empty without a shape.
   std::string GetText() const;
+  // The same as the shape's UTF-16 units, without conversion.
+  std::u16string_view Units() const;
   TdtpTextBaseShape* Shape() const { return FShape; }
 
   int32_t CharCount = 0;

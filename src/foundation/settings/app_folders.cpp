@@ -114,14 +114,14 @@ fs::path TAppFolders::GetSharedCacheDir() {
   return XdgBaseDir("XDG_CACHE_HOME", ".cache") / platform::ApplicationName();
 }
 
+fs::path TAppFolders::WorkDir() {
+  std::lock_guard lock(gMutex);
+  if (!gWorkBase) gWorkBase = GetUserAppDir();
+  return *gWorkBase;
+}
+
 fs::path TAppFolders::GetTempDir() {
-  fs::path base;
-  {
-    std::lock_guard lock(gMutex);
-    if (!gWorkBase) gWorkBase = GetUserAppDir();
-    base = *gWorkBase;
-  }
-  fs::path temp = base.native() + ".tmp";
+  fs::path temp = WorkDir().native() + ".tmp";
   TUtil::CollapseDoubleBackslashes(temp);
   std::error_code error;
   fs::create_directories(temp, error);

@@ -44,6 +44,8 @@ class TAppFolders {
 
   // The work base, followed directly by ".tmp"; created with its parents on every call.
   static std::filesystem::path GetTempDir();
+  // The work base: the user application folder until SetWorkDir replaces it.
+  static std::filesystem::path WorkDir();
   // Replaces the work base (the user application folder at start-up).
   static void SetWorkDir(const std::filesystem::path& base);
 };

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -345,6 +346,121 @@ TEST(PolygonMemoTest, WrappingMeasuresOnlyTheLaidOutLines) {
   ASSERT_GT(memo.GetSpanCount(), 200);
   // One measure per line, not one per piece tried.
   EXPECT_LE(memo.Measured, memo.GetSpanCount() + 1);
+}
+
+class FontEditDocument : public enginetest::EditDocument {
+ public:
+  TdtpFontManager* FontManager() override { return &fonts; }
+  TdtpFontManager fonts{enginetest::TestGlyphEngine()};
+};
+
+// Counts the spans whose caret positions are measured.
+class CaretCountingMemo : public TdtpPolygonMemo {
+ public:
+  void UpdateCharPositions(TdtpTextSpan& span, float scale) override {
+    ++Measured;
+    TdtpPolygonMemo::UpdateCharPositions(span, scale);
+  }
+  int Measured = 0;
+};
+
+struct SpanPlace {
+  int32_t charPos, charCount;
+  float left, top, width, height;
+  bool operator==(const SpanPlace&) const = default;
+};
+
+std::vector<SpanPlace> SpanPlaces(const TdtpTextBaseShape& shape) {
+  std::vector<SpanPlace> places;
+  for (int i = 0; i < shape.GetSpanCount(); ++i) {
+    const TdtpTextSpan& span = *shape.GetSpan(i);
+    places.push_back({span.CharPos, span.CharCount, span.Left, span.Top, span.Width, span.Height});
+  }
+  return places;
+}
+
+std::vector<float> CaretXs(const TdtpTextBaseShape& shape) {
+  std::vector<float> xs;
+  for (const platform::TFloatPoint& p : shape.CharPositions()) xs.push_back(p.X);
+  return xs;
+}
+
+// What the memo keeps measured from one key to the next lays the text out as a memo given the
+// same text at once.
+TEST(PolygonMemoTest, TypingLaysTheTextOutAsAFreshLayoutOfTheSameText) {
+  struct Step {
+    const char* name;
+    std::function<void(TdtpPolygonMemo&)> keys;
+  };
+  auto press = [](std::vector<uint16_t> keys) {
+    return [keys](TdtpPolygonMemo& memo) {
+      for (uint16_t key : keys) memo.KeyDown(key, 0);
+    };
+  };
+  auto type = [](const std::u32string& text) {
+    return [text](TdtpPolygonMemo& memo) {
+      for (char32_t c : text) memo.KeyPress(c);
+    };
+  };
+  const std::vector<Step> steps = {
+      {"typed at the end", type(U"x jiffy")},
+      {"typed at the start",
+       [](TdtpPolygonMemo& memo) {
+         memo.KeyDown(vkHome, ssCtrl);
+         memo.KeyPress(U'W');
+       }},
+      {"typed in the middle",
+       [](TdtpPolygonMemo& memo) {
+         for (int i = 0; i < 9; ++i) memo.KeyDown(vkRight, 0);
+         memo.KeyPress(U'f');
+       }},
+      {"a line break typed", press({vkReturn})},
+      {"typed after the break", type(U"été ")},
+      {"the break taken back", press({vkLeft, vkLeft, vkLeft, vkLeft, vkBack, vkBack})},
+      {"deleted in the middle", press({vkDelete, vkDelete})},
+      {"deleted at the start",
+       [](TdtpPolygonMemo& memo) {
+         memo.KeyDown(vkHome, ssCtrl);
+         memo.KeyDown(vkDelete, 0);
+       }},
+      {"deleted at the end",
+       [](TdtpPolygonMemo& memo) {
+         memo.KeyDown(vkEnd, ssCtrl);
+         memo.KeyDown(vkBack, 0);
+       }},
+      {"another font", [](TdtpPolygonMemo& memo) { memo.SetFontName("Liberation Serif"); }},
+      {"typed in the other font", type(U"WAVY-jiffy")},
+      {"a larger size", [](TdtpPolygonMemo& memo) { memo.SetFontHeight(5); }},
+      {"typed at the larger size", type(U" fj")},
+  };
+  FontEditDocument doc;
+  TdtpPolygonMemo memo;
+  SetUpWrappedMemo(memo, doc, "DejaVu Sans", 12, 0,
+                   "affluent-jiffy staff\r\nThe quick brown fox jumps over the lazy dog");
+  doc.BeginShapeEdit(memo);
+  memo.KeyDown(vkEnd, ssCtrl);
+  for (const Step& step : steps) {
+    step.keys(memo);
+    TdtpPolygonMemo fresh;
+    SetUpWrappedMemo(fresh, doc, memo.GetFontName(), 12, 0, memo.Text());
+    fresh.SetFontHeight(memo.GetFontHeight());
+    fresh.BuildCharPositions();
+    ASSERT_GT(memo.GetSpanCount(), 3) << step.name;
+    EXPECT_EQ(SpanPlaces(memo), SpanPlaces(fresh)) << step.name;
+    EXPECT_EQ(CaretXs(memo), CaretXs(fresh)) << step.name;
+  }
+}
+
+TEST(PolygonMemoTest, AKeyMeasuresTheCaretPositionsOnce) {
+  FontEditDocument doc;
+  CaretCountingMemo memo;
+  SetUpWrappedMemo(memo, doc, "DejaVu Sans", 12, 0, "The quick brown fox jumps over the lazy dog");
+  doc.BeginShapeEdit(memo);
+  memo.KeyDown(vkEnd, ssCtrl);
+  memo.Measured = 0;
+  memo.KeyPress(U'x');
+  ASSERT_GT(memo.GetSpanCount(), 3);
+  EXPECT_EQ(memo.Measured, memo.GetSpanCount());
 }
 
 // --- place holder ---

@@ -64,8 +64,10 @@ TEST(AppFolders, TempDirFollowsTheWorkBaseLiterally) {
   EXPECT_EQ(TAppFolders::GetTempDir(), dir / "work/.tmp");
   EXPECT_TRUE(fs::is_directory(dir / "work/.tmp"));
   TAppFolders::SetWorkDir(dir / "work");
+  EXPECT_EQ(TAppFolders::WorkDir(), dir / "work");
   EXPECT_EQ(TAppFolders::GetTempDir(), fs::path(dir.path().string() + "/work.tmp"));
   TAppFolders::SetWorkDir(TAppFolders::GetUserAppDir());
+  EXPECT_EQ(TAppFolders::WorkDir(), TAppFolders::GetUserAppDir());
 }
 
 TEST(AppFolders, UserAppDirIsProfileAndApplicationName) {
