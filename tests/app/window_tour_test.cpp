@@ -1,6 +1,7 @@
 // The windows a customer meets beside the two roads of program_flow_test, each on both screens
-// and each given the window check: the mail window, every resource tab of the editor, the
-// property frame on each of its tabs, the preview with its tip and the order's burn window.
+// and each given the window check: the mail window, every resource tab of the editor on the
+// cover and on a spread, the property frame on each of its tabs, the preview with its tip and
+// the order's burn window.
 #include <QDialog>
 #include <QScreen>
 #include <QTabBar>
@@ -29,13 +30,19 @@ class WindowTourTest : public ProgramFlowOnScreens {
     const QRect place(control.mapToGlobal(QPoint(0, 0)), control.size());
     return !place.isEmpty() && control.screen()->availableGeometry().contains(place);
   }
-  // Each tab of a tab widget clicked in turn, the window checked on each.
+  // Each tab of a tab widget clicked in turn, the window checked on each; wider or higher than
+  // the screen it fails, whatever else of it is still being mended.
   void CheckEachTab(QWidget& window, QTabWidget& tabs) {
     for (int i = 0; i < tabs.count(); ++i) {
       if (!tabs.isTabEnabled(i) || !tabs.isTabVisible(i)) continue;
       testsupport::ClickTab(*tabs.tabBar(), i);
       EXPECT_EQ(tabs.currentIndex(), i) << "the click on " << tabs.tabText(i).toStdString();
       CheckWindow(window);
+      const QSize frame = window.frameGeometry().size();
+      const QSize screen = window.screen()->availableGeometry().size();
+      EXPECT_TRUE(frame.width() <= screen.width() && frame.height() <= screen.height())
+          << window.objectName().toStdString() << " is " << frame.width() << " x " << frame.height()
+          << " on the tab " << tabs.tabText(i).toStdString();
     }
   }
 };
@@ -69,7 +76,15 @@ TEST_P(WindowTourTest, EveryWindowOfTheEditorAndTheOrderFitsItsScreen) {
 
   NewAlbum("BManual");
   QWidget& editor = Editor();
-  CheckEachTab(editor, Control<QTabWidget>(editor, "pgtemplates"));
+  auto& resources = Control<QTabWidget>(editor, "pgtemplates");
+  CheckEachTab(editor, resources);
+  // Off the cover the tabs change: the backgrounds come, the templates follow the spread.
+  const album::TDocument& album = *editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  ClickOn(Control<QWidget>(editor, "btnnext"));
+  ASSERT_TRUE(Until([&] { return !album.GetCurrentPage()->IsCover(); })) << "a spread shows";
+  ASSERT_TRUE(resources.isTabVisible(resources.indexOf(&Control<QWidget>(editor, "tsfondos"))))
+      << "the backgrounds are offered on a spread";
+  CheckEachTab(editor, resources);
 
   // A photo frame chosen on the page brings the property frame, on each of its tabs where
   // the screen shows it.
