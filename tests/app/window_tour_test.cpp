@@ -141,7 +141,13 @@ TEST_P(WindowTourTest, EveryWindowOfTheEditorAndTheOrderFitsItsScreen) {
   // A photo frame chosen on the page brings the property frame, on each of its tabs where
   // the screen shows it.
   ASSERT_TRUE(Until([&] { return editor.isEnabled(); }));
-  testsupport::ClickAt(FirstFrame(editor));
+  // The page shows under the pointer again once the question's window has gone.
+  const QPoint frame = FirstFrame(editor);
+  ASSERT_TRUE(Until([&] {
+    QWidget* under = QApplication::widgetAt(frame);
+    return under != nullptr && editor.isAncestorOf(under);
+  })) << "the page under the frame's middle";
+  testsupport::ClickAt(frame);
   QWidget& properties = Control<QWidget>(editor, "TFrameBitmapHE");
   ASSERT_TRUE(Until([&] { return properties.isVisible(); })) << "the property frame shows";
   if (OnTheScreen(properties))
