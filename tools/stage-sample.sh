@@ -128,19 +128,19 @@ for texture in lino:D9EAD3 papel:FFF2CC madera:B45F06; do
   picture "$res/textures/${texture%:*}.jpg" 128 128 "${texture#*:}" "${texture%:*}"
 done
 
-# The thumbnail of a cover design shows the design with a photo in its frames, as a lab's does:
-# the design saved again from a copy whose frames hold a stand-in photo, and that copy's
-# thumbnail put into the design.
-# cover_thumbnail DEFINITION DESIGN.nvb WORK_DIR
-cover_thumbnail() {
-  local definition=$1 design=$2 scratch=$3
+# The thumbnail of a page template or cover design shows the design with a photo in its frames,
+# as a lab's does (empty frames draw nothing on a thumbnail): the design saved again from a copy
+# whose frames hold a stand-in photo, and that copy's thumbnail put into the design.
+# design_thumbnail DEFINITION PAGE DESIGN.nvb WORK_DIR
+design_thumbnail() {
+  local definition=$1 page=$2 design=$3 scratch=$4
   local name
   name=$(basename "$design")
   mkdir -p "$scratch/photo" "$scratch/design"
   picture "$scratch/foto.jpg" 480 480 9FC5E8 "foto"
   sed '/<TBitmapShape /s|fitxer=""|fitxer="foto.jpg"|' "$definition" >"$scratch/foto.def"
-  "$pbtool" sample page-template "$scratch/foto.def" 0 "$scratch/photo/$name" --images "$scratch" \
-    --bin "$bin" >/dev/null
+  "$pbtool" sample page-template "$scratch/foto.def" "$page" "$scratch/photo/$name" \
+    --images "$scratch" --bin "$bin" >/dev/null
   "$pbtool" pkg unpack "$scratch/photo/$name" "$scratch/photo/unpacked" --bin "$bin" >/dev/null
   "$pbtool" pkg unpack "$design" "$scratch/design" --bin "$bin" >/dev/null
   cp "$scratch/photo/unpacked/thumbs/${name%.*}.jpg" "$scratch/design/thumbs/"
@@ -163,14 +163,24 @@ template() {
   "$pbtool" pkg zip "$resources" "$content/$stem.nvb" --bin "$bin" >/dev/null
   printf 'id=%s\r\nversion=2\r\n' "$id" >"$content/info.txt"
   # The first spread's layout as a page template for both halves (two landscape frames and one
-  # upright, for the automatic composition too), the cover as the covers' one.
+  # upright, for the automatic composition too), the cover's single frame as a page template for
+  # one half ("Simples", left to the user: the automatic composition keeps to the spreads), the
+  # cover as the covers' one.
   "$pbtool" sample page-template "$resources/$stem.def" 1 "$content/plantilles/doble_3fotos.nvb" \
     --bin "$bin" >/dev/null
   "$pbtool" nvb index-add "$content/plantilles/index.xml" doble_3fotos.nvb 2 1 1 1 1 \
     --bin "$bin" >/dev/null
+  design_thumbnail "$resources/$stem.def" 1 "$content/plantilles/doble_3fotos.nvb" \
+    "$work/$stem/spread"
+  "$pbtool" sample page-template "$resources/$stem.def" 0 "$content/plantilles/simple_1foto.nvb" \
+    --bin "$bin" >/dev/null
+  "$pbtool" nvb index-add "$content/plantilles/index.xml" simple_1foto.nvb 0 1 0 \
+    --bin "$bin" >/dev/null
+  design_thumbnail "$resources/$stem.def" 0 "$content/plantilles/simple_1foto.nvb" \
+    "$work/$stem/single"
   "$pbtool" sample page-template "$resources/$stem.def" 0 "$content/tapes/tapa_1foto.nvb" \
     --bin "$bin" >/dev/null
-  cover_thumbnail "$resources/$stem.def" "$content/tapes/tapa_1foto.nvb" "$work/$stem/cover"
+  design_thumbnail "$resources/$stem.def" 0 "$content/tapes/tapa_1foto.nvb" "$work/$stem/cover"
   for background in azul:CFE2F3 verde:D9EAD3; do
     picture "$work/$stem/fondo_${background%:*}.jpg" 600 600 "${background#*:}" \
       "fondo ${background%:*}"

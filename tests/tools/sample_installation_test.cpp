@@ -19,6 +19,7 @@
 #include "album/album_init.h"
 #include "album/document/document.h"
 #include "engine/metafile/metafile_player.h"
+#include "engine/raster/jpeg_helpers.h"
 #include "foundation/ftp/tcp_ftp_client.h"
 #include "foundation/images/image_files.h"
 #include "foundation/settings/app_folders.h"
@@ -330,7 +331,24 @@ TEST_F(SampleInstallation, TheBatchFolderIsACatalogueOfTheSampleProducts) {
   }
 }
 
-TEST_F(SampleInstallation, TheTemplateOffersASpreadLayoutForTheAutomaticCompositionAndACover) {
+// A thumbnail of a design with a photo in its frames, as a lab's: the stand-in photo's light blue
+// covers a good part of it (a design saved with empty frames draws none of them).
+bool ShowsAPhoto(const fs::path& thumbnail) {
+  platform::TBitmap32 picture;
+  engine::TJpegImageSize size;
+  engine::LoadJpegFileToBitmap32(thumbnail, picture, size);
+  int blue = 0;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      const platform::TColor32 c = picture.Pixel(x, y);
+      const auto near = [](int value, int wanted) { return std::abs(value - wanted) < 24; };
+      if (near((c >> 16) & 0xFF, 0x9F) && near((c >> 8) & 0xFF, 0xC5) && near(c & 0xFF, 0xE8))
+        ++blue;
+    }
+  return blue * 10 > picture.Width() * picture.Height();
+}
+
+TEST_F(SampleInstallation, TheTemplateOffersPageLayoutsForSpreadsAndHalvesAndACover) {
   packages::TNVT nvt;
   int32_t result = -1;
   nvt.Unpack(Albums() / "alb2020.nvt2", work_ / "cache", result);
@@ -339,12 +357,29 @@ TEST_F(SampleInstallation, TheTemplateOffersASpreadLayoutForTheAutomaticComposit
   ASSERT_EQ(spreads.size(), 1u);
   EXPECT_EQ(spreads[0].FileName, "doble_3fotos");
   EXPECT_EQ(spreads[0].BShapeCounterH + spreads[0].BShapeCounterV, 3);
+  // One half's layout for the template filter "Simples", left out of the automatic composition.
+  std::vector<packages::TTemplateInfo> halves, automatic;
+  nvt.Index->ListSimples(halves, false, -1);
+  ASSERT_EQ(halves.size(), 1u);
+  EXPECT_EQ(halves[0].FileName, "simple_1foto");
+  EXPECT_EQ(halves[0].BShapeCounterH + halves[0].BShapeCounterV, 1);
+  nvt.Index->ListSimples(automatic, true, -1);
+  EXPECT_TRUE(automatic.empty());
 
-  // The template and cover browsers list the packages' thumbnails.
-  for (const fs::path& folder : {nvt.GetTemplatesDir(), nvt.GetCoversDir()}) {
-    const fs::path thumbs = work_ / "thumbs" / folder.filename();
-    packages::TNVB().ExtractThumbsOfFolder(folder, thumbs, true, 0);
-    EXPECT_EQ(std::distance(fs::directory_iterator(thumbs), fs::directory_iterator()), 1) << folder;
+  // The template and cover browsers list the packages' thumbnails, each showing its design.
+  const struct {
+    fs::path Folder;
+    size_t Count;
+  } browsers[] = {{nvt.GetTemplatesDir(), 2}, {nvt.GetCoversDir(), 1}};
+  for (const auto& b : browsers) {
+    const fs::path thumbs = work_ / "thumbs" / b.Folder.filename();
+    packages::TNVB().ExtractThumbsOfFolder(b.Folder, thumbs, true, 0);
+    size_t count = 0;
+    for (const auto& thumbnail : fs::directory_iterator(thumbs)) {
+      ++count;
+      EXPECT_TRUE(ShowsAPhoto(thumbnail.path())) << thumbnail.path();
+    }
+    EXPECT_EQ(count, b.Count) << b.Folder;
   }
 }
 

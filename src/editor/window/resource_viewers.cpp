@@ -3,9 +3,11 @@
 #include <filesystem>
 
 #include "album/document/document.h"
+#include "editor/facade/facade_dialogs.h"
 #include "sources/browser/frame_entrada_single.h"
 #include "sources/drag/do_bitmap_shape.h"
 #include "sources/drag/do_fondo.h"
+#include "sources/drag/do_page_template.h"
 
 namespace editor {
 namespace {
@@ -35,6 +37,15 @@ void TResourceViewers::SetupBackgroundViewer(sources::TThumbnailViewer& viewer,
     viewer.Setcaption(std::to_string(viewer.Index()));
   else if (!item->OutputName.empty())
     viewer.Setcaption(item->OutputName);
+}
+
+void TResourceViewers::SetupTemplateViewer(sources::TThumbnailViewer& viewer,
+                                           IFacadeDialogs& dialogs) {
+  viewer.SetUseBadge(false);
+  auto* page = dynamic_cast<sources::TDOPageTemplate*>(&viewer);
+  if (!page) return;
+  page->OnMessage = [&dialogs](const std::string& text) { dialogs.ShowError(text); };
+  page->onLessBitmapShapes = [&dialogs](const std::string& text) { return dialogs.AskYesNo(text); };
 }
 
 void TResourceViewers::SetupPhotoViewer(sources::TThumbnailViewer& viewer,

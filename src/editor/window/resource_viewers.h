@@ -17,6 +17,8 @@ class TThumbnailViewer;
 
 namespace editor {
 
+class IFacadeDialogs;
+
 // What the editor window gives the viewers of its browsers when they are made: the question
 // which zone a dropped picture goes to, the captions of the backgrounds and the use badges of
 // the photos.
@@ -31,6 +33,9 @@ class TResourceViewers {
   static void SetupBackgroundViewer(sources::TThumbnailViewer& viewer,
                                     const std::vector<sources::TBGDataItem>& items,
                                     const TZoneQuestion& ask);
+  // Page templates and covers show no use badge; a drop tells its notices and asks before
+  // photos would be lost through the facade's dialogs.
+  static void SetupTemplateViewer(sources::TThumbnailViewer& viewer, IFacadeDialogs& dialogs);
   static void SetupPhotoViewer(sources::TThumbnailViewer& viewer, const album::TDocument* document,
                                const TZoneQuestion& ask);
   // The used flag and the count of the album's frames that show each existing photo.

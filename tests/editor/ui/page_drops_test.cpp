@@ -203,6 +203,52 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
       << foundation::MessageTexts(Dialogs).join("; ").toStdString();
 }
 
+// A page template carries no use badge, and it asks before it would leave photos without a
+// frame: No keeps the page as it was, Yes lays the template out.
+TEST_F(PageDrops, APageTemplateShowsNoUseBadgeAndAsksBeforePhotosLoseTheirFrames) {
+  TFiles files = PageTemplate();
+  MakeWindow();
+  album::TDocument& album = OpenAlbum(false, files);
+  album::TPage& cover = *album.GetPage(0);
+  sources::WritePicture(dir_ / "foto.jpg", 60, 40);
+  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
+  dontWarn.setChecked(true);
+  const std::shared_ptr<void> warnAgain(nullptr, [&](void*) { dontWarn.setChecked(false); });
+  for (const float left : {0.1f, 0.6f}) {
+    auto frame = album.NewPhotoFrame(false);
+    album::TBitmapShape& framed = *frame;
+    cover.AddShape(std::move(frame));
+    framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
+    framed.SetEmpty(false);
+    framed.SetDocBounds(cover.DocWidth() * left, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
+                        cover.DocHeight() * 0.2f);
+  }
+  album.ClearUndo();
+  const std::string before = Shown(cover);
+  auto& dropped =
+      dynamic_cast<sources::TDragObject2&>(*Browser(TBrowserKind::Templates).GetViewers().at(0));
+  const auto drop = [&] {
+    sources::TViewerDragSource source({&dropped});
+    std::unique_ptr<sources::TDragPayload> payload;
+    const std::unique_ptr<QMimeData> data = DataOf(source, payload);
+    return DropAt(*data, cover.DocWidth() * 0.5f, cover.DocHeight() * 0.1f);
+  };
+  editortest::TScriptedDialogs& asked = FacadeFixture::Dialogs;
+
+  asked.Answer = false;
+  EXPECT_TRUE(drop());
+  EXPECT_EQ(asked.Questions.size(), 1u) << "two photos for the template's one frame";
+  EXPECT_EQ(Shown(cover), before) << "No keeps the page";
+  asked.Answer = true;
+  EXPECT_TRUE(drop());
+  EXPECT_EQ(asked.Questions.size(), 2u);
+  EXPECT_NE(Shown(cover), before) << "Yes lays the template out";
+  EXPECT_FALSE(dropped.ShowsBadge()) << "a template shows no use count";
+  EXPECT_TRUE(asked.Errors.empty());
+  EXPECT_TRUE(Dialogs.ShownMessages.empty())
+      << foundation::MessageTexts(Dialogs).join("; ").toStdString();
+}
+
 // A vector shape's thumbnail is drawn, so it can be pressed and dragged from its tab.
 TEST_F(PageDrops, AVectorShapesThumbnailShowsAndStartsADrag) {
   LeaveShape(packages::TNVT::GetMetafilesDir() / "elipse.emf");

@@ -51,24 +51,26 @@ void TFrameSelectColor::BuildControls() {
   FSwatch = Named(new sources::TDragColorPanel(this), "PColor");
   FSwatch->setFixedSize(TSwatchFill::kSwatchSize, TSwatchFill::kSwatchSize);
 
-  // The designed rows, the swatch at their top right.
+  // The choices in a column, each colour button with its lamp on a row of its own, the swatch at
+  // their top right: narrow enough for the resource pager beside the page on a small screen.
   auto* grid = new QGridLayout(this);
+  grid->setContentsMargins(0, 0, 0, 0);
   grid->addWidget(FPlain, 0, 0);
   grid->addWidget(FPlainLamp, 0, 1);
   grid->addWidget(plainButton, 0, 2);
   grid->addWidget(FTwoColors, 1, 0);
   grid->addWidget(FStartLamp, 1, 1);
   grid->addWidget(startButton, 1, 2);
-  grid->addWidget(FEndLamp, 1, 3);
-  grid->addWidget(endButton, 1, 4);
-  grid->addWidget(FPreset, 2, 0);
-  grid->addWidget(FPresets, 2, 1, 1, 4);
-  grid->addWidget(Named(new QLabel("Dirección:", this), "lblDirection"), 3, 0);
-  grid->addWidget(FDirections, 3, 1, 1, 4);
-  grid->addWidget(Named(new QLabel("Método de relleno:", this), "lblFillMethod"), 4, 0);
-  grid->addWidget(FFillMethods, 4, 1, 1, 4);
-  grid->addWidget(FSwatch, 0, 5, 3, 1, Qt::AlignTop);
-  grid->setColumnStretch(6, 1);
+  grid->addWidget(FEndLamp, 2, 1);
+  grid->addWidget(endButton, 2, 2);
+  grid->addWidget(FPreset, 3, 0);
+  grid->addWidget(FPresets, 3, 1, 1, 3);
+  grid->addWidget(Named(new QLabel("Dirección:", this), "lblDirection"), 4, 0);
+  grid->addWidget(FDirections, 4, 1, 1, 3);
+  grid->addWidget(Named(new QLabel("Método de relleno:", this), "lblFillMethod"), 5, 0);
+  grid->addWidget(FFillMethods, 5, 1, 1, 3);
+  grid->addWidget(FSwatch, 0, 3, 3, 1, Qt::AlignTop | Qt::AlignRight);
+  grid->setColumnStretch(2, 1);
 
   connect(FPlain, &QRadioButton::clicked, this,
           [this] { Change([this] { FFill.ChoosePlain(); }); });

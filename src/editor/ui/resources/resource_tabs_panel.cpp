@@ -74,6 +74,9 @@ TResourceTabsPanel::TResourceTabsPanel(QTabWidget& pager, ApplicationFacadeHE& f
   };
   FBrowsers.OnLoaded = [this](TBrowserKind kind, int count) { FWait.BrowserLoaded(kind, count); };
   FBrowsers.OnViewerCreated = [this](TBrowserKind kind, sources::TThumbnailViewer& viewer) {
+    if (kind == TBrowserKind::Templates || kind == TBrowserKind::UserTemplates ||
+        kind == TBrowserKind::Covers)
+      TResourceViewers::SetupTemplateViewer(viewer, FFacade.Dialogs());
     if (kind != TBrowserKind::Backgrounds) return;
     TResourceViewers::SetupBackgroundViewer(viewer, FBrowsers.Browser(kind)->FolderItems(),
                                             ZoneQuestion());

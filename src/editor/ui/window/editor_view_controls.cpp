@@ -97,7 +97,10 @@ void TEditorViewControls::ConnectView(QObject* control, TViewCommand command) {
 
 void TEditorViewControls::BuildNavigation(QWidget& navigation) {
   navigation.setObjectName(QStringLiteral("contBottom"));
+  // Tight, so that a longer page title ("PÁGINA 22-23") keeps the window within a small screen.
   auto* row = new QHBoxLayout(&navigation);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(2);
   const struct {
     const char* Name;
     TViewCommand Command;
