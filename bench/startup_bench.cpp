@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -25,7 +26,8 @@ extern char** environ;
 // rules lay it out, until its first window is exposed on an X server of its own, against a bare
 // Qt Widgets window (bare_window/) launched the same way. Both end at that moment
 // (--exit-at-first-window). The counter "libraries" is the number of shared objects each has
-// loaded by then, as the dynamic loader reports them (LD_DEBUG=files).
+// loaded by then, as the dynamic loader reports them (LD_DEBUG=files); "cpu_ms" the processor
+// time a start takes, which a busy machine stretches less than the wall time.
 
 namespace {
 
@@ -72,8 +74,9 @@ TStartUp& StartUp() {
 }
 
 // Runs the executable until it ends, its output to the file; raises when it fails or hangs.
-void Run(const fs::path& executable, const std::vector<std::string>& extraEnvironment,
-         const fs::path& output = "/dev/null") {
+// Returns the processor time it took, in milliseconds.
+double Run(const fs::path& executable, const std::vector<std::string>& extraEnvironment,
+           const fs::path& output = "/dev/null") {
   std::vector<std::string> environment = StartUp().environment;
   environment.insert(environment.end(), extraEnvironment.begin(), extraEnvironment.end());
   std::vector<char*> envp;
@@ -93,7 +96,8 @@ void Run(const fs::path& executable, const std::vector<std::string>& extraEnviro
   if (spawned != 0) throw std::runtime_error("cannot start " + path);
   const auto deadline = std::chrono::steady_clock::now() + kTimeout;
   int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
+  rusage usage{};
+  while (wait4(pid, &status, WNOHANG, &usage) == 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       kill(pid, SIGKILL);
       waitpid(pid, &status, 0);
@@ -103,6 +107,10 @@ void Run(const fs::path& executable, const std::vector<std::string>& extraEnviro
   }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
     throw std::runtime_error(path + " failed at start-up");
+  const auto milliseconds = [](const timeval& time) {
+    return double(time.tv_sec) * 1e3 + double(time.tv_usec) / 1e3;
+  };
+  return milliseconds(usage.ru_utime) + milliseconds(usage.ru_stime);
 }
 
 // The shared objects the executable has loaded by its first window.
@@ -119,7 +127,9 @@ int LoadedLibraries(const fs::path& executable) {
 void ToFirstWindow(benchmark::State& state, const fs::path& executable) {
   try {
     state.counters["libraries"] = LoadedLibraries(executable);
-    for (auto _ : state) Run(executable, {});
+    double cpu = 0;
+    for (auto _ : state) cpu += Run(executable, {});
+    state.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
   } catch (const std::exception& error) {
     state.SkipWithError(error.what());
   }
