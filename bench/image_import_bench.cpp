@@ -3,8 +3,6 @@
 // and the size read from the header against a full decode.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -17,11 +15,10 @@
 #include "album/album_init.h"
 #include "album/document/document.h"
 #include "bench_pictures.h"
+#include "bench_process.h"
 #include "foundation/images/image_files.h"
 #include "packages/package.h"
 #include "ratio.h"
-
-extern char** environ;
 
 namespace {
 
@@ -97,12 +94,7 @@ void CpCommand(benchmark::State& state, bool synced) {
   const std::string source = bench.Write("plain.JPG", bench::Jpeg24MP()).string();
   const std::string target = (bench.Folder() / "copy.jpg").string();
   for (auto _ : state) {
-    const char* argv[] = {"cp", source.c_str(), target.c_str(), nullptr};
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, "/bin/cp", nullptr, nullptr, const_cast<char**>(argv), environ) != 0 ||
-        waitpid(child, &status, 0) != child || status != 0)
-      state.SkipWithError("cp failed");
+    if (!bench::RunProcess({"/bin/cp", source, target})) state.SkipWithError("cp failed");
     if (synced) SyncFile(target);
     state.PauseTiming();
     fs::remove(target);

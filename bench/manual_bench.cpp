@@ -8,15 +8,11 @@
 #include <memory>
 #include <string>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
+#include "bench_process.h"
 #include "platform/ui/web_module_loader.h"
 #include "ratio.h"
 #include "shell/ui/manual/wnd_view_manual.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -88,21 +84,10 @@ void BM_PdftoppmPageAt96Dpi(benchmark::State& state) {
   const TManualFile& manual = Manual();
   const std::string input = manual.file.string();
   const std::string output = (manual.folder / "page").string();
-  char* argv[] = {const_cast<char*>("pdftoppm"),
-                  const_cast<char*>("-r"),
-                  const_cast<char*>("96"),
-                  const_cast<char*>("-f"),
-                  const_cast<char*>("1"),
-                  const_cast<char*>("-l"),
-                  const_cast<char*>("1"),
-                  const_cast<char*>(input.c_str()),
-                  const_cast<char*>(output.c_str()),
-                  nullptr};
+  const std::vector<std::string> args = {"pdftoppm", "-r", "96",  "-f",  "1",
+                                         "-l",       "1",  input, output};
   for (auto _ : state) {
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawnp(&pid, "pdftoppm", nullptr, nullptr, argv, environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!bench::RunProcess(args)) {
       state.SkipWithError("pdftoppm did not run");
       break;
     }

@@ -2,8 +2,6 @@
 // the linear and the Lanczos resampler, against ImageMagick's resize of the same picture with the
 // same filter on one thread; and a quarter turn of the picture against memcpy of its pixels.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -19,12 +17,11 @@
 #include "album/album_init.h"
 #include "album/document/document.h"
 #include "album/shapes/bitmap_shape.h"
+#include "bench_process.h"
 #include "engine/pixels/bitmap_utils.h"
 #include "platform/kernels.h"
 #include "platform/resamplers.h"
 #include "ratio.h"
-
-extern char** environ;
 
 namespace {
 
@@ -82,19 +79,9 @@ const char* Convert() {
   return path;
 }
 
-bool Run(const std::vector<std::string>& args) {
-  std::vector<char*> argv;
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  int status = 0;
-  return posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) == 0 &&
-         waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 double Seconds(const std::vector<std::string>& args, bool& ok) {
   const auto start = std::chrono::steady_clock::now();
-  ok = ok && Run(args);
+  ok = ok && bench::RunProcess(args);
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 

@@ -1,6 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <turbojpeg.h>
 
 #include <filesystem>
@@ -8,12 +6,11 @@
 #include <vector>
 
 #include "bench_pictures.h"
+#include "bench_process.h"
 #include "persist/production/production_crop.h"
 #include "persist/production/production_image.h"
 #include "ratio.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -114,16 +111,10 @@ std::string JpegtranCrop() {
 void BM_JpegtranCrop(benchmark::State& state) {
   const std::string source = Folder().Source().string();
   const std::string output = Folder().Output().string();
-  std::vector<std::string> args = {"/usr/bin/jpegtran", "-crop", JpegtranCrop(), "-copy", "none",
-                                   "-outfile",          output,  source};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
+  const std::vector<std::string> args = {
+      "/usr/bin/jpegtran", "-crop", JpegtranCrop(), "-copy", "none", "-outfile", output, source};
   for (auto _ : state) {
-    pid_t child = 0;
-    int status = 0;
-    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (!bench::RunProcess(args)) {
       state.SkipWithError("jpegtran failed (package libjpeg-turbo-progs)");
       break;
     }

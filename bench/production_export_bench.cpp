@@ -1,6 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,14 +7,13 @@
 
 #include "album/album_init.h"
 #include "bench_pictures.h"
+#include "bench_process.h"
 #include "packages/package.h"
 #include "persist/production/production_crop.h"
 #include "persist/production/production_export.h"
 #include "ratio.h"
 #include "support/album_definition.h"
 #include "support/temp_dir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -103,11 +100,6 @@ std::string VipsCommand(const TAlbumFolder& album, int index) {
          " --kernel lanczos3 && rm " + cut;
 }
 
-bool Finished(pid_t child) {
-  int status = 0;
-  return waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 // The same images by libvips, eight processes of one thread each at a time.
 void BM_Vips32Photos8AtATime(benchmark::State& state) {
   const TAlbumFolder& album = Album();
@@ -117,17 +109,14 @@ void BM_Vips32Photos8AtATime(benchmark::State& state) {
     bool ok = true;
     for (int i = 0; i < kPhotos; ++i) {
       if (running.size() == kReferenceProcesses) {
-        ok = Finished(running.front()) && ok;
+        ok = bench::Succeeded(running.front()) && ok;
         running.erase(running.begin());
       }
-      std::string command = VipsCommand(album, i);
-      char* argv[] = {const_cast<char*>("/bin/sh"), const_cast<char*>("-c"), command.data(),
-                      nullptr};
-      pid_t child = 0;
-      if (posix_spawn(&child, argv[0], nullptr, nullptr, argv, environ) != 0) ok = false;
+      const pid_t child = bench::StartProcess({"/bin/sh", "-c", VipsCommand(album, i)});
+      if (child < 0) ok = false;
       if (ok) running.push_back(child);
     }
-    for (pid_t child : running) ok = Finished(child) && ok;
+    for (pid_t child : running) ok = bench::Succeeded(child) && ok;
     if (!ok) {
       state.SkipWithError("vips failed (package libvips-tools)");
       break;

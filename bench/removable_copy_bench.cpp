@@ -2,8 +2,6 @@
 // synced writes) against cp copying the same files, followed by the same fsync.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -11,11 +9,10 @@
 #include <fstream>
 #include <string>
 
+#include "bench_process.h"
 #include "order/burn/burn_media.h"
 #include "platform/queued_dispatcher.h"
 #include "ratio.h"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -75,13 +72,8 @@ void BM_RemovableCopy(benchmark::State& state) {
 BENCHMARK(BM_RemovableCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void CpAndSync(const fs::path& source, const fs::path& target) {
-  const std::string from = source.string(), to = target.string();
-  char* argv[] = {const_cast<char*>("cp"), const_cast<char*>(from.c_str()),
-                  const_cast<char*>(to.c_str()), nullptr};
-  pid_t pid = 0;
-  int status = 0;
-  if (posix_spawnp(&pid, "cp", nullptr, nullptr, argv, environ) == 0) waitpid(pid, &status, 0);
-  const int fd = open(to.c_str(), O_RDONLY);
+  bench::RunProcess({"cp", source.string(), target.string()});
+  const int fd = open(target.c_str(), O_RDONLY);
   fsync(fd);
   close(fd);
 }

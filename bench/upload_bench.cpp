@@ -4,8 +4,6 @@
 // XCRC (goal: within 10%; skipped with a message when proftpd or curl is missing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -19,6 +17,7 @@
 #include <vector>
 
 #include "bench_files.h"
+#include "bench_process.h"
 #include "order/upload/local_package_sink.h"
 #include "order/upload/order_ftp.h"
 #include "order/upload/package_writer.h"
@@ -175,16 +174,8 @@ void BM_UploadCurl(benchmark::State& state) {
                                    "-Q",
                                    "-XCRC stream.bin",
                                    url};
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
   for (auto _ : state) {
-    pid_t pid = -1;
-    if (posix_spawn(&pid, "/usr/bin/curl", nullptr, nullptr, argv.data(), environ) != 0)
-      return state.SkipWithError("curl does not start");
-    int status = 0;
-    waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return state.SkipWithError("curl failed");
+    if (!bench::RunProcess(args)) return state.SkipWithError("curl failed");
     state.PauseTiming();
     ClearHome(peer);
     state.ResumeTiming();

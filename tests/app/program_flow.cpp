@@ -44,8 +44,7 @@ constexpr const char* kCustomerPassword = "Pilar2024";
 
 // The windows whose check faults are known and being mended: their faults are told, not
 // failed. A window leaves the list with the change that makes it pass.
-const std::set<QString> kMending = {"Splash",     "FormSelProds", "FrmAutoManual",
-                                    "FormDocHE2", "FormAutoFill", "FormPreview"};
+const std::set<QString> kMending = {"FormDocHE2"};
 
 // The X server and the application of the process, on the first test's screen.
 QApplication& App(QSize screen) {

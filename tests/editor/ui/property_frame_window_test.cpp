@@ -54,6 +54,7 @@
 #include "engine/ui/qt_document_view.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/form_alert_plec.h"
+#include "foundation/ui/row_tab_bar.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "platform/bitmap32.h"
 #include "platform/date_time.h"
@@ -634,7 +635,8 @@ TEST_F(PropertyFrameWindow, TheBackgroundsTabShowsItsColourFrameAboveTheThumbnai
   controltest::ClickOn(*foundation::Child<QWidget>(window, "btnnext"));
   Settle();
   ASSERT_TRUE(pager->isTabVisible(pager->indexOf(tab))) << "offered off the cover";
-  controltest::ClickOn(*pager->tabBar(), pager->tabBar()->tabRect(pager->indexOf(tab)).center());
+  auto& bar = static_cast<foundation::TRowTabBar&>(*pager->tabBar());
+  controltest::ClickOn(bar, bar.rowTabRect(pager->indexOf(tab)).center());
   Settle();
   ASSERT_EQ(pager->currentWidget(), tab);
   auto* colours = tab->findChild<editor::TFrameSelectColor*>();

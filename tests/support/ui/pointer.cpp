@@ -21,7 +21,7 @@ void Send(QWindow& window, QEvent::Type type, QPoint global, Qt::MouseButton but
 
 // The bar's scroll arrow toward the tab.
 QToolButton* Arrow(QTabBar& bar, int index) {
-  const QRect tab = bar.tabRect(index);
+  const QRect tab = TabPlace(bar, index);
   const bool across = bar.shape() == QTabBar::RoundedWest || bar.shape() == QTabBar::RoundedEast;
   Qt::ArrowType toward = tab.right() > bar.width() ? Qt::RightArrow : Qt::LeftArrow;
   if (across) toward = tab.bottom() > bar.height() ? Qt::DownArrow : Qt::UpArrow;
@@ -46,13 +46,21 @@ void ClickAt(QPoint global, Qt::MouseButton button) {
 
 void Click(const QWidget& control) { ClickAt(control.mapToGlobal(control.rect().center())); }
 
+QRect TabPlace(const QTabBar& bar, int index) {
+  QRect place = bar.tabRect(index);
+  if (bar.metaObject()->indexOfMethod("rowTabRect(int)") >= 0)
+    QMetaObject::invokeMethod(const_cast<QTabBar*>(&bar), "rowTabRect", Qt::DirectConnection,
+                              Q_RETURN_ARG(QRect, place), Q_ARG(int, index));
+  return place;
+}
+
 void ClickTab(QTabBar& bar, int index) {
-  for (int tries = 0; tries < bar.count() && !bar.rect().contains(bar.tabRect(index)); ++tries) {
+  for (int tries = 0; tries < bar.count() && !bar.rect().contains(TabPlace(bar, index)); ++tries) {
     QToolButton* arrow = Arrow(bar, index);
     if (arrow == nullptr) break;
     Click(*arrow);
   }
-  ClickAt(bar.mapToGlobal(bar.tabRect(index).center()));
+  ClickAt(bar.mapToGlobal(TabPlace(bar, index).center()));
 }
 
 }  // namespace testsupport

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <Qt>
 
+#include <QRect>
+
 class QTabBar;
 class QWidget;
 
@@ -16,6 +18,9 @@ namespace testsupport {
 void ClickAt(QPoint global, Qt::MouseButton button = Qt::LeftButton);
 // A click in the middle of where the control shows.
 void Click(const QWidget& control);
+// Where a tab bar shows its tab: a bar that wraps its tabs onto rows tells it through its
+// rowTabRect method.
+QRect TabPlace(const QTabBar& bar, int index);
 // A click on a tab bar's tab, its scroll arrows first when the tab is out of sight.
 void ClickTab(QTabBar& bar, int index);
 

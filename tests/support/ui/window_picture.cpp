@@ -102,6 +102,9 @@ fs::path PicturesDir() {
   return fs::path(PB_BINARY_DIR) / "screenshots";
 }
 
+// Where SavePicture keeps the picture of that name.
+fs::path ShotPath(const std::string& name) { return PicturesDir() / (name + ".png"); }
+
 QString Path(const fs::path& path) { return QString::fromStdString(path.string()); }
 
 // The picture with the differing controls framed in red.
@@ -164,17 +167,16 @@ std::vector<PictureDifference> PictureDifferences(const QImage& picture, const Q
 
 QImage SavePicture(QWidget& window, const std::string& name) {
   const QImage picture = WindowPicture(window);
-  const fs::path dir = PicturesDir();
-  fs::create_directories(dir);
-  const fs::path shot = dir / (name + ".png");
+  const fs::path shot = ShotPath(name);
+  fs::create_directories(shot.parent_path());
   EXPECT_TRUE(picture.save(Path(shot))) << shot;
   return picture;
 }
 
 void ExpectLikeReference(QWidget& window, const std::string& name) {
   const QImage picture = SavePicture(window, name);
-  const fs::path dir = PicturesDir();
-  const fs::path shot = dir / (name + ".png");
+  const fs::path shot = ShotPath(name);
+  const fs::path dir = shot.parent_path();
   const fs::path kept = FixturesDir() / "windows" / (name + ".png");
   if (std::getenv("PB_UPDATE_PICTURES") != nullptr) {
     fs::create_directories(kept.parent_path());

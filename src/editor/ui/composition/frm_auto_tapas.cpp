@@ -70,6 +70,8 @@ void TFrmAutoTapas::RebuildBox(album::TDocument& document, QScrollArea& box,
   for (Tfrmautotapa* picker : previous) delete picker;
   const int width = pickers.empty() ? Tfrmautotapa::kWidth : pickers.front()->width();
   box.widget()->resize(width + 2, static_cast<int>(frames.size()) * Tfrmautotapa::kHeight);
+  // A design without frames on this side leaves the box empty rather than holding a flat page.
+  box.widget()->setVisible(!frames.empty());
   box.setMinimumWidth(std::max(box.minimumWidth(), width + kBoxMargin));
 }
 

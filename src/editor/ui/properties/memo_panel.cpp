@@ -116,13 +116,7 @@ QWidget* TMemoPanel::FontPage() {
   layout->addWidget(FFont);
   layout->addWidget(byDefault);
 
-  FFont->OnFont = [this](const std::string& name) { FCommands.SetFontName(name); };
-  FFont->OnSize = [this](float points) {
-    const TSizeStep step = FCommands.SetFontSize(points);
-    FFont->SizeApplied(step.Value, step.Advice ? OnSizeAdvice : nullptr);
-  };
-  FFont->OnStyle = [this](engine::TFontStyles bit, bool down) { FCommands.SetStyleBit(bit, down); };
-  FFont->OnShadow = [this](bool down) { FCommands.SetShadow(down); };
+  FFont->Drive(FCommands, OnSizeAdvice);
   connect(byDefault, &QPushButton::clicked, this,
           [this] { FCommands.SetDefaultTextStyle(StyleControls()); });
   return page;

@@ -7,6 +7,7 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 
+#include "editor/properties/text_commands.h"
 #include "editor/ui/widgets/spin_release.h"
 
 namespace editor {
@@ -69,6 +70,16 @@ QToolButton* TTextFontRow::Toggle(const char* name, const char* text) {
   // Never narrower than its text.
   button->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Fixed);
   return button;
+}
+
+void TTextFontRow::Drive(TTextCommands& commands, const std::function<void()>& sizeAdvice) {
+  OnFont = [&commands](const std::string& name) { commands.SetFontName(name); };
+  OnSize = [this, &commands, &sizeAdvice](float points) {
+    const TSizeStep step = commands.SetFontSize(points);
+    SizeApplied(step.Value, step.Advice ? sizeAdvice : nullptr);
+  };
+  OnStyle = [&commands](engine::TFontStyles bit, bool down) { commands.SetStyleBit(bit, down); };
+  OnShadow = [&commands](bool down) { commands.SetShadow(down); };
 }
 
 void TTextFontRow::FillFonts(const QStringList& families) {

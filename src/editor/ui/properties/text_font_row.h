@@ -13,6 +13,8 @@ class QToolButton;
 
 namespace editor {
 
+class TTextCommands;
+
 // The "Fuente" page of a text panel: "Nombre:", "Tamaño:" and the toggles "Negrita",
 // "Cursiva", "Subrayado" and "Sombra". Loading writes with the signals blocked.
 class TTextFontRow : public QWidget {
@@ -31,6 +33,9 @@ class TTextFontRow : public QWidget {
   // After a size was applied: the size shown, the arrow released behind the page-fold alert,
   // then the advice (when given) with another release.
   void SizeApplied(float points, const std::function<void()>& advice = {});
+  // Sends the row's changes to a memo's or a text line's commands; the size advice is read
+  // when a size is applied, so it may be set after this call.
+  void Drive(TTextCommands& commands, const std::function<void()>& sizeAdvice);
   bool Down(engine::TFontStyles bit) const;
   bool ShadowDown() const;
 

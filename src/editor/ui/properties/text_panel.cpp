@@ -68,13 +68,7 @@ QWidget* TTextPanel::FontPage() {
   FFont = new TTextFontRow(
       {"cmbfuentetext", "edsizetext", "boldtext", "italictext", "underlinetext", "shadowtext"}, 0,
       this);
-  FFont->OnFont = [this](const std::string& name) { FCommands.SetFontName(name); };
-  FFont->OnSize = [this](float points) {
-    const TSizeStep step = FCommands.SetFontSize(points);
-    FFont->SizeApplied(step.Value, step.Advice ? OnSizeAdvice : nullptr);
-  };
-  FFont->OnStyle = [this](engine::TFontStyles bit, bool down) { FCommands.SetStyleBit(bit, down); };
-  FFont->OnShadow = [this](bool down) { FCommands.SetShadow(down); };
+  FFont->Drive(FCommands, OnSizeAdvice);
   return FFont;
 }
 

@@ -28,6 +28,7 @@
 #include "editor/ui/window/window_pictures.h"
 #include "foundation/settings/settings.h"
 #include "foundation/ui/dialog_runner.h"
+#include "foundation/ui/row_tab_widget.h"
 #include "platform/unhandled.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/ui/thumbnail_view.h"
@@ -113,7 +114,8 @@ void TFormDocHE2::HostPropertyEditor() {
 
 void TFormDocHE2::BuildPanels() {
   auto* splitter = new QSplitter(this);
-  FResources = new QTabWidget(splitter);
+  // Many resource tabs in a narrow panel: they wrap onto rows so that none hides.
+  FResources = new foundation::TRowTabWidget(splitter);
   FResources->setObjectName(QStringLiteral("pgtemplates"));
   auto* pages = new QWidget;
   pages->setObjectName(QStringLiteral("tspages"));
