@@ -30,6 +30,7 @@
 #include "shell/ui/startup/program_start.h"
 #include "sources/ui/thumbnail_view.h"
 #include "support/ui/desktop_user.h"
+#include "support/ui/pointer.h"
 #include "support/ui/progress_wait.h"
 
 namespace programflow {
@@ -192,7 +193,7 @@ class TCustomer {
             QTabBar& bar = *widget->tabBar();
             for (int i = 0; i < bar.count(); ++i) {
               if (bar.tabText(i) != caption) continue;
-              const QRect tab = bar.tabRect(i);
+              const QRect tab = testsupport::TabPlace(bar, i);
               if (bar.rect().contains(tab)) return {bar.mapToGlobal(tab.center()), std::nullopt};
               for (QToolButton* scroll : bar.findChildren<QToolButton*>())
                 if (scroll->isVisible() && scroll->isEnabled() &&

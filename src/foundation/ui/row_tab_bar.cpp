@@ -102,20 +102,36 @@ bool TRowTabBar::event(QEvent* event) {
 
 void TRowTabBar::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
-  const QPoint pointer = mapFromGlobal(QCursor::pos());
-  for (const TPlaced& tab : Rows(width())) {
-    QStyleOptionTab option;
-    initStyleOption(&option, tab.Index);
-    option.rect = tab.Rect;
-    option.text = tabText(tab.Index);
-    option.position = tab.FirstInRow && tab.LastInRow ? QStyleOptionTab::OnlyOneTab
-                      : tab.FirstInRow                ? QStyleOptionTab::Beginning
-                      : tab.LastInRow                 ? QStyleOptionTab::End
-                                                      : QStyleOptionTab::Middle;
-    option.selectedPosition = QStyleOptionTab::NotAdjacent;
-    option.state.setFlag(QStyle::State_MouseOver, underMouse() && tab.Rect.contains(pointer));
-    painter.drawControl(QStyle::CE_TabBarTab, option);
+  for (const TPlaced& tab : Rows(width())) PaintTab(painter, tab);
+}
+
+// The style draws the tab's shape; its label is laid out here, since styles place a tab's text
+// where the base class's single row has the tab.
+void TRowTabBar::PaintTab(QStylePainter& painter, const TPlaced& tab) const {
+  QStyleOptionTab option;
+  initStyleOption(&option, tab.Index);
+  option.rect = tab.Rect;
+  option.position = tab.FirstInRow && tab.LastInRow ? QStyleOptionTab::OnlyOneTab
+                    : tab.FirstInRow                ? QStyleOptionTab::Beginning
+                    : tab.LastInRow                 ? QStyleOptionTab::End
+                                                    : QStyleOptionTab::Middle;
+  option.selectedPosition = QStyleOptionTab::NotAdjacent;
+  option.state.setFlag(QStyle::State_MouseOver,
+                       underMouse() && tab.Rect.contains(mapFromGlobal(QCursor::pos())));
+  painter.drawControl(QStyle::CE_TabBarTabShape, option);
+  const int space = style()->pixelMetric(QStyle::PM_TabBarTabHSpace, &option, this) / 2;
+  QRect label = tab.Rect.adjusted(space, 0, -space, 0);
+  if (!option.icon.isNull()) {
+    const QSize size = option.iconSize;
+    const QRect place(label.left(), label.center().y() - size.height() / 2, size.width(),
+                      size.height());
+    const QIcon::Mode mode = option.state & QStyle::State_Enabled ? QIcon::Normal : QIcon::Disabled;
+    option.icon.paint(&painter, place, Qt::AlignCenter, mode);
+    label.setLeft(place.right() + 4);
   }
+  style()->drawItemText(&painter, label, Qt::AlignCenter | Qt::TextShowMnemonic, option.palette,
+                        option.state & QStyle::State_Enabled, tabText(tab.Index),
+                        QPalette::WindowText);
 }
 
 void TRowTabBar::mousePressEvent(QMouseEvent* event) {

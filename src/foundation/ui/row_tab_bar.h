@@ -4,6 +4,8 @@
 #include <QTabBar>
 #include <vector>
 
+class QStylePainter;
+
 namespace foundation {
 
 // A tab bar that shows every visible tab, wrapping them onto as many rows as the width of the
@@ -42,6 +44,7 @@ class TRowTabBar : public QTabBar {
   std::vector<TPlaced> Rows(int width) const;
   int RowCount(const std::vector<TPlaced>& placed) const;
   int RowHeight() const;
+  void PaintTab(QStylePainter& painter, const TPlaced& tab) const;
 };
 
 }  // namespace foundation
