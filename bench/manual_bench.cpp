@@ -3,12 +3,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench_process.h"
+#include "platform/ui/web_module_loader.h"
 #include "ratio.h"
 #include "shell/ui/manual/wnd_view_manual.h"
 #include "support/temp_dir.h"
@@ -69,9 +70,10 @@ TManualFile& Manual() {
 void BM_ManualPageAt96Dpi(benchmark::State& state) {
   const TManualFile& manual = Manual();
   for (auto _ : state) {
-    QPdfDocument document;
-    document.load(QString::fromStdString(manual.file.string()));
-    const QImage page = shell::TWNDViewManual::RenderPage(document, 1, 96);
+    const std::unique_ptr<platform::IPdfDocument> document =
+        platform::TWebModuleLoader::Get().NewPdfDocument();
+    document->Load(QString::fromStdString(manual.file.string()));
+    const QImage page = shell::TWNDViewManual::RenderPage(*document, 1, 96);
     benchmark::DoNotOptimize(page.constBits());
   }
 }

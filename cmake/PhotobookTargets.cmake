@@ -2,11 +2,12 @@
 #
 #   pb_subsystem(<name> [LINKS libs...] [UI_LINKS libs...])
 # builds <name> from the folder's sources outside ui/, and <name>_ui from ui/ when it has sources.
-# Headers are included from src/ as "<subsystem>/<file>.h".
+# A module/ folder holds a library that the program loads at run time; the subsystem's
+# CMakeLists builds it. Headers are included from src/ as "<subsystem>/<file>.h".
 function(pb_subsystem name)
   cmake_parse_arguments(ARG "" "" "LINKS;UI_LINKS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/ui/")
+  list(FILTER srcs EXCLUDE REGEX "/(ui|module)/")
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
   target_link_libraries(${name} PUBLIC ${ARG_LINKS} Threads::Threads)

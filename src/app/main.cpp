@@ -4,10 +4,12 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/ui/desktop_web_browser.h"
 #include "platform/program_info.h"
+#include "platform/ui/first_window_exit.h"
 #include "shell/ui/startup/program_services.h"
 #include "shell/ui/startup/program_start.h"
 
@@ -35,15 +37,15 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   }
-  // The start page's browser engine shares its contexts with the windows'.
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   QApplication application(argc, argv);
+  std::vector<std::string> arguments(argv + 1, argv + argc);
+  platform::TFirstWindowExit::InstallIfAsked(arguments);
   foundation::TDesktopWebBrowser browser;
   int status = 0;
   try {
     shell::TProgramServices services(browser);
     services.Initialize();
-    shell::TProgramStart start(std::vector<std::string>(argv + 1, argv + argc));
+    shell::TProgramStart start(std::move(arguments));
     start.Run();
     status = application.exec();
   } catch (const std::exception& error) {

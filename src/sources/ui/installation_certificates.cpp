@@ -1,10 +1,8 @@
 #include "sources/ui/installation_certificates.h"
 
-#include <QWebEngineCertificateError>
-#include <QWebEnginePage>
-
 #include "foundation/settings/connect_settings.h"
 #include "foundation/soap/soap_settings.h"
+#include "platform/ui/web_view.h"
 
 namespace sources {
 
@@ -17,16 +15,11 @@ bool TInstallationCertificates::Trusted(const QList<QSslCertificate>& chain,
   return trusted.contains(chain.first());
 }
 
-void TInstallationCertificates::Accept(QWebEnginePage& page) {
-  QObject::connect(
-      &page, &QWebEnginePage::certificateError, &page, [](QWebEngineCertificateError error) {
-        const std::filesystem::path file = foundation::TSoapSettings::ReadTrustedCertificates(
-            foundation::TConnectSettings::DefaultFile());
-        if (Trusted(error.certificateChain(), file))
-          error.acceptCertificate();
-        else
-          error.rejectCertificate();
-      });
+void TInstallationCertificates::Accept(platform::IWebView& view) {
+  view.AcceptCertificate = [](const QList<QSslCertificate>& chain) {
+    return Trusted(chain, foundation::TSoapSettings::ReadTrustedCertificates(
+                              foundation::TConnectSettings::DefaultFile()));
+  };
 }
 
 }  // namespace sources

@@ -4,7 +4,9 @@
 #include <QSslCertificate>
 #include <filesystem>
 
-class QWebEnginePage;
+namespace platform {
+class IWebView;
+}
 
 namespace sources {
 
@@ -13,14 +15,14 @@ namespace sources {
 // server presents exactly one of those is let through; every other certificate error stays
 // refused.
 //
-//   TInstallationCertificates::Accept(*view->page());
+//   TInstallationCertificates::Accept(*view);
 class TInstallationCertificates {
  public:
   // Whether the chain's own certificate (its first) is one of the PEM file's.
   static bool Trusted(const QList<QSslCertificate>& chain, const std::filesystem::path& pemFile);
-  // Accepts the certificate errors of the page's loads that Trusted() lets through, against
+  // Accepts the certificate errors of the view's loads that Trusted() lets through, against
   // the installation's file as it is at the time of the error.
-  static void Accept(QWebEnginePage& page);
+  static void Accept(platform::IWebView& view);
 };
 
 }  // namespace sources

@@ -1,41 +1,37 @@
 #include "sources/ui/web_engine_browser.h"
 
-#include "sources/ui/installation_certificates.h"
-
 #include <QGuiApplication>
-#include <QUrl>
-#include <QWebEngineDownloadRequest>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
+#include <QWidget>
+
+#include "platform/ui/web_module_loader.h"
+#include "sources/ui/installation_certificates.h"
 
 #include <unistd.h>
 
 namespace sources {
 
-TWebEngineBrowser::TWebEngineBrowser(QWidget* parent) : FView(new QWebEngineView(parent)) {
-  FView->setObjectName(QStringLiteral("WebBrowser"));
-  TInstallationCertificates::Accept(*FView->page());
-  QObject::connect(FView->page()->profile(), &QWebEngineProfile::downloadRequested, FView,
-                   [this](QWebEngineDownloadRequest* request) {
-                     const QString address = request->url().toString();
-                     request->cancel();
-                     if (OnFileDownload) OnFileDownload(address);
-                   });
-  QObject::connect(FView, &QWebEngineView::loadFinished, FView, [this](bool ok) {
+TWebEngineBrowser::TWebEngineBrowser(QWidget* parent)
+    : FView(platform::TWebModuleLoader::Get().NewWebView(parent)) {
+  FView->Widget()->setObjectName(QStringLiteral("WebBrowser"));
+  TInstallationCertificates::Accept(*FView);
+  FView->OnDownloadRequested = [this](const QUrl& address) {
+    if (OnFileDownload) OnFileDownload(address.toString());
+  };
+  FView->OnLoadFinished = [this](bool ok) {
     if (!ok && OnNavigationError) OnNavigationError();
     if (ok && OnDocumentComplete) OnDocumentComplete();
-  });
+  };
 }
 
 bool TWebEngineBrowser::Runs() {
   return geteuid() != 0 && QGuiApplication::platformName() != QLatin1String("offscreen");
 }
 
-TWebEngineBrowser::~TWebEngineBrowser() { delete FView; }
+TWebEngineBrowser::~TWebEngineBrowser() { delete FView->Widget(); }
 
-QWidget* TWebEngineBrowser::Widget() { return FView; }
+QWidget* TWebEngineBrowser::Widget() { return FView->Widget(); }
 
-void TWebEngineBrowser::Navigate(const QString& address) { FView->setUrl(QUrl(address)); }
+void TWebEngineBrowser::Navigate(const QString& address) { FView->Load(QUrl(address)); }
 
 TEmbeddedBrowserFactory WebEngineBrowserFactory() {
   return [](QWidget* parent) -> std::unique_ptr<IEmbeddedBrowser> {

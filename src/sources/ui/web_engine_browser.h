@@ -1,15 +1,17 @@
 #pragma once
 
-#include "sources/ui/embedded_browser.h"
+#include <memory>
 
-class QWebEngineView;
+#include "platform/ui/web_view.h"
+#include "sources/ui/embedded_browser.h"
 
 namespace sources {
 
-// The embedded browser over Qt WebEngine: a download request is cancelled and its address
-// handed to the window.
+// The embedded browser over Qt WebEngine (the web module's view): a download request is
+// cancelled and its address handed to the window.
 class TWebEngineBrowser : public IEmbeddedBrowser {
  public:
+  // Raises what loading the web module raises.
   explicit TWebEngineBrowser(QWidget* parent);
 
   // Whether the engine can run here: it needs a window system, and it refuses to start for
@@ -20,7 +22,7 @@ class TWebEngineBrowser : public IEmbeddedBrowser {
   void Navigate(const QString& address) override;
 
  private:
-  QWebEngineView* FView;
+  std::unique_ptr<platform::IWebView> FView;
 };
 
 }  // namespace sources

@@ -1,17 +1,18 @@
 #pragma once
 
-#include "sources/ui/map_view_widget.h"
+#include <memory>
 
-class QWebEngineView;
+#include "platform/ui/web_view.h"
+#include "sources/ui/map_view_widget.h"
 
 namespace sources {
 
-// The map view over Qt WebEngine: the page is set as HTML, scripts run in its main frame and
-// the picture is the widget's own rendering.
+// The map view over Qt WebEngine (the web module's view): the page is set as HTML, scripts run
+// in its main frame and the picture is the widget's own rendering.
 class TWebEngineMapView : public IMapViewWidget {
  public:
+  // Raises what loading the web module raises.
   explicit TWebEngineMapView(QWidget* parent);
-  ~TWebEngineMapView() override;
 
   QWidget* Widget() override;
   void Navigate(const QString& address) override;
@@ -20,7 +21,7 @@ class TWebEngineMapView : public IMapViewWidget {
   bool Grab(platform::TBitmap32& picture) override;
 
  private:
-  QWebEngineView* FView;
+  std::unique_ptr<platform::IWebView> FView;
   bool FHasDocument = false;
 };
 

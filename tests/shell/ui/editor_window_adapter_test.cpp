@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QPdfDocument>
 #include <QPushButton>
 
 #include "album/document/document.h"
@@ -12,6 +11,7 @@
 #include "editor/ui/window/form_doc_he2.h"
 #include "facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
+#include "platform/ui/web_module_loader.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/catalogue/album.h"
 #include "shell/ui/selection/form_sel_prods.h"
@@ -137,11 +137,12 @@ TEST_F(EditorWindowAdapterComposition, TheOpenAlbumIsWrittenAsAPdfOfItsPages) {
   const fs::path pdf = dir_.path() / "salida" / "boda.pdf";
   fs::create_directories(pdf.parent_path());
   adapter.WritePdf(pdf);
-  QPdfDocument read;
-  ASSERT_EQ(read.load(QString::fromStdString(pdf.string())), QPdfDocument::Error::None);
-  ASSERT_EQ(read.pageCount(), document->GetPageCount());
+  const std::unique_ptr<platform::IPdfDocument> read =
+      platform::TWebModuleLoader::Get().NewPdfDocument();
+  ASSERT_TRUE(read->Load(QString::fromStdString(pdf.string())));
+  ASSERT_EQ(read->PageCount(), document->GetPageCount());
   // Points of 1/72 inch from the page's millimetres.
-  const QSizeF first = read.pagePointSize(0);
+  const QSizeF first = read->PagePointSize(0);
   EXPECT_NEAR(first.width(), document->GetPage(0)->GetPageWidth() / 25.4 * 72, 1.0);
   EXPECT_NEAR(first.height(), document->GetPage(0)->GetPageHeight() / 25.4 * 72, 1.0);
   adapter.CloseDocument();

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -14,6 +13,7 @@
 
 #include "../../foundation/ui/ui_test_app.h"
 #include "foundation/ui/scripted_dialog_runner.h"
+#include "platform/ui/web_module_loader.h"
 #include "shell/ui/manual/page_thumb.h"
 #include "support/temp_dir.h"
 
@@ -51,9 +51,9 @@ int PdfinfoPages(const std::filesystem::path& file) {
 
 class ManualViewerTest : public ::testing::Test {
  protected:
-  QPdfDocument& Load(int pages) {
-    document_.load(QString::fromStdString(WriteManual(folder_ / "manual.pdf", pages).string()));
-    return document_;
+  platform::IPdfDocument& Load(int pages) {
+    document_->Load(QString::fromStdString(WriteManual(folder_ / "manual.pdf", pages).string()));
+    return *document_;
   }
   // Shows the manual; `look` runs while the window is up.
   void Show(bool renewed, const std::function<void(TWNDViewManual&)>& look) {
@@ -61,14 +61,15 @@ class ManualViewerTest : public ::testing::Test {
       look(static_cast<TWNDViewManual&>(dialog));
       return int(QDialog::Accepted);
     });
-    viewer_.ShowManual(document_, renewed);
+    viewer_.ShowManual(*document_, renewed);
   }
   void Click(const char* button) { Child<QPushButton>(viewer_, button)->click(); }
 
   bool appMade_ = (foundation::App(), true);
   testsupport::TempDir folder_;
   foundation::TScriptedDialogRunner dialogs_;
-  QPdfDocument document_;
+  std::unique_ptr<platform::IPdfDocument> document_ =
+      platform::TWebModuleLoader::Get().NewPdfDocument();
   TWNDViewManual viewer_;
 };
 
@@ -173,7 +174,7 @@ TEST_F(ManualViewerTest, WithoutPrintersPrintingIsRefused) {
 
 TEST_F(ManualViewerTest, APageThatCannotBeRenderedIsABlankOfItsFixedSize) {
   Load(1);
-  EXPECT_EQ(TWNDViewManual::RenderPage(document_, 7, 96).size(), QSize(100, 150));
+  EXPECT_EQ(TWNDViewManual::RenderPage(*document_, 7, 96).size(), QSize(100, 150));
 }
 
 }  // namespace

@@ -79,6 +79,9 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   EXPECT_NE(album::TAlertOverlays::Placeholder(), nullptr) << "the album's overlays are loaded";
   EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows the box";
   EXPECT_EQ(start.Splash().size(), QSize(0, 0));
+  for (QWidget* window : QApplication::topLevelWidgets())
+    EXPECT_NE(window->objectName(), QLatin1String("FormDocHE2"))
+        << "the editor window is made when a project opens";
   bool categories = false;
   for (const nlohmann::json& entry : lab.Journal())
     categories |= entry.value("operation", "") == "getNewServicios";

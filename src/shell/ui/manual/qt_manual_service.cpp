@@ -1,8 +1,8 @@
 #include "shell/ui/manual/qt_manual_service.h"
 
 #include <QApplication>
-#include <QPdfDocument>
 
+#include "platform/ui/web_module_loader.h"
 #include "shell/manual/manual_check.h"
 #include "shell/manual/pdf_mod_date.h"
 #include "shell/ui/manual/form_msg_new_pdf_version.h"
@@ -55,10 +55,10 @@ bool TQtManualService::OpenManual(bool skipCheck) {
     QApplication::restoreOverrideCursor();
   }
   if (!std::filesystem::is_regular_file(ManualFile(), error)) return false;
-  QPdfDocument document;
-  if (document.load(QString::fromStdString(ManualFile().string())) != QPdfDocument::Error::None)
-    return false;
-  Viewer().ShowManual(document, renewed);
+  const std::unique_ptr<platform::IPdfDocument> document =
+      platform::TWebModuleLoader::Get().NewPdfDocument();
+  if (!document->Load(QString::fromStdString(ManualFile().string()))) return false;
+  Viewer().ShowManual(*document, renewed);
   return true;
 }
 

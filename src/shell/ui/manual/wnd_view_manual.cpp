@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -18,6 +17,7 @@
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/linked_translator.h"
 #include "foundation/ui/skin_data_loader.h"
+#include "platform/ui/pdf_document.h"
 #include "platform/unhandled.h"
 #include "shell/ui/manual/page_thumb.h"
 
@@ -90,13 +90,13 @@ TWNDViewManual::TWNDViewManual()
 
 TWNDViewManual::~TWNDViewManual() = default;
 
-QImage TWNDViewManual::RenderPage(QPdfDocument& document, int page, int dpi) {
-  const QSize size = PixelSize(document.pagePointSize(page - 1), dpi);
-  QImage picture = size.isEmpty() ? QImage() : document.render(page - 1, size);
+QImage TWNDViewManual::RenderPage(platform::IPdfDocument& document, int page, int dpi) {
+  const QSize size = PixelSize(document.PagePointSize(page - 1), dpi);
+  QImage picture = size.isEmpty() ? QImage() : document.Render(page - 1, size);
   return picture.isNull() ? BlankPage() : picture;
 }
 
-void TWNDViewManual::ShowManual(QPdfDocument& document, bool renewed) {
+void TWNDViewManual::ShowManual(platform::IPdfDocument& document, bool renewed) {
   FDocument = &document;
   if (!FLoaded || renewed) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -116,10 +116,10 @@ QImage TWNDViewManual::RenderCurrent(int page, int dpi) const {
 void TWNDViewManual::Build() {
   for (TPagethumb* thumb : FThumbs) delete thumb;
   FThumbs.clear();
-  FPageCount = FDocument->pageCount();
+  FPageCount = FDocument->PageCount();
   resize(973, 614);
   ShowPage(1);
-  const QSizeF pageSize = FDocument->pagePointSize(0);
+  const QSizeF pageSize = FDocument->PagePointSize(0);
   int top = kFirstThumbTop;
   for (int page = 1; page <= FPageCount; ++page) {
     auto* thumb = new TPagethumb(
@@ -179,7 +179,7 @@ void TWNDViewManual::PrintTo(QPrinter& printer) {
   printer.setFullPage(false);
   QPainter painter;
   for (int page = 1; page <= FPageCount; ++page) {
-    const QSizeF points = FDocument->pagePointSize(page - 1);
+    const QSizeF points = FDocument->PagePointSize(page - 1);
     printer.setPageOrientation(points.width() > points.height() ? QPageLayout::Landscape
                                                                 : QPageLayout::Portrait);
     if (page == 1 ? !painter.begin(&printer) : !printer.newPage())

@@ -5,9 +5,12 @@
 #include <vector>
 
 class QLabel;
-class QPdfDocument;
 class QPrinter;
 class QScrollArea;
+
+namespace platform {
+class IPdfDocument;
+}
 
 namespace foundation {
 class TLinkedTranslator;
@@ -29,10 +32,10 @@ class TWNDViewManual : public QDialog {
 
   // Rebuilds the page and the thumbnails on the first showing and after a new manual; shows
   // the window modally.
-  void ShowManual(QPdfDocument& document, bool renewed);
+  void ShowManual(platform::IPdfDocument& document, bool renewed);
 
   // A page (1-based) at a resolution; 100 x 150 pixels of white when it cannot be rendered.
-  static QImage RenderPage(QPdfDocument& document, int page, int dpi);
+  static QImage RenderPage(platform::IPdfDocument& document, int page, int dpi);
 
   int CurrentPage() const { return FCurrent; }
   int PageCount() const { return FPageCount; }
@@ -61,7 +64,7 @@ class TWNDViewManual : public QDialog {
   void ShowPage(int page);
   void SelectThumb(int page);
 
-  QPdfDocument* FDocument = nullptr;
+  platform::IPdfDocument* FDocument = nullptr;
   int FPageCount = 0;
   int FCurrent = 1;
   bool FLoaded = false;

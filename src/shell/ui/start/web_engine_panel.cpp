@@ -1,22 +1,23 @@
 #include "shell/ui/start/web_engine_panel.h"
 
-#include <QUrl>
-#include <QWebEngineView>
+#include <QWidget>
 
+#include "platform/ui/web_module_loader.h"
 #include "sources/ui/installation_certificates.h"
 #include "sources/ui/web_engine_browser.h"
 
 namespace shell {
 
-TWebEnginePanel::TWebEnginePanel(QWidget* parent) : FView(new QWebEngineView(parent)) {
-  FView->setObjectName(QStringLiteral("PWB"));
-  sources::TInstallationCertificates::Accept(*FView->page());
+TWebEnginePanel::TWebEnginePanel(QWidget* parent)
+    : FView(platform::TWebModuleLoader::Get().NewWebView(parent)) {
+  FView->Widget()->setObjectName(QStringLiteral("PWB"));
+  sources::TInstallationCertificates::Accept(*FView);
 }
 
 bool TWebEnginePanel::Available() { return sources::TWebEngineBrowser::Runs(); }
 
-QWidget* TWebEnginePanel::Widget() { return FView; }
+QWidget* TWebEnginePanel::Widget() { return FView->Widget(); }
 
-void TWebEnginePanel::Navigate(const QString& url) { FView->load(QUrl(url)); }
+void TWebEnginePanel::Navigate(const QString& url) { FView->Load(QUrl(url)); }
 
 }  // namespace shell

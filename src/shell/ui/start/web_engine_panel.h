@@ -1,14 +1,16 @@
 #pragma once
 
-#include "shell/ui/start/web_panel.h"
+#include <memory>
 
-class QWebEngineView;
+#include "platform/ui/web_view.h"
+#include "shell/ui/start/web_panel.h"
 
 namespace shell {
 
-// The distributor's page in a Qt WebEngine view.
+// The distributor's page in a Qt WebEngine view (the web module's).
 class TWebEnginePanel : public IWebPanel {
  public:
+  // Raises what loading the web module raises.
   explicit TWebEnginePanel(QWidget* parent);
 
   // Whether the engine can run here (sources::TWebEngineBrowser::Runs).
@@ -18,7 +20,7 @@ class TWebEnginePanel : public IWebPanel {
   void Navigate(const QString& url) override;
 
  private:
-  QWebEngineView* FView;
+  std::unique_ptr<platform::IWebView> FView;
 };
 
 }  // namespace shell

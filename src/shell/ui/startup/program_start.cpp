@@ -21,6 +21,7 @@
 #include "packages/package.h"
 #include "packages/project_package.h"
 #include "persist/persist_manager.h"
+#include "platform/ui/window_exposure.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/ui/login/splash.h"
 #include "shell/ui/manual/qt_manual_service.h"
@@ -178,8 +179,7 @@ void TProgramStart::EnterTheWayIn(const TStartUpPlan& plan) {
       FSplash->show();
       return;
     case TStartUpPlan::TWayIn::Direct:
-      FSplash->show();
-      QCoreApplication::processEvents();
+      platform::TWindowExposure::ShowAndAwait(*FSplash);
       FController->Start("");
       return;
     case TStartUpPlan::TWayIn::DirectWithoutSplash:

@@ -43,11 +43,19 @@ editor::ApplicationFacadeHE& Facade() { return editor::ApplicationFacadeHE::GetI
 TEditorWindowAdapter::TEditorWindowAdapter()
     : FProgress(std::make_unique<editor::TQtProgressView>(foundation::GetProgressBarHE(false))),
       FDialogs(std::make_unique<editor::TQtFacadeDialogs>()),
-      FConfirmation(std::make_unique<TQtPurchaseConfirmation>()),
-      FWindow(std::make_unique<editor::TFormDocHE2>(Facade())) {
+      FConfirmation(std::make_unique<TQtPurchaseConfirmation>()) {
   Facade().SetProgressView(FProgress.get());
   Facade().SetDialogs(FDialogs.get());
-  editor::TEditorWindowModel& model = FWindow->Model();
+}
+
+editor::TFormDocHE2& TEditorWindowAdapter::Window() const {
+  if (!FWindow) FWindow = MakeWindow();
+  return *FWindow;
+}
+
+std::unique_ptr<editor::TFormDocHE2> TEditorWindowAdapter::MakeWindow() const {
+  auto window = std::make_unique<editor::TFormDocHE2>(Facade());
+  editor::TEditorWindowModel& model = window->Model();
   model.SetPurchaseConfirmation(FConfirmation.get());
   model.OnExit = [this](int code, bool& allow) {
     if (OnExit) OnExit(code, allow);
@@ -63,13 +71,14 @@ TEditorWindowAdapter::TEditorWindowAdapter()
     foundation::TMRU::GetInstance(TProjectShortcuts::MruFile(packages::TPackage::GetTempDir()))
         .Add(false, file.parent_path().string());
   };
-  FWindow->OnUserGuide = [this] {
+  window->OnUserGuide = [this] {
     if (OnManualRequest) OnManualRequest();
   };
-  FWindow->OnCustomerArea = [] {
+  window->OnCustomerArea = [] {
     foundation::TDesktopWebBrowser().OpenUrl(
         TCustomerAreaLink::Address(TCustomerAreaLink::ForInstallation(false)));
   };
+  return window;
 }
 
 TEditorWindowAdapter::~TEditorWindowAdapter() {
@@ -79,13 +88,13 @@ TEditorWindowAdapter::~TEditorWindowAdapter() {
 }
 
 void TEditorWindowAdapter::SetResourceUrls(const TResourceUrls& urls) {
-  editor::TLoadRequest request = FWindow->Model().Request();
+  editor::TLoadRequest request = Window().Model().Request();
   request.CollectionPages = urls;
-  FWindow->Model().SetRequest(request);
+  Window().Model().SetRequest(request);
 }
 
 void TEditorWindowAdapter::SetResourceTabs(const TDistributorSwitches& switches) {
-  FWindow->SetResourceTabs(switches.Cliparts, switches.Frames, switches.Masks, switches.Shapes);
+  Window().SetResourceTabs(switches.Cliparts, switches.Frames, switches.Masks, switches.Shapes);
 }
 
 void TEditorWindowAdapter::SetProduct(const TAlbum& album, const TSubAlbum& variant) {
@@ -105,21 +114,21 @@ std::string TEditorWindowAdapter::ChosenProductCode() const {
 void TEditorWindowAdapter::SetProject(const std::filesystem::path& file,
                                       const std::string& productId, const std::string& productCode,
                                       TEditorOpenMode mode) {
-  editor::TLoadRequest request = FWindow->Model().Request();
+  editor::TLoadRequest request = Window().Model().Request();
   request.Kind = static_cast<editor::TLoadKind>(mode);
   request.File = file;
   request.ProductId = productId;
   request.ProductCode = productCode;
   request.EditionCode = foundation::TConnectSettings::Read().ProductId;
-  FWindow->Model().SetRequest(request);
+  Window().Model().SetRequest(request);
 }
 
 TEditorOpenMode TEditorWindowAdapter::OpenMode() const {
-  return static_cast<TEditorOpenMode>(FWindow->Model().Request().Kind);
+  return static_cast<TEditorOpenMode>(Window().Model().Request().Kind);
 }
 
 void TEditorWindowAdapter::OpenProject(bool batchMode, const std::filesystem::path& templatesDir) {
-  FWindow->Model().OpenProject(batchMode, templatesDir);
+  Window().Model().OpenProject(batchMode, templatesDir);
 }
 
 bool TEditorWindowAdapter::ProjectFileExists(const std::filesystem::path& templatesDir,
@@ -129,19 +138,19 @@ bool TEditorWindowAdapter::ProjectFileExists(const std::filesystem::path& templa
 }
 
 void TEditorWindowAdapter::BringToFront() {
-  FWindow->raise();
-  FWindow->activateWindow();
+  Window().raise();
+  Window().activateWindow();
 }
 
-void TEditorWindowAdapter::Hide() { FWindow->hide(); }
+void TEditorWindowAdapter::Hide() { Window().hide(); }
 
-void TEditorWindowAdapter::CloseDocument() { FWindow->Model().CloseDocument(); }
+void TEditorWindowAdapter::CloseDocument() { Window().Model().CloseDocument(); }
 
 std::filesystem::path TEditorWindowAdapter::CurrentProjectFile() const {
-  return FWindow->Model().CurrentFile();
+  return Window().Model().CurrentFile();
 }
 
-bool TEditorWindowAdapter::CopiedFirst() const { return FWindow->Model().CopiedFirst(); }
+bool TEditorWindowAdapter::CopiedFirst() const { return Window().Model().CopiedFirst(); }
 
 void TEditorWindowAdapter::WritePdf(const std::filesystem::path& file) {
   album::TDocument* document = Facade().GetDocument();

@@ -45,7 +45,9 @@ class TEditorWindowAdapter : public IEditorWindow {
   bool CopiedFirst() const override;
   void WritePdf(const std::filesystem::path& file) override;
 
-  editor::TFormDocHE2& Window() { return *FWindow; }
+  // The editor window, made the first time it is needed: its panels take longer to build than
+  // the rest of the program's start.
+  editor::TFormDocHE2& Window() const;
   // The window a cancelled automatic composition shows again.
   void SetProductSelection(QWidget& window) { FProductSelection = &window; }
 
@@ -53,7 +55,9 @@ class TEditorWindowAdapter : public IEditorWindow {
   std::unique_ptr<editor::TQtProgressView> FProgress;
   std::unique_ptr<editor::TQtFacadeDialogs> FDialogs;
   std::unique_ptr<TQtPurchaseConfirmation> FConfirmation;
-  std::unique_ptr<editor::TFormDocHE2> FWindow;
+  std::unique_ptr<editor::TFormDocHE2> MakeWindow() const;
+
+  mutable std::unique_ptr<editor::TFormDocHE2> FWindow;
   QWidget* FProductSelection = nullptr;
 };
 
