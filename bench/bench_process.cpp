@@ -1,6 +1,7 @@
 #include "bench_process.h"
 
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 extern char** environ;
@@ -23,5 +24,19 @@ bool Succeeded(pid_t child) {
 }
 
 bool RunProcess(const std::vector<std::string>& args) { return Succeeded(StartProcess(args)); }
+
+bool VipsThumbnails(const std::vector<std::string>& files, size_t processes, int size,
+                    const std::string& pattern) {
+  std::vector<std::vector<std::string>> commands(
+      processes, {"vipsthumbnail", "-s", std::to_string(size), "-o", pattern});
+  for (size_t i = 0; i < files.size(); ++i) commands[i % processes].push_back(files[i]);
+  setenv("VIPS_CONCURRENCY", "1", 1);
+  std::vector<pid_t> running;
+  for (const auto& command : commands) running.push_back(StartProcess(command));
+  bool ok = true;
+  for (pid_t child : running) ok = Succeeded(child) && ok;
+  unsetenv("VIPS_CONCURRENCY");
+  return ok;
+}
 
 }  // namespace bench

@@ -241,22 +241,12 @@ BENCHMARK_CAPTURE(BM_CompositionFullLoad400, one_worker, 1u)
 void BM_VipsThumbnails400By8(benchmark::State& state) {
   const std::string out = (Grain().Dir() / "vips").string();
   std::filesystem::create_directories(out);
-  std::vector<std::vector<std::string>> commands(kVipsProcesses, {"vipsthumbnail"});
-  for (size_t i = 0; i < Grain().Files().size(); ++i)
-    commands[i % kVipsProcesses].push_back(Grain().Files()[i]);
-  for (auto& command : commands) command.insert(command.end(), {"-s", "250", "-o", out + "/%s.v"});
-  setenv("VIPS_CONCURRENCY", "1", 1);
   for (auto _ : state) {
-    std::vector<pid_t> running;
-    for (const auto& command : commands) running.push_back(bench::StartProcess(command));
-    bool ok = true;
-    for (pid_t child : running) ok = bench::Succeeded(child) && ok;
-    if (!ok) {
+    if (!bench::VipsThumbnails(Grain().Files(), kVipsProcesses, 250, out + "/%s.v")) {
       state.SkipWithError("vipsthumbnail failed (package libvips-tools)");
       break;
     }
   }
-  unsetenv("VIPS_CONCURRENCY");
 }
 BENCHMARK(BM_VipsThumbnails400By8)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 

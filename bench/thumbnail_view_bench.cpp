@@ -174,23 +174,13 @@ void BM_Vipsthumbnail8Processes(benchmark::State& state) {
   const std::vector<std::string>& photos = Photos();
   const size_t cells = static_cast<size_t>(state.range(0));
   const testsupport::TempDir out;
-  const std::string pattern = (out / "%s.v").string();
-  setenv("VIPS_CONCURRENCY", "1", 1);
+  const std::vector<std::string> shown(photos.begin(), photos.begin() + cells);
   for (auto _ : state) {
-    std::vector<pid_t> running;
-    for (int p = 0; p < kReferenceProcesses; ++p) {
-      std::vector<std::string> args = {"vipsthumbnail", "-s", "200", "-o", pattern};
-      for (size_t i = p; i < cells; i += kReferenceProcesses) args.push_back(photos[i]);
-      running.push_back(bench::StartProcess(args));
-    }
-    bool ok = true;
-    for (pid_t child : running) ok = bench::Succeeded(child) && ok;
-    if (!ok) {
+    if (!bench::VipsThumbnails(shown, kReferenceProcesses, 200, (out / "%s.v").string())) {
       state.SkipWithError("vipsthumbnail failed (package libvips-tools)");
       break;
     }
   }
-  unsetenv("VIPS_CONCURRENCY");
 }
 
 BENCHMARK(BM_ThumbnailViewFillsIn)->Arg(64)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();

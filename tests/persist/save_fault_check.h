@@ -55,6 +55,23 @@ class TCountingOps : public platform::TFileOps {
   int FCommit = -1;
 };
 
+// Runs save with its n-th file operation failing; whether it raised. The operation must be
+// reached.
+inline bool RaisesWhenOperationFails(int n, const std::function<void()>& save) {
+  testsupport::TFailingNth failing(n);
+  bool raised = false;
+  {
+    platform::TScopedFileOps scope(failing);
+    try {
+      save();
+    } catch (const std::exception&) {
+      raised = true;
+    }
+  }
+  EXPECT_TRUE(failing.Failed()) << "write " << n;
+  return raised;
+}
+
 // Runs save once to count its writes, then once per write with that write failing, the target
 // put back to its old bytes before each run: every failure before the new file is in place must
 // raise and leave the old bytes; a run that does not raise must leave a whole file (whole).
@@ -70,17 +87,7 @@ inline void ExpectEachFailedWriteKeepsTheOldFile(
   ASSERT_GE(counting.CommitIndex(), 0) << "the save never put " << target << " in place";
   for (int n = 0; n < counting.Count(); ++n) {
     testsupport::WriteFileBytes(target, old);
-    testsupport::TFailingNth failing(n);
-    bool raised = false;
-    {
-      platform::TScopedFileOps scope(failing);
-      try {
-        save();
-      } catch (const std::exception&) {
-        raised = true;
-      }
-    }
-    ASSERT_TRUE(failing.Failed()) << "write " << n;
+    const bool raised = RaisesWhenOperationFails(n, save);
     if (raised && n <= counting.CommitIndex())
       EXPECT_EQ(testsupport::ReadFileBytes(target), old) << "write " << n;
     else
@@ -110,17 +117,7 @@ inline void ExpectEachFailedWriteKeepsTheOldStore(
   const std::filesystem::path journal = packages::TStoreJournal::JournalPath(target);
   for (int n = 0; n < counting.Count(); ++n) {
     PutBackStore(target, old);
-    testsupport::TFailingNth failing(n);
-    bool raised = false;
-    {
-      platform::TScopedFileOps scope(failing);
-      try {
-        save();
-      } catch (const std::exception&) {
-        raised = true;
-      }
-    }
-    ASSERT_TRUE(failing.Failed()) << "write " << n;
+    const bool raised = RaisesWhenOperationFails(n, save);
     EXPECT_FALSE(std::filesystem::exists(journal)) << "write " << n;
     if (raised)
       EXPECT_EQ(testsupport::ReadFileBytes(target), old) << "write " << n;
