@@ -126,13 +126,13 @@ TEST_F(InitSoapTest, CatalogueReadTimeOutIsRepeatedWithMoreReceiveTime) {
   const std::vector<long long> times = Arrivals("getCatalog");
   ASSERT_EQ(times.size(), 3u);
   // No pause between attempts: each follows the receive time-out of the one before, 8000 ms,
-  // then 8000 + 3000 ms. A loaded machine only adds to both.
+  // then 8000 + 3000 ms. A time-out never ends early, so the lower bounds tell the longer wait;
+  // a loaded machine only adds to both, each on its own, so their difference is not compared.
   const long long first = times[1] - times[0], second = times[2] - times[1];
   EXPECT_GE(first, 7700);
   EXPECT_LT(first, 10000);
-  EXPECT_GE(second, 10700);
+  EXPECT_GE(second, 10700) << "the second attempt waits longer";
   EXPECT_LT(second, 13000);
-  EXPECT_GE(second - first, 2000) << "the second attempt waits longer";
 }
 
 TEST_F(InitSoapTest, OtherCatalogueFailureEndsTheAttempts) {
