@@ -172,6 +172,17 @@ TEST_F(ManualViewerTest, WithoutPrintersPrintingIsRefused) {
             QStringList{QStringLiteral("No hay impresoras instaladas")});
 }
 
+// The page's margin, away from its number, as the page and its thumbnail show it.
+TEST_F(ManualViewerTest, PagesAndThumbnailsShowOnWhitePaper) {
+  Load(2);
+  Show(false, [&](TWNDViewManual& viewer) {
+    const QImage page = Child<QLabel>(viewer, "imapage")->pixmap().toImage();
+    EXPECT_EQ(page.pixel(5, 5), qRgb(255, 255, 255));
+    const QImage thumb = viewer.Thumbs()[1]->grab().toImage();
+    EXPECT_EQ(thumb.pixel(6, 6), qRgb(255, 255, 255));
+  });
+}
+
 TEST_F(ManualViewerTest, APageThatCannotBeRenderedIsABlankOfItsFixedSize) {
   Load(1);
   EXPECT_EQ(TWNDViewManual::RenderPage(*document_, 7, 96).size(), QSize(100, 150));

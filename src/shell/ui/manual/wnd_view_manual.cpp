@@ -39,6 +39,14 @@ QImage BlankPage() {
   return blank;
 }
 
+// A rendered page has no background of its own: it is shown on white paper.
+QImage OnPaper(const QImage& page) {
+  QImage paper(page.size(), QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  QPainter(&paper).drawImage(0, 0, page);
+  return paper;
+}
+
 QPushButton* Button(QWidget* parent, const char* name, const QString& text) {
   auto* button = new QPushButton(text, parent);
   button->setObjectName(QString::fromLatin1(name));
@@ -93,7 +101,7 @@ TWNDViewManual::~TWNDViewManual() = default;
 QImage TWNDViewManual::RenderPage(platform::IPdfDocument& document, int page, int dpi) {
   const QSize size = PixelSize(document.PagePointSize(page - 1), dpi);
   QImage picture = size.isEmpty() ? QImage() : document.Render(page - 1, size);
-  return picture.isNull() ? BlankPage() : picture;
+  return picture.isNull() ? BlankPage() : OnPaper(picture);
 }
 
 void TWNDViewManual::ShowManual(platform::IPdfDocument& document, bool renewed) {
