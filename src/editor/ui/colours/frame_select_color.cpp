@@ -9,17 +9,14 @@
 
 #include "editor/ui/colours/color_led.h"
 #include "editor/ui/properties/gradient_lists.h"
+#include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 #include "sources/ui/drag_color_panel.h"
 
 namespace editor {
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using foundation::NamedControl;
 
 }  // namespace
 
@@ -34,21 +31,21 @@ TFrameSelectColor::TFrameSelectColor(QWidget* owner, TAskColour ask)
 
 void TFrameSelectColor::BuildControls() {
   auto* group = new QButtonGroup(this);
-  FPlain = Named(new QRadioButton("Color plano", this), "rbuseplain2");
-  FTwoColors = Named(new QRadioButton("Usar 2 colores:", this), "rbUseColors2");
-  FPreset = Named(new QRadioButton("Paleta preselec.:", this), "rbUsePreset2");
+  FPlain = NamedControl(new QRadioButton("Color plano", this), "rbuseplain2");
+  FTwoColors = NamedControl(new QRadioButton("Usar 2 colores:", this), "rbUseColors2");
+  FPreset = NamedControl(new QRadioButton("Paleta preselec.:", this), "rbUsePreset2");
   for (QRadioButton* r : {FPlain, FTwoColors, FPreset}) group->addButton(r);
   FPlainLamp = new TColorLed("ColorPla", this);
   FStartLamp = new TColorLed("ColorIni", this);
   FEndLamp = new TColorLed("ColorFi", this);
-  auto* plainButton = Named(new QPushButton("Color", this), "cmbcolor2");
-  auto* startButton = Named(new QPushButton("Color Inicial", this), "JvXPButton1");
-  auto* endButton = Named(new QPushButton("Color Final", this), "JvXPButton2");
-  FPresets = Named(new QComboBox(this), "cbbPreset2");
-  FDirections = Named(new QComboBox(this), "cbbDirectionn");
-  FFillMethods = Named(new QComboBox(this), "cbbFillMethodd");
+  auto* plainButton = NamedControl(new QPushButton("Color", this), "cmbcolor2");
+  auto* startButton = NamedControl(new QPushButton("Color Inicial", this), "JvXPButton1");
+  auto* endButton = NamedControl(new QPushButton("Color Final", this), "JvXPButton2");
+  FPresets = NamedControl(new QComboBox(this), "cbbPreset2");
+  FDirections = NamedControl(new QComboBox(this), "cbbDirectionn");
+  FFillMethods = NamedControl(new QComboBox(this), "cbbFillMethodd");
   FillGradientLists(*FPresets, *FDirections, *FFillMethods);
-  FSwatch = Named(new sources::TDragColorPanel(this), "PColor");
+  FSwatch = NamedControl(new sources::TDragColorPanel(this), "PColor");
   FSwatch->setFixedSize(TSwatchFill::kSwatchSize, TSwatchFill::kSwatchSize);
 
   // The choices in a column, each colour button with its lamp on a row of its own, the swatch at
@@ -65,9 +62,9 @@ void TFrameSelectColor::BuildControls() {
   grid->addWidget(endButton, 2, 2);
   grid->addWidget(FPreset, 3, 0);
   grid->addWidget(FPresets, 3, 1, 1, 3);
-  grid->addWidget(Named(new QLabel("Dirección:", this), "lblDirection"), 4, 0);
+  grid->addWidget(NamedControl(new QLabel("Dirección:", this), "lblDirection"), 4, 0);
   grid->addWidget(FDirections, 4, 1, 1, 3);
-  grid->addWidget(Named(new QLabel("Método de relleno:", this), "lblFillMethod"), 5, 0);
+  grid->addWidget(NamedControl(new QLabel("Método de relleno:", this), "lblFillMethod"), 5, 0);
   grid->addWidget(FFillMethods, 5, 1, 1, 3);
   grid->addWidget(FSwatch, 0, 3, 3, 1, Qt::AlignTop | Qt::AlignRight);
   grid->setColumnStretch(2, 1);

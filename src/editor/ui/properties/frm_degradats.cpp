@@ -11,19 +11,16 @@
 
 #include "editor/ui/colours/color_picker_button.h"
 #include "editor/ui/properties/gradient_lists.h"
+#include "foundation/ui/named_control.h"
 #include "platform/unhandled.h"
 
 namespace editor {
 namespace {
 
-template <class T>
-T* Named(T* widget, const char* name) {
-  widget->setObjectName(name);
-  return widget;
-}
+using foundation::NamedControl;
 
 QSlider* AlphaSlider(QWidget* owner, const char* name) {
-  auto* slider = Named(new QSlider(Qt::Horizontal, owner), name);
+  auto* slider = NamedControl(new QSlider(Qt::Horizontal, owner), name);
   slider->setRange(0, 255);
   slider->setValue(255);
   return slider;
@@ -41,24 +38,24 @@ TFrmDegradats::TFrmDegradats(const std::filesystem::path& texturesFolder, QWidge
 void TFrmDegradats::BuildControls(const std::filesystem::path& texturesFolder) {
   auto* grid = new QGridLayout(this);
   auto* group = new QButtonGroup(this);
-  FNone = Named(new QRadioButton("Desactivado", this), "CBNoActiu");
-  FTwoColors = Named(new QRadioButton("Usar 2 colores:", this), "rbUseColors");
-  FPreset = Named(new QRadioButton("Paleta preselec.:", this), "rbUsePreset");
-  FTexture = Named(new QRadioButton("Textura:", this), "rbusetexture");
+  FNone = NamedControl(new QRadioButton("Desactivado", this), "CBNoActiu");
+  FTwoColors = NamedControl(new QRadioButton("Usar 2 colores:", this), "rbUseColors");
+  FPreset = NamedControl(new QRadioButton("Paleta preselec.:", this), "rbUsePreset");
+  FTexture = NamedControl(new QRadioButton("Textura:", this), "rbusetexture");
   for (QRadioButton* r : {FNone, FTwoColors, FPreset, FTexture}) group->addButton(r);
-  FColor1 = Named(new TColorPickerButton(this), "cpbColor1");
-  FColor2 = Named(new TColorPickerButton(this), "cpbColor2");
+  FColor1 = NamedControl(new TColorPickerButton(this), "cpbColor1");
+  FColor2 = NamedControl(new TColorPickerButton(this), "cpbColor2");
   for (TColorPickerButton* picker : {FColor1, FColor2}) {
     picker->SetCustomText("Custom");
     picker->SetPopupSpacing(8);
   }
   FAlpha1 = AlphaSlider(this, "trbAlpha1");
   FAlpha2 = AlphaSlider(this, "trbAlpha2");
-  FPresets = Named(new QComboBox(this), "cbbPreset");
-  FDirections = Named(new QComboBox(this), "cbbDirection");
-  FFillMethods = Named(new QComboBox(this), "cbbFillMethod");
+  FPresets = NamedControl(new QComboBox(this), "cbbPreset");
+  FDirections = NamedControl(new QComboBox(this), "cbbDirection");
+  FFillMethods = NamedControl(new QComboBox(this), "cbbFillMethod");
   FillGradientLists(*FPresets, *FDirections, *FFillMethods);
-  FTextures = Named(new QComboBox(this), "cbtextura");
+  FTextures = NamedControl(new QComboBox(this), "cbtextura");
   FTextures->setIconSize(QSize(100, 75));
   FTextures->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
   FTextures->setMinimumContentsLength(4);

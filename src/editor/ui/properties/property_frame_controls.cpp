@@ -1,4 +1,5 @@
 #include "editor/ui/properties/property_frame_controls.h"
+#include "foundation/ui/named_control.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -15,28 +16,24 @@
 namespace editor {
 namespace {
 
-template <class T>
-T* Named(T* control, const char* name) {
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
-}
+using foundation::NamedControl;
 
 QPushButton* Button(QWidget* owner, const char* name, const char* text) {
-  return Named(new QPushButton(QString::fromUtf8(text), owner), name);
+  return NamedControl(new QPushButton(QString::fromUtf8(text), owner), name);
 }
 
 QRadioButton* Radio(QWidget* owner, const char* name, const char* text) {
-  return Named(new QRadioButton(QString::fromUtf8(text), owner), name);
+  return NamedControl(new QRadioButton(QString::fromUtf8(text), owner), name);
 }
 
 QLabel* Led(QWidget* owner, const char* name) {
-  auto* led = Named(new QLabel(owner), name);
+  auto* led = NamedControl(new QLabel(owner), name);
   led->setFixedSize(16, 16);
   led->setAutoFillBackground(true);
   return led;
 }
 
-QWidget* Panel(QWidget* owner, const char* name) { return Named(new QWidget(owner), name); }
+QWidget* Panel(QWidget* owner, const char* name) { return NamedControl(new QWidget(owner), name); }
 
 // A colour LED beside the button that changes it.
 QWidget* ColorRow(QWidget* owner, const char* led, const char* button, const char* text) {
@@ -65,14 +62,14 @@ QWidget* PictureControls(QWidget* owner) {
   auto* panel = new QWidget(owner);
   auto* layout = new QVBoxLayout(panel);
   layout->setContentsMargins(0, 0, 0, 0);
-  auto* modes = Named(new QGroupBox(panel), "PColorMode");
+  auto* modes = NamedControl(new QGroupBox(panel), "PColorMode");
   auto* modeLayout = new QVBoxLayout(modes);
   modeLayout->addWidget(Radio(modes, "RGB", "Color"));
   modeLayout->addWidget(Radio(modes, "blackAndWhite", "Blanco y negro"));
   modeLayout->addWidget(Radio(modes, "sepia", "Sepia"));
   layout->addWidget(modes);
   layout->addWidget(
-      Named(new QCheckBox(QString::fromUtf8("Automejora de imagen"), panel), "CBHistogram"));
+      NamedControl(new QCheckBox(QString::fromUtf8("Automejora de imagen"), panel), "CBHistogram"));
   layout->addWidget(Button(panel, "BtnRedeye", "Anti ojos rojos"));
   return panel;
 }
@@ -89,17 +86,17 @@ QWidget* CalendarControls(QWidget* owner) {
   QWidget* panel = Panel(owner, "PEditCalendar");
   auto* layout = new QVBoxLayout(panel);
   layout->addWidget(
-      Named(new QCheckBox(QString::fromUtf8("Mostrar semanas"), panel), "CBShowSemanas"));
-  auto* days =
-      Named(new QGroupBox(QString::fromUtf8("Personalización de dias"), panel), "PCalendarDays");
+      NamedControl(new QCheckBox(QString::fromUtf8("Mostrar semanas"), panel), "CBShowSemanas"));
+  auto* days = NamedControl(new QGroupBox(QString::fromUtf8("Personalización de dias"), panel),
+                            "PCalendarDays");
   days->setCheckable(true);
   auto* form = new QFormLayout(days);
-  auto* day = Named(new QSpinBox(days), "SECalendarDay");
+  auto* day = NamedControl(new QSpinBox(days), "SECalendarDay");
   day->setRange(1, 31);
   form->addRow(QString::fromUtf8("Dia:"), day);
-  form->addRow(QString::fromUtf8("Texto:"), Named(new QLineEdit(days), "SECalendarText"));
-  auto* clipLabel = Named(new QLabel(QString::fromUtf8("Dibujo:"), days), "LCalendarClip");
-  auto* clips = Named(new QComboBox(days), "CBCalendarClip");
+  form->addRow(QString::fromUtf8("Texto:"), NamedControl(new QLineEdit(days), "SECalendarText"));
+  auto* clipLabel = NamedControl(new QLabel(QString::fromUtf8("Dibujo:"), days), "LCalendarClip");
+  auto* clips = NamedControl(new QComboBox(days), "CBCalendarClip");
   form->addRow(clipLabel, clips);
   clipLabel->hide();
   clips->hide();
