@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 #include <signal.h>
@@ -79,9 +80,15 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   EXPECT_NE(album::TAlertOverlays::Placeholder(), nullptr) << "the album's overlays are loaded";
   EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows the box";
   EXPECT_EQ(start.Splash().size(), QSize(0, 0));
+  // The editor window is made when a project opens, the others when they are first shown.
+  const std::set<QString> later = {
+      QStringLiteral("FormDocHE2"),      QStringLiteral("FormOpenAlb"),
+      QStringLiteral("frmSendAlbum"),    QStringLiteral("Frm_Burn_Ftp"),
+      QStringLiteral("FrmBurn"),         QStringLiteral("FrmExceptionDlg"),
+      QStringLiteral("FRMProgressBarHE")};
   for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_NE(window->objectName(), QLatin1String("FormDocHE2"))
-        << "the editor window is made when a project opens";
+    EXPECT_FALSE(later.count(window->objectName()))
+        << window->objectName().toStdString() << " is made before it is needed";
   bool categories = false;
   for (const nlohmann::json& entry : lab.Journal())
     categories |= entry.value("operation", "") == "getNewServicios";
