@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
 #include <set>
@@ -93,6 +94,49 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   for (const nlohmann::json& entry : lab.Journal())
     categories |= entry.value("operation", "") == "getNewServicios";
   EXPECT_TRUE(categories);
+}
+
+// Notes, at the splash's first exposure, which of the program's other windows exist.
+class TFirstExposureWatch : public QObject {
+ public:
+  TFirstExposureWatch() { qApp->installEventFilter(this); }
+  ~TFirstExposureWatch() override { qApp->removeEventFilter(this); }
+  bool Seen() const { return FSeen; }
+  std::set<QString> WindowsMade;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (FSeen || event->type() != QEvent::Expose) return false;
+    QWidget* splash = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == QLatin1String("Splash")) splash = window;
+    if (splash == nullptr || receiver != static_cast<QObject*>(splash->windowHandle()))
+      return false;
+    FSeen = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != splash) WindowsMade.insert(window->objectName());
+    return false;
+  }
+
+ private:
+  bool FSeen = false;
+};
+
+// The splash is on the screen before the windows that follow it are made.
+TEST(ProgramStartTest, TheSplashShowsBeforeTheStartPageIsMade) {
+  foundation::App();
+  ShellInstallation installation;
+  testsupport::LabsimServer lab(installation.Lab());
+  PrepareInstallation(installation, lab);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerMessage(QMessageBox::Yes);
+  TFirstExposureWatch watch;
+  TProgramStart start({});
+  start.Run();
+  ASSERT_TRUE(watch.Seen());
+  for (const char* window : {"FrmNewOpen", "FormSelProds", "FormMsgNewVersion"})
+    EXPECT_FALSE(watch.WindowsMade.count(QLatin1String(window))) << window;
+  EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows";
 }
 
 // A start-up that fails before the catalogue session exists reports why, and nothing else.

@@ -171,21 +171,24 @@ TOpenProjectSetup TProgramStart::OpenProjectSetup() {
 void TProgramStart::EnterTheWayIn(const TStartUpPlan& plan) {
   FCatalogue = std::make_unique<TCatalogueSession>(foundation::TConnectSettings::DefaultFile());
   if (plan.ProbesFirst()) FCatalogue->LoadCatalogue();
-  BuildController();
+  // The splash is on the screen first; the windows that follow it are made while it shows.
   switch (plan.WayIn(FCatalogue->ServerOnline())) {
     case TStartUpPlan::TWayIn::LoginPanel:
+      FSplash->ShowLoginPanel();
+      platform::TWindowExposure::ShowAndAwait(*FSplash);
+      BuildController();
       FSplash->OnCustomerLoggedIn = [this](const std::string& customerId) {
         FController->SetCustomerLoggedIn(true);
         FController->Start(customerId);
       };
-      FSplash->ShowLoginPanel();
-      FSplash->show();
       return;
     case TStartUpPlan::TWayIn::Direct:
       platform::TWindowExposure::ShowAndAwait(*FSplash);
+      BuildController();
       FController->Start("");
       return;
     case TStartUpPlan::TWayIn::DirectWithoutSplash:
+      BuildController();
       FController->Start("");
       return;
   }
