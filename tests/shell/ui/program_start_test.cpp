@@ -68,6 +68,8 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   PrepareInstallation(installation, lab);
   foundation::TScriptedDialogRunner dialogs;
   dialogs.AnswerMessage(QMessageBox::Yes);
+  // Earlier cases of the process may have made shared windows.
+  const QWidgetList before = QApplication::topLevelWidgets();
   TProgramStart start({});
   start.Run();
   const std::optional<std::string> text =
@@ -88,7 +90,7 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
       QStringLiteral("FrmBurn"),         QStringLiteral("FrmExceptionDlg"),
       QStringLiteral("FRMProgressBarHE")};
   for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_FALSE(later.count(window->objectName()))
+    EXPECT_FALSE(!before.contains(window) && later.count(window->objectName()))
         << window->objectName().toStdString() << " is made before it is needed";
   bool categories = false;
   for (const nlohmann::json& entry : lab.Journal())
@@ -96,10 +98,13 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   EXPECT_TRUE(categories);
 }
 
-// Notes, at the splash's first exposure, which of the program's other windows exist.
+// Notes, at the splash's first exposure, which of the program's other windows have been made
+// since the watch began.
 class TFirstExposureWatch : public QObject {
  public:
-  TFirstExposureWatch() { qApp->installEventFilter(this); }
+  TFirstExposureWatch() : FBefore(QApplication::topLevelWidgets()) {
+    qApp->installEventFilter(this);
+  }
   ~TFirstExposureWatch() override { qApp->removeEventFilter(this); }
   bool Seen() const { return FSeen; }
   std::set<QString> WindowsMade;
@@ -114,11 +119,12 @@ class TFirstExposureWatch : public QObject {
       return false;
     FSeen = true;
     for (QWidget* window : QApplication::topLevelWidgets())
-      if (window != splash) WindowsMade.insert(window->objectName());
+      if (window != splash && !FBefore.contains(window)) WindowsMade.insert(window->objectName());
     return false;
   }
 
  private:
+  const QWidgetList FBefore;
   bool FSeen = false;
 };
 
