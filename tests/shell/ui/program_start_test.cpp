@@ -145,7 +145,7 @@ TEST(ProgramStartTest, TheSplashShowsBeforeTheStartPageIsMade) {
   EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows";
 }
 
-// A start-up that fails before the catalogue session exists reports why, and nothing else.
+// A start-up that misses one of its pictures reports which, and nothing else.
 TEST(ProgramStartTest, AMissingPictureOfTheStartUpIsReportedWithItsName) {
   foundation::App();
   ShellInstallation installation;

@@ -79,8 +79,6 @@ void TProgramStart::Run() {
   QCoreApplication::processEvents();
   const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
   try {
-    album::LoadAlertOverlays();
-    sources::LoadThumbnailOverlays();
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {
     // A failure before the catalogue session exists counts as no server.
@@ -105,6 +103,10 @@ void TProgramStart::RaiseFirstCopy() {
 void TProgramStart::ListenForOtherCopies() { FChannel->Listen(RaiseShownWindows); }
 
 void TProgramStart::BuildController() {
+  // The pictures the album and the thumbnails draw over their pictures: a missing one ends the
+  // start with its name.
+  album::LoadAlertOverlays();
+  sources::LoadThumbnailOverlays();
   FHost = std::make_unique<TQtShellHost>(*FSplash);
   FNotices = std::make_unique<TQtShellNotices>(foundation::TAppFolders::GetApplicationName());
   FManual = std::make_unique<TQtManualService>(foundation::TAppFolders::ExecutableDir());
