@@ -338,6 +338,29 @@ PB_LANE_CLONES void EmitAverages(const Sum* sums, size_t n, uint8_t* dst, Divide
   for (size_t k = 0; k < n; ++k) dst[k] = static_cast<uint8_t>(divide(sums[k]));
 }
 
+// How many times row y of h counts in the window of row 0 of a column pass of radius r: row 0
+// stands for the r rows before the top too, the last row for those past the bottom.
+uint32_t FirstWindowWeight(int y, int h, int r) {
+  const int inside = std::min(r, h - 1);
+  return (y == 0 ? static_cast<uint32_t>(r) : 0) + (y <= inside ? 1 : 0) +
+         (y == h - 1 ? static_cast<uint32_t>(r - inside) : 0);
+}
+
+// Adds the n bytes of a row, `weight` times each, to their window sums.
+template <typename Sum>
+PB_LANE_CLONES void AddWeighted(Sum* sums, size_t n, const uint8_t* row, Sum weight) {
+  for (size_t k = 0; k < n; ++k) sums[k] = static_cast<Sum>(sums[k] + weight * row[k]);
+}
+
+// Adds row y of a pass's output to the window sums of row 0 of the column pass after it, if it
+// counts in them: so that pass starts without reading the rows again, down a stride.
+template <typename Sum>
+void AddToFirstWindow(Sum* firstWindow, size_t n, const uint8_t* row, int y, int h, int r) {
+  if (firstWindow == nullptr) return;
+  const uint32_t weight = FirstWindowWeight(y, h, r);
+  if (weight > 0) AddWeighted(firstWindow, n, row, static_cast<Sum>(weight));
+}
+
 // The window sums of every pixel of two rows of w, into 4 w sums for each: a pixel's channels in
 // both rows slide as one vector, a chain of additions whose widening of bytes wants AVX2. The
 // rows go in stretches where the pixels entering and leaving the window either step on or stay
@@ -375,9 +398,11 @@ PB_LANE_CLONES void RowWindowSums(const platform::TColor32* a, const platform::T
 }
 
 // One box pass along each row of the bitmap in place, two rows at a time (the last one of an odd
-// height with itself): their window sums first, then their division over all lanes at once.
+// height with itself): their window sums first, then their division over all lanes at once. The
+// output rows are added to firstWindow, if given, for the column pass after it.
 template <typename Sum, typename Divide>
-void BlurBitmapRows(platform::TColor32* pixels, int w, int h, int r, Divide divide) {
+void BlurBitmapRows(platform::TColor32* pixels, int w, int h, int r, Divide divide,
+                    Sum* firstWindow) {
   const size_t n = 4 * static_cast<size_t>(w);
   std::vector<Sum> sumsA(n), sumsB(n);
   for (int y = 0; y < h; y += 2) {
@@ -385,7 +410,10 @@ void BlurBitmapRows(platform::TColor32* pixels, int w, int h, int r, Divide divi
     platform::TColor32* b = y + 1 < h ? a + w : a;
     RowWindowSums<Sum>(a, b, w, r, sumsA.data(), sumsB.data());
     EmitAverages(sumsA.data(), n, BytesOf(a), divide);
-    if (b != a) EmitAverages(sumsB.data(), n, BytesOf(b), divide);
+    AddToFirstWindow(firstWindow, n, BytesOf(a), y, h, r);
+    if (b == a) continue;
+    EmitAverages(sumsB.data(), n, BytesOf(b), divide);
+    AddToFirstWindow(firstWindow, n, BytesOf(b), y + 1, h, r);
   }
 }
 
@@ -403,10 +431,12 @@ void FetchAhead(const uint8_t* bytes, size_t n) {
 }
 
 // One box pass down the columns [left, left + strip) of the bitmap in place, a row at a time with
-// one window sum per byte of it, so that it walks memory as the rows lie.
+// one window sum per byte of it, so that it walks memory as the rows lie. It starts from the
+// strip's part of firstWindow and adds its output to that of nextFirstWindow, if given.
 template <typename Sum, typename Divide>
 void BlurBitmapColumnStrip(platform::TColor32* pixels, int w, int h, int r, int left, int strip,
-                           std::vector<uint8_t>& kept, std::vector<Sum>& sums, Divide divide) {
+                           std::vector<uint8_t>& kept, std::vector<Sum>& sums, Divide divide,
+                           const Sum* firstWindow, Sum* nextFirstWindow) {
   const size_t n = sizeof(platform::TColor32) * static_cast<size_t>(strip);
   const auto rowAt = [&](int y) {
     return BytesOf(pixels + static_cast<size_t>(w) * static_cast<size_t>(std::min(y, h - 1)) +
@@ -414,10 +444,7 @@ void BlurBitmapColumnStrip(platform::TColor32* pixels, int w, int h, int r, int 
   };
   const auto slots = static_cast<size_t>(std::min(r + 1, h));
   const auto keptRow = [&](int y) { return kept.data() + n * (static_cast<size_t>(y) % slots); };
-  StartWindow(sums.data(), n, h, r, [&](int y) {
-    FetchAhead(rowAt(y + kFetchAheadRows), n);
-    return rowAt(y);
-  });
+  std::copy_n(firstWindow, n, sums.data());
   for (int y = 0; y < h; ++y) {
     uint8_t* row = rowAt(y);
     FetchAhead(rowAt(y + r + 1 + kFetchAheadRows), n);
@@ -426,11 +453,15 @@ void BlurBitmapColumnStrip(platform::TColor32* pixels, int w, int h, int r, int 
     const uint8_t* in = y + 1 < h ? rowAt(y + r + 1) : keptRow(y);
     const uint8_t* out = y + 1 < h ? keptRow(std::max(y - r, 0)) : keptRow(y);
     EmitAndSlide(sums.data(), n, row, in, out, divide);
+    AddToFirstWindow(nextFirstWindow, n, row, y, h, r);
   }
 }
 
+// One box pass down the columns of the bitmap in place from the window sums of its row 0 (a sum
+// per byte of a row), adding its output rows to nextFirstWindow, if given, for the pass after it.
 template <typename Sum, typename Divide>
-void BlurBitmapColumns(platform::TColor32* pixels, int w, int h, int r, Divide divide) {
+void BlurBitmapColumns(platform::TColor32* pixels, int w, int h, int r, Divide divide,
+                       const Sum* firstWindow, Sum* nextFirstWindow) {
   const auto slots = static_cast<size_t>(std::min(r + 1, h));
   const size_t stripBytes = std::max(kKeptBytes / slots / kBlockBytes, size_t{1}) * kBlockBytes;
   const int strip =
@@ -438,9 +469,12 @@ void BlurBitmapColumns(platform::TColor32* pixels, int w, int h, int r, Divide d
   const size_t n = sizeof(platform::TColor32) * static_cast<size_t>(strip);
   std::vector<uint8_t> kept(n * slots);
   std::vector<Sum> sums(n);
-  for (int left = 0; left < w; left += strip)
-    BlurBitmapColumnStrip<Sum>(pixels, w, h, r, left, std::min(strip, w - left), kept, sums,
-                               divide);
+  for (int left = 0; left < w; left += strip) {
+    const size_t offset = sizeof(platform::TColor32) * static_cast<size_t>(left);
+    BlurBitmapColumnStrip<Sum>(pixels, w, h, r, left, std::min(strip, w - left), kept, sums, divide,
+                               firstWindow + offset,
+                               nextFirstWindow ? nextFirstWindow + offset : nullptr);
+  }
 }
 
 // Calls run<Sum>(divide) with the fastest exact division of the window sums by d: 16-bit sums
@@ -483,10 +517,18 @@ void BoxBlurMask(platform::TBitmap32& bitmap, int radius, int passes) {
   if (radius <= 0 || passes <= 0 || w <= 0 || h <= 0) return;
   radius = LimitedRadius(radius);
   WithDivider(WindowOf(radius), [&]<typename Sum>(auto divide) {
+    const size_t lanes = sizeof(platform::TColor32) * static_cast<size_t>(w);
+    std::vector<Sum> firstWindow(lanes), nextFirstWindow;
     for (int pass = 0; pass < passes; ++pass)
-      BlurBitmapRows<Sum>(bitmap.Bits(), w, h, radius, divide);
-    for (int pass = 0; pass < passes; ++pass)
-      BlurBitmapColumns<Sum>(bitmap.Bits(), w, h, radius, divide);
+      BlurBitmapRows<Sum>(bitmap.Bits(), w, h, radius, divide,
+                          pass + 1 == passes ? firstWindow.data() : nullptr);
+    for (int pass = 0; pass < passes; ++pass) {
+      const bool more = pass + 1 < passes;
+      nextFirstWindow.assign(more ? lanes : 0, 0);
+      BlurBitmapColumns<Sum>(bitmap.Bits(), w, h, radius, divide, firstWindow.data(),
+                             more ? nextFirstWindow.data() : nullptr);
+      std::swap(firstWindow, nextFirstWindow);
+    }
   });
 }
 

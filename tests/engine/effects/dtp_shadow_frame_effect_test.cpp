@@ -79,7 +79,8 @@ TEST(BoxBlurMask, MatchesTheWindowAverageByteByByte) {
 }
 
 TEST(BoxBlurMask, WideWindowsGoDownTheColumnsInStripsAlike) {
-  // 4 passes of 140 rows in flight: the columns go in strips of 192 and 68 pixels.
+  // Four passes each way of a window higher than the bitmap: each column pass starts from the
+  // first window the pass before it added up.
   std::mt19937 random(11);
   TBitmap32 bitmap(260, 140);
   for (int i = 0; i < 260 * 140; ++i) bitmap.Bits()[i] = random();
