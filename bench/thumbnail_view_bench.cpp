@@ -194,36 +194,35 @@ platform::TQtDispatcher& Dispatcher() {
 // 64 cells: 8 columns of 8 rows; 300 cells: 15 columns of 20 rows.
 std::pair<int, int> Screen(int cells) { return cells == 64 ? std::pair{8, 8} : std::pair{15, 20}; }
 
-void BM_ThumbnailViewFillsIn(benchmark::State& state) {
+// Fills a new window of that kind in each iteration, its making and going not timed; with
+// stallTime, the iteration's time is the longest stall of the window's thread (manual time).
+template <class TWindow, class... TArgs>
+void Fills(benchmark::State& state, bool stallTime, TArgs... args) {
   Photos();
   Dispatcher();
-  const auto [columns, rows] = Screen(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    auto browser = std::make_unique<TShownBrowser>(columns, rows);
+    auto window = std::make_unique<TWindow>(args...);
     state.ResumeTiming();
-    browser->Fill();
+    const TStall stall = window->Fill();
+    if (stallTime) {
+      state.SetIterationTime(stall.Cpu);
+      state.counters["wall_ms"] = stall.Wall * 1e3;
+    }
     state.PauseTiming();
-    browser.reset();
+    window.reset();
     state.ResumeTiming();
   }
 }
 
+void BM_ThumbnailViewFillsIn(benchmark::State& state) {
+  const auto [columns, rows] = Screen(static_cast<int>(state.range(0)));
+  Fills<TShownBrowser>(state, false, columns, rows);
+}
+
 // The longest wait of the window's thread while all 300 cells fill in, as manual time.
 void BM_ThumbnailViewLongestStall(benchmark::State& state) {
-  Photos();
-  Dispatcher();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto browser = std::make_unique<TShownBrowser>(15, 20);
-    state.ResumeTiming();
-    const TStall stall = browser->Fill();
-    state.SetIterationTime(stall.Cpu);
-    state.counters["wall_ms"] = stall.Wall * 1e3;
-    state.PauseTiming();
-    browser.reset();
-    state.ResumeTiming();
-  }
+  Fills<TShownBrowser>(state, true, 15, 20);
 }
 
 void BM_StallBudget50ms(benchmark::State& state) {
@@ -231,36 +230,10 @@ void BM_StallBudget50ms(benchmark::State& state) {
 }
 
 // The picker's first screen of tiles filling in.
-void BM_PickerTilesFillIn(benchmark::State& state) {
-  Photos();
-  Dispatcher();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto picker = std::make_unique<TShownPicker>();
-    state.ResumeTiming();
-    picker->Fill();
-    state.PauseTiming();
-    picker.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_PickerTilesFillIn(benchmark::State& state) { Fills<TShownPicker>(state, false); }
 
 // The longest wait of the window's thread while the picker's first screen fills in.
-void BM_PickerTilesLongestStall(benchmark::State& state) {
-  Photos();
-  Dispatcher();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto picker = std::make_unique<TShownPicker>();
-    state.ResumeTiming();
-    const TStall stall = picker->Fill();
-    state.SetIterationTime(stall.Cpu);
-    state.counters["wall_ms"] = stall.Wall * 1e3;
-    state.PauseTiming();
-    picker.reset();
-    state.ResumeTiming();
-  }
-}
+void BM_PickerTilesLongestStall(benchmark::State& state) { Fills<TShownPicker>(state, true); }
 
 // The files of the tiles the picker shows first.
 const std::vector<std::string>& PickerFirstScreen() {

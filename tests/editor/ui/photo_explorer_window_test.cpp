@@ -209,6 +209,12 @@ class PhotoExplorerWindow : public editortest::EditorWindowFixture {
   }
   static bool Reddish(const QColor& c) { return c.red() > 150 && c.green() < 100; }
   static bool Greenish(const QColor& c) { return c.green() > 150 && c.red() < 100; }
+  static int RedPixels(const QImage& shot) {
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) red += Reddish(shot.pixelColor(x, y));
+    return red;
+  }
 
   // The explorer's photos that show, by file name.
   QStringList ShownPhotos() {
@@ -473,10 +479,7 @@ TEST_F(PhotoExplorerWindow, AnotherFolderChosenMidLoadShowsOnlyItsOwnPhotos) {
   const QImage shot = ExplorerView().FrameEntradaSingle1->grab().toImage();
   for (const sources::TThumbnailViewer* viewer : OnScreen())
     EXPECT_TRUE(Greenish(shot.pixelColor(PictureMiddle(*viewer)))) << viewer->FileName();
-  int red_pixels = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) red_pixels += Reddish(shot.pixelColor(x, y));
-  EXPECT_EQ(red_pixels, 0);
+  EXPECT_EQ(RedPixels(shot), 0);
 }
 
 // The editor closed while the photos of a big folder are being decoded: the pictures that come
@@ -603,10 +606,7 @@ TEST_F(PhotoExplorerWindow, AnotherFolderChosenInThePickerMidDecodeShowsOnlyItsO
     for (const auto& tile : tiles)
       EXPECT_TRUE(Greenish(shot.pixelColor(BoxMiddle(TileInBox(picker, *tile)))))
           << tile->Caption();
-    int red_pixels = 0;
-    for (int y = 0; y < shot.height(); ++y)
-      for (int x = 0; x < shot.width(); ++x) red_pixels += Reddish(shot.pixelColor(x, y));
-    EXPECT_EQ(red_pixels, 0);
+    EXPECT_EQ(RedPixels(shot), 0);
   });
 }
 
