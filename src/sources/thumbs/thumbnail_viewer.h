@@ -15,7 +15,6 @@
 namespace sources {
 
 class TThumbnailBox;
-class TThumbnailViewer;
 
 // Raised when a caption cannot be stored.
 class ECaptionError : public std::runtime_error {
