@@ -1,6 +1,7 @@
 #include "platform/polygon_filler.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
@@ -45,7 +46,14 @@ void AddClippedX(std::vector<TSegment>& out, TSegment s, float width) {
 inline int FloorPositive(float v) { return static_cast<int>(v); }
 inline int CeilPositive(float v) {
   const int t = static_cast<int>(v);
-  return static_cast<float>(t) < v ? t + 1 : t;
+  return t + static_cast<int>(static_cast<float>(t) < v);  // no branch: v is rarely whole
+}
+
+// a when c holds, else b, by masking rather than a jump.
+inline float Select(bool c, float a, float b) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(c);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) |
+                              (std::bit_cast<uint32_t>(b) & ~mask));
 }
 
 // One strip of rows being accumulated: rows of Stride floats, and per row the first and last
@@ -61,13 +69,12 @@ struct TStrip {
 // Adds the signed area that the segment covers in each cell of the strip; the running sum along
 // a row then gives each pixel's winding coverage.
 void Accumulate(const TStrip& strip, const TSegment& s) {
-  float x0 = s.X0, y0 = s.Y0, x1 = s.X1, y1 = s.Y1;
-  float dir = 1;
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-    dir = -1;
-  }
+  // Taken from the top down without a branch: the edges of a glyph go up and down in no order
+  // a branch predictor could follow.
+  const bool up = s.Y0 > s.Y1;
+  const float x0 = Select(up, s.X1, s.X0), y0 = std::min(s.Y0, s.Y1);
+  const float x1 = Select(up, s.X0, s.X1), y1 = std::max(s.Y0, s.Y1);
+  const float dir = Select(up, -1.0f, 1.0f);
   const float dxdy = (x1 - x0) / (y1 - y0);
   float x = x0;
   const float maxX = static_cast<float>(strip.Stride - 2);
