@@ -316,6 +316,11 @@ namespace {
                                                              const uint8_t* coverage,
                                                              TColor32 color) {
   const uint32_t alpha = AlphaComponent(color);
+  if (alpha == 255) {
+    // The coverage is the effective alpha itself (Div255(c * 255) is c).
+    for (int i = 0; i < count; ++i) p[i] = lanes::MixLanes(color, p[i], coverage[i]);
+    return;
+  }
   for (int i = 0; i < count; ++i)
     p[i] = lanes::BlendLane(SetAlpha(color, static_cast<uint8_t>(Div255(coverage[i] * alpha))),
                             p[i], 255);
