@@ -22,7 +22,7 @@ constexpr double kMinRepeatTolerance = 32 * kRepeatSlack;
 constexpr size_t kMaxRepeatCandidates = 8;
 
 // Whether every point lies within [-2^29, 2^29) (8192 mm), where Repeats can tell.
-bool Near(std::span<const TFixedPoint> contour) {
+[[gnu::target_clones("avx2", "default")]] bool Near(std::span<const TFixedPoint> contour) {
   constexpr uint32_t kHalf = uint32_t{1} << 29;
   uint32_t far = 0;
   for (const TFixedPoint& p : contour)
@@ -34,7 +34,8 @@ bool Near(std::span<const TFixedPoint> contour) {
 // Whether b is a of the same size moved, to within the slack; both Near. In 32 bits that wrap
 // around, which the compiler runs on several points at once: with every point within 2^29 of 0
 // no true difference lies a multiple of 2^32 away from the wrapped one.
-bool Repeats(std::span<const TFixedPoint> a, std::span<const TFixedPoint> b) {
+[[gnu::target_clones("avx2", "default")]] bool Repeats(std::span<const TFixedPoint> a,
+                                                       std::span<const TFixedPoint> b) {
   const uint32_t dx = static_cast<uint32_t>(b[0].X) - static_cast<uint32_t>(a[0].X);
   const uint32_t dy = static_cast<uint32_t>(b[0].Y) - static_cast<uint32_t>(a[0].Y);
   constexpr size_t kBlock = 32;
