@@ -335,8 +335,10 @@ namespace {
                             p[i], 255);
 }
 
-void CombineCoverage(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
-                     TColor32 color) {
+}  // namespace
+
+void BlendCoverageRun(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
+                      TColor32 color) {
   TColor32* p = bitmap.PixelPtr(x, y);
   if (bitmap.CombineMode() == cmMerge)
     MergeCoverage(p, count, coverage, color);
@@ -344,18 +346,11 @@ void CombineCoverage(TBitmap32& bitmap, int x, int y, int count, const uint8_t* 
     BlendCoverage(p, count, coverage, color);
 }
 
-}  // namespace
-
-void BlendCoverageRun(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
-                      TColor32 color) {
-  CombineCoverage(bitmap, x, y, count, coverage, color);
-}
-
 void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
                    TPolyFillMode mode) {
   // Whole spans: the pixels of coverage 0 in them stay as they are.
   auto fill = [&](int x, int y, int count, const uint8_t* coverage) {
-    CombineCoverage(bitmap, x, y, count, coverage, color);
+    BlendCoverageRun(bitmap, x, y, count, coverage, color);
   };
   RasterizeWith(contours, mode, bitmap.ClipRect(), fill);
 }
