@@ -7,7 +7,6 @@
 #include <QDrag>
 #include <QMimeData>
 #include <QPushButton>
-#include <QWindow>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -29,6 +28,7 @@
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/thumbnail_view.h"
+#include "sources/ui/window_drag.h"
 
 namespace {
 
@@ -300,18 +300,11 @@ TEST_F(PageDrops, ADragThatComesInBesideThePageDropsOnIt) {
   sources::TDragObjectColor colour(Pager().findChild<sources::TDragColorPanel*>()->Model());
   std::unique_ptr<sources::TDragPayload> payload;
   const std::unique_ptr<QMimeData> data = DataOf(colour, payload);
-  QWindow& window = *Window->windowHandle();
-  const auto move = [&](QPoint at) {
-    QDragMoveEvent over(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &over);
-    return over.isAccepted();
-  };
-  QDragEnterEvent enter(beside, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &enter);
-  EXPECT_FALSE(move(beside)) << "no drop beside the page";
-  EXPECT_TRUE(move(on)) << "the page takes it";
-  QDropEvent drop(QPointF(on), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &drop);
+  sources::TWindowDrag pointer(*Window->windowHandle(), *data);
+  pointer.Enter(beside);
+  EXPECT_FALSE(pointer.Move(beside)) << "no drop beside the page";
+  EXPECT_TRUE(pointer.Move(on)) << "the page takes it";
+  pointer.Drop(on);
   EXPECT_EQ(album.GetUndoCaption(), "Cambiar color de fondo");
 }
 

@@ -28,15 +28,11 @@ class SampleAlbumWindow : public editortest::EditorWindowFixture {
     MakeWindow();
     Window->Model().SetRequest(request);
     Window->Model().OpenProject(false, dir_.path());
-    EXPECT_NE(Facade.GetDocument(), nullptr);
-    editor::TResourceWait& wait = Window->ResourceTabs().Wait();
-    EXPECT_TRUE(
-        Dispatcher.ProcessUntil([&] { return wait.AllLoaded(); }, std::chrono::seconds(20)));
-    Timers.Advance(editor::TResourceWait::kWaitIntervalMs);
+    album::TDocument& album = AlbumShown();
     Window->resize(1024, 768);
     Window->show();
     QCoreApplication::processEvents();
-    return *Facade.GetDocument();
+    return album;
   }
 
   // The part of the page view that differs from the view's own ground at its corner: the page.
