@@ -18,4 +18,11 @@ void WriteRandomFile(const std::filesystem::path& file, size_t size, uint64_t se
   std::ofstream(file, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(size));
 }
 
+std::string ReadWholeFile(const std::filesystem::path& file) {
+  std::string bytes(std::filesystem::file_size(file), '\0');
+  std::ifstream(file, std::ios::binary)
+      .read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
 }  // namespace bench

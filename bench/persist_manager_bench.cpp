@@ -23,6 +23,7 @@
 #include "packages/resource_package.h"
 #include "persist/persist_manager.h"
 #include "platform/bitmap32.h"
+#include "platform/safe_file.h"
 #include "ratio.h"
 
 namespace {
@@ -215,6 +216,24 @@ void BM_StoreChanged1000(benchmark::State& state) {
 }
 BENCHMARK(BM_StoreChanged1000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The floor of that save: what it must store read from the working folder (the new generation of
+// page thumbnails and the root files; the pictures the store holds are not stored again) and
+// written the way any crash-safe write of new bytes must be: into a new file, synced, renamed
+// over the old one, the folder synced.
+void BM_SafeWriteSavedBytes1000(benchmark::State& state) {
+  const fs::path& store = StoredLargeProject();
+  const fs::path work = Data().Root / "large";
+  const fs::path target = store.parent_path() / "saved-bytes";
+  for (auto _ : state) {
+    std::string bytes;
+    for (const fs::path& folder : {work / "thumbs", work})
+      for (const fs::directory_entry& entry : fs::directory_iterator(folder))
+        if (entry.is_regular_file()) bytes += bench::ReadWholeFile(entry.path());
+    platform::SafeSaveFile(target, bytes);
+  }
+}
+BENCHMARK(BM_SafeWriteSavedBytes1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 void BM_ApplyTemplate100(benchmark::State& state) {
   TManagerData& data = Data();
   const auto installation = data.Installation();
@@ -249,10 +268,12 @@ PB_CPU_RATIO(store_vs_copy, "BM_StoreProject/real_time", "BM_CopyWorkingFolder/r
 // a twentieth of copying this store of 125 MiB, which a store of 1,000 real photos is ten times.
 PB_RATIO(store_unchanged_vs_store_copy, "BM_StoreUnchanged1000/real_time",
          "BM_CopyStore1000/real_time", 0.05);
-// A save with a changed page costs what it writes, a few MiB, not a copy of the store: here at
-// most a fifth of copying this store of 125 MiB, and with real photos, ten times larger, about a
-// fiftieth.
-PB_RATIO(store_changed_vs_store_copy, "BM_StoreChanged1000/real_time", "BM_CopyStore1000/real_time",
-         0.2);
+// A save with a changed page costs about what it must store, not a copy of the store: within
+// four times the floor of any crash-safe save of those bytes (the new generation of thumbnails
+// and the root files, a synced new file renamed in place). The save pays besides for the store's
+// rollback journal (two syncs more: the journal before the first old byte is overwritten, the
+// folder once the journal is removed) and for finding what is new among 1,000 pictures.
+PB_RATIO(store_changed_vs_safe_write, "BM_StoreChanged1000/real_time",
+         "BM_SafeWriteSavedBytes1000/real_time", 4.0);
 PB_RATIO(apply_template_vs_unpack, "BM_ApplyTemplate100/real_time",
          "BM_UnpackAndParseTemplate100/real_time", 20.0);

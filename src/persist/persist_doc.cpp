@@ -4,6 +4,7 @@
 #include <ctime>
 #include <filesystem>
 #include <typeinfo>
+#include <vector>
 
 #include "album/calendar/calendar_shape.h"
 #include "album/document/document.h"
@@ -26,6 +27,9 @@
 #include "persist/definition_text.h"
 #include "persist/persist_error.h"
 #include "platform/color.h"
+#include "platform/file_ops.h"
+#include "platform/memory_stream.h"
+#include "platform/scratch_file.h"
 
 namespace persist {
 namespace {
@@ -504,9 +508,27 @@ int32_t TPersistDoc::GetShapeCount() { return FDocument->GetShapeCount(); }
 void TPersistDoc::CloseSource() { throw EPersistError(kAssertion); }
 std::string TPersistDoc::GetSourceFolder() { return {}; }
 std::string TPersistDoc::GetSourceFile() { return {}; }
-void TPersistDoc::Open() {}
+// A transfer begins without what a failed one before it left.
+void TPersistDoc::Open() { DropPendingThumbnails(); }
 
 // --- page thumbnails ---
+
+namespace {
+
+// Every save makes the thumbnails of its pages again: each is written whole under a temporary
+// name and renamed into place once the definition is, so that a failed save leaves the old ones
+// and none is ever seen half-written, but none is synced, which would make a save of 100 pages
+// wait on 200 syncs of files that the next save rebuilds.
+std::filesystem::path WriteThumbnail(const platform::TBitmap32& thumbnail,
+                                     const std::filesystem::path& file) {
+  platform::TMemoryStream encoded;
+  engine::SaveBitmap32ToJpegStream(thumbnail, encoded, 90);
+  const std::vector<uint8_t>& bytes = encoded.Bytes();
+  return platform::WriteScratchTemp(file,
+                                    {reinterpret_cast<const char*>(bytes.data()), bytes.size()});
+}
+
+}  // namespace
 
 std::string TPersistDoc::ThumbnailLabel(const album::TDocument& document, int pageIndex) {
   const album::TPage& page = *document.GetPage(pageIndex);
@@ -545,14 +567,32 @@ void TPersistDoc::StorePageThumbnail() {
   const std::filesystem::path file = std::filesystem::path(ThumbsDir) / (prefix + label);
   platform::TBitmap32* thumbnail = FCurrentPage->GetThumbnail();
   if (thumbnail && !thumbnail->Empty()) {
-    engine::SaveBitmap32ToJpegFile(*thumbnail, file, 90);
+    FPendingThumbnails.emplace_back(WriteThumbnail(*thumbnail, file), file);
   } else {
     platform::TBitmap32 blank;
     blank.SetSize(10, 10);
     blank.Clear(0xFFFFFFFF);
-    engine::SaveBitmap32ToJpegFile(blank, file, 90);
+    FPendingThumbnails.emplace_back(WriteThumbnail(blank, file), file);
   }
   AddUsedFile(file.string());
+}
+
+void TPersistDoc::CommitPageThumbnails() {
+  try {
+    for (; !FPendingThumbnails.empty(); FPendingThumbnails.pop_back())
+      platform::FileOps().Rename(FPendingThumbnails.back().first, FPendingThumbnails.back().second);
+  } catch (...) {
+    DropPendingThumbnails();
+    throw;
+  }
+}
+
+void TPersistDoc::DropPendingThumbnails() {
+  for (const auto& [temp, target] : FPendingThumbnails) {
+    std::error_code ignored;
+    std::filesystem::remove(temp, ignored);
+  }
+  FPendingThumbnails.clear();
 }
 
 }  // namespace persist

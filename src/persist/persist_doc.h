@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/shapes/dtp_shape.h"
@@ -253,6 +255,7 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   int32_t GetVirtualCoverPageCount() override;
   int32_t GetShapeCount() override;
   void StorePageThumbnail() override;
+  void CommitPageThumbnails() override;
   void CloseSource() override;
   std::string GetSourceFolder() override;
   std::string GetSourceFile() override;
@@ -436,6 +439,8 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   std::vector<engine::TdtpShape*> CreatedShapes;
 
  private:
+  // Removes the page thumbnails written and not committed.
+  void DropPendingThumbnails();
   void FitToTemplate(int side);
   void SetTextStyleBit(int bit, bool value);
   engine::TdtpShape* NewShape(const TShapeClass& shapeClass);
@@ -466,6 +471,8 @@ class TPersistDoc : public TPersists, public IPersistReader, public IPersistWrit
   int FPreEffectIndex = 0;
   int FPreEffectParamIndex = 0;
   album::TPage* FCurrentPage = nullptr;
+  // Page thumbnails written under temporary names, and the names they take at the commit.
+  std::vector<std::pair<std::filesystem::path, std::filesystem::path>> FPendingThumbnails;
   album::TLogicPage* FCurrentLogicPage = nullptr;
   engine::TdtpShape* FCurrentShape = nullptr;
   // The current shape's size as stored; a text line's font follows from it.

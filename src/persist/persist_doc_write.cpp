@@ -64,7 +64,8 @@ engine::TFontStyles WithBit(engine::TFontStyles style, int bit, bool value) {
 
 }  // namespace
 
-TPersistDoc::~TPersistDoc() = default;
+// A save that failed before its commit leaves the old thumbnails and no temporary files.
+TPersistDoc::~TPersistDoc() { DropPendingThumbnails(); }
 
 // --- document ---
 

@@ -224,6 +224,8 @@ class IPersistReader {
   virtual int32_t GetVirtualCoverPageCount() = 0;
   virtual int32_t GetShapeCount() = 0;
   virtual void StorePageThumbnail() = 0;
+  // After the definition is in place: the stored page thumbnails take their places.
+  virtual void CommitPageThumbnails() = 0;
   virtual void CloseSource() = 0;
   virtual std::string GetSourceFolder() = 0;
   virtual std::string GetSourceFile() = 0;

@@ -230,6 +230,7 @@ class TPersistXML : public TPersists, public IPersistReader, public IPersistWrit
   int32_t GetVirtualCoverPageCount() override;
   int32_t GetShapeCount() override;
   void StorePageThumbnail() override {}
+  void CommitPageThumbnails() override {}
   void CloseSource() override {}
   std::string GetSourceFolder() override { return {}; }
   std::string GetSourceFile() override { return {}; }

@@ -58,6 +58,7 @@ void TPersists::Transfer(IPersistWriter& writer, IPersistReader& reader) {
     TransferPages(writer, reader);
   }
   writer.EndDocument();
+  reader.CommitPageThumbnails();
 }
 
 void TPersists::TransferDocument(IPersistWriter& writer, IPersistReader& reader) {

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "platform/name_case.h"
@@ -24,8 +23,13 @@ class TDigest {
     FHash.Update(reinterpret_cast<const CryptoPP::byte*>(part.data()), part.size());
   }
   void AddFile(const fs::path& file) {
+    std::error_code error;
+    const uintmax_t size = fs::file_size(file, error);
+    std::string bytes(error ? 0 : static_cast<size_t>(size), '\0');
     std::ifstream in(file, std::ios::binary);
-    Add(std::string(std::istreambuf_iterator<char>(in), {}));
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<size_t>(in.gcount()));
+    Add(bytes);
   }
   std::string Final() {
     std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
@@ -43,7 +47,9 @@ std::vector<fs::path> FilesOf(const fs::path& folder) {
   std::error_code error;
   for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
     if (entry.is_regular_file(error)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  // Names of one folder: their whole strings sort as the names do, and far faster than paths.
+  std::sort(files.begin(), files.end(),
+            [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   return files;
 }
 

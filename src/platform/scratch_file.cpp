@@ -8,7 +8,7 @@ namespace platform {
 
 namespace fs = std::filesystem;
 
-void WriteScratchFile(const fs::path& target, std::string_view bytes) {
+fs::path WriteScratchTemp(const fs::path& target, std::string_view bytes) {
   TFileOps& ops = FileOps();
   const fs::path temp =
       FolderOf(target) / ("." + target.filename().string() + "." + RandomNameSuffix(8) + ".tmp");
@@ -25,9 +25,19 @@ void WriteScratchFile(const fs::path& target, std::string_view bytes) {
       throw;
     }
     ops.Close(fd, temp);
-    ops.Rename(temp, target);
   } catch (...) {
     ops.Remove(temp);
+    throw;
+  }
+  return temp;
+}
+
+void WriteScratchFile(const fs::path& target, std::string_view bytes) {
+  const fs::path temp = WriteScratchTemp(target, bytes);
+  try {
+    FileOps().Rename(temp, target);
+  } catch (...) {
+    FileOps().Remove(temp);
     throw;
   }
 }

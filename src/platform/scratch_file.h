@@ -10,5 +10,9 @@ namespace platform {
 // which is what a file rebuilt on every pass cannot afford. Raises EFileWriteError; a failed
 // write leaves no temporary file and the target as it was.
 void WriteScratchFile(const std::filesystem::path& target, std::string_view bytes);
+// Its first step, for files that take their places together later: the bytes under a temporary
+// name beside the target, which is returned for the caller to rename over the target
+// (FileOps().Rename) or remove. Raises EFileWriteError and then leaves no temporary file.
+std::filesystem::path WriteScratchTemp(const std::filesystem::path& target, std::string_view bytes);
 
 }  // namespace platform

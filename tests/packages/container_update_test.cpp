@@ -5,10 +5,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "packages/container/sfs_file_stream.h"
 #include "packages/container/single_file_system.h"
 #include "packages/container/store_journal.h"
+#include "packages/container_used_bytes.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -59,14 +61,14 @@ class ContainerUpdateTest : public ::testing::TestWithParam<TUpdateCase> {
 };
 
 // Changes under an update count only once committed: freed without the commit, or killed, the
-// container is again byte for byte what it was, its journal gone.
+// container is again byte for byte what it was in every page it uses, its journal gone.
 TEST_P(ContainerUpdateTest, AnUpdateIsAllOrNothing) {
   {
     TSingleFileSystem sfs(path, kModeCreate);
     Put(sfs, "big.bin", original);
     Put(sfs, "kept.txt", "igual");
   }
-  const std::string stored = testsupport::ReadFileBytes(path);
+  const std::string stored = testing::UsedContainerBytes(path);
   if (GetParam().End == TEnd::Kill) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
@@ -84,7 +86,7 @@ TEST_P(ContainerUpdateTest, AnUpdateIsAllOrNothing) {
     EXPECT_EQ(Get(sfs, "big.bin"), changed);
     EXPECT_EQ(Get(sfs, "new.txt"), "nuevo");
   } else {
-    EXPECT_EQ(testsupport::ReadFileBytes(path), stored);
+    EXPECT_EQ(testing::UsedContainerBytes(path), stored);
     EXPECT_FALSE(sfs.FileExists("new.txt"));
   }
 }
@@ -107,6 +109,66 @@ TEST(ContainerUpdate, AReaderDuringAnUpdateSeesTheOldContainer) {
   writer.CommitUpdate();
   TSingleFileSystem reader(path, 0);
   EXPECT_EQ(ContainerUpdateTest::Get(reader, "a.txt"), std::string(9000, 'n'));
+}
+
+// Pages free before an update hold nothing a rollback needs: the update's new file goes into the
+// pages a committed update freed, in place and without their old bytes in the journal.
+TEST(ContainerUpdate, NewPagesGoIntoPagesFreedBeforeWithoutJournaling) {
+  testsupport::TempDir dir;
+  const fs::path path = dir / "store.nvc2";
+  constexpr size_t kSize = 1 << 20;
+  {
+    TSingleFileSystem sfs(path, kModeCreate);
+    ContainerUpdateTest::Put(sfs, "old.bin", std::string(kSize, 'o'));
+    ContainerUpdateTest::Put(sfs, "kept.txt", "igual");
+  }
+  {
+    TSingleFileSystem sfs(path, kReadWrite);
+    sfs.BeginUpdate();
+    sfs.DeleteFile("old.bin");
+    sfs.CommitUpdate();
+  }
+  const auto size = fs::file_size(path);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    TSingleFileSystem sfs(path, kReadWrite);
+    sfs.BeginUpdate();
+    ContainerUpdateTest::Put(sfs, "new.bin", std::string(kSize, 'n'));
+    const bool inPlace = fs::file_size(path) < size + kSize / 2;
+    const bool small = fs::file_size(TStoreJournal::JournalPath(path)) < kSize / 8;
+    ::_exit(inPlace && small ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the new file grew the container or its pages' old bytes went into the journal";
+  TSingleFileSystem sfs(path, 0);
+  EXPECT_FALSE(fs::exists(TStoreJournal::JournalPath(path)));
+  EXPECT_EQ(ContainerUpdateTest::Get(sfs, "kept.txt"), "igual");
+  EXPECT_FALSE(sfs.FileExists("new.bin"));
+}
+
+// What an update frees serves the next one, so a container rewritten by update after update
+// stops growing after the first.
+TEST(ContainerUpdate, UpdatesAfterUpdatesKeepTheContainerSize) {
+  testsupport::TempDir dir;
+  const fs::path path = dir / "store.nvc2";
+  {
+    TSingleFileSystem sfs(path, kModeCreate);
+    ContainerUpdateTest::Put(sfs, "big.bin", std::string(1 << 20, '0'));
+  }
+  std::vector<uintmax_t> sizes;
+  for (char round = '1'; round <= '6'; ++round) {
+    TSingleFileSystem sfs(path, kReadWrite);
+    sfs.BeginUpdate();
+    ContainerUpdateTest::Put(sfs, "big.bin", std::string(1 << 20, round));
+    sfs.CommitUpdate();
+    sizes.push_back(fs::file_size(path));
+  }
+  EXPECT_EQ(sizes.back(), sizes[1]);
+  TSingleFileSystem sfs(path, 0);
+  EXPECT_EQ(ContainerUpdateTest::Get(sfs, "big.bin"), std::string(1 << 20, '6'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ContainerUpdateTest,

@@ -111,6 +111,30 @@ TEST_F(PersistDocRead, AFailedSaveLeavesTheOldThumbnailAndDefinition) {
   }
 }
 
+// The page thumbnails are made again by every save: only the definition waits on the disk (its
+// file and its folder synced), however many pages the album has; no temporary file stays.
+TEST_F(PersistDocRead, ASaveSyncsItsDefinitionAndNotThePageThumbnails) {
+  class TCountingSyncs : public platform::TFileOps {
+   public:
+    void Sync(int fd, const std::filesystem::path& path) override {
+      ++Syncs;
+      TFileOps::Sync(fd, path);
+    }
+    int Syncs = 0;
+  } counting;
+  AddPages(Document(), {"DC", "EE", "EE", "EE"});
+  {
+    platform::TScopedFileOps scope(counting);
+    Save();
+  }
+  EXPECT_EQ(counting.Syncs, 2);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(Thumbs()))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names.size(), 4u);
+  for (const std::string& name : names) EXPECT_NE(name[0], '.') << name;
+}
+
 TEST_F(PersistDocRead, NoThumbnailFolderStoresNone) {
   AddPages(Document(), {"EE"});
   TPersistDoc source(&Document());

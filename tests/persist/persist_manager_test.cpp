@@ -297,18 +297,19 @@ TEST_F(PersistManagerTest, ASaveKilledAtAnyStepReopensOldOrNew) {
       [&] { return Contents(Store()); });
 }
 
-// Saves in place reuse the pages that the generation they drop frees: a store saved again and
-// again, with a change each time, grows no more once it holds its two generations.
+// Saves in place reuse the pages that the save before them freed: a store saved again and again,
+// with a change each time, grows no more once it holds its two generations and the pages one
+// save frees.
 TEST_F(PersistManagerTest, RepeatedSavesKeepTheStoreSizeBounded) {
   FillAlbum();
   std::vector<uintmax_t> sizes;
-  for (int i = 0; i < 12; ++i) {
+  for (int i = 0; i < 16; ++i) {
     Document().SetDescription("cambio " + std::to_string(i));
     Save(Store());
     sizes.push_back(fs::file_size(Store()));
   }
-  const uintmax_t settled = *std::max_element(sizes.begin(), sizes.begin() + 4);
-  for (size_t i = 4; i < sizes.size(); ++i) EXPECT_LE(sizes[i], settled) << "save " << i;
+  const uintmax_t settled = *std::max_element(sizes.begin(), sizes.begin() + 8);
+  for (size_t i = 8; i < sizes.size(); ++i) EXPECT_LE(sizes[i], settled) << "save " << i;
   EXPECT_FALSE(fs::exists(packages::TStoreJournal::JournalPath(Store())));
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "packages/container/store_journal.h"
+#include "packages/container_used_bytes.h"
 #include "platform/file_ops.h"
 #include "support/failing_file_ops.h"
 #include "support/files.h"
@@ -103,11 +104,13 @@ inline void PutBackStore(const std::filesystem::path& target, const std::string&
 
 // For a store changed in place: runs save once to count its file operations, then once per
 // operation with that one failing, the store put back to its old bytes before each run. A run
-// that raises must leave the old bytes and no journal; one that does not, a whole store.
+// that raises must leave the old bytes in every page the store uses and no journal; one that
+// does not, a whole store.
 inline void ExpectEachFailedWriteKeepsTheOldStore(
     const std::filesystem::path& target, const std::function<void()>& save,
     const std::function<bool(const std::filesystem::path&)>& whole) {
   const std::string old = testsupport::ReadFileBytes(target);
+  const std::string used = packages::testing::UsedContainerBytes(target);
   TCountingOps counting(target);
   {
     platform::TScopedFileOps scope(counting);
@@ -120,7 +123,7 @@ inline void ExpectEachFailedWriteKeepsTheOldStore(
     const bool raised = RaisesWhenOperationFails(n, save);
     EXPECT_FALSE(std::filesystem::exists(journal)) << "write " << n;
     if (raised)
-      EXPECT_EQ(testsupport::ReadFileBytes(target), old) << "write " << n;
+      EXPECT_EQ(packages::testing::UsedContainerBytes(target), used) << "write " << n;
     else
       EXPECT_TRUE(whole(target)) << "write " << n;
   }

@@ -80,8 +80,7 @@ TFreeSpaceManager::TFreeSpaceManager(TPageFileManager& pageFile)
   }
 }
 
-bool TFreeSpaceManager::Bit(TMap map, int64_t n) const {
-  const auto& bytes = FMaps[map];
+bool TFreeSpaceManager::BitOf(const std::vector<uint8_t>& bytes, int64_t n) {
   if (n < 0 || static_cast<size_t>(n / 8) >= bytes.size()) return false;
   return (bytes[static_cast<size_t>(n / 8)] >> (n % 8)) & 1;
 }
@@ -109,6 +108,18 @@ void TFreeSpaceManager::Rollback(const TUndo& undo) {
   FPagesInExtents = int64_t{FExtentCount} * FExtentSize;
   FPageFile.SetPFSPageCount(undo.headerPFSPages);
   FPageFile.SetGAMPageCount(undo.headerGAMPages);
+}
+
+void TFreeSpaceManager::RememberFreePages() {
+  FPFSRemembered = FMaps[kPFS];
+  FGAMRemembered = FMaps[kGAM];
+}
+
+void TFreeSpaceManager::TellUnused(const std::vector<int32_t>& pages) {
+  if (FPFSRemembered.empty()) return;
+  for (int32_t page : pages)
+    if (BitOf(FPFSRemembered, int64_t{page} - FPageFile.FirstExtentPage()))
+      FPageFile.File().Unused(FPageFile.PageOffset(page), FPageFile.PageSize());
 }
 
 bool TFreeSpaceManager::IsPageFree(int32_t page) const {
@@ -219,8 +230,54 @@ void TFreeSpaceManager::TakeFromExtent(int32_t extent, size_t wanted, std::vecto
   }
 }
 
+void TFreeSpaceManager::TakeRemembered(int32_t extent, size_t wanted, std::vector<int32_t>& pages,
+                                       bool wholeExtents) {
+  const int64_t first = int64_t{extent} * FExtentSize;
+  const size_t before = pages.size();
+  bool anyFree = false;
+  for (int64_t s = first; s < first + FExtentSize; ++s) {
+    if (!Bit(kPFS, s)) continue;
+    if (pages.size() == wanted || !BitOf(FPFSRemembered, s)) {
+      anyFree = true;
+      continue;
+    }
+    SetBit(kPFS, s, false);
+    pages.push_back(static_cast<int32_t>(s + FPageFile.FirstExtentPage()));
+    FlagPFS(s);
+  }
+  if (pages.size() == before) return;
+  const bool wasFree = Bit(kGAM, extent);
+  const bool wasMixed = Bit(kSGAM, extent);
+  // An extent taken for whole extents belongs to its owner even with pages left.
+  const bool mixed = anyFree && !wholeExtents;
+  if (wasFree && !wasMixed && FFreeExtents > 0) --FFreeExtents;
+  FMixedExtents += static_cast<int32_t>(mixed) - static_cast<int32_t>(wasMixed);
+  SetBit(kGAM, extent, false);
+  SetBit(kSGAM, extent, mixed);
+  FlagGAM(extent);
+}
+
 bool TFreeSpaceManager::Eligible(int32_t extent, bool wholeExtents) const {
   return Bit(kGAM, extent) || (!wholeExtents && Bit(kSGAM, extent));
+}
+
+int32_t TFreeSpaceManager::NextEligible(int32_t from, bool wholeExtents) const {
+  const auto& gam = FMaps[kGAM];
+  const auto& sgam = FMaps[kSGAM];
+  int32_t j = std::max(from, 0);
+  while (j < FExtentCount) {
+    // Eight extents of a byte with no free one are passed at once: a large container has
+    // thousands, and an allocation comes for every page run of every file stored.
+    const auto byte = static_cast<size_t>(j / 8);
+    if (j % 8 == 0 && byte < gam.size() && gam[byte] == 0 &&
+        (wholeExtents || byte >= sgam.size() || sgam[byte] == 0)) {
+      j += 8;
+      continue;
+    }
+    if (Eligible(j, wholeExtents)) return j;
+    ++j;
+  }
+  return FExtentCount;
 }
 
 int32_t TFreeSpaceManager::AddExtents(int32_t missing, bool wholeExtents) {
@@ -281,14 +338,26 @@ bool TFreeSpaceManager::GetPages(int32_t count, int32_t hintPage, std::vector<in
   TTransaction transaction(*this);
   const auto wanted = static_cast<size_t>(count);
 
+  // Under an update only pages free since it began are taken, and then new ones at the end:
+  // writing them needs no journaling. What the update frees serves the next one, so a save
+  // reuses what the one before it freed.
+  const bool update = !FPFSRemembered.empty();
   int32_t j = (hintPage - 1) / FExtentSize;
-  if (j >= 0 && j < FExtentCount)
+  if (j >= 0 && j < FExtentCount && update)
+    TakeRemembered(j, wanted, pages, wholeExtents);
+  else if (j >= 0 && j < FExtentCount)
     TakeFromExtent(j, wanted, pages, wholeExtents);
   else
     j = 0;
-  if (FFreeExtents > 0 || (!wholeExtents && FMixedExtents > 0))
-    for (j = 0; j < FExtentCount && pages.size() < wanted; ++j)
-      if (Eligible(j, wholeExtents)) TakeFromExtent(j, wanted, pages, wholeExtents);
+  if (update) {
+    for (j = NextEligible(0, wholeExtents); j < FExtentCount && pages.size() < wanted;
+         j = NextEligible(j + 1, wholeExtents))
+      TakeRemembered(j, wanted, pages, wholeExtents);
+  } else if (FFreeExtents > 0 || (!wholeExtents && FMixedExtents > 0)) {
+    for (j = NextEligible(0, wholeExtents); j < FExtentCount && pages.size() < wanted;
+         j = NextEligible(j + 1, wholeExtents))
+      TakeFromExtent(j, wanted, pages, wholeExtents);
+  }
 
   if (pages.size() < wanted) {
     const int32_t appended = AddExtents(static_cast<int32_t>(wanted - pages.size()), wholeExtents);
@@ -306,6 +375,7 @@ bool TFreeSpaceManager::GetPages(int32_t count, int32_t hintPage, std::vector<in
   SaveGAM();
   SavePFS();
   transaction.Commit();
+  TellUnused(pages);
   return true;
 }
 

@@ -22,6 +22,10 @@ class TFreeSpaceManager {
   // Marks the pages free, frees extents that became entirely free, saves the changed map pages
   // and cuts the end of the file back to the highest page still in use.
   void FreePages(const std::vector<int32_t>& pages);
+  // For an update of the file under its journal: from here on, allocations take extents free
+  // both now and then first, and tell the file which pages they hand out were free now, whose
+  // old bytes a rollback does not need.
+  void RememberFreePages();
   // The highest page in use, 0 when none.
   int32_t LastUsedPage() const;
 
@@ -44,7 +48,8 @@ class TFreeSpaceManager {
   struct TUndo;
   class TTransaction;
 
-  bool Bit(TMap map, int64_t n) const;
+  static bool BitOf(const std::vector<uint8_t>& bytes, int64_t n);
+  bool Bit(TMap map, int64_t n) const { return BitOf(FMaps[map], n); }
   void SetBit(TMap map, int64_t n, bool value);
   void FlagPFS(int64_t relativePage);
   void FlagGAM(int64_t extent);
@@ -58,12 +63,20 @@ class TFreeSpaceManager {
   int32_t AddExtents(int32_t missing, bool wholeExtents);
   void TakeFromExtent(int32_t extent, size_t wanted, std::vector<int32_t>& pages,
                       bool wholeExtents);
+  // Takes the extent's pages that were free at RememberFreePages.
+  void TakeRemembered(int32_t extent, size_t wanted, std::vector<int32_t>& pages,
+                      bool wholeExtents);
   void MarkExtentFree(int32_t extent);
   bool Eligible(int32_t extent, bool wholeExtents) const;
+  // The first eligible extent from that one on; ExtentCount() when none.
+  int32_t NextEligible(int32_t from, bool wholeExtents) const;
   void Rollback(const TUndo& undo);
+  void TellUnused(const std::vector<int32_t>& pages);
 
   TPageFileManager& FPageFile;
   std::array<std::vector<uint8_t>, 3> FMaps;
+  std::vector<uint8_t> FPFSRemembered;  // the page and extent maps at RememberFreePages
+  std::vector<uint8_t> FGAMRemembered;
   std::vector<int32_t> FPFSPages;
   std::vector<int32_t> FGAMPages;
   std::vector<uint8_t> FPFSChanged;

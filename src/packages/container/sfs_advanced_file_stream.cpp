@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
@@ -72,7 +73,9 @@ void TSFSAdvancedFileStream::LoadFromStream(platform::TStream& source) {
   SetSize(0);
   source.SetPosition(0);
   const int64_t total = source.Size();
-  std::vector<uint8_t> buffer(FCopyBufferSize);
+  // No larger than the source: a small file does not pay for clearing a buffer of a MiB.
+  std::vector<uint8_t> buffer(
+      static_cast<size_t>(std::clamp<int64_t>(total, 1, static_cast<int64_t>(FCopyBufferSize))));
   Progress(0);
   for (int64_t done = 0; done < total;) {
     const size_t chunk = source.Read(buffer.data(), buffer.size());

@@ -54,6 +54,10 @@ class TSFSHugeFile : private TJournalTarget {
   // Makes the changes the file's; raises when they cannot be (they are then undone on closing).
   void CommitJournal();
   bool Journaled() const { return FJournal != nullptr; }
+  // Bytes that the state from before BeginJournal does not use: changed without journaling.
+  void Unused(int64_t position, int64_t count) {
+    if (FJournal) FJournal->Unused(position, count);
+  }
   // Puts back a journal that a killed process left beside the named container.
   static void RecoverJournal(const std::filesystem::path& fileName);
 

@@ -59,6 +59,11 @@ void TSingleFileSystem::Attach(std::unique_ptr<TPageFileManager> pageFile) {
   FPage = FPageFile->InitPageRecord();
 }
 
+void TSingleFileSystem::BeginUpdate() {
+  FPageFile->File().BeginJournal();
+  if (FPageFile->File().Journaled()) FFreeSpace->RememberFreePages();
+}
+
 TSingleFileSystem::~TSingleFileSystem() {
   if (!FPageFile) return;  // handed over to another container object
   for (const auto& [number, handle] : FHandles) FDirs->CloseItem(handle.ItemNo);

@@ -50,7 +50,7 @@ class TSingleFileSystem {
   // The changes from BeginUpdate on take effect only at CommitUpdate: they are undone when the
   // container is freed without it, or on the next opening after the process was killed. They are
   // written in place, so an update costs what it changes.
-  void BeginUpdate() { FPageFile->File().BeginJournal(); }
+  void BeginUpdate();
   void CommitUpdate() { FPageFile->File().CommitJournal(); }
   // Block links are relative to their block (stored version above 2.601).
   bool RelativeOffsets() const { return FRelativeOffsets; }

@@ -83,7 +83,9 @@ void TSingleFileSystem::ListDisk(const fs::path& folder, const std::string& rela
   std::vector<fs::path> paths;
   for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
     paths.push_back(it->path());
-  std::sort(paths.begin(), paths.end());
+  // Names of one folder: their whole strings sort as the names do, and far faster than paths.
+  std::sort(paths.begin(), paths.end(),
+            [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
   for (const fs::path& path : paths) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) continue;

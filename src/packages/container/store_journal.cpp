@@ -202,6 +202,13 @@ bool TStoreJournal::Write(int64_t position, const void* buffer, int64_t count) {
   return !FFailed;
 }
 
+void TStoreJournal::Unused(int64_t position, int64_t count) {
+  const int64_t end = std::min(position + count, FStoredSize);
+  for (int64_t index = (position + kBlockSize - 1) / kBlockSize; (index + 1) * kBlockSize <= end;
+       ++index)
+    if (FHeld.count(index) == 0) FJournaled.insert(index);
+}
+
 void TStoreJournal::Patch(int64_t position, void* buffer, int64_t count) const {
   if (count <= 0 || FHeld.empty()) return;
   auto* out = static_cast<uint8_t*>(buffer);

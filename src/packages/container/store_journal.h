@@ -48,6 +48,9 @@ class TStoreJournal {
   // The bytes written at position; false when any of them could not be kept or written, after
   // which the journal no longer commits.
   bool Write(int64_t position, const void* buffer, int64_t count);
+  // Bytes the container's old state does not use (free pages): their whole blocks are written
+  // straight, their old bytes not kept, as a rollback leaves them unused again.
+  void Unused(int64_t position, int64_t count);
   // Lays the held bytes over count bytes read from position.
   void Patch(int64_t position, void* buffer, int64_t count) const;
   // Before the container is cut to size: the old bytes past it are journaled and synced first;

@@ -7,13 +7,13 @@
 #include <random>
 #include <string>
 
+#include "packages/container_used_bytes.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using testsupport::ReadFileBytes;
 using testsupport::WriteFileBytes;
 
 // The exit status of pbtool pkg save; limitKb bounds the size of any file it writes.
@@ -32,7 +32,8 @@ std::string Noise(size_t size) {
 }
 
 // A save stopped part way (by the file size limit here, as a full disk or a kill stops it)
-// leaves the store as it was: the new picture went into a copy, never into the store.
+// leaves the store as it was in every page it uses: the new picture went into pages free before
+// the save, or past its end.
 TEST(PbtoolPkgSave, ASaveStoppedPartWayLeavesTheStoreAsItWas) {
   const testsupport::TempDir dir;
   const fs::path work = dir / "work";
@@ -45,12 +46,12 @@ TEST(PbtoolPkgSave, ASaveStoppedPartWayLeavesTheStoreAsItWas) {
   WriteFileBytes(work / "fonts.dat", "fonts");
   WriteFileBytes(work / "album.def", "<album/>");
   ASSERT_EQ(Save(store, work), 0);
-  const std::string saved = ReadFileBytes(store);
+  const std::string saved = packages::testing::UsedContainerBytes(store);
 
   WriteFileBytes(work / "IMA_SRC" / "b.jpg", Noise(3000000));
   const int stopped = Save(store, work, fs::file_size(store) / 1024 + 64);
   EXPECT_FALSE(WIFEXITED(stopped) && WEXITSTATUS(stopped) == 0);
-  EXPECT_TRUE(ReadFileBytes(store) == saved) << "the store is untouched";
+  EXPECT_TRUE(packages::testing::UsedContainerBytes(store) == saved) << "the store is untouched";
   EXPECT_EQ(Save(store, work), 0) << "the store still opens";
   EXPECT_GT(fs::file_size(store), 3000000u);
 }
