@@ -72,7 +72,8 @@ void BM_PolygonTextPaint200(benchmark::State& state) {
 }
 BENCHMARK(BM_PolygonTextPaint200)->Unit(benchmark::kMicrosecond);
 
-// The first paint after a layout or at a new scale: the outline is thinned for the scale first.
+// The first paint after a layout: the outline is thinned for the scale first, its glyphs repeating
+// what the last thinning at this scale kept.
 void BM_PolygonTextFirstPaint200(benchmark::State& state) {
   TPaintSetup setup;
   for (auto _ : state) {

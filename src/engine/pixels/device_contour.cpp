@@ -136,49 +136,94 @@ bool ClipSegment(TPointD& a, TPointD& b, const platform::TFloatRect& rect) {
 
 }  // namespace
 
+namespace {
+
+// Of the memory, the first `used.size()` entries that this outline repeated and all after them.
+void KeepUsed(TThinnedContours& memory, const std::vector<uint8_t>& used) {
+  if (std::all_of(used.begin(), used.end(), [](uint8_t u) { return u != 0; })) return;
+  TThinnedContours kept{memory.Tolerance, {}, {}, {}};
+  for (size_t e = 0; e < memory.Entries.size(); ++e) {
+    if (e < used.size() && !used[e]) continue;
+    const TThinnedContours::TEntry& from = memory.Entries[e];
+    kept.Entries.push_back({kept.Points.size(), from.PointCount, kept.Kept.size(), from.KeptCount});
+    const auto points = memory.Points.begin() + static_cast<ptrdiff_t>(from.FirstPoint);
+    kept.Points.insert(kept.Points.end(), points, points + static_cast<ptrdiff_t>(from.PointCount));
+    const auto indices = memory.Kept.begin() + static_cast<ptrdiff_t>(from.FirstKept);
+    kept.Kept.insert(kept.Kept.end(), indices, indices + static_cast<ptrdiff_t>(from.KeptCount));
+  }
+  memory = std::move(kept);
+}
+
+}  // namespace
+
 std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
-                                               double tolerance) {
+                                               double tolerance, TThinnedContours& memory) {
   const bool reuse = tolerance * 65536 >= kMinRepeatTolerance;
-  TCandidateTable thinned(reuse ? contours.ContourCount() : 0);
-  std::vector<uint8_t> near(reuse ? contours.ContourCount() : 0);
-  // The indices each contour kept, one run of kept for each.
-  std::vector<uint32_t> kept;
-  std::vector<std::pair<size_t, size_t>> runs(contours.ContourCount());
-  std::vector<TPointD> points;  // of the contour being thinned, each converted once
+  if (memory.Tolerance != tolerance) memory = TThinnedContours{tolerance, {}, {}, {}};
+  using TEntry = TThinnedContours::TEntry;
+  auto pointsOf = [&memory](const TEntry& e) {
+    return std::span<const TFixedPoint>(memory.Points).subspan(e.FirstPoint, e.PointCount);
+  };
+  // The remembered entries are the first candidates; what this outline thins on its own goes
+  // after them.
+  const size_t remembered = memory.Entries.size();
+  std::vector<uint8_t> used(remembered);
+  TCandidateTable thinned(reuse ? remembered + contours.ContourCount() : 0);
+  auto addCandidate = [&](uint32_t entry) {
+    TCandidates& candidates = thinned.For(memory.Entries[entry].PointCount);
+    if (candidates.Count < kMaxRepeatCandidates) candidates.Contours[candidates.Count++] = entry;
+  };
+  if (reuse)
+    for (size_t e = 0; e < remembered; ++e) addCandidate(static_cast<uint32_t>(e));
+  std::vector<TPointD> points;    // of the contour being thinned, each converted once
+  std::vector<uint32_t> farKept;  // of a contour too far out to be compared
   std::vector<std::vector<TPointD>> out;
   out.reserve(contours.ContourCount());
   for (size_t c = 0; c < contours.ContourCount(); ++c) {
     const std::span<const TFixedPoint> contour = contours.Contour(c);
     if (contour.empty()) continue;
-    TCandidates* candidates = reuse ? &thinned.For(contour.size()) : nullptr;
+    const bool comparable = reuse && Near(contour);
     const uint32_t* same = nullptr;
-    if (candidates) {
-      near[c] = Near(contour);
-      const uint32_t* begin = candidates->Contours.data();
-      const uint32_t* end = begin + candidates->Count;
-      if (near[c])
-        same = std::find_if(begin, end, [&](uint32_t other) {
-          return near[other] && Repeats(contours.Contour(other), contour);
-        });
+    if (comparable) {
+      const TCandidates& candidates = thinned.For(contour.size());
+      const uint32_t* begin = candidates.Contours.data();
+      const uint32_t* end = begin + candidates.Count;
+      same = std::find_if(
+          begin, end, [&](uint32_t e) { return Repeats(pointsOf(memory.Entries[e]), contour); });
       if (same == end) same = nullptr;
     }
+    std::span<const uint32_t> indices;
     if (same) {
-      runs[c] = runs[*same];
+      if (*same < remembered) used[*same] = 1;
+      const TEntry& entry = memory.Entries[*same];
+      indices = std::span<const uint32_t>(memory.Kept).subspan(entry.FirstKept, entry.KeptCount);
     } else {
       points.resize(contour.size());
       std::transform(contour.begin(), contour.end(), points.begin(), ToDouble);
+      std::vector<uint32_t>& kept = comparable ? memory.Kept : farKept;
+      if (!comparable) farKept.clear();
       const size_t start = kept.size();
       AddUnflatIndices(
           points.size(), [&](size_t i) { return points[i]; }, tolerance, kept);
-      runs[c] = {start, kept.size() - start};
-      if (candidates && candidates->Count < kMaxRepeatCandidates)
-        candidates->Contours[candidates->Count++] = static_cast<uint32_t>(c);
+      if (comparable) {
+        memory.Entries.push_back(
+            {memory.Points.size(), contour.size(), start, kept.size() - start});
+        memory.Points.insert(memory.Points.end(), contour.begin(), contour.end());
+        addCandidate(static_cast<uint32_t>(memory.Entries.size() - 1));
+      }
+      indices = std::span<const uint32_t>(kept).subspan(start);
     }
-    std::vector<TPointD>& thin = out.emplace_back(runs[c].second);
-    const uint32_t* indices = kept.data() + runs[c].first;
+    std::vector<TPointD>& thin = out.emplace_back(indices.size());
     for (size_t k = 0; k < thin.size(); ++k) thin[k] = ToDouble(contour[indices[k]]);
   }
+  KeepUsed(memory, used);
   return out;
+}
+
+std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
+                                               double tolerance) {
+  TThinnedContours memory;
+  return ThinContours(contours, tolerance, memory);
 }
 
 std::vector<TPointD> ClipDeviceContour(const std::vector<TPointD>& contour,

@@ -48,9 +48,27 @@ void AddUnflatIndices(size_t count, PointAt pointAt, double tolerance, std::vect
   out.push_back(static_cast<uint32_t>(count - 1));
 }
 
+// Contours ThinContours thinned on their own, their points and the indices each kept, for the
+// next outline thinned at the same tolerance: a text laid out again repeats most of its glyphs.
+struct TThinnedContours {
+  struct TEntry {
+    size_t FirstPoint = 0;
+    size_t PointCount = 0;
+    size_t FirstKept = 0;
+    size_t KeptCount = 0;
+  };
+  double Tolerance = 0;
+  std::vector<platform::TFixedPoint> Points;
+  std::vector<uint32_t> Kept;
+  std::vector<TEntry> Entries;
+};
+
 // The contours (16.16 millimetres) in doubles, each without the points AddUnflatIndices drops at
 // tolerance (millimetres); empty contours are left out. Texts repeat their glyphs: a contour that
-// repeats an earlier one moved (up to the rounding of the layout) keeps the points that one kept.
+// repeats an earlier one moved (up to the rounding of the layout), of this outline or of the last
+// one thinned at this tolerance with the same memory, keeps the points that one kept.
+std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
+                                               double tolerance, TThinnedContours& memory);
 std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
                                                double tolerance);
 

@@ -108,7 +108,7 @@ void TdtpPolygonText::UpdateCharPositions(TdtpTextSpan& span, float) {
 
 const std::vector<std::vector<TPointD>>& TdtpPolygonText::PaintContours(double tolerance) {
   if (tolerance == FPaintTolerance) return FPaintContours;
-  FPaintContours = ThinContours(FOutline, tolerance);
+  FPaintContours = ThinContours(FOutline, tolerance, FThinned);
   FPaintTolerance = tolerance;
   return FPaintContours;
 }

@@ -88,6 +88,8 @@ class TdtpPolygonText : public TdtpTextBaseShape {
   std::shared_ptr<TdtpFont> FFont;
   platform::TPolygon32 FOutline;
   std::vector<std::vector<TPointD>> FPaintContours;
+  // What thinning kept of the glyphs of the last outlines, for the next layout to repeat.
+  TThinnedContours FThinned;
   double FPaintTolerance = 0;
 };
 

@@ -137,6 +137,43 @@ TEST(DeviceContour, RepeatedContoursKeepThePointsOfTheFirstAndOthersAreThinnedTh
   for (size_t c = 0; c < 3; ++c) EXPECT_EQ(fine[c].size(), fineEach[c].size()) << c;
 }
 
+// A text laid out again repeats the glyphs of its last outline: they keep what they kept there,
+// and the memory keeps only the glyphs of the latest outline.
+TEST(DeviceContour, ThinningRemembersTheContoursOfTheLastOutline) {
+  auto none = [](size_t) { return 0; };
+  auto wobble = [](size_t i) { return static_cast<int>(i % 3) - 1; };
+  auto bent = [](size_t i) { return static_cast<int>(i * i % 700); };
+  const double tolerance = 0.01;
+  auto polygonOf = [](const platform::TArrayOfArrayOfFixedPoint& contours) {
+    platform::TPolygon32 polygon;
+    polygon.Assign(contours);
+    return polygon;
+  };
+  engine::TThinnedContours memory;
+  const auto first = engine::ThinContours(polygonOf({Arc(1, 1, none)}), tolerance, memory);
+  ASSERT_EQ(memory.Entries.size(), 1u);
+  const platform::TArrayOfArrayOfFixedPoint again{Arc(20.2, 3.3, wobble), Arc(13.1, 0.4, bent)};
+  const auto thin = engine::ThinContours(polygonOf(again), tolerance, memory);
+  ASSERT_EQ(thin.size(), 2u);
+  ASSERT_EQ(thin[0].size(), first[0].size());
+  for (size_t i = 0; i < thin[0].size(); ++i) {
+    EXPECT_NEAR(thin[0][i].X - first[0][i].X, 19.2, 1e-4) << i;
+    EXPECT_NEAR(thin[0][i].Y - first[0][i].Y, 2.3, 1e-4) << i;
+  }
+  const auto each = ThinEach(again, tolerance);
+  ASSERT_EQ(thin[1].size(), each[1].size());
+  for (size_t i = 0; i < thin[1].size(); ++i) EXPECT_EQ(thin[1][i].X, each[1][i].X) << i;
+  EXPECT_EQ(memory.Entries.size(), 2u);
+  // The arc left out of the next outline is forgotten; another tolerance starts afresh.
+  engine::ThinContours(polygonOf({Arc(3, 3, bent)}), tolerance, memory);
+  ASSERT_EQ(memory.Entries.size(), 1u);
+  EXPECT_EQ(memory.Points.size(), 201u);
+  engine::ThinContours(polygonOf({Arc(1, 1, none)}), 0.02, memory);
+  ASSERT_EQ(memory.Entries.size(), 1u);
+  EXPECT_EQ(memory.Points.front().X, Arc(1, 1, none).front().X);
+  EXPECT_EQ(memory.Tolerance, 0.02);
+}
+
 TEST(DeviceContour, FillByColumnsPaintsWhatOneFillPaints) {
   // Squares side by side, two overlapping, one sharing a pixel column with its neighbour, and a
   // ring whose hole is a contour of its own.

@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "../fake_shape_document.h"
 #include "../font_test_support.h"
@@ -153,6 +154,29 @@ TEST_F(PolygonTextTest, ThinnedPaintMatchesTheFullOutline) {
     EXPECT_LE(worst, 24) << scale;  // under a tenth of a pixel's coverage
   }
   text->SetDocument(nullptr);
+}
+
+// A text laid out again repeats the glyphs its last outline had thinned: it paints what the same
+// text painted the first time.
+TEST_F(PolygonTextTest, ATextLaidOutAgainPaintsWhatAFreshOnePaints) {
+  auto paint = [](TdtpPolygonText& text) {
+    text.SetTransform({3.7, 0, 0, 3.7, 0.6, 1.1});
+    platform::TBitmap32 bitmap(360, 60);
+    bitmap.Clear(0xFF808080);
+    text.PaintDIB(bitmap, {});
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Pixel(x, y));
+    return pixels;
+  };
+  auto edited = Make<TdtpPolygonText>("Sphinx of black");
+  paint(*edited);
+  edited->SetText("black quartz, Sphinx");
+  edited->UpdateLayout();
+  auto fresh = Make<TdtpPolygonText>("black quartz, Sphinx");
+  EXPECT_EQ(paint(*edited), paint(*fresh));
+  edited->SetDocument(nullptr);
+  fresh->SetDocument(nullptr);
 }
 
 // The painted pixels of texts, kinds, scales and bitmaps, each held as the hash of the bitmap it
