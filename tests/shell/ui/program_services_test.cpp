@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "../../foundation/ui/ui_test_app.h"
+#include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/shape_class_registry.h"
 #include "foundation/util/web_browser.h"
 #include "platform/unhandled.h"
 
@@ -35,6 +37,18 @@ TEST(ProgramServicesTest, AWindowCommandsFailureIsShownWhileTheServicesLive) {
   }
   fail();
   EXPECT_EQ(foundation::MessageTexts(dialogs), QStringList{QStringLiteral("Fdocument not set")});
+}
+
+// The program knows every shape of an album by its class name: an undone deletion and a pasted
+// shape come back as what they were.
+TEST(ProgramServicesTest, TheAlbumsShapesAreKnownByTheirClassNames) {
+  foundation::App();
+  TNoBrowser browser;
+  TProgramServices services(browser);
+  services.Initialize();
+  for (const char* name : {"TBitmapShape", "TBackGround", "TMemoShape", "TTextShape",
+                           "TBubbleShape", "TClipartShape", "TFormaShape", "TCalendarShape"})
+    EXPECT_STREQ(engine::FindShapeClass(name).Create()->ClassName(), name);
 }
 
 }  // namespace
