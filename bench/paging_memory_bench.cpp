@@ -44,10 +44,10 @@ void RestartPeak() {
   std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-// The process's resident bytes before the album was made: what other benchmarks of the run left.
-int64_t& BeforeAlbum() {
-  static int64_t bytes = 0;
-  return bytes;
+// The album's one photo, encoded once: making it is no part of an album's memory.
+const std::vector<uint8_t>& PhotoJpeg() {
+  static const std::vector<uint8_t> jpeg = bench::GrainJpeg(kPhotoWidth, kPhotoHeight);
+  return jpeg;
 }
 
 class TPagedAlbum {
@@ -57,7 +57,7 @@ class TPagedAlbum {
     album::InitAlbum();
     fs::create_directories(FFolder);
     const fs::path photo = FFolder / "photo.jpg";
-    const std::vector<uint8_t> jpeg = bench::GrainJpeg(kPhotoWidth, kPhotoHeight);
+    const std::vector<uint8_t>& jpeg = PhotoJpeg();
     std::ofstream(photo, std::ios::binary)
         .write(reinterpret_cast<const char*>(jpeg.data()),
                static_cast<std::streamsize>(jpeg.size()));
@@ -101,34 +101,28 @@ class TPagedAlbum {
   platform::TBitmap32 FScreen;
 };
 
-TPagedAlbum& Album() {
-  static TPagedAlbum& album = [&]() -> TPagedAlbum& {
-    malloc_trim(0);
-    BeforeAlbum() = StatusBytes("VmRSS");
-    static TPagedAlbum made;
-    return made;
-  }();
-  return album;
-}
-
-// The peak of the album and its paging together, without what the run held before the album, as
-// manual time; the peak above the resident bytes when the work began as a counter.
+// The peak of a fresh album and its paging together, above what the rest of the run holds, as
+// manual time (a fresh album each time: the photos a former one left cached are not counted
+// against it, nor is memory that other benchmarks took after it was made); the peak above the
+// resident bytes when the paging began as a counter.
 template <typename Work>
 void MeasurePeak(benchmark::State& state, Work work) {
+  PhotoJpeg();
   for (auto _ : state) {
     RestartPeak();
     const int64_t before = StatusBytes("VmRSS");
-    work();
+    TPagedAlbum album;
+    const int64_t opened = StatusBytes("VmRSS");
+    work(album);
     const int64_t peak = StatusBytes("VmHWM");
-    state.SetIterationTime(static_cast<double>(peak - BeforeAlbum()) / 1e9);
-    state.counters["album_peak_MB"] = static_cast<double>(peak - BeforeAlbum()) / 1e6;
-    state.counters["work_peak_MB"] = static_cast<double>(peak - before) / 1e6;
+    state.SetIterationTime(static_cast<double>(peak - before) / 1e9);
+    state.counters["album_peak_MB"] = static_cast<double>(peak - before) / 1e6;
+    state.counters["work_peak_MB"] = static_cast<double>(peak - opened) / 1e6;
   }
 }
 
 void BM_PaintingOnePage(benchmark::State& state) {
-  TPagedAlbum& album = Album();
-  MeasurePeak(state, [&] {
+  MeasurePeak(state, [](TPagedAlbum& album) {
     album.Paint(0, kScreenDpi);
     album.Leave(0);
   });
@@ -137,9 +131,8 @@ BENCHMARK(BM_PaintingOnePage)->UseManualTime()->Iterations(1)->Unit(benchmark::k
 
 // A pass decodes 1,000 photos and the peak hardly varies from run to run: one repetition.
 void BM_PagingThroughTheAlbum(benchmark::State& state) {
-  TPagedAlbum& album = Album();
   const auto dpi = static_cast<float>(state.range(0));
-  MeasurePeak(state, [&] {
+  MeasurePeak(state, [dpi](TPagedAlbum& album) {
     for (int page = 0; page < kPages; ++page) album.Paint(page, dpi);
     album.Leave(kPages - 1);
   });

@@ -67,7 +67,8 @@ class TRetouchSession {
   ~TRetouchSession() { album::TBitmapShape::SetDesignMode(true); }
 
   editor::TRetouchFrameModel& Model() { return FModel; }
-  const platform::TBitmap32& Photo() const { return *FFrame->Photo(); }
+  // The frame's photo lives in the trimmed resource cache: another benchmark may have let it go.
+  const platform::TBitmap32& Photo() const { return *FFrame->EnsurePhoto(); }
   album::TRedEyeList AllAreas() const {
     album::TRedEyeList areas = FModel.Areas();
     areas.push_back(FModel.Geometry().AreaOf(FModel.Selection()->BoundsRect()));

@@ -2,7 +2,7 @@
 // screen show their pictures (a first screen of 64 cells, and all 300 on one big screen),
 // against eight vipsthumbnail processes making the same thumbnails of the same files; and the
 // longest time the window's thread is held up by the program meanwhile, against a budget of
-// 50 ms.
+// 50 ms. The folder picker's first screen of tiles over the same folder, the same way.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -13,6 +13,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +24,10 @@
 #include "platform/ui/qt_dispatcher.h"
 #include "ratio.h"
 #include "sources/browser/frame_entrada_single.h"
+#include "sources/picker/frm_select_carpeta.h"
 #include "sources/thumbs/thumbnail_viewer.h"
+#include "sources/ui/frm_select_carpeta_dialog.h"
+#include "sources/ui/sel_carpeta_tiles.h"
 #include "sources/ui/thumbnail_view.h"
 #include "support/temp_dir.h"
 
@@ -38,6 +42,7 @@ constexpr int kReferenceProcesses = 8;
 constexpr int kCell = 111;  // a base cell and the pixel between cells
 constexpr int kRow = 81;
 constexpr double kStallBudgetSeconds = 0.050;
+constexpr int kTileSide = 250;  // the longer side of a picker tile's decode
 
 // 300 photos of 4000 x 3000, named in the order the name sort gives.
 const std::vector<std::string>& Photos() {
@@ -74,6 +79,43 @@ double ThreadSeconds() {
   return now.tv_sec + now.tv_nsec / 1e9;
 }
 
+// The longest run of the window's thread between two ticks of a 1 ms timer, from the watch's
+// start to Stop, in the thread's own processor time: on a busy machine the time other programs
+// take the core from it is not the program's stall. The wall-clock gap is kept as a counter.
+class TStallWatch {
+ public:
+  TStallWatch() {
+    FTicks.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&FTicks, &QTimer::timeout, [this] { Tick(); });
+    FTicks.start(1);
+    FSince.start();
+  }
+  TStall Stop() {
+    Tick();
+    return FStall;
+  }
+
+ private:
+  void Tick() {
+    const double cpu = ThreadSeconds();
+    FStall.Cpu = std::max(FStall.Cpu, cpu - FCpuSince);
+    FStall.Wall = std::max(FStall.Wall, FSince.nsecsElapsed() / 1e9);
+    FCpuSince = cpu;
+    FSince.restart();
+  }
+
+  QTimer FTicks;
+  QElapsedTimer FSince;
+  double FCpuSince = ThreadSeconds();
+  TStall FStall;
+};
+
+// Runs the window's events until done, then the paint that follows.
+void RunUntil(const std::function<bool()>& done) {
+  while (!done()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  QCoreApplication::processEvents();
+}
+
 // A browser on screen whose view shows columns x rows whole cells, empty until Fill.
 class TShownBrowser {
  public:
@@ -83,32 +125,13 @@ class TShownBrowser {
     QCoreApplication::processEvents();
   }
   // Loads the 300 photos as the explorer does and waits until every cell on screen shows its
-  // picture; answers the longest run of the window's thread between two ticks of a 1 ms timer,
-  // the load itself included, in the thread's own processor time: on a busy machine the time
-  // other programs take the core from it is not the program's stall. The wall-clock gap is kept
-  // as a counter.
+  // picture; answers the longest stall of the window's thread, the load itself included.
   TStall Fill() {
-    QTimer ticks;
-    ticks.setTimerType(Qt::PreciseTimer);
-    TStall stall;
-    QElapsedTimer since;
-    double cpuSince = ThreadSeconds();
-    const auto tick = [&] {
-      const double cpu = ThreadSeconds();
-      stall.Cpu = std::max(stall.Cpu, cpu - cpuSince);
-      stall.Wall = std::max(stall.Wall, since.nsecsElapsed() / 1e9);
-      cpuSince = cpu;
-      since.restart();
-    };
-    QObject::connect(&ticks, &QTimer::timeout, tick);
-    ticks.start(1);
-    since.start();
+    TStallWatch watch;
     FFrame.LoadPhotoFiles(Photos());
     FFrame.SortThumbnails(0);
-    while (!AllShown()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    QCoreApplication::processEvents();  // the last cells' paint
-    tick();
-    return stall;
+    RunUntil([this] { return AllShown(); });
+    return watch.Stop();
   }
 
  private:
@@ -122,6 +145,44 @@ class TShownBrowser {
   sources::TThumbnailView FView{FFrame};
 };
 
+// The folder picker's window as "Buscar mis imágenes" shows it, on no folder until Fill.
+class TShownPicker {
+ public:
+  TShownPicker() {
+    FWindow.show();
+    QCoreApplication::processEvents();
+  }
+  // Chooses the folder of the 300 photos and waits until every tile on screen shows its
+  // picture; answers the longest stall of the window's thread, the listing included.
+  TStall Fill() {
+    TStallWatch watch;
+    FPicker.SetFolder(fs::path(Photos().front()).parent_path());
+    RunUntil([this] { return AllShown(); });
+    return watch.Stop();
+  }
+  // The files of the tiles on screen.
+  std::vector<std::string> Shown() const {
+    std::vector<std::string> files;
+    for (const sources::TButImaSelCarpeta* tile : Tiles().TilesOnScreen())
+      files.push_back(tile->Path());
+    return files;
+  }
+
+ private:
+  const sources::TSelCarpetaTiles& Tiles() const {
+    return *FWindow.findChild<sources::TSelCarpetaTiles*>();
+  }
+  bool AllShown() const {
+    const auto shown = Tiles().TilesOnScreen();
+    return !shown.empty() &&
+           std::none_of(shown.begin(), shown.end(), [](auto* tile) { return tile->NeedsDecode(); });
+  }
+
+  const testsupport::TempDir FHome;
+  sources::TFrmSelectCarpeta FPicker{{"/"}, {FHome / "docs", FHome / "pics", FHome / "desk"}};
+  sources::TFrmSelectCarpetaDialog FWindow{FPicker, [] { return std::vector<fs::path>{"/"}; }};
+};
+
 // The window's thread: the Qt dispatcher hands it the workers' pictures.
 platform::TQtDispatcher& Dispatcher() {
   bench::App();
@@ -133,54 +194,80 @@ platform::TQtDispatcher& Dispatcher() {
 // 64 cells: 8 columns of 8 rows; 300 cells: 15 columns of 20 rows.
 std::pair<int, int> Screen(int cells) { return cells == 64 ? std::pair{8, 8} : std::pair{15, 20}; }
 
-void BM_ThumbnailViewFillsIn(benchmark::State& state) {
+// Fills a new window of that kind in each iteration, its making and going not timed; with
+// stallTime, the iteration's time is the longest stall of the window's thread (manual time).
+template <class TWindow, class... TArgs>
+void Fills(benchmark::State& state, bool stallTime, TArgs... args) {
   Photos();
   Dispatcher();
-  const auto [columns, rows] = Screen(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     state.PauseTiming();
-    auto browser = std::make_unique<TShownBrowser>(columns, rows);
+    auto window = std::make_unique<TWindow>(args...);
     state.ResumeTiming();
-    browser->Fill();
+    const TStall stall = window->Fill();
+    if (stallTime) {
+      state.SetIterationTime(stall.Cpu);
+      state.counters["wall_ms"] = stall.Wall * 1e3;
+    }
     state.PauseTiming();
-    browser.reset();
+    window.reset();
     state.ResumeTiming();
   }
 }
 
+void BM_ThumbnailViewFillsIn(benchmark::State& state) {
+  const auto [columns, rows] = Screen(static_cast<int>(state.range(0)));
+  Fills<TShownBrowser>(state, false, columns, rows);
+}
+
 // The longest wait of the window's thread while all 300 cells fill in, as manual time.
 void BM_ThumbnailViewLongestStall(benchmark::State& state) {
-  Photos();
-  Dispatcher();
-  for (auto _ : state) {
-    state.PauseTiming();
-    auto browser = std::make_unique<TShownBrowser>(15, 20);
-    state.ResumeTiming();
-    const TStall stall = browser->Fill();
-    state.SetIterationTime(stall.Cpu);
-    state.counters["wall_ms"] = stall.Wall * 1e3;
-    state.PauseTiming();
-    browser.reset();
-    state.ResumeTiming();
-  }
+  Fills<TShownBrowser>(state, true, 15, 20);
 }
 
 void BM_StallBudget50ms(benchmark::State& state) {
   for (auto _ : state) state.SetIterationTime(kStallBudgetSeconds);
 }
 
-// The first cells' files in eight vipsthumbnail processes of one thread each, a share each.
-void BM_Vipsthumbnail8Processes(benchmark::State& state) {
-  const std::vector<std::string>& photos = Photos();
-  const size_t cells = static_cast<size_t>(state.range(0));
+// The picker's first screen of tiles filling in.
+void BM_PickerTilesFillIn(benchmark::State& state) { Fills<TShownPicker>(state, false); }
+
+// The longest wait of the window's thread while the picker's first screen fills in.
+void BM_PickerTilesLongestStall(benchmark::State& state) { Fills<TShownPicker>(state, true); }
+
+// The files of the tiles the picker shows first.
+const std::vector<std::string>& PickerFirstScreen() {
+  static const std::vector<std::string> files = [] {
+    Dispatcher();
+    TShownPicker picker;
+    picker.Fill();
+    return picker.Shown();
+  }();
+  return files;
+}
+
+// The files in eight vipsthumbnail processes of one thread each, a share each.
+void VipsReference(benchmark::State& state, const std::vector<std::string>& files, int size) {
   const testsupport::TempDir out;
-  const std::vector<std::string> shown(photos.begin(), photos.begin() + cells);
   for (auto _ : state) {
-    if (!bench::VipsThumbnails(shown, kReferenceProcesses, 200, (out / "%s.v").string())) {
+    if (!bench::VipsThumbnails(files, kReferenceProcesses, size, (out / "%s.v").string())) {
       state.SkipWithError("vipsthumbnail failed (package libvips-tools)");
       break;
     }
   }
+}
+
+// The first cells' files.
+void BM_Vipsthumbnail8Processes(benchmark::State& state) {
+  const std::vector<std::string>& photos = Photos();
+  const size_t cells = static_cast<size_t>(state.range(0));
+  VipsReference(state, std::vector<std::string>(photos.begin(), photos.begin() + cells),
+                sources::TThumbnailDecoder::kLimit);
+}
+
+// The picker's first screen's files, at the tiles' size.
+void BM_Vipsthumbnail8ProcessesPickerScreen(benchmark::State& state) {
+  VipsReference(state, PickerFirstScreen(), kTileSide);
 }
 
 BENCHMARK(BM_ThumbnailViewFillsIn)->Arg(64)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -194,6 +281,12 @@ BENCHMARK(BM_ThumbnailViewLongestStall)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StallBudget50ms)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PickerTilesFillIn)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Vipsthumbnail8ProcessesPickerScreen)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PickerTilesLongestStall)
+    ->Iterations(3)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -202,4 +295,8 @@ PB_RATIO(thumbnail_view_64_vs_vips8, "BM_ThumbnailViewFillsIn/64/real_time",
 PB_RATIO(thumbnail_view_300_vs_vips8, "BM_ThumbnailViewFillsIn/300/real_time",
          "BM_Vipsthumbnail8Processes/300/real_time", 1.2);
 PB_RATIO(thumbnail_view_stall_vs_50ms, "BM_ThumbnailViewLongestStall/iterations:3/manual_time",
+         "BM_StallBudget50ms/iterations:1/manual_time", 1.0);
+PB_RATIO(picker_tiles_vs_vips8, "BM_PickerTilesFillIn/real_time",
+         "BM_Vipsthumbnail8ProcessesPickerScreen/real_time", 1.2);
+PB_RATIO(picker_tiles_stall_vs_50ms, "BM_PickerTilesLongestStall/iterations:3/manual_time",
          "BM_StallBudget50ms/iterations:1/manual_time", 1.0);

@@ -1,10 +1,12 @@
 #include "platform/polygon_filler.h"
 
 #include <algorithm>
+#include <bit>
 #include <climits>
 #include <cmath>
 
 #include "platform/blend.h"
+#include "platform/blend_lanes.h"
 
 namespace platform {
 namespace {
@@ -44,7 +46,14 @@ void AddClippedX(std::vector<TSegment>& out, TSegment s, float width) {
 inline int FloorPositive(float v) { return static_cast<int>(v); }
 inline int CeilPositive(float v) {
   const int t = static_cast<int>(v);
-  return static_cast<float>(t) < v ? t + 1 : t;
+  return t + static_cast<int>(static_cast<float>(t) < v);  // no branch: v is rarely whole
+}
+
+// a when c holds, else b, by masking rather than a jump.
+inline float Select(bool c, float a, float b) {
+  const uint32_t mask = 0u - static_cast<uint32_t>(c);
+  return std::bit_cast<float>((std::bit_cast<uint32_t>(a) & mask) |
+                              (std::bit_cast<uint32_t>(b) & ~mask));
 }
 
 // One strip of rows being accumulated: rows of Stride floats, and per row the first and last
@@ -60,13 +69,12 @@ struct TStrip {
 // Adds the signed area that the segment covers in each cell of the strip; the running sum along
 // a row then gives each pixel's winding coverage.
 void Accumulate(const TStrip& strip, const TSegment& s) {
-  float x0 = s.X0, y0 = s.Y0, x1 = s.X1, y1 = s.Y1;
-  float dir = 1;
-  if (y0 > y1) {
-    std::swap(x0, x1);
-    std::swap(y0, y1);
-    dir = -1;
-  }
+  // Taken from the top down without a branch: the edges of a glyph go up and down in no order
+  // a branch predictor could follow.
+  const bool up = s.Y0 > s.Y1;
+  const float x0 = Select(up, s.X1, s.X0), y0 = std::min(s.Y0, s.Y1);
+  const float x1 = Select(up, s.X0, s.X1), y1 = std::max(s.Y0, s.Y1);
+  const float dir = Select(up, -1.0f, 1.0f);
   const float dxdy = (x1 - x0) / (y1 - y0);
   float x = x0;
   const float maxX = static_cast<float>(strip.Stride - 2);
@@ -196,11 +204,13 @@ struct TScratch {
   }
 };
 
-// Reports the coverage runs of one strip row and clears the cells it wrote. Left of the first
-// written cell the winding is 0; right of the last one it stays at the row's final sum.
-template <typename OnCoverage>
+// Reports the coverage of one strip row, from its first written cell to the last pixel of
+// non-zero coverage, and clears the cells it wrote; the span may hold pixels of coverage 0.
+// Left of the first written cell the winding is 0; right of the last one it stays at the row's
+// final sum.
+template <typename OnSpan>
 void EmitRow(const TStrip& strip, int r, int width, TPolyFillMode mode, uint8_t* cover, int left,
-             int y, OnCoverage& onCoverage) {
+             int y, OnSpan& onSpan) {
   const int first = strip.First[r], last = strip.Last[r];
   if (first > last) return;
   float* row = strip.Acc + static_cast<size_t>(r) * strip.Stride;
@@ -218,21 +228,30 @@ void EmitRow(const TStrip& strip, int r, int width, TPolyFillMode mode, uint8_t*
   std::fill(row + first, row + last + 1, 0.0f);
   strip.First[r] = INT32_MAX;
   strip.Last[r] = -1;
-  for (int x = first; x < end;) {
-    if (cover[x] == 0) {
-      ++x;
-      continue;
-    }
-    int runEnd = x;
-    while (runEnd < end && cover[runEnd] != 0) ++runEnd;
-    onCoverage(left + x, y, runEnd - x, cover + x);
-    x = runEnd;
-  }
+  if (end > first) onSpan(left + first, y, end - first, cover + first);
 }
 
+// A span's runs of non-zero coverage, each to onCoverage.
 template <typename OnCoverage>
+struct TRunSplitter {
+  OnCoverage& onCoverage;
+  void operator()(int left, int y, int count, const uint8_t* cover) {
+    for (int x = 0; x < count;) {
+      if (cover[x] == 0) {
+        ++x;
+        continue;
+      }
+      int runEnd = x;
+      while (runEnd < count && cover[runEnd] != 0) ++runEnd;
+      onCoverage(left + x, y, runEnd - x, cover + x);
+      x = runEnd;
+    }
+  }
+};
+
+template <typename OnSpan>
 void Rasterize(TScratch& scratch, const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
-               const TRect& area, OnCoverage& onCoverage) {
+               const TRect& area, OnSpan& onSpan) {
   CollectSegments(contours, area, scratch.Segments);
   const size_t stride = static_cast<size_t>(area.Width()) + 2;
   const int stripRows = static_cast<int>(
@@ -255,14 +274,14 @@ void Rasterize(TScratch& scratch, const TArrayOfArrayOfFloatPoint& contours, TPo
     }
     for (int r = 0; r < rows; ++r)
       EmitRow(part, r, area.Width(), mode, scratch.Cover.data(), area.Left, area.Top + top + r,
-              onCoverage);
+              onSpan);
   }
 }
 
 // The filler's entry: the callback is a template parameter so that the bitmap fill inlines it.
-template <typename OnCoverage>
+template <typename OnSpan>
 void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode, const TRect& clip,
-                   OnCoverage& onCoverage) {
+                   OnSpan& onSpan) {
   const TRect area = IntersectRect(ContourBounds(contours), clip);
   if (area.IsEmpty()) return;
   thread_local TScratch shared;
@@ -271,7 +290,7 @@ void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode
   TScratch& scratch = shared.InUse ? own : shared;
   scratch.InUse = true;
   try {
-    Rasterize(scratch, contours, mode, area, onCoverage);
+    Rasterize(scratch, contours, mode, area, onSpan);
   } catch (...) {
     scratch.Clear();
     scratch.InUse = false;
@@ -284,31 +303,52 @@ void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode
 
 void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
                           const TRect& clip, const TCoverageEvent& onCoverage) {
-  RasterizeWith(contours, mode, clip, onCoverage);
+  TRunSplitter<const TCoverageEvent> runs{onCoverage};
+  RasterizeWith(contours, mode, clip, runs);
 }
+
+namespace {
+
+// The count pixels from p combined with color, its alpha scaled by each coverage value. Without
+// a branch, so that the compiler vectorises the rows: an effective alpha of 0 leaves a pixel as it
+// is and one of 255 gives the colour, both exactly.
+[[gnu::target_clones("avx2", "default")]] void BlendCoverage(TColor32* p, int count,
+                                                             const uint8_t* coverage,
+                                                             TColor32 color) {
+  const uint32_t alpha = AlphaComponent(color);
+  if (alpha == 255) {
+    // The coverage is the effective alpha itself (Div255(c * 255) is c).
+    for (int i = 0; i < count; ++i) p[i] = lanes::MixLanes(color, p[i], coverage[i]);
+    return;
+  }
+  for (int i = 0; i < count; ++i)
+    p[i] = lanes::BlendLane(SetAlpha(color, static_cast<uint8_t>(Div255(coverage[i] * alpha))),
+                            p[i], 255);
+}
+
+[[gnu::target_clones("avx2", "default")]] void MergeCoverage(TColor32* p, int count,
+                                                             const uint8_t* coverage,
+                                                             TColor32 color) {
+  const uint32_t alpha = AlphaComponent(color);
+  for (int i = 0; i < count; ++i)
+    p[i] = lanes::MergeLane(SetAlpha(color, static_cast<uint8_t>(Div255(coverage[i] * alpha))),
+                            p[i], 255);
+}
+
+}  // namespace
 
 void BlendCoverageRun(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
                       TColor32 color) {
-  const uint32_t alpha = AlphaComponent(color);
-  const TCombineMode combine = bitmap.CombineMode();
   TColor32* p = bitmap.PixelPtr(x, y);
-  for (int i = 0; i < count;) {
-    if (coverage[i] == 255 && alpha == 255) {
-      // Inside an opaque fill: a plain run of the colour.
-      const int start = i;
-      while (i < count && coverage[i] == 255) ++i;
-      std::fill(p + start, p + i, color);
-      continue;
-    }
-    const uint32_t a = coverage[i] == 255 ? alpha : Div255(coverage[i] * alpha);
-    p[i] = a == 255 ? color
-                    : CombinePixel(combine, SetAlpha(color, static_cast<uint8_t>(a)), p[i], 255);
-    ++i;
-  }
+  if (bitmap.CombineMode() == cmMerge)
+    MergeCoverage(p, count, coverage, color);
+  else
+    BlendCoverage(p, count, coverage, color);
 }
 
 void PolyPolygonFS(TBitmap32& bitmap, const TArrayOfArrayOfFloatPoint& contours, TColor32 color,
                    TPolyFillMode mode) {
+  // Whole spans: the pixels of coverage 0 in them stay as they are.
   auto fill = [&](int x, int y, int count, const uint8_t* coverage) {
     BlendCoverageRun(bitmap, x, y, count, coverage, color);
   };

@@ -25,7 +25,8 @@ void RasterizePolyPolygon(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMo
                           const TRect& clip, const TCoverageEvent& onCoverage);
 
 // Combines color into the count pixels from (x, y), its alpha scaled by each coverage value,
-// with the bitmap's combine mode: how the fills below put their coverage onto the bitmap.
+// with the bitmap's combine mode (a pixel of coverage 0 stays): how the fills below put their
+// coverage onto the bitmap.
 void BlendCoverageRun(TBitmap32& bitmap, int x, int y, int count, const uint8_t* coverage,
                       TColor32 color);
 

@@ -11,8 +11,8 @@ namespace engine {
 
 namespace {
 
-// The rows are blurred in blocks transposed so that one step along them holds the same column of
-// every row of the block; the passes then run over independent lanes, as down the columns,
+// A plane's rows are blurred in blocks transposed so that one step along them holds the same column
+// of every row of the block; the passes then run over independent lanes, as down the columns,
 // instead of along one long chain of additions per row. Wide steps pay for the call per step.
 constexpr size_t kBlockBytes = 256;
 
@@ -282,28 +282,198 @@ void BlurColumns(const Pixel* values, int w, int h, int r, int passes, Divide di
   RunColumns(chain, row, values, static_cast<size_t>(w), w, h, sink);
 }
 
-// The rings of the column passes hold 2r + 2 rows each: beyond this the columns go in strips
-// narrow enough for the rings to stay in the cache, or a wide radius would stream megabytes.
-constexpr size_t kRingBudgetBytes = 512 * 1024;
+// The four channels of a pixel in each of two rows side by side, as the window sums along the
+// rows hold them: the rows of a bitmap go in pairs, which fills a vector register.
+template <typename Sum>
+struct TPairVector;
+template <>
+struct TPairVector<uint16_t> {
+  using Type = uint16_t __attribute__((vector_size(16)));
+};
+template <>
+struct TPairVector<uint32_t> {
+  using Type = uint32_t __attribute__((vector_size(32)));
+};
+template <typename Sum>
+using TPairSums = typename TPairVector<Sum>::Type;
+using TPairWords = TPairSums<uint16_t>;
+using TPairDifferences = int16_t __attribute__((vector_size(16)));
 
-// The columns of a bitmap in place, strip by strip: a finished row of a strip goes back over
-// input the passes have already taken.
-template <typename Pixel, typename Sum, typename Divide>
-void BlurColumnStrips(Pixel* values, int w, int h, int r, int passes, Divide divide) {
-  const size_t rowsInFlight =
-      static_cast<size_t>(std::min(2 * r + 2, h)) * static_cast<size_t>(passes);
-  const size_t laneBytes =
-      std::max(kRingBudgetBytes / rowsInFlight / kBlockBytes, size_t{1}) * kBlockBytes;
-  const int strip = static_cast<int>(std::min(static_cast<size_t>(w), laneBytes / sizeof(Pixel)));
-  const auto stride = static_cast<size_t>(w);
-  auto chain = ColumnChain<Sum>(sizeof(Pixel) * static_cast<size_t>(strip), h, r, passes, divide);
-  std::vector<Pixel> row(static_cast<size_t>(strip));
+// The bytes of two pixels on 16-bit lanes, interleaved with zeros: a form compilers turn into one
+// unpacking instruction (a conversion of the vector goes byte by byte).
+TPairWords WordsOf(platform::TColor32 first, platform::TColor32 second) {
+  using TBytes = uint8_t __attribute__((vector_size(16)));
+  TBytes bytes{};
+  std::memcpy(&bytes, &first, sizeof first);
+  std::memcpy(reinterpret_cast<uint8_t*>(&bytes) + sizeof first, &second, sizeof second);
+  const TBytes zero{};
+  const TBytes wide =
+      __builtin_shufflevector(bytes, zero, 0, 16, 1, 16, 2, 16, 3, 16, 4, 16, 5, 16, 6, 16, 7, 16);
+  TPairWords words;
+  std::memcpy(&words, &wide, sizeof words);
+  return words;
+}
+
+// Adds the channels of two pixels, `times` over.
+template <typename Sum>
+void AddPair(TPairSums<Sum>& sum, platform::TColor32 first, platform::TColor32 second, Sum times) {
+  sum += __builtin_convertvector(WordsOf(first, second), TPairSums<Sum>) * times;
+}
+
+// Adds the channels entering the windows less those leaving them: their differences lie in
+// [-255, 255], so they are taken on 16-bit lanes and widened once for 32-bit sums.
+template <typename Sum>
+void AddDifferences(TPairSums<Sum>& sum, TPairWords entering, TPairWords leaving) {
+  const auto difference = reinterpret_cast<TPairDifferences>(entering - leaving);
+  if constexpr (sizeof(Sum) == 2)
+    sum += reinterpret_cast<TPairWords>(difference);
+  else
+    sum += reinterpret_cast<TPairSums<Sum>>(
+        __builtin_convertvector(difference, int32_t __attribute__((vector_size(32)))));
+}
+
+// Stores the average of every window sum as a byte.
+template <typename Sum, typename Divide>
+PB_LANE_CLONES void EmitAverages(const Sum* sums, size_t n, uint8_t* dst, Divide divide) {
+  for (size_t k = 0; k < n; ++k) dst[k] = static_cast<uint8_t>(divide(sums[k]));
+}
+
+// How many times row y of h counts in the window of row 0 of a column pass of radius r: row 0
+// stands for the r rows before the top too, the last row for those past the bottom.
+uint32_t FirstWindowWeight(int y, int h, int r) {
+  const int inside = std::min(r, h - 1);
+  return (y == 0 ? static_cast<uint32_t>(r) : 0) + (y <= inside ? 1 : 0) +
+         (y == h - 1 ? static_cast<uint32_t>(r - inside) : 0);
+}
+
+// Adds the n bytes of a row, `weight` times each, to their window sums.
+template <typename Sum>
+PB_LANE_CLONES void AddWeighted(Sum* sums, size_t n, const uint8_t* row, Sum weight) {
+  for (size_t k = 0; k < n; ++k) sums[k] = static_cast<Sum>(sums[k] + weight * row[k]);
+}
+
+// Adds row y of a pass's output to the window sums of row 0 of the column pass after it, if it
+// counts in them: so that pass starts without reading the rows again, down a stride.
+template <typename Sum>
+void AddToFirstWindow(Sum* firstWindow, size_t n, const uint8_t* row, int y, int h, int r) {
+  if (firstWindow == nullptr) return;
+  const uint32_t weight = FirstWindowWeight(y, h, r);
+  if (weight > 0) AddWeighted(firstWindow, n, row, static_cast<Sum>(weight));
+}
+
+// The window sums of every pixel of two rows of w, into 4 w sums for each: a pixel's channels in
+// both rows slide as one vector, a chain of additions whose widening of bytes wants AVX2. The
+// rows go in stretches where the pixels entering and leaving the window either step on or stay
+// at an edge, so that no step clamps.
+template <typename Sum>
+PB_LANE_CLONES void RowWindowSums(const platform::TColor32* a, const platform::TColor32* b, int w,
+                                  int r, Sum* sumsA, Sum* sumsB) {
+  const int inside = std::min(r, w - 1);
+  TPairSums<Sum> sum{};
+  AddPair(sum, a[0], b[0], static_cast<Sum>(r));
+  AddPair(sum, a[w - 1], b[w - 1], static_cast<Sum>(r - inside));
+  for (int x = 0; x <= inside; ++x) AddPair(sum, a[x], b[x], Sum{1});
+  constexpr size_t kHalf = 4 * sizeof(Sum);
+  ptrdiff_t x = 0;
+  const auto slide = [&](ptrdiff_t to, ptrdiff_t in, ptrdiff_t inStep, ptrdiff_t out,
+                         ptrdiff_t outStep) {
+    for (; x < to; ++x, in += inStep, out += outStep) {
+      std::memcpy(sumsA + 4 * x, &sum, kHalf);
+      std::memcpy(sumsB + 4 * x, reinterpret_cast<const uint8_t*>(&sum) + kHalf, kHalf);
+      AddDifferences<Sum>(sum, WordsOf(a[in], b[in]), WordsOf(a[out], b[out]));
+    }
+  };
+  const ptrdiff_t leaving = std::min(r, w);           // from here on pixel x - r leaves
+  const ptrdiff_t entering = std::max(w - 1 - r, 0);  // up to here pixel x + r + 1 enters
+  const ptrdiff_t last = w - 1;
+  if (leaving <= entering) {
+    slide(leaving, r + 1, 1, 0, 0);
+    slide(entering, leaving + r + 1, 1, leaving - r, 1);
+    slide(w, last, 0, entering - r, 1);
+  } else {
+    slide(entering, r + 1, 1, 0, 0);
+    slide(leaving, last, 0, 0, 0);
+    slide(w, last, 0, leaving - r, 1);
+  }
+}
+
+// One box pass along each row of the bitmap in place, two rows at a time (the last one of an odd
+// height with itself): their window sums first, then their division over all lanes at once. The
+// output rows are added to firstWindow, if given, for the column pass after it.
+template <typename Sum, typename Divide>
+void BlurBitmapRows(platform::TColor32* pixels, int w, int h, int r, Divide divide,
+                    Sum* firstWindow) {
+  const size_t n = 4 * static_cast<size_t>(w);
+  std::vector<Sum> sumsA(n), sumsB(n);
+  for (int y = 0; y < h; y += 2) {
+    platform::TColor32* a = pixels + static_cast<size_t>(w) * y;
+    platform::TColor32* b = y + 1 < h ? a + w : a;
+    RowWindowSums<Sum>(a, b, w, r, sumsA.data(), sumsB.data());
+    EmitAverages(sumsA.data(), n, BytesOf(a), divide);
+    AddToFirstWindow(firstWindow, n, BytesOf(a), y, h, r);
+    if (b == a) continue;
+    EmitAverages(sumsB.data(), n, BytesOf(b), divide);
+    AddToFirstWindow(firstWindow, n, BytesOf(b), y + 1, h, r);
+  }
+}
+
+// The column pass keeps the input rows it has already overwritten while their window still needs
+// them, r + 1 of them: beyond this the columns go in strips narrow enough for them to stay in
+// the cache, or a wide radius would stream megabytes.
+constexpr size_t kKeptBytes = 256 * 1024;
+
+// The rows of a strip lie a whole bitmap row apart, a stride the processor does not fetch ahead
+// on its own: the pass asks for the rows it reads this many rows before it needs them.
+constexpr int kFetchAheadRows = 16;
+
+void FetchAhead(const uint8_t* bytes, size_t n) {
+  for (size_t k = 0; k < n; k += 64) __builtin_prefetch(bytes + k);
+}
+
+// One box pass down the columns [left, left + strip) of the bitmap in place, a row at a time with
+// one window sum per byte of it, so that it walks memory as the rows lie. It starts from the
+// strip's part of firstWindow and adds its output to that of nextFirstWindow, if given.
+template <typename Sum, typename Divide>
+void BlurBitmapColumnStrip(platform::TColor32* pixels, int w, int h, int r, int left, int strip,
+                           std::vector<uint8_t>& kept, std::vector<Sum>& sums, Divide divide,
+                           const Sum* firstWindow, Sum* nextFirstWindow) {
+  const size_t n = sizeof(platform::TColor32) * static_cast<size_t>(strip);
+  const auto rowAt = [&](int y) {
+    return BytesOf(pixels + static_cast<size_t>(w) * static_cast<size_t>(std::min(y, h - 1)) +
+                   left);
+  };
+  const auto slots = static_cast<size_t>(std::min(r + 1, h));
+  const auto keptRow = [&](int y) { return kept.data() + n * (static_cast<size_t>(y) % slots); };
+  std::copy_n(firstWindow, n, sums.data());
+  for (int y = 0; y < h; ++y) {
+    uint8_t* row = rowAt(y);
+    FetchAhead(rowAt(y + r + 1 + kFetchAheadRows), n);
+    std::memcpy(keptRow(y), row, n);
+    // The last row has no window to slide on to: taking a row in and out again leaves it.
+    const uint8_t* in = y + 1 < h ? rowAt(y + r + 1) : keptRow(y);
+    const uint8_t* out = y + 1 < h ? keptRow(std::max(y - r, 0)) : keptRow(y);
+    EmitAndSlide(sums.data(), n, row, in, out, divide);
+    AddToFirstWindow(nextFirstWindow, n, row, y, h, r);
+  }
+}
+
+// One box pass down the columns of the bitmap in place from the window sums of its row 0 (a sum
+// per byte of a row), adding its output rows to nextFirstWindow, if given, for the pass after it.
+template <typename Sum, typename Divide>
+void BlurBitmapColumns(platform::TColor32* pixels, int w, int h, int r, Divide divide,
+                       const Sum* firstWindow, Sum* nextFirstWindow) {
+  const auto slots = static_cast<size_t>(std::min(r + 1, h));
+  const size_t stripBytes = std::max(kKeptBytes / slots / kBlockBytes, size_t{1}) * kBlockBytes;
+  const int strip =
+      static_cast<int>(std::min(static_cast<size_t>(w), stripBytes / sizeof(platform::TColor32)));
+  const size_t n = sizeof(platform::TColor32) * static_cast<size_t>(strip);
+  std::vector<uint8_t> kept(n * slots);
+  std::vector<Sum> sums(n);
   for (int left = 0; left < w; left += strip) {
-    const int width = std::min(strip, w - left);
-    const TBlurRowSink<Pixel> back = [&](int y, const Pixel* done) {
-      std::copy_n(done, width, values + stride * y + left);
-    };
-    RunColumns(chain, row, values + left, stride, width, h, back);
+    const size_t offset = sizeof(platform::TColor32) * static_cast<size_t>(left);
+    BlurBitmapColumnStrip<Sum>(pixels, w, h, r, left, std::min(strip, w - left), kept, sums, divide,
+                               firstWindow + offset,
+                               nextFirstWindow ? nextFirstWindow + offset : nullptr);
   }
 }
 
@@ -347,8 +517,18 @@ void BoxBlurMask(platform::TBitmap32& bitmap, int radius, int passes) {
   if (radius <= 0 || passes <= 0 || w <= 0 || h <= 0) return;
   radius = LimitedRadius(radius);
   WithDivider(WindowOf(radius), [&]<typename Sum>(auto divide) {
-    BlurRows<platform::TColor32, Sum>(bitmap.Bits(), w, h, radius, passes, divide);
-    BlurColumnStrips<platform::TColor32, Sum>(bitmap.Bits(), w, h, radius, passes, divide);
+    const size_t lanes = sizeof(platform::TColor32) * static_cast<size_t>(w);
+    std::vector<Sum> firstWindow(lanes), nextFirstWindow;
+    for (int pass = 0; pass < passes; ++pass)
+      BlurBitmapRows<Sum>(bitmap.Bits(), w, h, radius, divide,
+                          pass + 1 == passes ? firstWindow.data() : nullptr);
+    for (int pass = 0; pass < passes; ++pass) {
+      const bool more = pass + 1 < passes;
+      nextFirstWindow.assign(more ? lanes : 0, 0);
+      BlurBitmapColumns<Sum>(bitmap.Bits(), w, h, radius, divide, firstWindow.data(),
+                             more ? nextFirstWindow.data() : nullptr);
+      std::swap(firstWindow, nextFirstWindow);
+    }
   });
 }
 

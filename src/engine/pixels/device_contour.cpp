@@ -1,10 +1,11 @@
 #include "engine/pixels/device_contour.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdlib>
 #include <span>
-#include <unordered_map>
 
 namespace engine {
 
@@ -20,17 +21,21 @@ constexpr double kMinRepeatTolerance = 32 * kRepeatSlack;
 // Contours of one point count compared with each new one: bent texts repeat nothing.
 constexpr size_t kMaxRepeatCandidates = 8;
 
-// Whether a point lies outside [-2^29, 2^29) (8192 mm), where Repeats does not look.
-inline uint32_t FarOut(TFixedPoint p) {
+// Whether every point lies within [-2^29, 2^29) (8192 mm), where Repeats can tell.
+[[gnu::target_clones("avx2", "default")]] bool Near(std::span<const TFixedPoint> contour) {
   constexpr uint32_t kHalf = uint32_t{1} << 29;
-  return static_cast<uint32_t>(static_cast<uint32_t>(p.X) + kHalf >= 2 * kHalf) |
-         static_cast<uint32_t>(static_cast<uint32_t>(p.Y) + kHalf >= 2 * kHalf);
+  uint32_t far = 0;
+  for (const TFixedPoint& p : contour)
+    far |= static_cast<uint32_t>(static_cast<uint32_t>(p.X) + kHalf >= 2 * kHalf) |
+           static_cast<uint32_t>(static_cast<uint32_t>(p.Y) + kHalf >= 2 * kHalf);
+  return far == 0;
 }
 
-// Whether b is a of the same size moved, to within the slack. In 32 bits that wrap around, which
-// the compiler runs on several points at once: with every point within 2^29 of 0 no true
-// difference lies a multiple of 2^32 away from the wrapped one.
-bool Repeats(std::span<const TFixedPoint> a, std::span<const TFixedPoint> b) {
+// Whether b is a of the same size moved, to within the slack; both Near. In 32 bits that wrap
+// around, which the compiler runs on several points at once: with every point within 2^29 of 0
+// no true difference lies a multiple of 2^32 away from the wrapped one.
+[[gnu::target_clones("avx2", "default")]] bool Repeats(std::span<const TFixedPoint> a,
+                                                       std::span<const TFixedPoint> b) {
   const uint32_t dx = static_cast<uint32_t>(b[0].X) - static_cast<uint32_t>(a[0].X);
   const uint32_t dy = static_cast<uint32_t>(b[0].Y) - static_cast<uint32_t>(a[0].Y);
   constexpr size_t kBlock = 32;
@@ -43,12 +48,35 @@ bool Repeats(std::span<const TFixedPoint> a, std::span<const TFixedPoint> b) {
       const uint32_t ey =
           static_cast<uint32_t>(b[i].Y) - static_cast<uint32_t>(a[i].Y) - dy + kRepeatSlack;
       off |= static_cast<uint32_t>(ex > 2 * kRepeatSlack) |
-             static_cast<uint32_t>(ey > 2 * kRepeatSlack) | FarOut(a[i]) | FarOut(b[i]);
+             static_cast<uint32_t>(ey > 2 * kRepeatSlack);
     }
     if (off) return false;
   }
   return true;
 }
+
+// Up to kMaxRepeatCandidates contours thinned on their own, all of one point count.
+struct TCandidates {
+  size_t Size = 0;  // 0: a free slot
+  uint32_t Count = 0;
+  std::array<uint32_t, kMaxRepeatCandidates> Contours;
+};
+
+// The contours thinned on their own by point count, in a table open-addressed on the count.
+class TCandidateTable {
+ public:
+  explicit TCandidateTable(size_t contours) : FSlots(std::bit_ceil(2 * contours + 2)) {}
+  TCandidates& For(size_t size) {
+    const size_t mask = FSlots.size() - 1;
+    size_t i = size & mask;
+    while (FSlots[i].Size != 0 && FSlots[i].Size != size) i = (i + 1) & mask;
+    FSlots[i].Size = size;
+    return FSlots[i];
+  }
+
+ private:
+  std::vector<TCandidates> FSlots;
+};
 
 TPointD ToDouble(TFixedPoint p) { return {p.X / 65536.0, p.Y / 65536.0}; }
 
@@ -111,9 +139,8 @@ bool ClipSegment(TPointD& a, TPointD& b, const platform::TFloatRect& rect) {
 std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
                                                double tolerance) {
   const bool reuse = tolerance * 65536 >= kMinRepeatTolerance;
-  // Contours thinned on their own, by point count.
-  std::unordered_map<size_t, std::vector<size_t>> thinned;
-  thinned.reserve(contours.ContourCount());
+  TCandidateTable thinned(reuse ? contours.ContourCount() : 0);
+  std::vector<uint8_t> near(reuse ? contours.ContourCount() : 0);
   // The indices each contour kept, one run of kept for each.
   std::vector<uint32_t> kept;
   std::vector<std::pair<size_t, size_t>> runs(contours.ContourCount());
@@ -123,13 +150,17 @@ std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& conto
   for (size_t c = 0; c < contours.ContourCount(); ++c) {
     const std::span<const TFixedPoint> contour = contours.Contour(c);
     if (contour.empty()) continue;
-    std::vector<size_t>* candidates = reuse ? &thinned[contour.size()] : nullptr;
-    const size_t* same = nullptr;
+    TCandidates* candidates = reuse ? &thinned.For(contour.size()) : nullptr;
+    const uint32_t* same = nullptr;
     if (candidates) {
-      auto found = std::find_if(candidates->begin(), candidates->end(), [&](size_t other) {
-        return Repeats(contours.Contour(other), contour);
-      });
-      if (found != candidates->end()) same = &*found;
+      near[c] = Near(contour);
+      const uint32_t* begin = candidates->Contours.data();
+      const uint32_t* end = begin + candidates->Count;
+      if (near[c])
+        same = std::find_if(begin, end, [&](uint32_t other) {
+          return near[other] && Repeats(contours.Contour(other), contour);
+        });
+      if (same == end) same = nullptr;
     }
     if (same) {
       runs[c] = runs[*same];
@@ -140,12 +171,12 @@ std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& conto
       AddUnflatIndices(
           points.size(), [&](size_t i) { return points[i]; }, tolerance, kept);
       runs[c] = {start, kept.size() - start};
-      if (candidates && candidates->size() < kMaxRepeatCandidates) candidates->push_back(c);
+      if (candidates && candidates->Count < kMaxRepeatCandidates)
+        candidates->Contours[candidates->Count++] = static_cast<uint32_t>(c);
     }
-    std::vector<TPointD>& thin = out.emplace_back();
-    thin.reserve(runs[c].second);
-    for (size_t k = runs[c].first; k < runs[c].first + runs[c].second; ++k)
-      thin.push_back(ToDouble(contour[kept[k]]));
+    std::vector<TPointD>& thin = out.emplace_back(runs[c].second);
+    const uint32_t* indices = kept.data() + runs[c].first;
+    for (size_t k = 0; k < thin.size(); ++k) thin[k] = ToDouble(contour[indices[k]]);
   }
   return out;
 }

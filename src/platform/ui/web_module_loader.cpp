@@ -25,14 +25,15 @@ void DeleteShareContext() {
 
 // The context that the browser engine's OpenGL contexts and the windows' share. Linked into the
 // program, the engine has the application make it at its start, which loads the OpenGL
-// libraries; made here, before the engine loads, it costs the start nothing.
+// libraries; made here, before the engine loads, it costs the start nothing. (The attribute
+// Qt::AA_ShareOpenGLContexts would have the application make it at its start too, and Qt
+// refuses it once the application exists: the engine and its views need the context only.)
 void ShareOpenGLContexts() {
   if (QOpenGLContext::globalShareContext() != nullptr) return;
   gShareContext = new QOpenGLContext;
   gShareContext->create();
   qt_gl_set_global_share_context(gShareContext);
   qAddPostRoutine(DeleteShareContext);
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
 }
 
 }  // namespace

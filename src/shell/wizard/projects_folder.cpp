@@ -16,7 +16,9 @@ fs::path TProjectsFolder::Ensure(const fs::path& documentsDir, const std::string
   const fs::path folder = documentsDir / ("Mis proyectos " + applicationName);
   try {
     fs::create_directories(folder);
-    platform::SafeCreateFile(folder / "desktop.ini", DesktopIni(applicationName, executableDir));
+    // Every start comes here: a file that is there already costs no write and no flush.
+    const fs::path ini = folder / "desktop.ini";
+    if (!fs::exists(ini)) platform::SafeCreateFile(ini, DesktopIni(applicationName, executableDir));
   } catch (const std::exception&) {
     // The icon is a nicety; a folder that cannot be made shows at the first save.
   }

@@ -55,16 +55,27 @@ platform::TPoint TButImaSelCarpeta::FitSize(int width, int height, int boxWidth,
   return {boxWidth, Rounded(boxWidth * aspect)};
 }
 
-void TButImaSelCarpeta::Decode() {
-  int width = 0;
-  int height = 0;
+TThumbnailDecode TButImaSelCarpeta::Decode(const std::string& path) {
+  TThumbnailDecode decode;
   try {
-    FPicture = foundation::LoadFileThumbnail32(FPath, width, height);
+    decode.Picture = foundation::LoadFileThumbnail32(path, decode.SourceWidth, decode.SourceHeight);
   } catch (const std::exception&) {
-    FPicture.reset();
+    decode.Picture.reset();
   }
-  FFailed =
-      !FPicture || FPicture->Width() == 0 || FPicture->Height() == 0 || width == 0 || height == 0;
+  decode.Unreadable = !decode.Picture || decode.Picture->Width() == 0 ||
+                      decode.Picture->Height() == 0 || decode.SourceWidth == 0 ||
+                      decode.SourceHeight == 0;
+  return decode;
+}
+
+std::function<TThumbnailDecode()> TButImaSelCarpeta::Decoder() const {
+  return [path = FPath] { return Decode(path); };
+}
+
+void TButImaSelCarpeta::Accept(TThumbnailDecode decode) {
+  DropTicket();
+  FFailed = decode.Unreadable;
+  FPicture = std::move(decode.Picture);
   if (FFailed) {
     FPicture = std::make_unique<platform::TBitmap32>();
     FPicture->SetSize(10, 10);
@@ -72,12 +83,23 @@ void TButImaSelCarpeta::Decode() {
   }
 }
 
+void TButImaSelCarpeta::TakeDecode(TThumbnailDecode decode) {
+  Accept(std::move(decode));
+  if (OnDecoded) OnDecoded();
+}
+
 const platform::TBitmap32& TButImaSelCarpeta::Paint() {
-  const bool first = !FPicture;
-  if (first) Decode();
+  const bool first = NeedsDecode();
+  if (first) Accept(Decode(FPath));
+  return Compose(!(first && FFailed));
+}
+
+const platform::TBitmap32& TButImaSelCarpeta::PaintDecoded() { return Compose(!NeedsDecode()); }
+
+const platform::TBitmap32& TButImaSelCarpeta::Compose(bool withPicture) {
   FBox.SetSize(kBoxWidth, kBoxHeight);
   FBox.Clear(kTileColour);
-  if (!(first && FFailed)) {
+  if (withPicture) {
     const platform::TPoint size =
         FitSize(FPicture->Width(), FPicture->Height(), kBoxWidth, kBoxHeight);
     const int left = (kBoxWidth - size.X) / 2;

@@ -1,16 +1,19 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "platform/bitmap32.h"
 #include "platform/geometry.h"
+#include "sources/thumbs/thumbnail_decode_target.h"
 
 namespace sources {
 
-// One preview tile of the folder picker: the picture of a file, decoded on the first paint,
-// fitted into the paint box with a black frame, and the file name under it.
-class TButImaSelCarpeta {
+// One preview tile of the folder picker: the picture of a file, fitted into the paint box with
+// a black frame, and the file name under it. The picture is decoded on the first paint, or
+// elsewhere (TakeDecode) while the box shows framed and empty.
+class TButImaSelCarpeta : public TThumbnailDecodeTarget {
  public:
   static constexpr int kWidth = 120;
   static constexpr int kHeight = 100;
@@ -37,9 +40,22 @@ class TButImaSelCarpeta {
   // The paint box's pixels; the first call decodes the picture. A picture that cannot be read
   // leaves the box filled with the tile colour and framed.
   const platform::TBitmap32& Paint();
+  // The paint box with what has been decoded so far: framed and filled with the tile colour
+  // until the picture comes; one that cannot be read comes as a white square.
+  const platform::TBitmap32& PaintDecoded();
+  bool NeedsDecode() const override { return !FPicture; }
+  // Takes the picture decoded elsewhere and tells OnDecoded.
+  void TakeDecode(TThumbnailDecode decode) override;
+  // The picture has come: the tile is to be painted again.
+  std::function<void()> OnDecoded;
+
+ protected:
+  std::function<TThumbnailDecode()> Decoder() const override;
 
  private:
-  void Decode();
+  static TThumbnailDecode Decode(const std::string& path);
+  void Accept(TThumbnailDecode decode);
+  const platform::TBitmap32& Compose(bool withPicture);
 
   std::string FPath;
   std::unique_ptr<platform::TBitmap32> FPicture;

@@ -94,8 +94,12 @@ void TFrmSelectCarpeta::ShowFolderImages(const fs::path& folder) {
     FFiles.clear();
     if (OnError) OnError(kListError + std::string(error.what()));
   }
-  for (const Tfitxer& file : FFiles)
+  for (const Tfitxer& file : FFiles) {
     FTiles.push_back(std::make_unique<TButImaSelCarpeta>(file.Path.string()));
+    FTiles.back()->OnDecoded = [this, index = FTiles.size() - 1] {
+      if (OnTileDecoded) OnTileDecoded(index);
+    };
+  }
   if (OnTilesChanged) OnTilesChanged();
 }
 

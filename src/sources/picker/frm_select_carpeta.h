@@ -15,7 +15,7 @@ namespace sources {
 // The folder picker's model: the tree's selected folder, the drive combo with the user's
 // folders after the drives, and the preview tiles of the selected folder's photos in photo-date
 // order, rebuilt while the window shows. The window shows it through OnShowModal and follows
-// the selection through OnSelectInTree and OnTilesChanged.
+// the selection through OnSelectInTree, OnTilesChanged and OnTileDecoded.
 //
 // The original's second, web-photo view is not offered: nothing fills it with photos.
 class TFrmSelectCarpeta {
@@ -76,6 +76,8 @@ class TFrmSelectCarpeta {
   // The view selects the folder in its tree without reporting the change back.
   std::function<void(const std::filesystem::path& folder)> OnSelectInTree;
   std::function<void()> OnTilesChanged;
+  // The picture of the tile at that index has come.
+  std::function<void(size_t index)> OnTileDecoded;
   std::function<void(const std::string& message)> OnError;
 
  private:

@@ -16,14 +16,14 @@ TThumbnailDecodeQueue::~TThumbnailDecodeQueue() {
   FState->Drained.wait(lock, [this] { return FState->Decoding == 0; });
 }
 
-void TThumbnailDecodeQueue::Want(const std::vector<TThumbnailViewer*>& viewers) {
+void TThumbnailDecodeQueue::Want(const std::vector<TThumbnailDecodeTarget*>& targets) {
   DropWaiting();
   std::deque<TThumbnailRequest> wanted;
-  for (TThumbnailViewer* viewer : viewers) {
-    if (!viewer->NeedsDecode() || (viewer->Ticket() != nullptr && viewer->Ticket()->Queued))
+  for (TThumbnailDecodeTarget* target : targets) {
+    if (!target->NeedsDecode() || (target->Ticket() != nullptr && target->Ticket()->Queued))
       continue;
-    wanted.push_back(viewer->DecodeRequest());
-    viewer->Ticket()->Queued = true;
+    wanted.push_back(target->DecodeRequest());
+    target->Ticket()->Queued = true;
   }
   unsigned start = 0;
   {
@@ -60,9 +60,8 @@ void TThumbnailDecodeQueue::Work(const std::shared_ptr<TState>& state) {
       state->Waiting.pop_front();
       ++state->Decoding;
     }
-    if (!request.Ticket.expired())  // else the viewer went or shows another file
-      Deliver(request,
-              TThumbnailDecoder::Decode(request.FileName, request.Tint, request.TintColor));
+    if (!request.Ticket.expired())  // else the target went or shows another file
+      Deliver(request, request.Decode());
     std::lock_guard lock(state->Mutex);
     --state->Decoding;
     state->Drained.notify_all();
@@ -73,7 +72,7 @@ void TThumbnailDecodeQueue::Deliver(const TThumbnailRequest& request, TThumbnail
   auto picture = std::make_shared<TThumbnailDecode>(std::move(decode));
   try {
     platform::Queue([ticket = request.Ticket, picture] {
-      if (auto alive = ticket.lock()) alive->Viewer->TakeDecode(std::move(*picture));
+      if (auto alive = ticket.lock()) alive->Target->TakeDecode(std::move(*picture));
     });
   } catch (const platform::EDispatcherError&) {
     // The program is closing: nobody waits for the picture.

@@ -7,16 +7,17 @@
 #include <vector>
 
 #include "foundation/util/worker_pool.h"
-#include "sources/thumbs/thumbnail_viewer.h"
+#include "sources/thumbs/thumbnail_decode_target.h"
 
 namespace sources {
 
-// Decodes the pictures of a browser's viewers on a worker pool, the most wanted first, and hands
-// each picture to its viewer on the main thread (through the program's dispatcher), which
-// repaints the cell. A viewer freed or given another file before its picture arrives drops the
-// picture; one no longer wanted before its decode began is not decoded. Destroying the queue
-// drops what has not begun and waits for the decodes running, so none reaches the dispatcher
-// after it; a pool task not yet begun finds the queue closed and ends.
+// Decodes the pictures of the targets on screen (a browser's viewers, a folder picker's tiles) on
+// a worker pool, the most wanted first, and hands each picture to its target on the main thread
+// (through the program's dispatcher), which repaints it. A target freed or given another file
+// before its picture arrives drops the picture; one no longer wanted before its decode began is
+// not decoded. Destroying the queue drops what has not begun and waits for the decodes running,
+// so none reaches the dispatcher after it; a pool task not yet begun finds the queue closed and
+// ends.
 //
 //   queue.Want({on-screen viewers..., the next page...});  // from each paint
 class TThumbnailDecodeQueue {
@@ -26,9 +27,13 @@ class TThumbnailDecodeQueue {
   TThumbnailDecodeQueue(const TThumbnailDecodeQueue&) = delete;
   TThumbnailDecodeQueue& operator=(const TThumbnailDecodeQueue&) = delete;
 
-  // Main thread: the viewers whose pictures are wanted, most wanted first. Replaces the earlier
+  // Main thread: the targets whose pictures are wanted, most wanted first. Replaces the earlier
   // wish: what it asked for and no worker has begun is dropped unless asked for again.
-  void Want(const std::vector<TThumbnailViewer*>& viewers);
+  void Want(const std::vector<TThumbnailDecodeTarget*>& targets);
+  template <class T>
+  void Want(const std::vector<T*>& targets) {
+    Want(std::vector<TThumbnailDecodeTarget*>(targets.begin(), targets.end()));
+  }
 
  private:
   struct TState {

@@ -55,7 +55,7 @@ void TThumbnailViewer::AssignFile(const std::string& fileName) {
   FSourceHeight = -1;
   SetFileName(fileName);
   FDecoded.reset();
-  FTicket.reset();
+  DropTicket();
   DropComposed();
 }
 
@@ -82,9 +82,10 @@ const TBitmap32& TThumbnailViewer::PaintDecoded() {
   return *FComposed;
 }
 
-TThumbnailRequest TThumbnailViewer::DecodeRequest() {
-  if (!FTicket) FTicket = std::make_shared<TThumbnailTicket>(TThumbnailTicket{this});
-  return {FFileName, FOptions.Tint, FOptions.TintColor, FTicket};
+std::function<TThumbnailDecode()> TThumbnailViewer::Decoder() const {
+  return [file = FFileName, tint = FOptions.Tint, colour = FOptions.TintColor] {
+    return TThumbnailDecoder::Decode(file, tint, colour);
+  };
 }
 
 void TThumbnailViewer::TakeDecode(TThumbnailDecode decode) {
@@ -93,7 +94,7 @@ void TThumbnailViewer::TakeDecode(TThumbnailDecode decode) {
 }
 
 void TThumbnailViewer::Accept(TThumbnailDecode decode) {
-  FTicket.reset();
+  DropTicket();
   if (decode.Unreadable) {
     FSourceWidth = 0;
     FSourceHeight = 0;
@@ -241,7 +242,7 @@ void TThumbnailViewer::AssignTo(TThumbnailViewer& other) const {
   other.SetFileName(FFileName);
   other.SetSelected(FSelected);
   other.FDecoded.reset();
-  other.FTicket.reset();
+  other.DropTicket();
   other.DropComposed();
 }
 

@@ -8,29 +8,13 @@
 #include "platform/bitmap32.h"
 #include "platform/date_time.h"
 #include "platform/geometry.h"
+#include "sources/thumbs/thumbnail_decode_target.h"
 #include "sources/thumbs/thumbnail_decoder.h"
 #include "sources/thumbs/viewer_options.h"
 
 namespace sources {
 
 class TThumbnailBox;
-class TThumbnailViewer;
-
-// A decode of a viewer's file that may run elsewhere: what to decode, and a ticket that lives as
-// long as the viewer shows that file without its picture. The picture is handed to the viewer
-// on the main thread only while the ticket lives; the ticket itself is touched by the main
-// thread alone.
-struct TThumbnailTicket {
-  TThumbnailViewer* Viewer = nullptr;
-  bool Queued = false;  // a decode is asked for or running
-};
-
-struct TThumbnailRequest {
-  std::string FileName;
-  bool Tint = false;
-  platform::TColor32 TintColor = 0;
-  std::weak_ptr<TThumbnailTicket> Ticket;
-};
 
 // Raised when a caption cannot be stored.
 class ECaptionError : public std::runtime_error {
@@ -42,7 +26,7 @@ class ECaptionError : public std::runtime_error {
 // visible viewers. The picture is decoded into a copy whose longer side is 200 pixels, on the
 // first paint or elsewhere (TakeDecode), and the cell composed from it is cached until what it
 // shows changes, so thousands of hidden viewers cost no decoding and a repaint is a copy.
-class TThumbnailViewer {
+class TThumbnailViewer : public TThumbnailDecodeTarget {
  public:
   static constexpr int CellWidth() { return 110; }
   static constexpr int CellHeight() { return 80; }
@@ -50,9 +34,6 @@ class TThumbnailViewer {
   static constexpr int kCaptionStrip = 16;
 
   explicit TThumbnailViewer(const TViewerOptions& options);
-  virtual ~TThumbnailViewer() = default;
-  TThumbnailViewer(const TThumbnailViewer&) = delete;
-  TThumbnailViewer& operator=(const TThumbnailViewer&) = delete;
 
   // Only drag objects may become selectable.
   virtual bool IsDragObject() const { return false; }
@@ -81,13 +62,9 @@ class TThumbnailViewer {
   // The cell with what has been decoded so far: the frame and caption at once, the picture
   // area empty until the picture arrives.
   const platform::TBitmap32& PaintDecoded();
-  bool NeedsDecode() const { return !FDecoded; }
-  // The decode that would give this viewer its picture, for a worker.
-  TThumbnailRequest DecodeRequest();
-  // The ticket of the decode asked for; null when none is outstanding.
-  TThumbnailTicket* Ticket() const { return FTicket.get(); }
+  bool NeedsDecode() const override { return !FDecoded; }
   // Takes a picture decoded elsewhere from the viewer's file and repaints.
-  void TakeDecode(TThumbnailDecode decode);
+  void TakeDecode(TThumbnailDecode decode) override;
 
   bool Used() const { return FUsed; }
   int UseCount() const { return FUseCount; }
@@ -147,6 +124,9 @@ class TThumbnailViewer {
   // decodes again.
   void AssignTo(TThumbnailViewer& other) const;
 
+ protected:
+  std::function<TThumbnailDecode()> Decoder() const override;
+
  private:
   void Accept(TThumbnailDecode decode);
   void Compose();
@@ -163,7 +143,6 @@ class TThumbnailViewer {
   int FSourceHeight = -1;
   std::unique_ptr<platform::TBitmap32> FDecoded;
   std::unique_ptr<platform::TBitmap32> FComposed;
-  std::shared_ptr<TThumbnailTicket> FTicket;
   bool FUsed = false;
   int FUseCount = 0;
   bool FUseBadge = false;

@@ -77,6 +77,7 @@ TFrmSelectCarpetaDialog::TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, TDri
     SelectInTree(QString::fromStdString(folder.string()));
   };
   FPicker.OnTilesChanged = [this] { ShowTiles(); };
+  FPicker.OnTileDecoded = [this](size_t index) { FTiles->RepaintTile(index); };
   FPicker.OnError = [this](const std::string& message) {
     foundation::DialogRunner().MessageDlg(QString::fromStdString(message),
                                           foundation::TMsgDlgType::mtError, QMessageBox::Ok, this);
@@ -88,6 +89,7 @@ TFrmSelectCarpetaDialog::~TFrmSelectCarpetaDialog() {
   FPicker.OnShowModal = nullptr;
   FPicker.OnSelectInTree = nullptr;
   FPicker.OnTilesChanged = nullptr;
+  FPicker.OnTileDecoded = nullptr;
   FPicker.OnError = nullptr;
 }
 

@@ -2,8 +2,10 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintEvent>
 #include <QPainter>
 
+#include "platform/main_thread.h"
 #include "platform/unhandled.h"
 #include "sources/picker/frm_select_carpeta.h"
 
@@ -39,27 +41,66 @@ void TSelCarpetaTiles::Relayout(int boxWidth) {
   update();
 }
 
-void TSelCarpetaTiles::paintEvent(QPaintEvent*) {
-  platform::RunGuarded("TButImaSelCarpeta.Paint", [this] {
-    QPainter painter(this);
-    painter.setFont(TileFont());
-    const QFontMetrics metrics(painter.font());
-    const auto& tiles = FPicker.Tiles();
-    for (size_t i = 0; i < tiles.size(); ++i) {
-      const platform::TPoint at = FPicker.TilePlacement(i, 0, false);
-      const QRect tile(at.X, at.Y, TButImaSelCarpeta::kWidth, TButImaSelCarpeta::kHeight);
-      if (!tile.intersects(visibleRegion().boundingRect())) continue;
-      painter.fillRect(tile, QColor::fromRgba(TButImaSelCarpeta::kTileColour));
-      painter.drawImage(
-          tile.topLeft() + QPoint(TButImaSelCarpeta::kBoxOrigin.X, TButImaSelCarpeta::kBoxOrigin.Y),
-          ImageOf(tiles[i]->Paint()));
-      const platform::TRect& c = TButImaSelCarpeta::kCaptionRect;
-      const QRect caption(at.X + c.Left, at.Y + c.Top, c.Width(), c.Height());
-      painter.drawText(caption, Qt::AlignHCenter | Qt::TextWordWrap,
-                       metrics.elidedText(QString::fromStdString(tiles[i]->Caption()).left(300),
-                                          Qt::ElideRight, caption.width()));
-    }
-  });
+void TSelCarpetaTiles::RepaintTile(size_t index) {
+  if (index < FPicker.Tiles().size()) update(TileRect(index));
+}
+
+QRect TSelCarpetaTiles::TileRect(size_t index) const {
+  const platform::TPoint at = FPicker.TilePlacement(index, 0, false);
+  return QRect(at.X, at.Y, TButImaSelCarpeta::kWidth, TButImaSelCarpeta::kHeight);
+}
+
+std::vector<TButImaSelCarpeta*> TSelCarpetaTiles::TilesOnScreen() const {
+  const QRect shown = visibleRegion().boundingRect();
+  std::vector<TButImaSelCarpeta*> tiles;
+  for (size_t i = 0; i < FPicker.Tiles().size(); ++i)
+    if (TileRect(i).intersects(shown)) tiles.push_back(FPicker.Tiles()[i].get());
+  return tiles;
+}
+
+std::vector<TButImaSelCarpeta*> TSelCarpetaTiles::TilesToDecode() const {
+  const QRect shown = visibleRegion().boundingRect();
+  const QRect below = shown.translated(0, shown.height());
+  std::vector<TButImaSelCarpeta*> onScreen;
+  std::vector<TButImaSelCarpeta*> next;
+  for (size_t i = 0; i < FPicker.Tiles().size(); ++i) {
+    const QRect at = TileRect(i);
+    if (at.intersects(shown))
+      onScreen.push_back(FPicker.Tiles()[i].get());
+    else if (at.intersects(below))
+      next.push_back(FPicker.Tiles()[i].get());
+  }
+  onScreen.insert(onScreen.end(), next.begin(), next.end());
+  return onScreen;
+}
+
+void TSelCarpetaTiles::paintEvent(QPaintEvent* event) {
+  QPainter painter(this);
+  painter.setFont(TileFont());
+  // Without a dispatcher (no event loop) no picture could come back: decode here.
+  const bool decodeHere = platform::MainThreadDispatcher() == nullptr;
+  const QRect exposed = event->rect() & visibleRegion().boundingRect();
+  for (size_t i = 0; i < FPicker.Tiles().size(); ++i) {
+    const QRect at = TileRect(i);
+    if (!at.intersects(exposed)) continue;
+    platform::RunGuarded("TButImaSelCarpeta.Paint",
+                         [&] { PaintTile(painter, *FPicker.Tiles()[i], at, decodeHere); });
+  }
+  if (!decodeHere) FDecodes.Want(TilesToDecode());
+}
+
+void TSelCarpetaTiles::PaintTile(QPainter& painter, TButImaSelCarpeta& tile, const QRect& at,
+                                 bool decodeHere) {
+  painter.fillRect(at, QColor::fromRgba(TButImaSelCarpeta::kTileColour));
+  painter.drawImage(
+      at.topLeft() + QPoint(TButImaSelCarpeta::kBoxOrigin.X, TButImaSelCarpeta::kBoxOrigin.Y),
+      ImageOf(decodeHere ? tile.Paint() : tile.PaintDecoded()));
+  const platform::TRect& c = TButImaSelCarpeta::kCaptionRect;
+  const QRect caption(at.x() + c.Left, at.y() + c.Top, c.Width(), c.Height());
+  painter.drawText(
+      caption, Qt::AlignHCenter | Qt::TextWordWrap,
+      painter.fontMetrics().elidedText(QString::fromStdString(tile.Caption()).left(300),
+                                       Qt::ElideRight, caption.width()));
 }
 
 }  // namespace sources

@@ -9,22 +9,61 @@
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTreeView>
+#include <future>
+#include <thread>
 
 #include "album/shapes/background.h"
 #include "editor_window_fixture.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/util/worker_pool.h"
 #include "sources/explorer/frame_explorer_imas2.h"
+#include "sources/picker/frm_select_carpeta.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/frame_explorer_imas2_view.h"
+#include "sources/ui/sel_carpeta_tiles.h"
 #include "sources/ui/thumbnail_view.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The parts of a widget painted since the last Clear.
+class TPaintedParts : public QObject {
+ public:
+  explicit TPaintedParts(QWidget& widget) { widget.installEventFilter(this); }
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) Painted += static_cast<QPaintEvent*>(event)->region();
+    return false;
+  }
+  QRegion Painted;
+};
+
+// Holds each worker of the shared pool until the holder goes, so that what is asked meanwhile
+// waits.
+class THeldWorkers {
+ public:
+  THeldWorkers() {
+    foundation::TWorkerPool& pool = foundation::TWorkerPool::Shared();
+    pool.Wait();
+    const std::shared_future<void> held = FReleased.get_future().share();
+    for (unsigned i = 0; i < pool.Workers(); ++i) pool.Post([held](unsigned) { held.wait(); });
+  }
+  ~THeldWorkers() { Release(); }
+  void Release() {
+    if (FHeld) FReleased.set_value();
+    FHeld = false;
+  }
+
+ private:
+  std::promise<void> FReleased;
+  bool FHeld = true;
+};
 
 class PhotoExplorerWindow : public editortest::EditorWindowFixture {
  protected:
@@ -47,15 +86,74 @@ class PhotoExplorerWindow : public editortest::EditorWindowFixture {
     for (int i = 0; i < Pager().count(); ++i)
       if (Pager().widget(i)->isAncestorOf(&ExplorerView())) Pager().setCurrentIndex(i);
   }
+  static void SelectInTree(QDialog& picker, const fs::path& folder) {
+    auto& tree = *foundation::Child<QTreeView>(picker, "DTV");
+    auto& folders = static_cast<QFileSystemModel&>(*tree.model());
+    tree.setCurrentIndex(folders.index(QString::fromStdString(folder.string())));
+  }
   // The picker's answer: the folder chosen in its tree, then "Aceptar".
   void ChooseInPicker(const fs::path& folder) {
     Dialogs.AnswerDialog([this, folder](QDialog& picker) {
-      auto& tree = *foundation::Child<QTreeView>(picker, "DTV");
-      auto& folders = static_cast<QFileSystemModel&>(*tree.model());
-      tree.setCurrentIndex(folders.index(QString::fromStdString(folder.string())));
+      SelectInTree(picker, folder);
       EXPECT_TRUE(ClickOn(*foundation::Child<QPushButton>(picker, "btnsend")));
       return picker.result();
     });
+  }
+  // Opens the picker with "Buscar mis imágenes", does what in it and closes it with "Cancelar".
+  void InThePicker(const std::function<void(QDialog& picker)>& what) {
+    Dialogs.AnswerDialog([this, what](QDialog& picker) {
+      what(picker);
+      EXPECT_TRUE(ClickOn(*foundation::Child<QPushButton>(picker, "btncancel")));
+      return picker.result();
+    });
+    EXPECT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  }
+  static sources::TSelCarpetaTiles& Tiles(QDialog& picker) {
+    return *picker.findChild<sources::TSelCarpetaTiles*>();
+  }
+  static QWidget& TileBox(QDialog& picker) {
+    return *foundation::Child<QScrollArea>(picker, "SBImas")->viewport();
+  }
+  // Where a tile shows in the picker's scroll box.
+  static QRect TileInBox(QDialog& picker, const sources::TButImaSelCarpeta& tile) {
+    const auto& tiles = sources::TFrmSelectCarpeta::GetInstance().Tiles();
+    size_t index = 0;
+    while (index < tiles.size() && tiles[index].get() != &tile) ++index;
+    const platform::TPoint at =
+        sources::TFrmSelectCarpeta::GetInstance().TilePlacement(index, 0, false);
+    return QRect(at.X, at.Y, sources::TButImaSelCarpeta::kWidth,
+                 sources::TButImaSelCarpeta::kHeight)
+        .translated(Tiles(picker).pos());
+  }
+  static QPoint BoxMiddle(const QRect& tile) {
+    return tile.topLeft() + QPoint(sources::TButImaSelCarpeta::kBoxOrigin.X +
+                                       sources::TButImaSelCarpeta::kBoxWidth / 2,
+                                   sources::TButImaSelCarpeta::kBoxOrigin.Y +
+                                       sources::TButImaSelCarpeta::kBoxHeight / 2);
+  }
+  // Runs the window's events until done, for at most ten seconds.
+  static bool EventsUntil(const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
+  // Until the pictures of the picker's tiles on screen have come, the window's events running.
+  bool AwaitTiles(QDialog& picker) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+      QCoreApplication::processEvents();
+      Dispatcher.ProcessPending();
+      const auto shown = Tiles(picker).TilesOnScreen();
+      if (!shown.empty() &&
+          std::none_of(shown.begin(), shown.end(), [](auto* tile) { return tile->NeedsDecode(); }))
+        return true;
+      if (std::chrono::steady_clock::now() > deadline) return false;
+      Dispatcher.WaitForCalls(std::chrono::milliseconds(20));
+    }
   }
   // A folder of photos of one colour, big enough that their decodes take a while.
   fs::path ColouredPhotos(const std::string& name, int count, platform::TColor32 colour) {
@@ -111,6 +209,12 @@ class PhotoExplorerWindow : public editortest::EditorWindowFixture {
   }
   static bool Reddish(const QColor& c) { return c.red() > 150 && c.green() < 100; }
   static bool Greenish(const QColor& c) { return c.green() > 150 && c.red() < 100; }
+  static int RedPixels(const QImage& shot) {
+    int red = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x) red += Reddish(shot.pixelColor(x, y));
+    return red;
+  }
 
   // The explorer's photos that show, by file name.
   QStringList ShownPhotos() {
@@ -375,10 +479,7 @@ TEST_F(PhotoExplorerWindow, AnotherFolderChosenMidLoadShowsOnlyItsOwnPhotos) {
   const QImage shot = ExplorerView().FrameEntradaSingle1->grab().toImage();
   for (const sources::TThumbnailViewer* viewer : OnScreen())
     EXPECT_TRUE(Greenish(shot.pixelColor(PictureMiddle(*viewer)))) << viewer->FileName();
-  int red_pixels = 0;
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x) red_pixels += Reddish(shot.pixelColor(x, y));
-  EXPECT_EQ(red_pixels, 0);
+  EXPECT_EQ(RedPixels(shot), 0);
 }
 
 // The editor closed while the photos of a big folder are being decoded: the pictures that come
@@ -394,6 +495,149 @@ TEST_F(PhotoExplorerWindow, ClosingTheEditorWhilePhotosAreDecodedIsSafe) {
   OpenTheExplorer();  // and the editor works on
   ChooseAndPaint(folder);
   EXPECT_TRUE(AwaitPictures());
+}
+
+// The picker's tiles show framed and named at once, each fills in with its photo when the
+// workers have decoded it and is painted again then; a cut-off photo and a file that is no
+// picture fill in too.
+TEST_F(PhotoExplorerWindow, ThePickersTilesShowAtOnceAndTheirPhotosFollow) {
+  const fs::path folder = ColouredPhotos("viaje", 10, 0xFF00D000);
+  sources::WritePicture(folder / "cortada.jpg", 1600, 1200, 0xFF00D000);
+  fs::resize_file(folder / "cortada.jpg", fs::file_size(folder / "cortada.jpg") / 2);
+  testsupport::WriteFileBytes(folder / "nota.jpg", "no es una foto");
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    SelectInTree(picker, folder);
+    const QImage first = TileBox(picker).grab().toImage();
+    const auto shown = Tiles(picker).TilesOnScreen();
+    ASSERT_EQ(shown.size(), 12u);
+    for (const sources::TButImaSelCarpeta* tile : shown) {
+      SCOPED_TRACE(tile->Caption());
+      EXPECT_TRUE(tile->NeedsDecode()) << "not decoded on the window's thread";
+      const QRect at = TileInBox(picker, *tile);
+      const QPoint box = at.topLeft() + QPoint(sources::TButImaSelCarpeta::kBoxOrigin.X,
+                                               sources::TButImaSelCarpeta::kBoxOrigin.Y);
+      EXPECT_EQ(first.pixelColor(at.topLeft() + QPoint(1, 1)), QColor(0xC0, 0xC0, 0xC0));
+      EXPECT_EQ(first.pixelColor(box), QColor(Qt::black)) << "framed";
+      EXPECT_EQ(first.pixelColor(BoxMiddle(at)), QColor(0xC0, 0xC0, 0xC0)) << "no picture yet";
+      const platform::TRect& c = sources::TButImaSelCarpeta::kCaptionRect;
+      int dark = 0;
+      for (int y = c.Top; y < c.Bottom; ++y)
+        for (int x = c.Left; x < c.Right; ++x)
+          dark += first.pixelColor(at.topLeft() + QPoint(x, y)).value() < 96;
+      EXPECT_GT(dark, 10) << "named";
+    }
+    TPaintedParts painted(Tiles(picker));
+    ASSERT_TRUE(EventsUntil([&] { return !painted.Painted.isEmpty(); })) << "the window's paint";
+    painted.Painted = QRegion();
+    ASSERT_TRUE(AwaitTiles(picker));
+    EXPECT_TRUE(EventsUntil([&] {
+      return std::all_of(shown.begin(), shown.end(), [&](const sources::TButImaSelCarpeta* tile) {
+        return painted.Painted.contains(TileInBox(picker, *tile).translated(-Tiles(picker).pos()));
+      });
+    })) << "each tile painted again when its picture came";
+    const QImage filled = TileBox(picker).grab().toImage();
+    for (const sources::TButImaSelCarpeta* tile : shown) {
+      SCOPED_TRACE(tile->Caption());
+      const QRect at = TileInBox(picker, *tile);
+      const QColor middle = filled.pixelColor(BoxMiddle(at));
+      if (tile->Caption() == "nota.jpg") {
+        EXPECT_EQ(middle, QColor(Qt::white)) << "a white square";
+      } else if (tile->Caption() == "cortada.jpg") {
+        EXPECT_FALSE(tile->Failed()) << "the rows that are there";
+        EXPECT_TRUE(Greenish(filled.pixelColor(BoxMiddle(at) - QPoint(0, 25))));
+      } else {
+        EXPECT_TRUE(Greenish(middle)) << middle.name().toStdString();
+      }
+    }
+  });
+}
+
+// Only the tiles on screen and those of the screen below are decoded; those scrolled away
+// before their turn came are not.
+TEST_F(PhotoExplorerWindow, ThePickerDecodesTheTilesOnScreenAndDropsThoseScrolledAway) {
+  const fs::path folder = Photos("muchas", 80);
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    THeldWorkers workers;
+    SelectInTree(picker, folder);
+    QCoreApplication::processEvents();
+    const auto first = Tiles(picker).TilesOnScreen();
+    ASSERT_FALSE(first.empty());
+    QScrollBar& bar = *foundation::Child<QScrollArea>(picker, "SBImas")->verticalScrollBar();
+    // Pages down with clicks on the scroll bar's trough just above its lower arrow.
+    const QPoint trough(bar.width() / 2, bar.height() - bar.width() - 3);
+    for (int i = 0; i < 100 && bar.value() < bar.maximum(); ++i) ASSERT_TRUE(ClickAt(bar, trough));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar.value(), bar.maximum());
+    const auto last = Tiles(picker).TilesOnScreen();
+    ASSERT_EQ(last.back(), sources::TFrmSelectCarpeta::GetInstance().Tiles().back().get());
+    workers.Release();
+    ASSERT_TRUE(AwaitTiles(picker));
+    foundation::TWorkerPool::Shared().Wait();
+    Dispatcher.ProcessPending();
+    for (const sources::TButImaSelCarpeta* tile : first)
+      EXPECT_TRUE(tile->NeedsDecode()) << tile->Caption();
+    size_t decoded = 0;
+    for (const auto& tile : sources::TFrmSelectCarpeta::GetInstance().Tiles())
+      decoded += !tile->NeedsDecode();
+    EXPECT_EQ(decoded, last.size()) << "the last screen's alone";
+  });
+}
+
+// Another folder chosen while the first one's photos are on their way: the picker shows the new
+// folder's tiles alone.
+TEST_F(PhotoExplorerWindow, AnotherFolderChosenInThePickerMidDecodeShowsOnlyItsOwnTiles) {
+  const fs::path red = ColouredPhotos("rojas", 12, 0xFFE00000);
+  const fs::path green = ColouredPhotos("verdes", 6, 0xFF00D000);
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    SelectInTree(picker, red);
+    QCoreApplication::processEvents();
+    foundation::TWorkerPool::Shared().Wait();  // the red photos decoded, not yet handed over
+    SelectInTree(picker, green);
+    ASSERT_TRUE(AwaitTiles(picker));
+    foundation::TWorkerPool::Shared().Wait();
+    Dispatcher.ProcessPending();
+    const auto& tiles = sources::TFrmSelectCarpeta::GetInstance().Tiles();
+    ASSERT_EQ(tiles.size(), 6u);
+    for (const auto& tile : tiles) EXPECT_EQ(fs::path(tile->Path()).parent_path(), green);
+    const QImage shot = TileBox(picker).grab().toImage();
+    for (const auto& tile : tiles)
+      EXPECT_TRUE(Greenish(shot.pixelColor(BoxMiddle(TileInBox(picker, *tile)))))
+          << tile->Caption();
+    EXPECT_EQ(RedPixels(shot), 0);
+  });
+}
+
+// The picker closed while its tiles are being decoded, and the editor closed with its picker
+// still holding tiles on their way: the pictures that come afterwards are dropped, and a new
+// editor's picker works on.
+TEST_F(PhotoExplorerWindow, ThePickerGoingWhileItsTilesAreDecodedIsSafe) {
+  const fs::path folder = ColouredPhotos("muchas", 40, 0xFF00D000);
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    SelectInTree(picker, folder);
+    QCoreApplication::processEvents();
+  });
+  EXPECT_TRUE(sources::TFrmSelectCarpeta::GetInstance().Tiles().empty());
+  Dialogs.AnswerDialog([&](QDialog& picker) {
+    SelectInTree(picker, folder);
+    QCoreApplication::processEvents();
+    return int(QDialog::Rejected);  // the window hidden, not closed
+  });
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  ASSERT_FALSE(sources::TFrmSelectCarpeta::GetInstance().Tiles().empty());
+  Window.reset();
+  foundation::TWorkerPool::Shared().Wait();
+  Dispatcher.ProcessPending();
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    SelectInTree(picker, folder);
+    EXPECT_TRUE(AwaitTiles(picker));
+  });
+  foundation::TWorkerPool::Shared().Wait();
+  Dispatcher.ProcessPending();
 }
 
 }  // namespace

@@ -79,7 +79,8 @@ TEST(BoxBlurMask, MatchesTheWindowAverageByteByByte) {
 }
 
 TEST(BoxBlurMask, WideWindowsGoDownTheColumnsInStripsAlike) {
-  // 4 passes of 140 rows in flight: the columns go in strips of 192 and 68 pixels.
+  // Four passes each way of a window higher than the bitmap: each column pass starts from the
+  // first window the pass before it added up.
   std::mt19937 random(11);
   TBitmap32 bitmap(260, 140);
   for (int i = 0; i < 260 * 140; ++i) bitmap.Bits()[i] = random();
@@ -102,13 +103,17 @@ struct TBlurCase {
   int width, height, radius, passes;
 };
 
-// Odd sizes around the row blocks (64 or 128 rows) and 8 x 8 tiles, one-pixel lines, radii on
-// both sides of the 16-bit sums' limit (100) and of the float division's (8191), beyond the
-// bitmap.
-const TBlurCase kBlurCases[] = {{1, 1, 1, 2},     {1, 9, 4, 2},    {13, 1, 3, 1},   {37, 41, 1, 2},
-                                {64, 33, 7, 3},   {9, 70, 100, 2}, {17, 8, 101, 2}, {5, 3, 40, 1},
-                                {40, 35, 250, 2}, {33, 17, 2, 2},  {19, 131, 5, 2}, {3, 2, 8191, 2},
-                                {2, 3, 8192, 1}};
+// Odd sizes around the row blocks (64 or 128 rows) and 8 x 8 tiles, one-pixel lines, odd
+// heights (the rows go in pairs), radii on both sides of the 16-bit sums' limit (100) and of the
+// float division's (8191), beyond the bitmap, of 0, and around half the width (where the pixels
+// entering a row's window reach its end before those leaving it start from its beginning, or
+// after); a bitmap wide enough for its columns to go in two strips, the second a short one.
+const TBlurCase kBlurCases[] = {
+    {1, 1, 1, 2},    {1, 9, 4, 2},    {13, 1, 3, 1},   {37, 41, 1, 2},   {64, 33, 7, 3},
+    {9, 70, 100, 2}, {17, 8, 101, 2}, {5, 3, 40, 1},   {40, 35, 250, 2}, {33, 17, 2, 2},
+    {19, 131, 5, 2}, {3, 2, 8191, 2}, {2, 3, 8192, 1}, {7, 5, 0, 1},     {14, 3, 7, 1},
+    {15, 3, 7, 1},   {16, 3, 7, 1},   {14, 3, 107, 1}, {16, 3, 107, 2},  {32800, 2, 1, 1},
+    {32800, 3, 2, 2}};
 
 TBitmap32 RandomBitmap(std::mt19937& random, int w, int h, uint32_t valueMask) {
   TBitmap32 bitmap(w, h);

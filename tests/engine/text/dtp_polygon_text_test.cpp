@@ -155,6 +155,70 @@ TEST_F(PolygonTextTest, ThinnedPaintMatchesTheFullOutline) {
   text->SetDocument(nullptr);
 }
 
+// The painted pixels of texts, kinds, scales and bitmaps, each held as the hash of the bitmap it
+// gave when it was first checked by eye: faster painting must not move a single coverage value.
+TEST_F(PolygonTextTest, PaintedPixelsStayThoseOfTheFirstCheckedPainting) {
+  const std::string sentence =
+      "The quick brown fox jumps over the lazy dog, 0123456789! The quick brown fox jumps over";
+  struct TCase {
+    const char* Name;
+    std::string Text;
+    bool Curved;
+    double Scale;
+    double Angle;  // degrees the device turns the text
+    platform::TCombineMode Combine;
+    bool Clipped;  // only the middle of the bitmap may be painted
+    uint64_t Hash;
+  };
+  const TCase cases[] = {
+      {"empty", "", false, 4, 0, platform::cmBlend, false, 13484725184232131061uLL},
+      {"spaces", "   ", false, 4, 0, platform::cmBlend, false, 13921487495288546085uLL},
+      {"one word", "Sphinx", false, 4, 0, platform::cmBlend, false, 9490468434983674729uLL},
+      {"sentence", sentence, false, 4, 0, platform::cmBlend, false, 4482790567591509192uLL},
+      {"sentence small", sentence, false, 0.7, 0, platform::cmBlend, false, 7336260211138821561uLL},
+      {"word large", "Quartz", false, 40, 0, platform::cmBlend, false, 9913349538164194170uLL},
+      {"turned", "Sphinx of black", false, 5, 17, platform::cmBlend, false, 7724671962857754767uLL},
+      {"merged", "Sphinx of black", false, 4, 0, platform::cmMerge, false, 6083332642748175736uLL},
+      {"clipped", sentence, false, 4, 0, platform::cmBlend, true, 208147634971485830uLL},
+      {"non-Latin",
+       "\u0416\u0438\u0437\u043d\u044c \u0395\u03bb\u03bb\u03ac\u03b4\u03b1 "
+       "\u05e9\u05dc\u05d5\u05dd \u4e2d\u6587 a\U0001F600b",
+       false, 4, 0, platform::cmBlend, false, 107784885884235143uLL},
+      {"curved", "Round and round", true, 4, 0, platform::cmBlend, false, 17765679827244267285uLL},
+  };
+  for (const TCase& c : cases) {
+    std::unique_ptr<TdtpPolygonText> text;
+    if (c.Curved) {
+      auto curved = Make<TdtpCurvedText>(c.Text);
+      curved->SetCurveAngle(60);
+      text = std::move(curved);
+    } else {
+      text = Make<TdtpPolygonText>(c.Text);
+    }
+    text->SetFontColor(0x336699);
+    const double reach = std::hypot(text->DocWidth(), text->DocHeight()) * c.Scale;
+    const int size = static_cast<int>(reach) + 4;
+    platform::TBitmap32 bitmap(size, size);
+    bitmap.Clear(0xFF808080);
+    bitmap.SetCombineMode(c.Combine);
+    if (c.Clipped) bitmap.SetClipRect({size / 4, 0, size / 2, size});
+    const double turn = c.Angle * pi / 180;
+    const double cs = std::cos(turn) * c.Scale, sn = std::sin(turn) * c.Scale;
+    text->SetTransform({cs, sn, -sn, cs, 1.3, 2.6});
+    // Twice, so that the edges are blended onto painted ones as well.
+    text->PaintDIB(bitmap, {});
+    text->PaintDIB(bitmap, {});
+    uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        hash ^= bitmap.Pixel(x, y);
+        hash *= 1099511628211ull;
+      }
+    EXPECT_EQ(hash, c.Hash) << c.Name;
+    text->SetDocument(nullptr);
+  }
+}
+
 TEST_F(PolygonTextTest, OutlineFarBeyondTheFixedRangeIsClippedBeforeFilling) {
   TdtpPolygonText text;
   // A 2 mm square at (1, 1) seen at 10^6 pixels per millimetre, its middle on a small bitmap.

@@ -271,7 +271,9 @@ TEST(Pack2ProdFtp, AbortDuringATransferStopsItAndSendsNothingFurther) {
   EXPECT_TRUE(result.Logged("**********PUT STREAM ERROR:force end*******")) << result.Log;
   EXPECT_EQ(Commands(lab, "APPE").size(), 1u);
   EXPECT_TRUE(Commands(lab, "XCRC").empty()) << "an aborted transfer is not checked again";
-  EXPECT_LT(fs::file_size(lab.Inbox() / kFolder / "DIST7_4711_0.tmp"), 40u * 200000u);
+  // An abort before the server took the data connection leaves no file at all.
+  const fs::path partial = lab.Inbox() / kFolder / "DIST7_4711_0.tmp";
+  EXPECT_TRUE(!fs::exists(partial) || fs::file_size(partial) < 40u * 200000u);
   const std::vector<int> messages = result.Messages();
   EXPECT_EQ(messages.back(), 1003);
   EXPECT_EQ(std::count(messages.begin(), messages.end(), 1005), 0) << "no fixed file follows";

@@ -70,8 +70,10 @@ class OrderPathTest : public editortest::FacadeFixture {
         Facade, persist::TPersistManager::GetInstance(),
         TSendJobPlaces{dir_ / "temp", Desktop(), ".nvb3", "3.2.1"}, [this] { return project_; });
     return std::make_unique<TSendWindowAdapter>(
-        std::make_unique<order::TfrmSendAlbum>(installation_.ConnectFile(),
-                                               installation_.UserData()),
+        [this] {
+          return std::make_unique<order::TfrmSendAlbum>(installation_.ConnectFile(),
+                                                        installation_.UserData());
+        },
         std::move(job), [] { return false; });
   }
 

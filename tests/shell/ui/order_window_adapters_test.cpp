@@ -31,7 +31,7 @@ class OrderWindowAdaptersTest : public ::testing::Test {
 
 // Each of the chooser's answers reaches the controller with its channel.
 TEST_F(OrderWindowAdaptersTest, TheChannelChooserAnswersWithTheControllersChannels) {
-  TChannelChooserAdapter chooser(order::GetFrmBurnFtp());
+  TChannelChooserAdapter chooser(order::GetFrmBurnFtp);
   struct TCase {
     const char* Name;
     const char* Button;  // nullptr: the window is closed
@@ -64,7 +64,7 @@ TEST_F(OrderWindowAdaptersTest, TheBurnWindowShowsTheCustomerFileAndKeepsTheEdit
   const std::filesystem::path customer = dir.path() / "temp.burn";
   testsupport::WriteFileBytes(project, "project");
   testsupport::WriteFileBytes(customer, "[CLIENT]\nNAME=Ana\nCITY=Huesca\n");
-  TBurnWindowAdapter burn(order::GetFrmBurn());
+  TBurnWindowAdapter burn(order::GetFrmBurn);
   QString city;
   dialogs_.AnswerDialog([&](QDialog& window) {
     city = Child<QLineEdit>(window, "ECity")->text();

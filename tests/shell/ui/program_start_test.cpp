@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QScreen>
 #include <QWidget>
+#include <QWindow>
 #include <chrono>
 #include <cstdlib>
+#include <set>
 #include <thread>
 
 #include <signal.h>
@@ -66,6 +68,8 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   PrepareInstallation(installation, lab);
   foundation::TScriptedDialogRunner dialogs;
   dialogs.AnswerMessage(QMessageBox::Yes);
+  // Earlier cases of the process may have made shared windows.
+  const QWidgetList before = QApplication::topLevelWidgets();
   TProgramStart start({});
   start.Run();
   const std::optional<std::string> text =
@@ -79,16 +83,69 @@ TEST(ProgramStartTest, ASmallScreenIsToldAndTheStartGoesOn) {
   EXPECT_NE(album::TAlertOverlays::Placeholder(), nullptr) << "the album's overlays are loaded";
   EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows the box";
   EXPECT_EQ(start.Splash().size(), QSize(0, 0));
+  // The editor window is made when a project opens, the others when they are first shown.
+  const std::set<QString> later = {
+      QStringLiteral("FormDocHE2"),      QStringLiteral("FormOpenAlb"),
+      QStringLiteral("frmSendAlbum"),    QStringLiteral("Frm_Burn_Ftp"),
+      QStringLiteral("FrmBurn"),         QStringLiteral("FrmExceptionDlg"),
+      QStringLiteral("FRMProgressBarHE")};
   for (QWidget* window : QApplication::topLevelWidgets())
-    EXPECT_NE(window->objectName(), QLatin1String("FormDocHE2"))
-        << "the editor window is made when a project opens";
+    EXPECT_FALSE(!before.contains(window) && later.count(window->objectName()))
+        << window->objectName().toStdString() << " is made before it is needed";
   bool categories = false;
   for (const nlohmann::json& entry : lab.Journal())
     categories |= entry.value("operation", "") == "getNewServicios";
   EXPECT_TRUE(categories);
 }
 
-// A start-up that fails before the catalogue session exists reports why, and nothing else.
+// Notes, at the splash's first exposure, which of the program's other windows have been made
+// since the watch began.
+class TFirstExposureWatch : public QObject {
+ public:
+  TFirstExposureWatch() : FBefore(QApplication::topLevelWidgets()) {
+    qApp->installEventFilter(this);
+  }
+  ~TFirstExposureWatch() override { qApp->removeEventFilter(this); }
+  bool Seen() const { return FSeen; }
+  std::set<QString> WindowsMade;
+
+ protected:
+  bool eventFilter(QObject* receiver, QEvent* event) override {
+    if (FSeen || event->type() != QEvent::Expose) return false;
+    QWidget* splash = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window->objectName() == QLatin1String("Splash")) splash = window;
+    if (splash == nullptr || receiver != static_cast<QObject*>(splash->windowHandle()))
+      return false;
+    FSeen = true;
+    for (QWidget* window : QApplication::topLevelWidgets())
+      if (window != splash && !FBefore.contains(window)) WindowsMade.insert(window->objectName());
+    return false;
+  }
+
+ private:
+  const QWidgetList FBefore;
+  bool FSeen = false;
+};
+
+// The splash is on the screen before the windows that follow it are made.
+TEST(ProgramStartTest, TheSplashShowsBeforeTheStartPageIsMade) {
+  foundation::App();
+  ShellInstallation installation;
+  testsupport::LabsimServer lab(installation.Lab());
+  PrepareInstallation(installation, lab);
+  foundation::TScriptedDialogRunner dialogs;
+  dialogs.AnswerMessage(QMessageBox::Yes);
+  TFirstExposureWatch watch;
+  TProgramStart start({});
+  start.Run();
+  ASSERT_TRUE(watch.Seen());
+  for (const char* window : {"FrmNewOpen", "FormSelProds", "FormMsgNewVersion"})
+    EXPECT_FALSE(watch.WindowsMade.count(QLatin1String(window))) << window;
+  EXPECT_NE(ShownWindow("FrmNewOpen"), nullptr) << "the start page follows";
+}
+
+// A start-up that misses one of its pictures reports which, and nothing else.
 TEST(ProgramStartTest, AMissingPictureOfTheStartUpIsReportedWithItsName) {
   foundation::App();
   ShellInstallation installation;

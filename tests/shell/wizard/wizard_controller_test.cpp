@@ -4,7 +4,9 @@
 #include <string>
 
 #include "packages/template_package.h"
+#include "platform/file_ops.h"
 #include "shell_fixture.h"
+#include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 #include "wizard_fakes.h"
@@ -107,6 +109,14 @@ TEST_F(WizardControllerTest, TheProjectsFolderGetsItsDesktopIniOnce) {
   testsupport::WriteFileBytes(ini, "mine");
   Controller()->Start("");
   EXPECT_EQ(testsupport::ReadFileBytes(ini), "mine") << "an existing file is never rewritten";
+  // Each start comes by: nor is it written aside and flushed to find out.
+  testsupport::TFailingNth anyFileOperation(0);
+  {
+    platform::TScopedFileOps seam(anyFileOperation);
+    TProjectsFolder::Ensure(user_.path() / "Documents", "photobook", installation_.Bin());
+  }
+  EXPECT_FALSE(anyFileOperation.Failed());
+  EXPECT_EQ(testsupport::ReadFileBytes(ini), "mine");
 }
 
 TEST_F(WizardControllerTest, ANewVersionStopsTheStartUnlessTheUserGoesOn) {

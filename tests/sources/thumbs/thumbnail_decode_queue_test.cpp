@@ -6,7 +6,9 @@
 #include <future>
 
 #include "platform/queued_dispatcher.h"
+#include "sources/picker/but_ima_sel_carpeta.h"
 #include "sources/sources_test_support.h"
+#include "sources/thumbs/thumbnail_viewer.h"
 #include "support/temp_dir.h"
 
 namespace sources {
@@ -120,6 +122,35 @@ TEST_F(ThumbnailDecodeQueueTest, GoingDropsWhatHasNotBegunAndWaitsForTheRunningD
   pool_.Wait();
   EXPECT_LE(dispatcher_.ProcessPending(), 1) << "the decode running when the queue went, if any";
   viewers.clear();
+}
+
+// A folder picker's tile is served as a viewer is: its own decode on the worker, the picture on
+// the main thread, and the tile told to paint again; a file that is no picture comes as a white
+// square.
+TEST_F(ThumbnailDecodeQueueTest, AFolderPickersTilesGetTheirPicturesTheSameWay) {
+  WritePicture(dir_ / "foto.jpg", 400, 300, kGreen);
+  testsupport::WriteFileBytes(dir_ / "nota.jpg", "no es una foto");
+  TButImaSelCarpeta photo((dir_ / "foto.jpg").string());
+  TButImaSelCarpeta note((dir_ / "nota.jpg").string());
+  int repaints = 0;
+  photo.OnDecoded = note.OnDecoded = [&] { ++repaints; };
+  const platform::TPoint middle{TButImaSelCarpeta::kBoxWidth / 2,
+                                TButImaSelCarpeta::kBoxHeight / 2};
+  EXPECT_EQ(photo.PaintDecoded().Pixel(middle.X, middle.Y), TButImaSelCarpeta::kTileColour)
+      << "framed and empty until the picture comes";
+  EXPECT_EQ(photo.PaintDecoded().Pixel(0, 0), platform::clBlack32);
+  TThumbnailDecodeQueue queue(pool_);
+  queue.Want({&photo, &note});
+  pool_.Wait();
+  EXPECT_EQ(repaints, 0) << "handed over only when the main thread runs its calls";
+  ASSERT_TRUE(PumpUntil([&] { return !photo.NeedsDecode() && !note.NeedsDecode(); }));
+  EXPECT_EQ(repaints, 2);
+  const platform::TColor32 shown = photo.PaintDecoded().Pixel(middle.X, middle.Y);
+  EXPECT_GT((shown >> 8) & 0xFF, 0xC0u);
+  EXPECT_LT((shown >> 16) & 0xFF, 0x40u);
+  EXPECT_FALSE(photo.Failed());
+  EXPECT_TRUE(note.Failed());
+  EXPECT_EQ(note.PaintDecoded().Pixel(middle.X, middle.Y), platform::clWhite32);
 }
 
 }  // namespace

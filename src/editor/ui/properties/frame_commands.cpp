@@ -21,7 +21,6 @@
 #include "editor/properties/property_frame_texts.h"
 #include "editor/ui/colours/color_led.h"
 #include "editor/ui/window/qt_progress_view.h"
-#include "foundation/ui/frm_progress_bar_he.h"
 #include "platform/ui/bitmap32_image.h"
 
 namespace editor {
@@ -238,8 +237,7 @@ void TFrameCommands::ApplyShadow() {
 
 // The program's progress window is made on the first copy.
 TFrameDressing TFrameCommands::Dressing() {
-  if (!FProgress)
-    FProgress = std::make_unique<TQtProgressView>(foundation::GetProgressBarHE(false));
+  if (!FProgress) FProgress = std::make_unique<TQtProgressView>();
   return TFrameDressing(FModel, *FProgress);
 }
 

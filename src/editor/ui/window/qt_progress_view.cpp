@@ -15,32 +15,37 @@ constexpr int64_t kBarLimit = std::numeric_limits<int>::max();
 
 }  // namespace
 
-TQtProgressView::TQtProgressView(foundation::TFRMProgressBarHE& window) : FWindow(window) {}
+TQtProgressView::TQtProgressView(foundation::TFRMProgressBarHE& window) : FWindow(&window) {}
+
+foundation::TFRMProgressBarHE& TQtProgressView::Window() const {
+  if (FWindow == nullptr) FWindow = &foundation::GetProgressBarHE(false);
+  return *FWindow;
+}
 
 void TQtProgressView::SetTitle(const std::string& text) {
-  FWindow.SetTitle(QString::fromStdString(text));
+  Window().SetTitle(QString::fromStdString(text));
 }
 
 int TQtProgressView::Scaled(int64_t value) const {
   return static_cast<int>(std::clamp<int64_t>(value / FDivisor, -kBarLimit, kBarLimit));
 }
 
-void TQtProgressView::SetMin(int64_t value) { FWindow.SetMin(Scaled(value)); }
+void TQtProgressView::SetMin(int64_t value) { Window().SetMin(Scaled(value)); }
 
 void TQtProgressView::SetMax(int64_t value) {
   FDivisor = value > kBarLimit ? value / kBarLimit + 1 : 1;
-  FWindow.SetMax(Scaled(value));
+  Window().SetMax(Scaled(value));
 }
 
-void TQtProgressView::SetPosition(int64_t value) { FWindow.SetPosition(Scaled(value)); }
+void TQtProgressView::SetPosition(int64_t value) { Window().SetPosition(Scaled(value)); }
 
-bool TQtProgressView::Visible() const { return FWindow.isVisible(); }
+bool TQtProgressView::Visible() const { return Window().isVisible(); }
 
-void TQtProgressView::Show() { FWindow.show(); }
+void TQtProgressView::Show() { Window().show(); }
 
-void TQtProgressView::Refresh() { FWindow.repaint(); }
+void TQtProgressView::Refresh() { Window().repaint(); }
 
-void TQtProgressView::Hide() { FWindow.hide(); }
+void TQtProgressView::Hide() { Window().hide(); }
 
 void TQtProgressView::ProcessMessages() { QApplication::processEvents(); }
 

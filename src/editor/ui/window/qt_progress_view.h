@@ -14,6 +14,8 @@ namespace editor {
 // scaled down together, so that the bar still shows the share done.
 class TQtProgressView : public IProgressView {
  public:
+  // On the program's progress window, made when the progress is first shown or asked about.
+  TQtProgressView() = default;
   explicit TQtProgressView(foundation::TFRMProgressBarHE& window);
 
   void SetTitle(const std::string& text) override;
@@ -28,8 +30,9 @@ class TQtProgressView : public IProgressView {
 
  private:
   int Scaled(int64_t value) const;
+  foundation::TFRMProgressBarHE& Window() const;
 
-  foundation::TFRMProgressBarHE& FWindow;
+  mutable foundation::TFRMProgressBarHE* FWindow = nullptr;
   int64_t FDivisor = 1;
 };
 

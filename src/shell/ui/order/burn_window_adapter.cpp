@@ -4,11 +4,11 @@
 
 namespace shell {
 
-TBurnWindowAdapter::TBurnWindowAdapter(order::TFrmBurn& window) : FWindow(window) {}
+TBurnWindowAdapter::TBurnWindowAdapter(order::TFrmBurn& (*window)()) : FWindow(window) {}
 
 int TBurnWindowAdapter::ShowBurnDialog(const std::filesystem::path& projectFile,
                                        const std::filesystem::path& customerFile, bool batchMode) {
-  return FWindow.ShowBurnDialog(projectFile, customerFile, batchMode);
+  return FWindow().ShowBurnDialog(projectFile, customerFile, batchMode);
 }
 
 }  // namespace shell

@@ -7,11 +7,12 @@ namespace shell {
 static_assert(order::TFrm_Burn_Ftp::kBurn == kChannelBurn);
 static_assert(order::TFrm_Burn_Ftp::kInternet == kChannelInternet);
 
-TChannelChooserAdapter::TChannelChooserAdapter(order::TFrm_Burn_Ftp& chooser) : FChooser(chooser) {}
+TChannelChooserAdapter::TChannelChooserAdapter(order::TFrm_Burn_Ftp& (*chooser)())
+    : FChooser(chooser) {}
 
 int TChannelChooserAdapter::ChooseSendMode(bool sendFormReady, bool burnOffered,
                                            bool internetOffered, int& channel) {
-  return FChooser.ChooseSendMode(sendFormReady, burnOffered, internetOffered, channel) ==
+  return FChooser().ChooseSendMode(sendFormReady, burnOffered, internetOffered, channel) ==
                  order::TFrm_Burn_Ftp::kCancelled
              ? kCancelled
              : order::TFrm_Burn_Ftp::kChosen;

@@ -13,29 +13,36 @@ namespace shell {
 
 namespace db = foundation::dbinterface;
 
-TSendWindowAdapter::TSendWindowAdapter(std::unique_ptr<order::TfrmSendAlbum> window,
-                                       std::unique_ptr<TSendJobBuilder> job,
+TSendWindowAdapter::TSendWindowAdapter(TMakeWindow makeWindow, std::unique_ptr<TSendJobBuilder> job,
                                        std::function<bool()> customerLoggedIn)
-    : FWindow(std::move(window)),
+    : FMakeWindow(std::move(makeWindow)),
       FJob(std::move(job)),
-      FCustomerLoggedIn(std::move(customerLoggedIn)) {
+      FCustomerLoggedIn(std::move(customerLoggedIn)) {}
+
+TSendWindowAdapter::~TSendWindowAdapter() = default;
+
+order::TfrmSendAlbum& TSendWindowAdapter::Window() const {
+  if (FWindow) return *FWindow;
+  FWindow = FMakeWindow();
   FWindow->SendJob = [this] { return FJob->Build(); };
   FWindow->OnOrderSent = [this] {
     if (FOnSendDone) FOnSendDone();
   };
+  return *FWindow;
 }
-
-TSendWindowAdapter::~TSendWindowAdapter() = default;
 
 std::unique_ptr<TSendWindowAdapter> TSendWindowAdapter::ForInstallation(
     TSendJobBuilder::TProjectFile projectFile, std::function<bool()> customerLoggedIn) {
-  auto window = std::make_unique<order::TfrmSendAlbum>(foundation::TConnectSettings::DefaultFile(),
-                                                       foundation::TUserData::ForInstallation());
-  window->PaymentViewFactory = TPaymentViewAdapter::WebEngineFactory();
+  auto makeWindow = [] {
+    auto window = std::make_unique<order::TfrmSendAlbum>(
+        foundation::TConnectSettings::DefaultFile(), foundation::TUserData::ForInstallation());
+    window->PaymentViewFactory = TPaymentViewAdapter::WebEngineFactory();
+    return window;
+  };
   auto job = std::make_unique<TSendJobBuilder>(
       editor::ApplicationFacadeHE::GetInstance(), persist::TPersistManager::GetInstance(),
       TSendJobPlaces::ForInstallation(), std::move(projectFile));
-  return std::make_unique<TSendWindowAdapter>(std::move(window), std::move(job),
+  return std::make_unique<TSendWindowAdapter>(std::move(makeWindow), std::move(job),
                                               std::move(customerLoggedIn));
 }
 
@@ -57,13 +64,13 @@ std::vector<db::albumData> TSendWindowAdapter::Catalogue(const TAlbumList& album
 }
 
 void TSendWindowAdapter::InitializeSend(bool servedFromCache, const TAlbumList& albums) {
-  FWindow->InitializeSend(servedFromCache, Catalogue(albums));
+  Window().InitializeSend(servedFromCache, Catalogue(albums));
 }
 
-bool TSendWindowAdapter::Prepared() const { return FWindow->Model().Prepared(); }
+bool TSendWindowAdapter::Prepared() const { return Window().Model().Prepared(); }
 
 std::optional<db::distribuidorData> TSendWindowAdapter::Distributor() const {
-  const order::TDistributorFlags& flags = FWindow->Model().Distributor();
+  const order::TDistributorFlags& flags = Window().Model().Distributor();
   if (!flags.Valid) return std::nullopt;
   db::distribuidorData record;
   record.errorCode = 0;
@@ -83,7 +90,7 @@ std::optional<db::distribuidorData> TSendWindowAdapter::Distributor() const {
 void TSendWindowAdapter::SetOrder(const std::string& productId, const std::string& productCode,
                                   const std::string& editionCode,
                                   std::function<bool()> onSendDone) {
-  FWindow->Model().SetOrder(productId, productCode);
+  Window().Model().SetOrder(productId, productCode);
   FJob->SetOrder(productId, productCode, editionCode);
   FOnSendDone = std::move(onSendDone);
 }
@@ -94,7 +101,7 @@ int TSendWindowAdapter::ShowSendDialog(bool directSending, bool selfRegistration
   context.CustomerLoggedIn = FCustomerLoggedIn && FCustomerLoggedIn();
   if (TProfLogin::GetClientId() != 0)
     context.ProfClientId = std::to_string(TProfLogin::GetClientId());
-  return FWindow->ShowSendDialog(directSending, selfRegistration, rememberPassword, inviteFriend,
+  return Window().ShowSendDialog(directSending, selfRegistration, rememberPassword, inviteFriend,
                                  context);
 }
 

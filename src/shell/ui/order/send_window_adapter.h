@@ -14,12 +14,15 @@ namespace shell {
 
 // The order dispatch's send window "Enviar por internet" as the wizard controller drives it:
 // its order is the album open in the editor, and a confirmed order reaches the controller's
-// send callback.
+// send callback. The window is made the first time the controller reaches for it: the first
+// window of the program does not need it.
 class TSendWindowAdapter : public ISendWindow {
  public:
+  using TMakeWindow = std::function<std::unique_ptr<order::TfrmSendAlbum>()>;
+
   // customerLoggedIn: whether the customer logged in on the splash in this run.
-  TSendWindowAdapter(std::unique_ptr<order::TfrmSendAlbum> window,
-                     std::unique_ptr<TSendJobBuilder> job, std::function<bool()> customerLoggedIn);
+  TSendWindowAdapter(TMakeWindow makeWindow, std::unique_ptr<TSendJobBuilder> job,
+                     std::function<bool()> customerLoggedIn);
   ~TSendWindowAdapter() override;
   TSendWindowAdapter(const TSendWindowAdapter&) = delete;
   TSendWindowAdapter& operator=(const TSendWindowAdapter&) = delete;
@@ -36,13 +39,14 @@ class TSendWindowAdapter : public ISendWindow {
   int ShowSendDialog(bool directSending, bool selfRegistration, bool rememberPassword,
                      bool inviteFriend) override;
 
-  order::TfrmSendAlbum& Window() { return *FWindow; }
+  order::TfrmSendAlbum& Window() const;
 
   // The product list the send window checks an order against.
   static std::vector<foundation::dbinterface::albumData> Catalogue(const TAlbumList& albums);
 
  private:
-  std::unique_ptr<order::TfrmSendAlbum> FWindow;
+  TMakeWindow FMakeWindow;
+  mutable std::unique_ptr<order::TfrmSendAlbum> FWindow;
   std::unique_ptr<TSendJobBuilder> FJob;
   std::function<bool()> FCustomerLoggedIn;
   std::function<bool()> FOnSendDone;

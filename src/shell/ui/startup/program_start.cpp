@@ -11,7 +11,6 @@
 #include "foundation/settings/settings.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/ui/dialog_runner.h"
-#include "foundation/ui/frm_exception_dlg.h"
 #include "foundation/ui/local_instance_channel.h"
 #include "foundation/ui/skin_data_loader.h"
 #include "foundation/util/instance_lock.h"
@@ -29,6 +28,7 @@
 #include "shell/ui/order/channel_chooser_adapter.h"
 #include "shell/ui/order/send_window_adapter.h"
 #include "shell/ui/projects/form_open_alb.h"
+#include "shell/ui/projects/open_project_window_on_demand.h"
 #include "shell/ui/selection/browser_view.h"
 #include "shell/ui/selection/form_sel_prods.h"
 #include "shell/ui/start/frm_new_open.h"
@@ -74,14 +74,11 @@ void TProgramStart::Run() {
     return;
   }
   ListenForOtherCopies();
-  foundation::TFrmExceptionDlg::GetInstance();
   const foundation::TConnectSettings codes = foundation::TConnectSettings::Read();
   foundation::TSkinDataLoader::ApplySkin(*FSplash);
   QCoreApplication::processEvents();
   const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
   try {
-    album::LoadAlertOverlays();
-    sources::LoadThumbnailOverlays();
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {
     // A failure before the catalogue session exists counts as no server.
@@ -106,6 +103,10 @@ void TProgramStart::RaiseFirstCopy() {
 void TProgramStart::ListenForOtherCopies() { FChannel->Listen(RaiseShownWindows); }
 
 void TProgramStart::BuildController() {
+  // The pictures the album and the thumbnails draw over their pictures: a missing one ends the
+  // start with its name.
+  album::LoadAlertOverlays();
+  sources::LoadThumbnailOverlays();
   FHost = std::make_unique<TQtShellHost>(*FSplash);
   FNotices = std::make_unique<TQtShellNotices>(foundation::TAppFolders::GetApplicationName());
   FManual = std::make_unique<TQtManualService>(foundation::TAppFolders::ExecutableDir());
@@ -118,13 +119,20 @@ void TProgramStart::BuildController() {
   services.OpenManual = [this](bool skipCheck) { return FManual->OpenManual(skipCheck); };
   FStartPage = std::make_unique<TFrmNewOpen>(std::move(services));
   FEditor = std::make_unique<TEditorWindowAdapter>();
-  FChannelChooser = std::make_unique<TChannelChooserAdapter>(order::GetFrmBurnFtp());
+  FChannelChooser = std::make_unique<TChannelChooserAdapter>(order::GetFrmBurnFtp);
   FSend = TSendWindowAdapter::ForInstallation([this] { return FEditor->CurrentProjectFile(); },
                                               [this] { return FController->CustomerLoggedIn(); });
-  FBurn = std::make_unique<TBurnWindowAdapter>(order::GetFrmBurn());
+  FBurn = std::make_unique<TBurnWindowAdapter>(order::GetFrmBurn);
   FSelProds = std::make_unique<TFormSelProds>(*FCatalogue);
   FEditor->SetProductSelection(*FSelProds);
-  FOpenProject = MakeOpenProjectWindow();
+  FOpenProject = std::make_unique<TOpenProjectWindowOnDemand>([this, setup = OpenProjectSetup()] {
+    foundation::TMRU& mru =
+        foundation::TMRU::GetInstance(TProjectShortcuts::MruFile(packages::TPackage::GetTempDir()));
+    auto window =
+        std::make_unique<TFormOpenAlb>(setup, persist::TPersistManager::GetInstance(), mru);
+    window->CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
+    return window;
+  });
   TWizardWindows windows{FHost.get(),           FNotices.get(),
                          FStartPage.get(),      FOpenProject.get(),
                          FSelProds.get(),       FEditor.get(),
@@ -144,13 +152,12 @@ void TProgramStart::BuildController() {
   environment.ProjectExtension = packages::TNVC::GetProjectExt();
   FController = std::make_unique<TWizardController>(windows, *FCatalogue, environment);
   FSelProds->Browser().CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
-  FOpenProject->CustomerLoggedIn = [this] { return FController->CustomerLoggedIn(); };
   FSelProds->Browser().Translate = [this](const std::string& language, const std::string& id) {
     return FController->Translate(language, id);
   };
 }
 
-std::unique_ptr<TFormOpenAlb> TProgramStart::MakeOpenProjectWindow() {
+TOpenProjectSetup TProgramStart::OpenProjectSetup() {
   using foundation::TAppFolders;
   TOpenProjectSetup setup;
   setup.ExecutableDir = TAppFolders::ExecutableDir();
@@ -160,29 +167,30 @@ std::unique_ptr<TFormOpenAlb> TProgramStart::MakeOpenProjectWindow() {
   setup.Folders.Home = QDir::homePath().toStdString();
   setup.Folders.Projects =
       TProjectsFolder::Ensure(setup.Folders.Documents, setup.ApplicationName, setup.ExecutableDir);
-  foundation::TMRU& mru =
-      foundation::TMRU::GetInstance(TProjectShortcuts::MruFile(packages::TPackage::GetTempDir()));
-  return std::make_unique<TFormOpenAlb>(setup, persist::TPersistManager::GetInstance(), mru);
+  return setup;
 }
 
 void TProgramStart::EnterTheWayIn(const TStartUpPlan& plan) {
   FCatalogue = std::make_unique<TCatalogueSession>(foundation::TConnectSettings::DefaultFile());
   if (plan.ProbesFirst()) FCatalogue->LoadCatalogue();
-  BuildController();
+  // The splash is on the screen first; the windows that follow it are made while it shows.
   switch (plan.WayIn(FCatalogue->ServerOnline())) {
     case TStartUpPlan::TWayIn::LoginPanel:
+      FSplash->ShowLoginPanel();
+      platform::TWindowExposure::ShowAndAwait(*FSplash);
+      BuildController();
       FSplash->OnCustomerLoggedIn = [this](const std::string& customerId) {
         FController->SetCustomerLoggedIn(true);
         FController->Start(customerId);
       };
-      FSplash->ShowLoginPanel();
-      FSplash->show();
       return;
     case TStartUpPlan::TWayIn::Direct:
       platform::TWindowExposure::ShowAndAwait(*FSplash);
+      BuildController();
       FController->Start("");
       return;
     case TStartUpPlan::TWayIn::DirectWithoutSplash:
+      BuildController();
       FController->Start("");
       return;
   }

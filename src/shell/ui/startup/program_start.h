@@ -16,9 +16,10 @@ namespace shell {
 
 class TCatalogueSession;
 class TEditorWindowAdapter;
+struct TOpenProjectSetup;
 class TFormSelProds;
 class TFrmNewOpen;
-class TFormOpenAlb;
+class TOpenProjectWindowOnDemand;
 class TBurnWindowAdapter;
 class TChannelChooserAdapter;
 class TQtManualService;
@@ -49,7 +50,8 @@ class TProgramStart {
   void ListenForOtherCopies();
   void BuildController();
   void EnterTheWayIn(const TStartUpPlan& plan);
-  static std::unique_ptr<TFormOpenAlb> MakeOpenProjectWindow();
+  // The open-project window's folders; the projects folder is made at start.
+  static TOpenProjectSetup OpenProjectSetup();
 
   std::vector<std::string> FArguments;
   bool FSecondCopy = false;
@@ -65,7 +67,7 @@ class TProgramStart {
   std::unique_ptr<TSendWindowAdapter> FSend;
   std::unique_ptr<TBurnWindowAdapter> FBurn;
   std::unique_ptr<TFormSelProds> FSelProds;
-  std::unique_ptr<TFormOpenAlb> FOpenProject;
+  std::unique_ptr<TOpenProjectWindowOnDemand> FOpenProject;
   std::unique_ptr<TWizardController> FController;
 };
 

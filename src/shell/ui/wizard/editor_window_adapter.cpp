@@ -10,7 +10,6 @@
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/mru.h"
 #include "foundation/ui/desktop_web_browser.h"
-#include "foundation/ui/frm_progress_bar_he.h"
 #include "packages/package.h"
 #include "shell/catalogue/album.h"
 #include "shell/projects/project_shortcuts.h"
@@ -41,7 +40,7 @@ editor::ApplicationFacadeHE& Facade() { return editor::ApplicationFacadeHE::GetI
 }  // namespace
 
 TEditorWindowAdapter::TEditorWindowAdapter()
-    : FProgress(std::make_unique<editor::TQtProgressView>(foundation::GetProgressBarHE(false))),
+    : FProgress(std::make_unique<editor::TQtProgressView>()),
       FDialogs(std::make_unique<editor::TQtFacadeDialogs>()),
       FConfirmation(std::make_unique<TQtPurchaseConfirmation>()) {
   Facade().SetProgressView(FProgress.get());
