@@ -5,11 +5,14 @@
 #include <pugixml.hpp>
 
 #include <QAbstractButton>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QScreen>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
@@ -22,6 +25,7 @@
 #include "album/effects/marc.h"
 #include "album/shapes/background.h"
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/memo_shape.h"
 #include "editor/facade/application_facade_he.h"
 #include "engine/ui/qt_document_view.h"
 #include "foundation/images/image_files.h"
@@ -47,11 +51,9 @@ constexpr const char* kPassword = "Pilar2024";
 // The other variant of ALB2020, which the page count chosen in the editor makes the order's.
 constexpr const char* kVariant = "ALB2020-40";
 constexpr float kPageSide = 200;
-// The step where the road stops today: a click in the middle of the left page's photo frame,
-// once a background and a text box are on the spread, selects another shape (the property frame
-// offers only "Posición" and "Eliminar"), so "Bordes" never shows. The change that takes the road
-// further clears it, so that the case holds every step from then on.
-constexpr const char* kKnownStop = "a frame's border changed in the property frame";
+// The step where the road stops while a change on its way is still missing, else none: the case
+// then holds every step.
+constexpr const char* kKnownStop = nullptr;
 
 // A step the user could not take.
 class EStopped : public std::runtime_error {
@@ -88,6 +90,8 @@ std::optional<QPoint> Middle(const QWidget* control) {
   if (there == nullptr || (there != control && !control->isAncestorOf(there))) return std::nullopt;
   return middle;
 }
+
+bool LowResolution() { return Window("FormAlertLowRes") != nullptr; }
 
 // The user's side of the road: what they look for on the screen and what they do there.
 class TCustomer {
@@ -164,6 +168,22 @@ class TCustomer {
         return;
     }
     throw EStopped(control.toStdString() + " does not close " + window.toStdString());
+  }
+
+  // A check box ticked where it takes the click, its box (its row may reach far past its text).
+  void Tick(const QString& window, const QString& box) const {
+    Where(window, box);
+    const std::optional<QPoint> at = FUser.Look([&]() -> std::optional<QPoint> {
+      auto* check = qobject_cast<QCheckBox*>(ShownControl(window, box));
+      if (check == nullptr) return std::nullopt;
+      QStyleOptionButton option;
+      option.initFrom(check);
+      const QRect square =
+          check->style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, check);
+      return testsupport::ShownAt(*check, square.center());
+    });
+    if (!at) throw EStopped("no check box " + box.toStdString() + " in " + window.toStdString());
+    FUser.Click(*at);
   }
 
   void ClickText(const QString& window, const QString& text) const {
@@ -283,6 +303,14 @@ class TCustomer {
     }
   }
 
+  // A photo of too few pixels for its frame brings the low-resolution notice, each time it comes
+  // into a frame.
+  void AnswerLowResolution() const {
+    if (!FUser.Look(LowResolution)) return;
+    WaitFor("FormAlertLowRes");
+    ClickAway("FormAlertLowRes", "btnAceptar");
+  }
+
   // Does it until seen() holds, three times at most.
   bool Again(const std::function<void()>& doIt, const std::function<bool()>& seen) const {
     for (int tries = 0; tries < 3; ++tries) {
@@ -320,10 +348,11 @@ std::vector<QPoint> FramesOnScreen(bool empty = false) {
     // A placeholder comes from no photo.
     if (empty && !album->SourceNameOf(fs::path(frame->FileName()).filename().string()).empty())
       continue;
-    const platform::TFloatPoint at = album->DocToClient(
-        {frame->DocLeft() + frame->DocWidth() / 2, frame->DocTop() + frame->DocHeight() / 2});
-    frames.push_back(
-        testsupport::ShownAt(*view->viewport(), {static_cast<int>(at.X), static_cast<int>(at.Y)}));
+    // Where the view draws it and finds it under the pointer.
+    const std::optional<platform::TRect> shown = frame->GetScreenBounds();
+    if (!shown) continue;
+    frames.push_back(testsupport::ShownAt(
+        *view->viewport(), {(shown->Left + shown->Right) / 2, (shown->Top + shown->Bottom) / 2}));
   }
   return frames;
 }
@@ -348,13 +377,14 @@ std::vector<QPoint> Thumbnails(const QString& browser, size_t wanted) {
   return found;
 }
 
-// A point of the current page, in the album's units, where it shows, on the main thread.
+// A point of the current page, in the album's units, where it shows, on the main thread: the
+// page lies offset in the view, which draws it inside a margin.
 QPoint OnPage(float docX, float docY) {
   QWidget* editor = Window("FormDocHE2");
   const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
   auto* view = editor ? editor->findChild<engine::TQtDocumentView*>() : nullptr;
   if (album == nullptr || view == nullptr) return {};
-  const platform::TFloatPoint at = album->DocToClient({docX, docY});
+  const platform::TFloatPoint at = *album->GetCurrentPage()->LocalToScreen({docX, docY});
   return testsupport::ShownAt(*view->viewport(), {static_cast<int>(at.X), static_cast<int>(at.Y)});
 }
 
@@ -384,7 +414,9 @@ QPoint ButtonBelow(const QString& window, const QString& label) {
   QWidget* text = ShownControl(window, label);
   if (text == nullptr) return {};
   const sources::TDragButtonView* below = nullptr;
-  for (const auto* button : text->parentWidget()->findChildren<sources::TDragButtonView*>())
+  // Only the label's own column: a panel of it (the picture box's) holds buttons of its own.
+  for (const auto* button :
+       text->parentWidget()->findChildren<sources::TDragButtonView*>(Qt::FindDirectChildrenOnly))
     if (button->isVisible() && button->y() > text->y() &&
         (below == nullptr || button->y() < below->y()))
       below = button;
@@ -408,12 +440,23 @@ std::string BorderOfFrame(int rank) {
   return {};
 }
 
+// The current page's multi-line text boxes.
+int TextBoxCount() {
+  const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
+  if (album == nullptr) return -1;
+  const album::TPage& page = *album->GetCurrentPage();
+  int boxes = 0;
+  for (int i = 0; i < page.GetShapeCount(); ++i)
+    boxes += dynamic_cast<const album::TMemoShape*>(page.GetShapes(i)) != nullptr;
+  return boxes;
+}
+
 int ShapeCount() {
   const album::TDocument* album = editor::ApplicationFacadeHE::GetInstance().GetDocument();
   return album != nullptr ? album->GetCurrentPage()->GetShapeCount() : -1;
 }
 
-class ManualRoadTest : public ProgramFlowTest {
+class ManualRoadTest : public ProgramFlowOnScreens {
  protected:
   // JPEGs of camera proportions with a picture in them: gradients and bands.
   static std::vector<fs::path> WriteCameraPhotos(const fs::path& folder) {
@@ -500,15 +543,10 @@ class ManualRoadTest : public ProgramFlowTest {
         if (empty.empty())
           throw EStopped("the page has no empty frame for photo " + std::to_string(i + 1));
         user.Drag(thumbs[i], empty.front());
-        // A photo of too few pixels for its frame brings the low-resolution notice.
-        const auto lowResolution = [] { return Window("FormAlertLowRes") != nullptr; };
-        if (!user.WaitUntil([&] { return FramedPhotoCount() > i || lowResolution(); },
+        if (!user.WaitUntil([&] { return FramedPhotoCount() > i || LowResolution(); },
                             [&] { return me.Progress(); }, std::chrono::seconds(20)))
           throw EStopped("photo " + std::to_string(i + 1) + " reached no frame");
-        if (user.Look(lowResolution)) {
-          me.WaitFor("FormAlertLowRes");
-          me.ClickAway("FormAlertLowRes", "btnAceptar");
-        }
+        me.AnswerLowResolution();
         if (!user.WaitUntil([&] { return FramedPhotoCount() > i; }, [&] { return me.Progress(); },
                             std::chrono::seconds(20)))
           throw EStopped("photo " + std::to_string(i + 1) + " reached no frame");
@@ -534,12 +572,12 @@ class ManualRoadTest : public ProgramFlowTest {
       if (!user.WaitUntil(
               backgroundChanged, [&] { return me.Progress(); }, std::chrono::seconds(20)))
         throw EStopped("the page keeps its background");
-      const int before = user.Look(ShapeCount);
+      const int before = user.Look(TextBoxCount);
       me.ClickTab("FormDocHE2", "pgtemplates", "Nuevos textos y casillas");
       const QPoint textButton = me.Settled([] { return ButtonBelow("FormDocHE2", "LTexteMulti"); });
       // Between the right page's two frames: the box reaches down over the lower one.
       user.Drag(textButton, user.Look([] { return OnPage(300, 100); }));
-      if (!user.WaitUntil([&] { return ShapeCount() > before; }, [&] { return me.Progress(); },
+      if (!user.WaitUntil([&] { return TextBoxCount() > before; }, [&] { return me.Progress(); },
                           std::chrono::seconds(20)))
         throw EStopped("no text box on the page");
 
@@ -547,7 +585,7 @@ class ManualRoadTest : public ProgramFlowTest {
       const std::string border = user.Look([] { return BorderOfFrame(0); });
       user.Click(user.Look([] { return FramesOnScreen(); }).front());
       me.ClickTab("FormDocHE2", "POptions", "Bordes");
-      me.Click("FormDocHE2", "CBMarcVisible");
+      me.Tick("FormDocHE2", "CBMarcVisible");
       if (!user.WaitUntil([&] { return BorderOfFrame(0) != border; }, [&] { return me.Progress(); },
                           std::chrono::seconds(20)))
         throw EStopped("the frame keeps its border");
@@ -562,16 +600,30 @@ class ManualRoadTest : public ProgramFlowTest {
 
       at("a frame deleted and the deletion undone");
       const int shapes = user.Look(ShapeCount);
-      // The upper frame of the right page, which the text box leaves clear.
+      const int photos = user.Look(FramedPhotoCount);
+      const auto until = [&](const std::function<bool()>& seen, const char* otherwise) {
+        if (!user.WaitUntil(
+                seen, [&] { return me.Progress(); }, std::chrono::seconds(20)))
+          throw EStopped(otherwise);
+      };
+      // The upper frame of the right page, which the text box leaves clear. From the frame
+      // chosen before, a click on another frame keeps the choice (the album's frames are not
+      // fixed): the user lets go of it with a click beside the page. Delete takes the photo out
+      // first, then the frame.
+      user.Click(user.Look([] { return OnPage(-10, -10); }));
       user.Click(me.Settled([] { return FramesOnScreen(); }).at(1));
       user.Key("Delete");
-      if (!user.WaitUntil([&] { return ShapeCount() == shapes - 1; }, [&] { return me.Progress(); },
-                          std::chrono::seconds(20)))
-        throw EStopped("Delete left the frame");
-      user.Key("ctrl+z");
-      if (!user.WaitUntil([&] { return ShapeCount() == shapes; }, [&] { return me.Progress(); },
-                          std::chrono::seconds(20)))
-        throw EStopped("the undo did not bring the frame back");
+      until([&] { return FramedPhotoCount() == photos - 1; }, "Delete left the photo");
+      user.Key("Delete");
+      until([&] { return ShapeCount() == shapes - 1; }, "Delete left the empty frame");
+      // The editor undoes with its toolbar's "Deshacer": it binds no key to it.
+      me.Click("FormDocHE2", "btnUndo");
+      until([&] { return ShapeCount() == shapes; }, "the undo did not bring the frame back");
+      me.Click("FormDocHE2", "btnUndo");
+      until([&] { return FramedPhotoCount() == photos || LowResolution(); },
+            "the undo did not bring the photo back");
+      me.AnswerLowResolution();
+      until([&] { return FramedPhotoCount() == photos; }, "the undo did not bring the photo back");
 
       at("saved");
       me.Click("FormDocHE2", "Guardar");
@@ -599,14 +651,29 @@ class ManualRoadTest : public ProgramFlowTest {
       at("40 pages in \"Opciones del producto\"");
       me.ClickTab("FormDocHE2", "pgtemplates", "Opciones del producto");
       me.Choose("FormDocHE2", "CBpag", "40");
+      // The album grows behind a progress bar; the title counts its pages once it has grown.
+      if (!user.WaitUntil(
+              [] {
+                const QWidget* editor = Window("FormDocHE2");
+                return editor != nullptr &&
+                       editor->windowTitle().contains(QStringLiteral("[40 páginas"));
+              },
+              [&] { return me.Progress(); }))
+        throw EStopped("the album keeps its page count");
 
       at("ordered by Internet");
       me.Click("FormDocHE2", "Encargar");
-      // The changed album is saved first.
-      me.WaitFor("QMessageBox");
-      me.ClickText("QMessageBox", "&Si");
       me.WaitFor("FrmConfirmaCompra");
       me.ClickAway("FrmConfirmaCompra", "BAceptar");
+      // An album changed since it was saved is saved first, when the user says so.
+      if (!user.WaitUntil(
+              [] { return Window("QMessageBox") != nullptr || Window("Frm_Burn_Ftp") != nullptr; },
+              [&] { return me.Progress(); }))
+        throw EStopped("the purchase's confirmation leads nowhere");
+      if (user.Look([] { return Window("QMessageBox") != nullptr; })) {
+        me.WaitFor("QMessageBox");
+        me.ClickText("QMessageBox", "&Si");
+      }
       me.WaitFor("Frm_Burn_Ftp");
       me.ClickAway("Frm_Burn_Ftp", "BEnviarInternet");
       me.WaitFor("frmSendAlbum");
@@ -649,7 +716,7 @@ class ManualRoadTest : public ProgramFlowTest {
   static int FramedPhotoCount() { return static_cast<int>(FramedPhotos().size()); }
 };
 
-TEST_F(ManualRoadTest, ACustomerBuildsAnAlbumByHandWithMouseAndKeysAndOrdersIt) {
+TEST_P(ManualRoadTest, ACustomerBuildsAnAlbumByHandWithMouseAndKeysAndOrdersIt) {
   const fs::path photos = fs::path(std::getenv("HOME")) / "Imágenes" / "vacaciones";
   WriteCameraPhotos(photos);
   ASSERT_EQ(stageStatus_, 0) << "staging the sample failed";
@@ -701,6 +768,8 @@ TEST_F(ManualRoadTest, ACustomerBuildsAnAlbumByHandWithMouseAndKeysAndOrdersIt) 
   }
   EXPECT_GT(pages, 0) << "pages in the definition";
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, ManualRoadTest, ::testing::Values(kSmallScreen, kWideScreen));
 
 }  // namespace
 }  // namespace programflow

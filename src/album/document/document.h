@@ -188,6 +188,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   int DragSourceIndex() const { return FDragSourceIndex; }
   TBitmapShape* PannedFrame() const { return FPannedFrame; }
   void SetPanPhotoMode(bool on);
+  // A new shape put in its place without the placing click (a drop): the next click chooses a
+  // shape again.
+  void EndPlacing();
 
   // --- new shapes with their defaults (document_new_shapes.cpp); the editor inserts them ---
   // Under the pointer, showing the placeholder; with placing the next click places it.

@@ -172,6 +172,10 @@ void TDocument::EndSwap(engine::TShiftState shift, int x, int y) {
   SelectShape(under, true);
 }
 
+void TDocument::EndPlacing() {
+  if (FMouseMode == mmPlaceText || FMouseMode == mmPlaceFrame) FMouseMode = mmIdle;
+}
+
 void TDocument::SetPanPhotoMode(bool on) {
   if (on) {
     FMouseMode = mmPan;

@@ -71,6 +71,14 @@ std::string TResourceDrops::Text(const char* key) const {
 TDropFocus TResourceDrops::DropTextBox(album::TDocument& document, int textKind,
                                        platform::TFloatPoint at) {
   TUndoGroupScope group(&document, Text("IDS_147"));
+  const TDropFocus focus = AddTextBox(document, textKind, at);
+  // The box lies where it was dropped: no click places it.
+  document.EndPlacing();
+  return focus;
+}
+
+TDropFocus TResourceDrops::AddTextBox(album::TDocument& document, int textKind,
+                                      platform::TFloatPoint at) {
   if (textKind == kMemoKind) {
     auto memo = document.NewMemoShape();
     memo->SetOldStyle(false);

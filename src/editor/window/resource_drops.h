@@ -43,6 +43,8 @@ class TResourceDrops {
 
  private:
   std::string Text(const char* key) const;
+  // The new box on the current page at the point, selected.
+  TDropFocus AddTextBox(album::TDocument& document, int textKind, platform::TFloatPoint at);
 
   ApplicationFacadeHE& FFacade;
 };

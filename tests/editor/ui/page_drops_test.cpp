@@ -18,6 +18,8 @@
 #include "album/effects/alpha_frame.h"
 #include "album/effects/alpha_mask.h"
 #include "album/shapes/background.h"
+#include "album/shapes/memo_shape.h"
+#include "editor/ui/properties/frame_bitmap_he.h"
 #include "editor/ui/window/form_alert_low_res.h"
 #include "editor_window_fixture.h"
 #include "persist/persist_manager.h"
@@ -248,6 +250,40 @@ TEST_F(PageDrops, APageTemplateShowsNoUseBadgeAndAsksBeforePhotosLoseTheirFrames
   EXPECT_TRUE(asked.Errors.empty());
   EXPECT_TRUE(Dialogs.ShownMessages.empty())
       << foundation::MessageTexts(Dialogs).join("; ").toStdString();
+}
+
+// A text box dropped from the toolbox lies where it was dropped: the next click on a photo frame
+// chooses the frame, and the property frame shows the frame, not the text box.
+TEST_F(PageDrops, AClickAfterATextBoxIsDroppedShowsTheClickedFrameInThePropertyFrame) {
+  MakeWindow();
+  album::TDocument& album = OpenAlbum();
+  album::TPage& cover = *album.GetPage(0);
+  auto frame = album.NewPhotoFrame(false);
+  album::TBitmapShape& framed = *frame;
+  cover.AddShape(std::move(frame));
+  sources::WritePicture(dir_ / "foto.jpg", 60, 40);
+  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
+  dontWarn.setChecked(true);
+  const std::shared_ptr<void> warnAgain(nullptr, [&](void*) { dontWarn.setChecked(false); });
+  framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
+  framed.SetEmpty(false);
+  framed.SetDocBounds(cover.DocWidth() * 0.1f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
+                      cover.DocHeight() * 0.2f);
+  const std::unique_ptr<album::IDragSource> source =
+      ToolboxButton(sources::TDragText::tkMemo).Model().NewDragObject();
+  std::unique_ptr<sources::TDragPayload> payload;
+  const std::unique_ptr<QMimeData> data = DataOf(*source, payload);
+  ASSERT_TRUE(DropAt(*data, cover.DocWidth() * 0.6f, cover.DocHeight() * 0.2f));
+  const editor::TFrameBitmapHE& properties = *editor::TFrameBitmapHE::GetInstance();
+  ASSERT_NE(dynamic_cast<album::TMemoShape*>(properties.GetShape()), nullptr)
+      << "the text box shows in the property frame";
+  QCoreApplication::processEvents();
+  const QPoint onFrame = PageView().viewport()->mapFrom(
+      &*Window, WindowPointOf(framed.DocLeft() + framed.DocWidth() / 2,
+                              framed.DocTop() + framed.DocHeight() / 2));
+  ASSERT_TRUE(ClickAt(*PageView().viewport(), onFrame));
+  EXPECT_TRUE(framed.Selected()) << "the click chose the frame";
+  EXPECT_EQ(properties.GetShape(), &framed) << "the property frame shows it";
 }
 
 // A vector shape's thumbnail is drawn, so it can be pressed and dragged from its tab.

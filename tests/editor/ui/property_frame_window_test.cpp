@@ -728,6 +728,28 @@ TEST_F(PropertyFrameWindow, TheDeleteKeyRemovesAnEmptyFrameAndTheFrameLetsItGo) 
   EXPECT_TRUE(restored->GetEmpty());
 }
 
+// Delete twice takes the photo out, then the frame; "Deshacer" twice brings back the frame, then
+// its photo.
+TEST_F(PropertyFrameWindow, UndoingBothDeletesBringsTheFrameBackWithItsPhoto) {
+  album::TBitmapShape& photo = Photo();
+  const std::string file = photo.GetFileName();
+  album->ClearUndo();
+  ClickShape(photo);
+  const int shapes = Page().GetShapeCount();
+  Type(Qt::Key_Delete);
+  ASSERT_TRUE(photo.GetEmpty());
+  Type(Qt::Key_Delete);
+  ASSERT_EQ(Page().GetShapeCount(), shapes - 1);
+  ClickButton("btnUndo");
+  ASSERT_EQ(Page().GetShapeCount(), shapes);
+  ClickButton("btnUndo");
+  EXPECT_EQ(album->GetUndoCount(), 0);
+  auto* restored = dynamic_cast<album::TBitmapShape*>(Page().GetShapes(shapes - 1));
+  ASSERT_NE(restored, nullptr);
+  EXPECT_FALSE(restored->GetEmpty());
+  EXPECT_EQ(restored->GetFileName(), file);
+}
+
 TEST_F(PropertyFrameWindow, AHeldDeleteKeyDeletesOnce) {
   album::TBitmapShape& photo = Photo();
   ClickShape(photo);

@@ -12,6 +12,8 @@
 #include "album/effects/effects_manager.h"
 #include "album/effects/void_ima.h"
 #include "album/shapes/bitmap_shape.h"
+#include "engine/shapes/dtp_shape.h"
+#include "engine/shapes/shape_class_registry.h"
 #include "foundation/util/web_browser.h"
 #include "platform/unhandled.h"
 
@@ -66,6 +68,18 @@ TEST(ProgramServicesTest, AnUndoneDeletionBringsBackAPhotoFrameWithItsPlaceholde
   const auto& frame = static_cast<const album::TBitmapShape&>(restored);
   EXPECT_TRUE(frame.GetEmpty());
   EXPECT_NE(album::TEffectsManager::FindEffect<album::TVoidIma>(&frame), nullptr);
+}
+
+// The program knows every shape of an album by its class name: an undone deletion and a pasted
+// shape come back as what they were.
+TEST(ProgramServicesTest, TheAlbumsShapesAreKnownByTheirClassNames) {
+  foundation::App();
+  TNoBrowser browser;
+  TProgramServices services(browser);
+  services.Initialize();
+  for (const char* name : {"TBitmapShape", "TBackGround", "TMemoShape", "TTextShape",
+                           "TBubbleShape", "TClipartShape", "TFormaShape", "TCalendarShape"})
+    EXPECT_STREQ(engine::FindShapeClass(name).Create()->ClassName(), name);
 }
 
 }  // namespace
