@@ -67,6 +67,9 @@ TFrmSelectCarpetaDialog::TFrmSelectCarpetaDialog(TFrmSelectCarpeta& picker, TDri
   connect(btncancel, &QPushButton::clicked, this, &QDialog::reject);
   connect(DTV->selectionModel(), &QItemSelectionModel::currentChanged, this,
           [this] { platform::RunGuarded("TFrmSelectCarpeta.DTVChange", [this] { DTVChange(); }); });
+  connect(FFolders, &QFileSystemModel::directoryLoaded, this,
+          &TFrmSelectCarpetaDialog::FolderLoaded);
+  connect(FFolders, &QFileSystemModel::layoutChanged, this, &TFrmSelectCarpetaDialog::RowsSorted);
   connect(spSkinDriveComboBox1, &QComboBox::activated, this, [this](int index) {
     platform::RunGuarded("TFrmSelectCarpeta.spSkinDriveComboBox1Change",
                          [this, index] { ComboChange(index); });
@@ -115,11 +118,28 @@ void TFrmSelectCarpetaDialog::SelectInTree(const QString& folder) {
   if (!index.isValid()) return;
   DTV->setCurrentIndex(index);
   DTV->scrollTo(index);
+  FSelected = folder;
+  FParentLoaded = false;
+}
+
+void TFrmSelectCarpetaDialog::FolderLoaded(const QString& folder) {
+  if (FSelected.isEmpty()) return;
+  const QString parent = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+  if (FSelected != folder && !FSelected.startsWith(parent)) return;
+  FParentLoaded = true;
+  DTV->scrollTo(FFolders->index(FSelected));
+}
+
+void TFrmSelectCarpetaDialog::RowsSorted() {
+  if (!FParentLoaded) return;
+  FParentLoaded = false;
+  DTV->scrollTo(FFolders->index(FSelected));
 }
 
 void TFrmSelectCarpetaDialog::DTVChange() {
   const QString folder = FFolders->filePath(DTV->currentIndex());
   if (folder.isEmpty()) return;
+  FSelected.clear();
   FPicker.TreeChange(folder.toStdString());
   const QSignalBlocker blocker(spSkinDriveComboBox1);
   spSkinDriveComboBox1->setCurrentIndex(FPicker.DriveCombo().ItemIndex());
@@ -134,8 +154,17 @@ void TFrmSelectCarpetaDialog::ComboChange(int index) {
 }
 
 void TFrmSelectCarpetaDialog::ShowTiles() {
-  FTiles->Relayout(SBImas->viewport()->width());
+  LayOutTiles();
   SBImas->verticalScrollBar()->setValue(0);
+}
+
+// The tiles take the width beside the vertical scroll bar when their rows need it: laid out for
+// the whole box, they would reach under the bar and call a horizontal one.
+void TFrmSelectCarpetaDialog::LayOutTiles() {
+  const QSize room = SBImas->maximumViewportSize();
+  FTiles->Relayout(room.width());
+  if (FTiles->height() > room.height())
+    FTiles->Relayout(room.width() - SBImas->verticalScrollBar()->sizeHint().width());
 }
 
 void TFrmSelectCarpetaDialog::showEvent(QShowEvent* event) {
@@ -154,7 +183,7 @@ void TFrmSelectCarpetaDialog::done(int result) {
 
 void TFrmSelectCarpetaDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  FTiles->Relayout(SBImas->viewport()->width());
+  LayOutTiles();
 }
 
 }  // namespace sources

@@ -51,14 +51,23 @@ class TFrmSelectCarpetaDialog : public QDialog {
  private:
   void FillCombo();
   void SelectInTree(const QString& folder);
+  // The model reads each folder on its own thread and sorts its rows afterwards: the selected
+  // folder moves down as its parents' rows come, so it is scrolled to again then.
+  void FolderLoaded(const QString& folder);
+  void RowsSorted();
   void DTVChange();
   void ComboChange(int index);
   void ShowTiles();
+  void LayOutTiles();
 
   TFrmSelectCarpeta& FPicker;
   TDriveSource FDrives;
   QFileSystemModel* FFolders;
   TSelCarpetaTiles* FTiles;
+  // The folder selected by the picker, until the user selects another.
+  QString FSelected;
+  // One of its parents has loaded since its rows were last sorted.
+  bool FParentLoaded = false;
 };
 
 }  // namespace sources

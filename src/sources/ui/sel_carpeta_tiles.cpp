@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <algorithm>
 
 #include "platform/main_thread.h"
 #include "platform/unhandled.h"
@@ -30,6 +31,7 @@ QImage ImageOf(const platform::TBitmap32& bitmap) {
 TSelCarpetaTiles::TSelCarpetaTiles(TFrmSelectCarpeta& picker, QWidget* parent)
     : QWidget(parent), FPicker(picker) {
   setObjectName(QStringLiteral("SBImasTiles"));
+  setFont(TileFont());
 }
 
 void TSelCarpetaTiles::Relayout(int boxWidth) {
@@ -76,7 +78,6 @@ std::vector<TButImaSelCarpeta*> TSelCarpetaTiles::TilesToDecode() const {
 
 void TSelCarpetaTiles::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
-  painter.setFont(TileFont());
   // Without a dispatcher (no event loop) no picture could come back: decode here.
   const bool decodeHere = platform::MainThreadDispatcher() == nullptr;
   const QRect exposed = event->rect() & visibleRegion().boundingRect();
@@ -95,8 +96,11 @@ void TSelCarpetaTiles::PaintTile(QPainter& painter, TButImaSelCarpeta& tile, con
   painter.drawImage(
       at.topLeft() + QPoint(TButImaSelCarpeta::kBoxOrigin.X, TButImaSelCarpeta::kBoxOrigin.Y),
       ImageOf(decodeHere ? tile.Paint() : tile.PaintDecoded()));
+  // The caption takes the height of its font, descenders and all ("IMG_0015.jpg"), within the tile.
   const platform::TRect& c = TButImaSelCarpeta::kCaptionRect;
-  const QRect caption(at.x() + c.Left, at.y() + c.Top, c.Width(), c.Height());
+  const int height = painter.fontMetrics().height();
+  const int top = std::min(c.Top, TButImaSelCarpeta::kHeight - height);
+  const QRect caption(at.x() + c.Left, at.y() + top, c.Width(), height);
   painter.drawText(
       caption, Qt::AlignHCenter | Qt::TextWordWrap,
       painter.fontMetrics().elidedText(QString::fromStdString(tile.Caption()).left(300),

@@ -76,6 +76,10 @@ class EditorWindowFixture : public FacadeFixture {
     request.CollectionPages = {"http://127.0.0.1:1/c", "", "http://127.0.0.1:1/m", ""};
     Window->Model().SetRequest(request);
     Window->Model().OpenProject(batchMode, dir_.path());
+    return AlbumShown();
+  }
+  // The album the window opened, once its resource wait has ended.
+  album::TDocument& AlbumShown() {
     EXPECT_NE(Facade.GetDocument(), nullptr);
     editor::TResourceWait& wait = Window->ResourceTabs().Wait();
     EXPECT_TRUE(

@@ -28,6 +28,7 @@
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/drag_payload.h"
 #include "sources/ui/thumbnail_view.h"
+#include "sources/ui/window_drag.h"
 
 namespace {
 
@@ -279,6 +280,32 @@ TEST_F(PageDrops, AnotherProgramsFilesAreRefused) {
   files.setUrls({QUrl::fromLocalFile((dir_ / "a.jpg").string().c_str())});
   EXPECT_FALSE(DropAt(files, cover.DocWidth() / 2, cover.DocHeight() / 2));
   EXPECT_EQ(album.GetUndoCount(), 0);
+}
+
+// The window hands a drag to the widget under the pointer and sends no more of it to a widget
+// that refused its entry: a drag that comes onto the page view over the margin beside the page
+// still drops on the page.
+TEST_F(PageDrops, ADragThatComesInBesideThePageDropsOnIt) {
+  MakeWindow();
+  album::TDocument& album = OpenAlbum();
+  Window->show();
+  QCoreApplication::processEvents();
+  const album::TPage& cover = *album.GetPage(0);
+  const QRect page(WindowPointOf(0, 0), WindowPointOf(cover.DocWidth(), cover.DocHeight()));
+  QWidget& view = *PageView().viewport();
+  const QPoint beside = view.mapTo(&*Window, QPoint(1, view.height() / 2));
+  ASSERT_FALSE(page.contains(beside)) << "room beside the page";
+  ASSERT_EQ(Window->childAt(beside), &view);
+  const QPoint on = page.center();
+  sources::TDragObjectColor colour(Pager().findChild<sources::TDragColorPanel*>()->Model());
+  std::unique_ptr<sources::TDragPayload> payload;
+  const std::unique_ptr<QMimeData> data = DataOf(colour, payload);
+  sources::TWindowDrag pointer(*Window->windowHandle(), *data);
+  pointer.Enter(beside);
+  EXPECT_FALSE(pointer.Move(beside)) << "no drop beside the page";
+  EXPECT_TRUE(pointer.Move(on)) << "the page takes it";
+  pointer.Drop(on);
+  EXPECT_EQ(album.GetUndoCaption(), "Cambiar color de fondo");
 }
 
 }  // namespace

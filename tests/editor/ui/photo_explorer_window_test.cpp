@@ -4,12 +4,14 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDrag>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -22,6 +24,7 @@
 #include "editor_window_fixture.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/util/worker_pool.h"
+#include "pointer_input.h"
 #include "sources/explorer/frame_explorer_imas2.h"
 #include "sources/picker/frm_select_carpeta.h"
 #include "sources/ui/drag_payload.h"
@@ -638,6 +641,90 @@ TEST_F(PhotoExplorerWindow, ThePickerGoingWhileItsTilesAreDecodedIsSafe) {
   });
   foundation::TWorkerPool::Shared().Wait();
   Dispatcher.ProcessPending();
+}
+
+// The tiles take the width beside the vertical scroll bar once their rows need one: the box
+// shows no horizontal bar, with few tiles or many.
+TEST_F(PhotoExplorerWindow, ThePickersTilesFitBesideItsScrollBar) {
+  for (const int count : {3, 40}) {
+    SCOPED_TRACE(count);
+    const fs::path folder = Photos("fotos" + std::to_string(count), count);
+    OpenTheExplorer();
+    InThePicker([&](QDialog& picker) {
+      SelectInTree(picker, folder);
+      QCoreApplication::processEvents();
+      auto& box = *foundation::Child<QScrollArea>(picker, "SBImas");
+      EXPECT_EQ(box.verticalScrollBar()->isVisible(), count == 40);
+      EXPECT_FALSE(box.horizontalScrollBar()->isVisible());
+      EXPECT_LE(Tiles(picker).width(), box.viewport()->width());
+      const auto& tiles = sources::TFrmSelectCarpeta::GetInstance().Tiles();
+      ASSERT_EQ(tiles.size(), static_cast<size_t>(count));
+      for (const auto& tile : tiles)
+        EXPECT_LE(TileInBox(picker, *tile).right(), box.viewport()->width()) << tile->Caption();
+    });
+  }
+}
+
+// A tile's caption shows whole: the underscore and the descenders of "IMG_0015.jpg" as its
+// font draws them with room to spare.
+TEST_F(PhotoExplorerWindow, ThePickersTileCaptionsShowWhole) {
+  const fs::path folder = dir_ / "camara";
+  fs::create_directories(folder);
+  sources::WritePicture(folder / "IMG_0015.jpg", 60, 40);
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    SelectInTree(picker, folder);
+    QCoreApplication::processEvents();
+    const auto& tile = *sources::TFrmSelectCarpeta::GetInstance().Tiles().at(0);
+    const QRect at = TileInBox(picker, tile);
+    const QImage shot =
+        TileBox(picker).grab().toImage().copy(at).convertToFormat(QImage::Format_RGB32);
+    using sources::TButImaSelCarpeta;
+    const platform::TRect& c = TButImaSelCarpeta::kCaptionRect;
+    QImage whole(TButImaSelCarpeta::kWidth, c.Top + 40, QImage::Format_RGB32);
+    whole.fill(QColor::fromRgba(TButImaSelCarpeta::kTileColour));
+    QPainter painter(&whole);
+    painter.setFont(Tiles(picker).font());
+    painter.drawText(QRect(c.Left, c.Top, c.Width(), 40), Qt::AlignHCenter, "IMG_0015.jpg");
+    painter.end();
+    for (int y = TButImaSelCarpeta::kHeight; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x)
+        ASSERT_EQ(whole.pixel(x, y), whole.pixel(0, 0)) << "the caption fits the tile";
+    for (int y = c.Top; y < TButImaSelCarpeta::kHeight; ++y)
+      for (int x = c.Left; x < c.Right; ++x)
+        ASSERT_EQ(shot.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+  });
+}
+
+// "Mis imágenes" chosen in the picker's combo: the tree shows the selected folder once the model
+// has read the folders beside it, which it reads after selecting it and sorts many before it.
+TEST_F(PhotoExplorerWindow, MisImagenesInThePickerScrollsTheTreeToTheFolder) {
+  const fs::path pictures = foundation::TAppFolders::GetSpecialFolderPath(foundation::sfPictures);
+  struct TSiblings {
+    std::vector<fs::path> Folders;
+    ~TSiblings() {
+      for (const fs::path& folder : Folders) fs::remove(folder);
+    }
+  } before;
+  for (int i = 0; i < 150; ++i) {
+    before.Folders.push_back(pictures.parent_path() /
+                             ("0" + pictures.filename().string() + "-" + std::to_string(i)));
+    fs::create_directory(before.Folders.back());
+  }
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    auto& tree = *foundation::Child<QTreeView>(picker, "DTV");
+    auto& folders = static_cast<QFileSystemModel&>(*tree.model());
+    pointertest::Choose(*foundation::Child<QComboBox>(picker, "spSkinDriveComboBox1"),
+                        QString::fromUtf8(sources::TFrmSelectCarpeta::kPictures));
+    const QPersistentModelIndex selected = folders.index(QString::fromStdString(pictures.string()));
+    ASSERT_EQ(QPersistentModelIndex(tree.currentIndex()), selected);
+    EXPECT_TRUE(EventsUntil([&] {
+      return selected.row() >= 150 &&
+             tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex()));
+    })) << "row "
+        << selected.row() << " at " << tree.visualRect(tree.currentIndex()).y();
+  });
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "sources/ui/drag_color_panel.h"
 #include "sources/ui/drag_payload.h"
 #include "ui/ui_test_app.h"
+#include "window_drag.h"
 
 namespace sources {
 namespace {
@@ -107,21 +108,14 @@ TEST_F(DocumentDropUi, ADragThatEntersBesideThePageDropsOnIt) {
   // The whole page in the view, with room below it.
   document_.SetScale(1);
   view_.show();
-  QWindow& window = *view_.windowHandle();
   const platform::TPoint besidePage = At(100, 350), onPage = At(100, 100);
   const QPoint beside(besidePage.X, besidePage.Y), on(onPage.X, onPage.Y);
   ASSERT_TRUE(view_.rect().contains(beside));
-  const auto move = [&](QPoint at) {
-    QDragMoveEvent over(at, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&window, &over);
-    return over.isAccepted();
-  };
-  QDragEnterEvent enter(beside, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &enter);
-  EXPECT_FALSE(move(beside)) << "no drop beside the page";
-  EXPECT_TRUE(move(on));
-  QDropEvent drop(on, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-  QCoreApplication::sendEvent(&window, &drop);
+  TWindowDrag pointer(*view_.windowHandle(), *data);
+  pointer.Enter(beside);
+  EXPECT_FALSE(pointer.Move(beside)) << "no drop beside the page";
+  EXPECT_TRUE(pointer.Move(on));
+  pointer.Drop(on);
   EXPECT_EQ(colours, 1);
 }
 

@@ -1,6 +1,6 @@
 #include "shell/ui/startup/program_services.h"
 
-#include "engine/engine_init.h"
+#include "album/album_init.h"
 #include "engine/resources/dtp_resource_thread.h"
 #include "engine/ui/qt_text_clipboard.h"
 #include "foundation/mail/easy_mailer.h"
@@ -43,7 +43,8 @@ TProgramServices::~TProgramServices() {
 }
 
 void TProgramServices::Initialize() {
-  engine::InitEngine();
+  // The album's own shapes and effects, which its undo and copies make again by class name.
+  album::InitAlbum();
   engine::StartResourceCacheThread();
   foundation::InitSettings();
   std::string language = "es";
