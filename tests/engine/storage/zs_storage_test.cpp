@@ -456,22 +456,31 @@ TEST(ZsStorage, LargeWorkingStreamsMoveToAnUnnamedTemporaryFile) {
 
 // --- locking ---
 
-// A source stream that calls back into the storage while being read, as an event handler would.
-class ReentrantStream : public platform::TStream {
+// Bytes in memory that the storage must read through Read (not as a memory stream).
+class SourceStream : public platform::TStream {
  public:
-  ReentrantStream(TzsStorage& storage, std::vector<uint8_t> bytes)
-      : FBytes(std::move(bytes)), FStorage(storage) {}
-  size_t Read(void* buffer, size_t count) override {
-    FStorage.GetStreamCount();
-    return FBytes.Read(buffer, count);
-  }
+  explicit SourceStream(TMemoryStream bytes) : FBytes(std::move(bytes)) {}
+  size_t Read(void* buffer, size_t count) override { return FBytes.Read(buffer, count); }
   size_t Write(const void* buffer, size_t count) override { return FBytes.Write(buffer, count); }
   int64_t Seek(int64_t offset, platform::TSeekOrigin origin) override {
     return FBytes.Seek(offset, origin);
   }
 
- private:
+ protected:
   TMemoryStream FBytes;
+};
+
+// A source stream that calls back into the storage while being read, as an event handler would.
+class ReentrantStream : public SourceStream {
+ public:
+  ReentrantStream(TzsStorage& storage, std::vector<uint8_t> bytes)
+      : SourceStream(TMemoryStream(std::move(bytes))), FStorage(storage) {}
+  size_t Read(void* buffer, size_t count) override {
+    FStorage.GetStreamCount();
+    return SourceStream::Read(buffer, count);
+  }
+
+ private:
   TzsStorage& FStorage;
 };
 
@@ -505,21 +514,16 @@ TEST(ZsStorage, ThreadsShareOneStorage) {
 // --- updates ---
 
 // Gives its bytes up to failAt, then fails the read: a write that breaks off halfway.
-class BreakingStream : public platform::TStream {
+class BreakingStream : public SourceStream {
  public:
   BreakingStream(const std::string& bytes, int64_t failAt)
-      : FBytes(Bytes(bytes)), FFailAt(failAt) {}
+      : SourceStream(Bytes(bytes)), FFailAt(failAt) {}
   size_t Read(void* buffer, size_t count) override {
     if (FBytes.Position() >= FFailAt) throw platform::EStreamError("Stream read error");
-    return FBytes.Read(buffer, count);
-  }
-  size_t Write(const void* buffer, size_t count) override { return FBytes.Write(buffer, count); }
-  int64_t Seek(int64_t offset, platform::TSeekOrigin origin) override {
-    return FBytes.Seek(offset, origin);
+    return SourceStream::Read(buffer, count);
   }
 
  private:
-  TMemoryStream FBytes;
   int64_t FFailAt;
 };
 
