@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unordered_set>
 
 #include "engine/document/dtp_document.h"
 #include "engine/raster/bmp_codec.h"
@@ -17,7 +16,6 @@
 #include "engine/storage/xml_values.h"
 #include "platform/color.h"
 #include "platform/memory_stream.h"
-#include "platform/name_case.h"
 
 namespace engine {
 
@@ -71,15 +69,6 @@ float ReadPositive(pugi::xml_node node, const char* name, float fallback, float 
   return static_cast<float>(std::min(value, static_cast<double>(highest)));
 }
 
-// The archive's stream names as it compares them, looked up once rather than per page.
-std::unordered_set<std::string> FoldedStreamNames(TzsStorage& archive) {
-  std::unordered_set<std::string> names;
-  names.reserve(static_cast<size_t>(archive.GetStreamCount()));
-  for (int i = 0; i < archive.GetStreamCount(); ++i)
-    names.insert(platform::FoldNameCase(archive.GetStreamName(i)));
-  return names;
-}
-
 // The page's thumbnail, or none when a shape cannot be painted (a damaged picture, say): the
 // thumbnail is only a preview, and the page itself must still be saved.
 const platform::TBitmap32* RenderThumbnail(TdtpPage& page) {
@@ -121,18 +110,20 @@ void TdtpDocument::SaveToStream(platform::TStream& stream) {
 void TdtpDocument::SaveToArchive() {
   if (!FArchive) throw EDocumentError("Archive does not exist");
   TResourceScope lock;
+  // One working index for the whole save, written when every stream is in place.
+  TzsStorage::TUpdate update(*FArchive);
   WriteIndex();
-  const std::unordered_set<std::string> stored = FoldedStreamNames(*FArchive);
   const int count = GetPageCount();
   for (int i = 0; i < count; ++i) {
     const TdtpPage& page = *FPages[i];
     // A page not read yet is what the archive holds, or lacks: there is nothing to write.
     if (!page.Loaded()) continue;
-    if (!page.Modified() && stored.contains(platform::FoldNameCase(PageStreamName(i)))) continue;
+    if (!page.Modified() && FArchive->StreamExists(PageStreamName(i))) continue;
     SavePage(i, count);
     // Writing the page may have decoded its pictures; an unchanged page touched nothing.
     TrimResourceCache();
   }
+  update.Commit();
   DoProgress(ptSave, count, count, 1);
   SetModified(false);
   if (!FUndoPastSave) ClearUndo();

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <random>
 #include <system_error>
+#include <utility>
 
 #include "engine/storage/stream_integers.h"
 #include "platform/cp1252.h"
@@ -136,6 +137,10 @@ void TzsStorage::Reset() {
   FSource.reset();
   FSourceFileName.clear();
   FIndex.clear();
+  FLookup.clear();
+  FHeld.clear();
+  FIndexPending = false;
+  FShrinkPending = false;
   auto memory = std::make_unique<platform::TMemoryStream>();
   FWorkMemory = memory.get();
   FWork = std::move(memory);
@@ -150,11 +155,13 @@ void TzsStorage::DeleteTempFile() {
 
 void TzsStorage::Clear() {
   TLockGuard guard(*this);
+  CheckNoUpdate();
   Reset();
 }
 
 void TzsStorage::Open(const fs::path& fileName) {
   TLockGuard guard(*this);
+  CheckNoUpdate();
   try {
     Reset();
     if (!fs::exists(fileName)) return;
@@ -170,6 +177,7 @@ void TzsStorage::Open(const fs::path& fileName) {
 
 void TzsStorage::OpenDirect(const fs::path& fileName) {
   TLockGuard guard(*this);
+  CheckNoUpdate();
   try {
     Reset();
     const bool exists = fs::exists(fileName);
@@ -190,6 +198,7 @@ void TzsStorage::OpenDirect(const fs::path& fileName) {
 
 void TzsStorage::LoadFromStream(TStream& stream) {
   TLockGuard guard(*this);
+  CheckNoUpdate();
   try {
     Reset();
     const int64_t size = stream.Size();
@@ -240,8 +249,10 @@ void TzsStorage::WriteStream(const std::string& name, TStream& source) {
   const int64_t size = source.Size();
   int i = Find(name);
   int64_t offset = 0;
-  if (i < 0 || FIndex[i].InSource || size > FIndex[i].Size) {
+  // In an update the old block stays as it is until the new index is written.
+  if (i < 0 || FIndex[i].InSource || size > FIndex[i].Size || FUpdating) {
     offset = PlaceNew(source, size);
+    if (i >= 0) ReleaseBlock(FIndex[i]);
   } else if (size > 0) {
     // No larger than before: rewritten in place, the rest of the old block becomes free.
     offset = FIndex[i].Offset;
@@ -250,20 +261,26 @@ void TzsStorage::WriteStream(const std::string& name, TStream& source) {
   if (i < 0) {
     FIndex.push_back({name, raw, platform::FoldNameCase(name), false, 0, 0});
     i = static_cast<int>(FIndex.size()) - 1;
+    FLookup.emplace(FIndex[i].Folded, i);
   }
   FIndex[i].InSource = false;
   FIndex[i].Offset = offset;
   FIndex[i].Size = size;
-  WriteWorkingIndex();
+  IndexChanged();
 }
 
 void TzsStorage::DeleteStream(const std::string& name) {
   TLockGuard guard(*this);
   const int i = Find(name);
   if (i < 0) return;
+  ReleaseBlock(FIndex[i]);
   FIndex.erase(FIndex.begin() + i);
-  SetWorkingSize(DataEnd());
-  WriteWorkingIndex();
+  RebuildLookup();
+  if (FUpdating)
+    FShrinkPending = true;
+  else
+    SetWorkingSize(DataEnd());
+  IndexChanged();
 }
 
 void TzsStorage::RenameStream(const std::string& oldName, const std::string& newName) {
@@ -276,8 +293,10 @@ void TzsStorage::RenameStream(const std::string& oldName, const std::string& new
     throw EzsStorageError("Stream \"" + newName + "\" already exists in the storage");
   FIndex[i].RawName = platform::Utf8ToCp1252(newName);
   FIndex[i].Name = newName;
+  FLookup.erase(FIndex[i].Folded);
   FIndex[i].Folded = platform::FoldNameCase(newName);
-  WriteWorkingIndex();
+  FLookup.emplace(FIndex[i].Folded, i);
+  IndexChanged();
 }
 
 bool TzsStorage::StreamExists(const std::string& name) {
@@ -324,10 +343,60 @@ bool TzsStorage::IsTempStreamName(const std::string& name) { return name.starts_
 // --- the index ---
 
 int TzsStorage::Find(const std::string& name) const {
-  const std::string folded = platform::FoldNameCase(name);
-  for (size_t i = 0; i < FIndex.size(); ++i)
-    if (FIndex[i].Folded == folded) return static_cast<int>(i);
-  return -1;
+  const auto found = FLookup.find(platform::FoldNameCase(name));
+  return found == FLookup.end() ? -1 : found->second;
+}
+
+void TzsStorage::RebuildLookup() {
+  FLookup.clear();
+  FLookup.reserve(FIndex.size());
+  for (size_t i = 0; i < FIndex.size(); ++i) FLookup.emplace(FIndex[i].Folded, static_cast<int>(i));
+}
+
+// --- updates ---
+
+TzsStorage::TUpdate::TUpdate(TzsStorage& storage) : FStorage(&storage) {
+  TLockGuard guard(storage);
+  storage.CheckNoUpdate();
+  storage.FUpdating = true;
+}
+
+TzsStorage::TUpdate::~TUpdate() {
+  if (!FStorage) return;
+  try {
+    FStorage->EndUpdate();
+  } catch (...) {
+    // The index on disk stays the one before the update; the next write brings it up to date.
+  }
+}
+
+void TzsStorage::TUpdate::Commit() {
+  TzsStorage* storage = std::exchange(FStorage, nullptr);
+  storage->EndUpdate();
+}
+
+void TzsStorage::EndUpdate() {
+  TLockGuard guard(*this);
+  FUpdating = false;
+  if (!FIndexPending) return;
+  WriteWorkingIndex();
+  // Deleted blocks at the end are no longer referred to now.
+  if (std::exchange(FShrinkPending, false)) SetWorkingSize(std::max(DataEnd(), IndexSize() + 6));
+}
+
+void TzsStorage::CheckNoUpdate() const {
+  if (FUpdating) throw EzsStorageError("Storage is being updated");
+}
+
+void TzsStorage::IndexChanged() {
+  if (FUpdating)
+    FIndexPending = true;
+  else
+    WriteWorkingIndex();
+}
+
+void TzsStorage::ReleaseBlock(const TzsStreamEntry& entry) {
+  if (FUpdating && !entry.InSource && entry.Size > 0) FHeld.emplace_back(entry.Offset, entry.Size);
 }
 
 void TzsStorage::ReadIndex(TStream& stream, bool inSource) {
@@ -367,6 +436,7 @@ void TzsStorage::ReadIndex(TStream& stream, bool inSource) {
   }
   RefuseOverlaps(index);
   FIndex = std::move(index);
+  RebuildLookup();
 }
 
 int64_t TzsStorage::IndexSize() const {
@@ -380,19 +450,23 @@ int64_t TzsStorage::DataEnd() const {
   int64_t end = 6;
   for (const TzsStreamEntry& entry : FIndex)
     if (!entry.InSource && entry.Size > 0) end = std::max(end, entry.Offset + entry.Size);
+  for (const auto& [offset, size] : FHeld) end = std::max(end, offset + size);
   return end;
 }
 
 int64_t TzsStorage::FindFreeSpace(int64_t size) const {
-  std::vector<const TzsStreamEntry*> blocks;
+  std::vector<std::pair<int64_t, int64_t>> blocks = FHeld;
   for (const TzsStreamEntry& entry : FIndex)
-    if (!entry.InSource && entry.Size > 0) blocks.push_back(&entry);
+    if (!entry.InSource && entry.Size > 0) blocks.emplace_back(entry.Offset, entry.Size);
   if (blocks.empty()) return IndexSize() + kIndexReserve;
-  std::sort(blocks.begin(), blocks.end(),
-            [](const TzsStreamEntry* a, const TzsStreamEntry* b) { return a->Offset < b->Offset; });
-  for (size_t k = 0; k + 1 < blocks.size(); ++k) {
-    const int64_t end = blocks[k]->Offset + blocks[k]->Size;
-    if (blocks[k + 1]->Offset - end >= size) return end;
+  // An update never rewrites in place: it takes the space below the lowest block too (past the
+  // room left for the index), or its blocks would move further up with every update.
+  if (FUpdating) blocks.emplace_back(0, IndexSize() + kIndexReserve);
+  std::sort(blocks.begin(), blocks.end());
+  int64_t end = blocks[0].first + blocks[0].second;
+  for (size_t k = 1; k < blocks.size(); ++k) {
+    if (blocks[k].first - end >= size) return end;
+    end = std::max(end, blocks[k].first + blocks[k].second);
   }
   return DataEnd();
 }
@@ -437,6 +511,8 @@ void TzsStorage::WriteWorkingIndex() {
   WriteHeader();
   WriteLE<int64_t>(*FWork, kHeaderSize);
   FWork->WriteBuffer(index.Memory(), written);
+  FHeld.clear();
+  FIndexPending = false;
 }
 
 void TzsStorage::WriteArchive(TStream& target) {

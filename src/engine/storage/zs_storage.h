@@ -6,6 +6,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/file_stream.h"
@@ -75,6 +76,23 @@ class TzsStorage {
   std::string GetUniqueStreamName(const std::string& suffix);
   static bool IsTempStreamName(const std::string& name);
 
+  // Groups writes so that the working index is written once, when the update ends. Until then no
+  // block the working index on disk refers to is overwritten or cut off: a failure or a crash in
+  // between leaves the archive as it was before the update. Opening or clearing is refused while
+  // an update runs. When the update ends by an exception, what was written so far is still kept.
+  class TUpdate {
+   public:
+    explicit TUpdate(TzsStorage& storage);
+    ~TUpdate();
+    TUpdate(const TUpdate&) = delete;
+    TUpdate& operator=(const TUpdate&) = delete;
+    // Writes the working index; the update is over.
+    void Commit();
+
+   private:
+    TzsStorage* FStorage;
+  };
+
   // The working stream's file when it is a named one (an archive opened directly); empty while
   // it is in memory or in its temporary file, which has no name (for tests and tools).
   std::string WorkingFileName();
@@ -89,6 +107,12 @@ class TzsStorage {
   void ReadIndex(platform::TStream& stream, bool inSource);
   void WriteHeader();
   void WriteWorkingIndex();
+  // The index changed: written now, or when the running update ends.
+  void IndexChanged();
+  void EndUpdate();
+  void CheckNoUpdate() const;
+  void ReleaseBlock(const TzsStreamEntry& entry);
+  void RebuildLookup();
   void WriteArchive(platform::TStream& target);
   void ReleaseSource();
   void SetWorkingSize(int64_t size);
@@ -115,6 +139,12 @@ class TzsStorage {
   std::unique_ptr<platform::TFileStream> FSource;
   std::string FSourceFileName;
   std::vector<TzsStreamEntry> FIndex;
+  std::unordered_map<std::string, int> FLookup;  // Folded name -> position in FIndex
+  bool FUpdating = false;
+  bool FIndexPending = false;
+  bool FShrinkPending = false;
+  // Blocks the working index on disk may still refer to: kept out of reuse until it is rewritten.
+  std::vector<std::pair<int64_t, int64_t>> FHeld;
   std::vector<uint8_t> FBuffer;
 };
 

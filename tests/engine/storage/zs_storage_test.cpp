@@ -456,22 +456,31 @@ TEST(ZsStorage, LargeWorkingStreamsMoveToAnUnnamedTemporaryFile) {
 
 // --- locking ---
 
-// A source stream that calls back into the storage while being read, as an event handler would.
-class ReentrantStream : public platform::TStream {
+// Bytes in memory that the storage must read through Read (not as a memory stream).
+class SourceStream : public platform::TStream {
  public:
-  ReentrantStream(TzsStorage& storage, std::vector<uint8_t> bytes)
-      : FBytes(std::move(bytes)), FStorage(storage) {}
-  size_t Read(void* buffer, size_t count) override {
-    FStorage.GetStreamCount();
-    return FBytes.Read(buffer, count);
-  }
+  explicit SourceStream(TMemoryStream bytes) : FBytes(std::move(bytes)) {}
+  size_t Read(void* buffer, size_t count) override { return FBytes.Read(buffer, count); }
   size_t Write(const void* buffer, size_t count) override { return FBytes.Write(buffer, count); }
   int64_t Seek(int64_t offset, platform::TSeekOrigin origin) override {
     return FBytes.Seek(offset, origin);
   }
 
- private:
+ protected:
   TMemoryStream FBytes;
+};
+
+// A source stream that calls back into the storage while being read, as an event handler would.
+class ReentrantStream : public SourceStream {
+ public:
+  ReentrantStream(TzsStorage& storage, std::vector<uint8_t> bytes)
+      : SourceStream(TMemoryStream(std::move(bytes))), FStorage(storage) {}
+  size_t Read(void* buffer, size_t count) override {
+    FStorage.GetStreamCount();
+    return SourceStream::Read(buffer, count);
+  }
+
+ private:
   TzsStorage& FStorage;
 };
 
@@ -500,6 +509,116 @@ TEST(ZsStorage, ThreadsShareOneStorage) {
   EXPECT_EQ(storage.GetStreamCount(), 40);
   for (int t = 0; t < 4; ++t)
     EXPECT_EQ(Read(storage, "t" + std::to_string(t) + "_9"), std::string(149, 'a' + t));
+}
+
+// --- updates ---
+
+// Gives its bytes up to failAt, then fails the read: a write that breaks off halfway.
+class BreakingStream : public SourceStream {
+ public:
+  BreakingStream(const std::string& bytes, int64_t failAt)
+      : SourceStream(Bytes(bytes)), FFailAt(failAt) {}
+  size_t Read(void* buffer, size_t count) override {
+    if (FBytes.Position() >= FFailAt) throw platform::EStreamError("Stream read error");
+    return SourceStream::Read(buffer, count);
+  }
+
+ private:
+  int64_t FFailAt;
+};
+
+const std::map<std::string, std::string> kBeforeUpdate{{"Index", std::string(70000, 'i')},
+                                                       {"Page", std::string(65000, 'p')},
+                                                       {"Thumb", std::string(90000, 't')},
+                                                       {"Gone", std::string(50, 'g')}};
+// The update: one stream shorter (rewritten in place outside an update), one longer, one new.
+const std::vector<std::pair<std::string, std::string>> kUpdateWrites{
+    {"Index", std::string(69000, 'I')},
+    {"Page", std::string(130000, 'P')},
+    {"Added", std::string(62000, 'A')}};
+
+fs::path ArchiveBeforeUpdate(const testsupport::TempDir& dir) {
+  const fs::path file = dir / "update.stor";
+  fs::remove(file);
+  TzsStorage storage;
+  storage.OpenDirect(file);
+  for (const auto& [name, data] : kBeforeUpdate) Write(storage, name, data);
+  return file;
+}
+
+// The working index is written once, at the end: the file on disk holds the archive as it was
+// before the update up to then, whichever write the process dies after.
+TEST(ZsStorage, UpdateLeavesTheOldArchiveUntilItEnds) {
+  testsupport::TempDir dir;
+  const fs::path file = ArchiveBeforeUpdate(dir);
+  std::map<std::string, std::string> after = kBeforeUpdate;
+  {
+    TzsStorage storage;
+    storage.OpenDirect(file);
+    TzsStorage::TUpdate update(storage);
+    for (const auto& [name, data] : kUpdateWrites) {
+      Write(storage, name, data);
+      after[name] = data;
+      EXPECT_EQ(Contents(testsupport::ReadFileBytes(file)), kBeforeUpdate) << name;
+    }
+    storage.DeleteStream("Gone");
+    after.erase("Gone");
+    EXPECT_EQ(Contents(testsupport::ReadFileBytes(file)), kBeforeUpdate);
+    EXPECT_THROW(storage.Clear(), EzsStorageError);
+    for (const auto& [name, data] : after) EXPECT_EQ(Read(storage, name), data);
+    update.Commit();
+    EXPECT_EQ(Contents(testsupport::ReadFileBytes(file)), after);
+  }
+  TzsStorage reader;
+  reader.Open(file);
+  for (const auto& [name, data] : after) EXPECT_EQ(Read(reader, name), data);
+}
+
+// Each write of an update breaks off halfway in turn: the streams written before it are kept,
+// the rest are the old ones, and no stream is damaged.
+TEST(ZsStorage, UpdateBrokenOffAtEachWriteKeepsEveryStreamWhole) {
+  testsupport::TempDir dir;
+  for (size_t broken = 0; broken < kUpdateWrites.size(); ++broken) {
+    const fs::path file = ArchiveBeforeUpdate(dir);
+    std::map<std::string, std::string> expected = kBeforeUpdate;
+    {
+      TzsStorage storage;
+      storage.OpenDirect(file);
+      TzsStorage::TUpdate update(storage);
+      for (size_t k = 0; k < broken; ++k) {
+        Write(storage, kUpdateWrites[k].first, kUpdateWrites[k].second);
+        expected[kUpdateWrites[k].first] = kUpdateWrites[k].second;
+      }
+      const auto& [name, data] = kUpdateWrites[broken];
+      BreakingStream source(data, static_cast<int64_t>(TzsStorage::kCopyBufferSize));
+      EXPECT_THROW(storage.WriteStream(name, source), platform::EStreamError);
+    }
+    EXPECT_EQ(Contents(testsupport::ReadFileBytes(file)), expected) << "write " << broken;
+    TzsStorage reader;
+    reader.Open(file);
+    for (const auto& [name, data] : expected) EXPECT_EQ(Read(reader, name), data) << name;
+  }
+}
+
+// An update never rewrites in place, so its blocks take turns in the space freed before rather
+// than moving further up with every save.
+TEST(ZsStorage, RepeatedUpdatesReuseTheFreedSpace) {
+  testsupport::TempDir dir;
+  const fs::path file = dir / "repeated.stor";
+  TzsStorage storage;
+  storage.OpenDirect(file);
+  uintmax_t settled = 0;
+  for (int round = 0; round < 50; ++round) {
+    if (round == 5) settled = fs::file_size(file);
+    TzsStorage::TUpdate update(storage);
+    Write(storage, "Index", std::string(1000, static_cast<char>('a' + round % 26)));
+    Write(storage, "Page", std::string(3000, 'p'));
+    Write(storage, "Thumb", std::string(14000, 't'));
+    update.Commit();
+  }
+  EXPECT_EQ(fs::file_size(file), settled);
+  EXPECT_LT(settled, 3 * (1000 + 3000 + 14000) + 1024);
+  EXPECT_EQ(Read(storage, "Index"), std::string(1000, static_cast<char>('a' + 49 % 26)));
 }
 
 }  // namespace
