@@ -82,6 +82,26 @@ class PageDrops : public editortest::EditorWindowFixture {
     NewDocument();
     return {{"plantilles/t1.nvb", testsupport::ReadFileBytes(dir_ / "t1.nvb")}};
   }
+  // A photo frame on the page, a fifth of its size, at a left and top in parts of its size,
+  // holding a photo of so few pixels that the editor would warn of it at each load and undo: the
+  // warning is ticked away until the test ends.
+  album::TBitmapShape& AddPhotoFrame(album::TDocument& album, album::TPage& page, float left,
+                                     float top) {
+    auto frame = album.NewPhotoFrame(false);
+    album::TBitmapShape& framed = *frame;
+    page.AddShape(std::move(frame));
+    sources::WritePicture(dir_ / "foto.jpg", 60, 40);
+    if (!warnAgain_) {
+      QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
+      dontWarn.setChecked(true);
+      warnAgain_.reset(&dontWarn, [](QCheckBox* box) { box->setChecked(false); });
+    }
+    framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
+    framed.SetEmpty(false);
+    framed.SetDocBounds(page.DocWidth() * left, page.DocHeight() * top, page.DocWidth() * 0.2f,
+                        page.DocHeight() * 0.2f);
+    return framed;
+  }
   static std::unique_ptr<QMimeData> DataOf(album::IDragSource& source,
                                            std::unique_ptr<sources::TDragPayload>& payload) {
     payload = std::make_unique<sources::TDragPayload>(source);
@@ -96,6 +116,9 @@ class PageDrops : public editortest::EditorWindowFixture {
     }
     throw std::runtime_error("no such toolbox button");
   }
+
+ private:
+  std::shared_ptr<QCheckBox> warnAgain_;
 };
 
 TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) {
@@ -111,20 +134,9 @@ TEST_F(PageDrops, EachThumbnailAndToolboxButtonDroppedOnThePageIsOneStepUndone) 
   album::TDocument& album = OpenAlbum(false, files);
   album::TPage& cover = *album.GetPage(0);
   ASSERT_EQ(album.GetCurrentPage(), &cover);
-  // A photo frame in the cover's middle takes the frames and masks.
-  auto frame = album.NewPhotoFrame(false);
-  album::TBitmapShape& framed = *frame;
-  cover.AddShape(std::move(frame));
-  sources::WritePicture(dir_ / "foto.jpg", 60, 40);
-  // The photo and the background have so few pixels that the editor would warn of them at each
-  // load and undo: the warning is ticked away for the test.
-  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
-  dontWarn.setChecked(true);
-  const std::shared_ptr<void> warnAgain(nullptr, [&](void*) { dontWarn.setChecked(false); });
-  framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
-  framed.SetEmpty(false);
-  framed.SetDocBounds(cover.DocWidth() * 0.4f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
-                      cover.DocHeight() * 0.2f);
+  // A photo frame in the cover's middle takes the frames and masks (the background, too, has so
+  // few pixels that the editor's warning stays ticked away).
+  AddPhotoFrame(album, cover, 0.4f, 0.4f);
   album.ClearUndo();
   // Where on the cover, in parts of its size.
   const QPointF onFrame(0.5, 0.5), free(0.2, 0.2);
@@ -213,19 +225,7 @@ TEST_F(PageDrops, APageTemplateShowsNoUseBadgeAndAsksBeforePhotosLoseTheirFrames
   MakeWindow();
   album::TDocument& album = OpenAlbum(false, files);
   album::TPage& cover = *album.GetPage(0);
-  sources::WritePicture(dir_ / "foto.jpg", 60, 40);
-  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
-  dontWarn.setChecked(true);
-  const std::shared_ptr<void> warnAgain(nullptr, [&](void*) { dontWarn.setChecked(false); });
-  for (const float left : {0.1f, 0.6f}) {
-    auto frame = album.NewPhotoFrame(false);
-    album::TBitmapShape& framed = *frame;
-    cover.AddShape(std::move(frame));
-    framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
-    framed.SetEmpty(false);
-    framed.SetDocBounds(cover.DocWidth() * left, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
-                        cover.DocHeight() * 0.2f);
-  }
+  for (const float left : {0.1f, 0.6f}) AddPhotoFrame(album, cover, left, 0.4f);
   album.ClearUndo();
   const std::string before = Shown(cover);
   auto& dropped =
@@ -258,17 +258,7 @@ TEST_F(PageDrops, AClickAfterATextBoxIsDroppedShowsTheClickedFrameInThePropertyF
   MakeWindow();
   album::TDocument& album = OpenAlbum();
   album::TPage& cover = *album.GetPage(0);
-  auto frame = album.NewPhotoFrame(false);
-  album::TBitmapShape& framed = *frame;
-  cover.AddShape(std::move(frame));
-  sources::WritePicture(dir_ / "foto.jpg", 60, 40);
-  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
-  dontWarn.setChecked(true);
-  const std::shared_ptr<void> warnAgain(nullptr, [&](void*) { dontWarn.setChecked(false); });
-  framed.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
-  framed.SetEmpty(false);
-  framed.SetDocBounds(cover.DocWidth() * 0.1f, cover.DocHeight() * 0.4f, cover.DocWidth() * 0.2f,
-                      cover.DocHeight() * 0.2f);
+  album::TBitmapShape& framed = AddPhotoFrame(album, cover, 0.1f, 0.4f);
   const std::unique_ptr<album::IDragSource> source =
       ToolboxButton(sources::TDragText::tkMemo).Model().NewDragObject();
   std::unique_ptr<sources::TDragPayload> payload;
