@@ -4,10 +4,10 @@ TEST_DIR  := build/test
 DIST_DIR  := build/dist
 FUZZ_DIR  := build/fuzz
 JOBS      ?= $(shell nproc)
-# Every benchmark runs three times, the runs of all of them in random order, and each ratio
-# divides the medians, so that a busy moment of the machine decides none. (Each benchmark sets up
-# the process-wide folders it needs and puts them back, so any order works.)
-BENCH_FLAGS ?= --benchmark_repetitions=3 --benchmark_min_time=0.1 \
+# Each ratio's two benchmarks run in a process of their own, three times each in random order,
+# and each ratio divides the medians, so that neither a busy moment of the machine nor what ran
+# before in the process decides it.
+BENCH_FLAGS ?= --pb_isolated --benchmark_repetitions=3 --benchmark_min_time=0.1 \
   --benchmark_enable_random_interleaving=true
 # How long `make fuzz` runs each libFuzzer target, in seconds.
 FUZZ_SECONDS ?= 60

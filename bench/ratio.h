@@ -9,6 +9,7 @@
 // the program's own (fsync).
 
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -21,6 +22,7 @@ struct RatioGoal {
 };
 
 int RegisterRatio(RatioGoal goal);
+const std::vector<RatioGoal>& RatioGoals();
 
 }  // namespace bench
 

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// Runs the benchmarks in processes of their own: the two sides of every ratio (and every ratio
+// that shares one of them) together in one fresh process, after the disk has written back what
+// the run before left dirty. What ran earlier in a process (its heap, its warm caches, the
+// dirty pages of another benchmark's writes) then decides no ratio.
+//
+//   IsolatedRun run(argv0, {"--benchmark_repetitions=3"});
+//   return run.Run();
+class IsolatedRun {
+ public:
+  // flags: the benchmark flags every process gets (repetitions, interleaving, a filter).
+  IsolatedRun(std::string program, std::vector<std::string> flags);
+
+  // Lists, groups and runs the benchmarks, then prints every ratio over all of them; returns the
+  // process's exit code: 1 when a group's process failed, otherwise 0.
+  int Run();
+
+  // The benchmarks in groups: those that a ratio joins in one, each other one alone.
+  static std::vector<std::vector<std::string>> GroupByRatio(const std::vector<std::string>& names);
+
+ private:
+  std::vector<std::string> ListBenchmarks() const;
+  bool RunGroup(const std::vector<std::string>& names, bool first, const std::string& samples);
+
+  std::string program_;
+  std::vector<std::string> flags_;
+};
+
+}  // namespace bench
