@@ -49,4 +49,48 @@ TEST(ScratchFile, AFailedOperationLeavesTheEarlierFileAndNoTemporary) {
   EXPECT_EQ(testsupport::ReadFileBytes(file), "second copy");
 }
 
+// A copy has the source's bytes, whether the kernel copies them (two files of one file system)
+// or a buffer must (a file that tells no size).
+TEST(ScratchFile, ACopyHasTheSourcesBytes) {
+  testsupport::TempDir dir;
+  const fs::path source = dir / "photo.jpg";
+  std::string bytes;
+  for (int i = 0; i < (3 << 20) / 7; ++i) bytes += "picture";
+  testsupport::WriteFileBytes(source, bytes);
+  platform::CopyScratchFile(source, dir / "copy.jpg");
+  EXPECT_EQ(testsupport::ReadFileBytes(dir / "copy.jpg"), bytes);
+
+  platform::CopyScratchFile("/proc/self/status", dir / "status");
+  EXPECT_NE(testsupport::ReadFileBytes(dir / "status").find("Name:"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 3);
+}
+
+// A source that does not open, and each operation of the copy failing in turn: the error comes
+// out, the earlier file stays and no temporary file is left behind.
+TEST(ScratchFile, AFailedCopyLeavesTheEarlierFileAndNoTemporary) {
+  testsupport::TempDir dir;
+  const fs::path source = dir / "photo.jpg";
+  const fs::path file = dir / "copy.jpg";
+  testsupport::WriteFileBytes(source, "second copy");
+  platform::WriteScratchFile(file, "first");
+  EXPECT_THROW(platform::CopyScratchFile(dir / "missing.jpg", file), platform::EFileWriteError);
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    bool thrown = false;
+    {
+      platform::TScopedFileOps scope(failing);
+      try {
+        platform::CopyScratchFile(source, file);
+      } catch (const platform::EFileWriteError&) {
+        thrown = true;
+      }
+    }
+    if (!failing.Failed()) break;
+    EXPECT_TRUE(thrown) << n;
+    EXPECT_EQ(testsupport::ReadFileBytes(file), "first") << n;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2) << n;
+  }
+  EXPECT_EQ(testsupport::ReadFileBytes(file), "second copy");
+}
+
 }  // namespace
