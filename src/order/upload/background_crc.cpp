@@ -2,10 +2,7 @@
 
 namespace order {
 
-TBackgroundCrc::TBackgroundCrc()
-    : FBuffers{std::make_unique_for_overwrite<char[]>(kBlock),
-               std::make_unique_for_overwrite<char[]>(kBlock)},
-      FThread([this] { Run(); }) {}
+TBackgroundCrc::TBackgroundCrc() : FThread([this] { Run(); }) {}
 
 TBackgroundCrc::~TBackgroundCrc() {
   {
@@ -16,15 +13,21 @@ TBackgroundCrc::~TBackgroundCrc() {
   FThread.join();
 }
 
+char* TBackgroundCrc::Buffer() {
+  std::unique_ptr<char[]>& buffer = FBuffers[FNext];
+  if (!buffer) buffer = std::make_unique_for_overwrite<char[]>(kBlock);
+  return buffer.get();
+}
+
 const char* TBackgroundCrc::Take(size_t size) {
   const char* taken = Buffer();
-  {
-    const std::unique_lock lock = Idle();
-    FPending = taken;
-    FPendingSize = size;
-  }
+  std::unique_lock lock(FMutex);
+  FSizes[FNext] = size;
+  ++FQueued;
   FChanged.notify_all();
-  FNext ^= 1;
+  FNext = (FNext + 1) % kBuffers;
+  // The next buffer to fill is free once fewer than all of them wait.
+  FChanged.wait(lock, [this] { return FQueued < kBuffers; });
   return taken;
 }
 
@@ -45,23 +48,24 @@ void TBackgroundCrc::Restart() {
 
 std::unique_lock<std::mutex> TBackgroundCrc::Idle() {
   std::unique_lock lock(FMutex);
-  FChanged.wait(lock, [this] { return FPending == nullptr; });
+  FChanged.wait(lock, [this] { return FQueued == 0; });
   return lock;
 }
 
 void TBackgroundCrc::Run() {
   std::unique_lock lock(FMutex);
   for (;;) {
-    FChanged.wait(lock, [this] { return FPending != nullptr || FStop; });
-    if (FPending == nullptr) return;
-    const char* data = FPending;
-    const size_t size = FPendingSize;
+    FChanged.wait(lock, [this] { return FQueued > 0 || FStop; });
+    if (FQueued == 0) return;
+    const char* data = FBuffers[FFirst].get();
+    const size_t size = FSizes[FFirst];
     const uint32_t start = FRegister;
     lock.unlock();
     const uint32_t next = UpdateCrcRegister(start, data, size);
     lock.lock();
     FRegister = next;
-    FPending = nullptr;
+    FFirst = (FFirst + 1) % kBuffers;
+    --FQueued;
     FChanged.notify_all();
   }
 }
