@@ -87,6 +87,21 @@ void TSFSAdvancedFileStream::LoadFromStream(platform::TStream& source) {
   Progress(100);
 }
 
+void TSFSAdvancedFileStream::LoadFromMemory(const uint8_t* bytes, size_t size) {
+  SetSize(0);
+  Progress(0);
+  // A plain file goes in one write, which takes all its pages at once; a compressed one block
+  // by block.
+  const size_t chunkSize = FBlocks ? FCopyBufferSize : size;
+  for (size_t done = 0; done < size;) {
+    const size_t chunk = std::min(size - done, chunkSize);
+    WriteBuffer(bytes + done, chunk);
+    done += chunk;
+    Progress(static_cast<double>(done) * 100 / static_cast<double>(size));
+  }
+  Progress(100);
+}
+
 void TSFSAdvancedFileStream::SaveToFile(const std::filesystem::path& fileName) {
   constexpr const char* kReadError = "TSFSAdvancedFileStream.SaveToFile - read error.";
   std::error_code error;
