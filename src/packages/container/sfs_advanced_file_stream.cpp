@@ -47,7 +47,9 @@ TSFSAdvancedFileStream::TSFSAdvancedFileStream(TSingleFileSystem* fileSystem, ui
 void TSFSAdvancedFileStream::CopyOut(const std::function<void(const uint8_t*, size_t)>& sink,
                                      size_t chunkSize, const char* readError) {
   const int64_t total = Size();
-  std::vector<uint8_t> buffer(chunkSize);
+  // No larger than the file: reading a small one does not pay for clearing a MiB.
+  std::vector<uint8_t> buffer(
+      static_cast<size_t>(std::clamp<int64_t>(total, 1, static_cast<int64_t>(chunkSize))));
   SetPosition(0);
   Progress(0);
   for (int64_t done = 0; done < total;) {
