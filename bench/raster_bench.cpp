@@ -127,9 +127,26 @@ const TBitmap32& Bitmap12MP() {
   return bitmap;
 }
 
+// The program's usual write: a new stream for each picture, which the writer sizes once.
+void BM_BmpWriteNew(benchmark::State& state) {
+  const TBitmap32& bitmap = Bitmap12MP();
+  int64_t bytes = 0;
+  for (auto _ : state) {
+    TMemoryStream stream;
+    engine::SaveBmpToStream(stream, bitmap, 32);
+    bytes = stream.Size();
+    benchmark::DoNotOptimize(stream.Memory());
+  }
+  state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+// A repeated write over the previous picture, which the stream holds already as the read's does:
+// every iteration does the same work, where a stream that starts empty made the first one (the
+// only one of a short run) pay for its growth.
 void BM_BmpWrite(benchmark::State& state) {
   const TBitmap32& bitmap = Bitmap12MP();
   TMemoryStream stream;
+  engine::SaveBmpToStream(stream, bitmap, 32);
   for (auto _ : state) {
     stream.SetPosition(0);
     engine::SaveBmpToStream(stream, bitmap, 32);
@@ -233,6 +250,7 @@ BENCHMARK(BM_JpegDecodeFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboDecodeFull)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_JpegDecodeFullReused)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TurboDecodeFullReused)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BmpWriteNew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpWrite)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BmpMemcpy)->Unit(benchmark::kMillisecond);
@@ -253,4 +271,6 @@ PB_RATIO(png_fast_vs_libpng_default, "BM_PngWriteFast", "BM_LibpngDefaultWrite",
 PB_RATIO(png_format_vs_libpng_default, "BM_PngWriteFormat/iterations:1", "BM_LibpngDefaultWrite",
          3.0);
 PB_RATIO(bmp_write_vs_memcpy, "BM_BmpWrite", "BM_BmpMemcpy", 2.5);
+// Against the same copy into memory already touched: the new stream's page faults count too.
+PB_RATIO(bmp_new_write_vs_memcpy, "BM_BmpWriteNew", "BM_BmpMemcpy", 2.5);
 PB_RATIO(bmp_read_vs_memcpy, "BM_BmpRead", "BM_BmpMemcpy", 2.0);

@@ -1,13 +1,12 @@
 #include "platform/bitmap32.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <new>
 #include <utility>
 
 #include "platform/blend.h"
+#include "platform/huge_pages.h"
 #include "platform/resamplers.h"
 #include "platform/stretch_transfer.h"
 
@@ -15,9 +14,8 @@ namespace platform {
 
 namespace {
 
-// Large pixel buffers sit on huge pages where the kernel allows them: a new full-size photo then
-// takes a few hundred page faults instead of tens of thousands.
-constexpr size_t kHugePage = size_t{2} << 20;
+// Large pixel buffers start on a huge page (huge_pages.h): a new full-size photo then takes a few
+// hundred page faults instead of tens of thousands.
 constexpr size_t kCacheLine = 64;
 
 size_t RoundUp(size_t bytes, size_t alignment) {
@@ -30,10 +28,9 @@ void TBitmap32::TPixelsFree::operator()(TColor32* pixels) const { std::free(pixe
 
 TBitmap32::TPixels TBitmap32::AllocatePixels(size_t count) {
   const size_t bytes = std::max<size_t>(count * sizeof(TColor32), 1);
-  const size_t alignment = bytes >= kHugePage ? kHugePage : kCacheLine;
+  const size_t alignment = bytes >= kHugePageSize ? kHugePageSize : kCacheLine;
   void* memory = std::aligned_alloc(alignment, RoundUp(bytes, alignment));
-  if (memory != nullptr && alignment == kHugePage)
-    ::madvise(memory, RoundUp(bytes, alignment), MADV_HUGEPAGE);  // only advice: failure is fine
+  if (alignment == kHugePageSize) AdviseHugePages(memory, RoundUp(bytes, alignment));
   return TPixels(static_cast<TColor32*>(memory));
 }
 

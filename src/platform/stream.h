@@ -27,6 +27,10 @@ class TStream {
   virtual int64_t Size();
   // Grows (with zeros) or cuts the stream; the base raises EStreamError.
   virtual void SetSize(int64_t size);
+  // A hint from a writer that knows the stream will reach size bytes: a stream that keeps its
+  // bytes in memory makes room for them at once instead of growing and copying step by step.
+  // Changes neither size nor contents; the base ignores it.
+  virtual void Reserve(int64_t) {}
 
   int64_t Position() { return Seek(0, TSeekOrigin::soCurrent); }
   void SetPosition(int64_t position) { Seek(position, TSeekOrigin::soBeginning); }

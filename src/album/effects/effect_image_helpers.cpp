@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <vector>
 
@@ -61,6 +62,46 @@ TColor32* SaturatedFours(TColor32* pixel, TColor32* end, float f) {
 }
 #endif
 
+// A pixel with its colour bytes looked up, its alpha byte kept.
+struct TChannelLuts {
+  const TLut& Red;
+  const TLut& Green;
+  const TLut& Blue;
+  TColor32 operator()(TColor32 c) const {
+    return (c & ~kRgbMask) | TColor32{Red[c >> 16 & 0xFF]} << 16 |
+           TColor32{Green[c >> 8 & 0xFF]} << 8 | Blue[c & 0xFF];
+  }
+};
+
+// The same through two tables of byte pairs, alpha and red by the pixel's upper half, green and
+// blue by its lower: two look-ups a pixel instead of three, from 256 KiB that stay in the core's
+// cache. Building them costs about what a pass over 100,000 pixels does, so small bitmaps take
+// the byte tables.
+constexpr std::ptrdiff_t kPairedLutPixels = std::ptrdiff_t{1} << 18;
+
+struct TPairedLuts {
+  std::vector<uint16_t> High = std::vector<uint16_t>(65536);
+  std::vector<uint16_t> Low = std::vector<uint16_t>(65536);
+  TPairedLuts(const TLut& red, const TLut& green, const TLut& blue) {
+    for (uint32_t v = 0; v < 65536; ++v) {
+      High[v] = static_cast<uint16_t>((v & 0xFF00) | red[v & 0xFF]);
+      Low[v] = static_cast<uint16_t>(green[v >> 8] << 8 | blue[v & 0xFF]);
+    }
+  }
+  TColor32 operator()(TColor32 c) const { return TColor32{High[c >> 16]} << 16 | Low[c & 0xFFFF]; }
+};
+
+// Every pixel mapped; below a master alpha of 255 the mapped colour blends over the old one.
+template <class Map>
+void MapPixels(TColor32* pixel, TColor32* end, const Map& mapped, uint32_t masterAlpha) {
+  if (masterAlpha >= 255) {
+    for (; pixel != end; ++pixel) *pixel = mapped(*pixel);
+    return;
+  }
+  for (; pixel != end; ++pixel)
+    *pixel = platform::BlendReg(masterAlpha << 24 | (mapped(*pixel) & kRgbMask), *pixel);
+}
+
 TLut IdentityPlus(int amount) {
   TLut table;
   for (int i = 0; i < 256; ++i) table[i] = static_cast<uint8_t>(ClampByte(i + amount));
@@ -74,16 +115,10 @@ void ApplyChannelLuts(platform::TBitmap32* bitmap, const TLut& red, const TLut& 
   if (!bitmap) return;
   TColor32* pixel = bitmap->Bits();
   TColor32* const end = pixel + static_cast<size_t>(bitmap->Width()) * bitmap->Height();
-  const auto mapped = [&](TColor32 c) {
-    return TColor32{red[c >> 16 & 0xFF]} << 16 | TColor32{green[c >> 8 & 0xFF]} << 8 |
-           blue[c & 0xFF];
-  };
-  if (masterAlpha >= 255) {
-    for (; pixel != end; ++pixel) *pixel = (*pixel & ~kRgbMask) | mapped(*pixel);
-    return;
-  }
-  for (; pixel != end; ++pixel)
-    *pixel = platform::BlendReg(masterAlpha << 24 | mapped(*pixel), *pixel);
+  if (end - pixel >= kPairedLutPixels)
+    MapPixels(pixel, end, TPairedLuts(red, green, blue), masterAlpha);
+  else
+    MapPixels(pixel, end, TChannelLuts{red, green, blue}, masterAlpha);
 }
 
 void ApplyLut(platform::TBitmap32* bitmap, const TLut& table, uint32_t masterAlpha) {

@@ -3,11 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <typeinfo>
 #include <utility>
 
 #include "platform/stretch_transfer.h"
+
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace engine {
 
@@ -38,27 +44,79 @@ double PointToSegmentDistanceSqr(TPoint p, TPoint a, TPoint b) {
 
 namespace {
 
-// Tiles of the picture small enough that the strided side of a quarter turn stays in cache.
-constexpr int kTurnTile = 64;
+// The quarter turn moves 4 x 4 blocks of pixels through registers, a band of 16 source rows at a
+// time: the source is read along its rows, and each target row gets 16 adjacent pixels (a whole
+// cache line) per band. A target too large to stay in the cache is written past it with streaming
+// stores where its rows start on cache lines, so that no store has to read the line first.
+constexpr int kTurnBand = 16;
+constexpr int kTurnBlock = 4;
+constexpr size_t kStreamedTurnPixels = size_t{1} << 22;  // 16 MiB
+constexpr uintptr_t kCacheLine = 64;
+
+// Target row k (outStride apart) takes pixel k of the four source rows (inStride apart).
+template <bool Streamed>
+void TurnBlock(const TColor32* in, ptrdiff_t inStride, TColor32* out, ptrdiff_t outStride) {
+#ifdef __SSE2__
+  const auto load = [&](int j) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + j * inStride));
+  };
+  const __m128i r0 = load(0), r1 = load(1), r2 = load(2), r3 = load(3);
+  const __m128i lo01 = _mm_unpacklo_epi32(r0, r1), hi01 = _mm_unpackhi_epi32(r0, r1);
+  const __m128i lo23 = _mm_unpacklo_epi32(r2, r3), hi23 = _mm_unpackhi_epi32(r2, r3);
+  const __m128i columns[kTurnBlock] = {
+      _mm_unpacklo_epi64(lo01, lo23), _mm_unpackhi_epi64(lo01, lo23),
+      _mm_unpacklo_epi64(hi01, hi23), _mm_unpackhi_epi64(hi01, hi23)};
+  for (int k = 0; k < kTurnBlock; ++k) {
+    auto* target = reinterpret_cast<__m128i*>(out + k * outStride);
+    if constexpr (Streamed)
+      _mm_stream_si128(target, columns[k]);
+    else
+      _mm_storeu_si128(target, columns[k]);
+  }
+#else
+  for (int k = 0; k < kTurnBlock; ++k)
+    for (int j = 0; j < kTurnBlock; ++j) out[k * outStride + j] = in[j * inStride + k];
+#endif
+}
+
+// Turns the bands of whole blocks, then the pixels right of the blocks and below the bands.
+template <bool Streamed>
+void TurnQuarter(const TBitmap32& source, TBitmap32& turned, bool clockwise) {
+  const int w = source.Width();
+  const int h = source.Height();
+  const int bandsEnd = h - h % kTurnBand;
+  const int blocksEnd = w - w % kTurnBlock;
+  for (int y = 0; y < bandsEnd; y += kTurnBand)
+    for (int x = 0; x < blocksEnd; x += kTurnBlock)
+      for (int y0 = y; y0 < y + kTurnBand; y0 += kTurnBlock) {
+        if (clockwise)  // source rows y0 + 3 up to y0 become target columns h - 4 - y0 on
+          TurnBlock<Streamed>(source.PixelPtr(x, y0 + 3), -w, turned.PixelPtr(h - 4 - y0, x), h);
+        else  // source rows y0 down to y0 + 3 become target columns y0 on, rows upwards
+          TurnBlock<Streamed>(source.PixelPtr(x, y0), w, turned.PixelPtr(y0, w - 1 - x), -h);
+      }
+#ifdef __SSE2__
+  if constexpr (Streamed) _mm_sfence();
+#endif
+  for (int y = 0; y < h; ++y)
+    for (int x = y < bandsEnd ? blocksEnd : 0; x < w; ++x) {
+      TColor32& target =
+          clockwise ? *turned.PixelPtr(h - 1 - y, x) : *turned.PixelPtr(y, w - 1 - x);
+      target = source.Pixel(x, y);
+    }
+}
 
 // Builds the turned picture in a temporary bitmap (so a failed sizing leaves the bitmap as it
-// was) and takes its pixels over. Each tile is read column by column and written row by row.
+// was) and takes its pixels over.
 void RotateQuarter(TBitmap32& bitmap, bool clockwise) {
-  const int w = bitmap.Width();
-  const int h = bitmap.Height();
   TBitmap32 turned;
-  turned.SetSizeForOverwrite(h, w);
-  for (int y0 = 0; y0 < h; y0 += kTurnTile) {
-    const int y1 = std::min(y0 + kTurnTile, h);
-    for (int x0 = 0; x0 < w; x0 += kTurnTile) {
-      const int x1 = std::min(x0 + kTurnTile, w);
-      for (int x = x0; x < x1; ++x) {
-        TColor32* out = turned.ScanLine(clockwise ? x : w - 1 - x);
-        const TColor32* in = bitmap.Bits() + x;
-        for (int y = y0; y < y1; ++y) out[clockwise ? h - 1 - y : y] = in[size_t(y) * w];
-      }
-    }
-  }
+  turned.SetSizeForOverwrite(bitmap.Height(), bitmap.Width());
+  const bool streamed = size_t(bitmap.Width()) * size_t(bitmap.Height()) >= kStreamedTurnPixels &&
+                        bitmap.Height() % kTurnBand == 0 &&
+                        reinterpret_cast<uintptr_t>(turned.Bits()) % kCacheLine == 0;
+  if (streamed)
+    TurnQuarter<true>(bitmap, turned, clockwise);
+  else
+    TurnQuarter<false>(bitmap, turned, clockwise);
   bitmap.SwapPixels(turned);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "engine/raster/raster_pixels.h"
@@ -304,6 +305,38 @@ void Put32(uint8_t* p, uint32_t v) {
   Put16(p + 2, v >> 16);
 }
 
+// Bottom-up rows of B, G, R, A: each row goes out as it stands in the bitmap.
+void WriteRows32(TStream& stream, const TBitmap32& bitmap) {
+  const size_t rowBytes = size_t(bitmap.Width()) * 4;
+  for (int y = bitmap.Height() - 1; y >= 0; --y) stream.WriteBuffer(bitmap.ScanLine(y), rowBytes);
+}
+
+// The pixels' B, G, R bytes; a 32-bit load and store per pixel, the last one apart so that no
+// store passes the row's end.
+void PackRow24(const TColor32* src, int width, uint8_t* dst) {
+  for (int x = 0; x + 1 < width; ++x, dst += 3) std::memcpy(dst, &src[x], 4);
+  if (width > 0) {
+    dst[0] = platform::BlueComponent(src[width - 1]);
+    dst[1] = platform::GreenComponent(src[width - 1]);
+    dst[2] = platform::RedComponent(src[width - 1]);
+  }
+}
+
+// Bottom-up rows of B, G, R padded to whole words, packed a block of rows at a time.
+void WriteRows24(TStream& stream, const TBitmap32& bitmap, size_t stride) {
+  constexpr size_t kBlockBytes = size_t{1} << 18;
+  const int rowsPerBlock =
+      static_cast<int>(std::max<size_t>(1, kBlockBytes / std::max<size_t>(stride, 1)));
+  const int height = bitmap.Height();
+  std::vector<uint8_t> block(stride * static_cast<size_t>(std::min(rowsPerBlock, height)), 0);
+  for (int first = height - 1; first >= 0; first -= rowsPerBlock) {
+    const int rows = std::min(rowsPerBlock, first + 1);
+    for (int r = 0; r < rows; ++r)
+      PackRow24(bitmap.ScanLine(first - r), bitmap.Width(), block.data() + size_t(r) * stride);
+    stream.WriteBuffer(block.data(), stride * static_cast<size_t>(rows));
+  }
+}
+
 }  // namespace
 
 void LoadBmpFromStream(TStream& stream, TBitmap32& bitmap) {
@@ -341,22 +374,12 @@ void SaveBmpToStream(TStream& stream, const TBitmap32& bitmap, int bitsPerPixel)
   Put16(info + 12, 1);
   Put16(info + 14, static_cast<uint16_t>(bitsPerPixel));
   Put32(info + 20, imageSize);
+  stream.Reserve(stream.Position() + static_cast<int64_t>(sizeof header + size_t{imageSize}));
   stream.WriteBuffer(header, sizeof header);
-
-  std::vector<uint8_t> row(bitsPerPixel == 32 ? 0 : stride, 0);
-  for (int y = height - 1; y >= 0; --y) {
-    const TColor32* src = bitmap.ScanLine(y);
-    if (bitsPerPixel == 32) {
-      stream.WriteBuffer(src, stride);
-      continue;
-    }
-    for (int x = 0; x < width; ++x) {
-      row[3 * x] = platform::BlueComponent(src[x]);
-      row[3 * x + 1] = platform::GreenComponent(src[x]);
-      row[3 * x + 2] = platform::RedComponent(src[x]);
-    }
-    stream.WriteBuffer(row.data(), row.size());
-  }
+  if (bitsPerPixel == 32)
+    WriteRows32(stream, bitmap);
+  else
+    WriteRows24(stream, bitmap, stride);
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 
 #include "album/effects/effect_image_helpers.h"
 #include "album/effects/sat_brill_cont.h"
+#include "platform/blend.h"
 
 namespace album {
 namespace {
@@ -95,6 +96,43 @@ TEST(AdjustSaturation, EveryPixelFollowsTheFormula) {
             mid + static_cast<int>(std::nearbyint(static_cast<float>(c[k] - mid) * f)), 0, 255));
       ASSERT_EQ(bitmap.Bits()[i], Color32(expected[0], expected[1], expected[2]))
           << "s " << s << " pixel " << i << " was " << std::hex << before;
+    }
+  }
+}
+
+// The table passes over grainy pictures of odd sizes, small ones and ones large enough for the
+// tables of byte pairs, against a plain per-pixel look-up of each channel.
+TEST(ApplyChannelLuts, EveryPixelTakesItsChannelsTables) {
+  TLut red, green, blue;
+  for (int i = 0; i < 256; ++i) {
+    red[i] = static_cast<uint8_t>(255 - i);
+    green[i] = static_cast<uint8_t>(i * 7);
+    blue[i] = static_cast<uint8_t>(i / 3 + 40);
+  }
+  const auto plain = [&](TColor32 c, uint32_t masterAlpha) {
+    const TColor32 mapped =
+        Color32(red[platform::RedComponent(c)], green[platform::GreenComponent(c)],
+                blue[platform::BlueComponent(c)], platform::AlphaComponent(c));
+    return masterAlpha >= 255 ? mapped
+                              : platform::BlendReg(masterAlpha << 24 | (mapped & 0xFFFFFF), c);
+  };
+  std::mt19937 random(5);
+  struct TSize {
+    int Width, Height;
+  };
+  for (const TSize size : {TSize{1, 1}, TSize{1, 9}, TSize{7, 1}, TSize{3, 5}, TSize{37, 13},
+                           TSize{511, 513}, TSize{512, 512}, TSize{1001, 300}}) {
+    platform::TBitmap32 picture(size.Width, size.Height);
+    const size_t count = size_t(size.Width) * size_t(size.Height);
+    for (size_t i = 0; i < count; ++i) picture.Bits()[i] = random();
+    for (uint32_t masterAlpha : {255u, 90u}) {
+      platform::TBitmap32 bitmap(picture);
+      ApplyChannelLuts(&bitmap, red, green, blue, masterAlpha);
+      size_t wrong = 0;
+      for (size_t i = 0; i < count; ++i)
+        wrong += bitmap.Bits()[i] != plain(picture.Bits()[i], masterAlpha);
+      EXPECT_EQ(wrong, 0u) << size.Width << " x " << size.Height << ", master alpha "
+                           << masterAlpha;
     }
   }
 }

@@ -41,24 +41,36 @@ TEST(BitmapUtilsTest, PointToSegmentDistanceSqr) {
   for (const Case& c : cases) EXPECT_EQ(PointToSegmentDistanceSqr(c.p, c.a, c.b), c.expected);
 }
 
-// Pictures larger than the turn's tiles, with sides that do not divide into them.
-TEST(BitmapUtilsTest, QuarterTurnsAcrossTiles) {
-  constexpr int w = 150, h = 70;
-  TBitmap32 bmp(w, h);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, static_cast<TColor32>(y * 1000 + x));
-  TBitmap32 left(bmp), right(bmp);
-  RotateBitmap32Left(left);
-  RotateBitmap32Right(right);
-  ASSERT_EQ(left.Width(), h);
-  ASSERT_EQ(right.Height(), w);
-  int wrong = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      wrong += left.Pixel(y, w - 1 - x) != bmp.Pixel(x, y);
-      wrong += right.Pixel(h - 1 - y, x) != bmp.Pixel(x, y);
-    }
-  EXPECT_EQ(wrong, 0);
+// Pictures of every shape the turn treats apart, against the plain definition: sides below its
+// blocks and bands, sides that do not divide into them, and pictures past the size that is
+// written around the cache, with target rows that start on cache lines (4,112 pixels) or not.
+TEST(BitmapUtilsTest, QuarterTurnsOfEveryShape) {
+  struct TSize {
+    int W, H;
+  };
+  for (const TSize size :
+       {TSize{1, 1}, TSize{1, 9}, TSize{9, 1}, TSize{2, 3}, TSize{3, 17}, TSize{17, 3},
+        TSize{4, 16}, TSize{16, 16}, TSize{33, 47}, TSize{150, 70}, TSize{101, 36},
+        TSize{1031, 4000}, TSize{2051, 2050}, TSize{1030, 4112}}) {
+    const int w = size.W, h = size.H;
+    TBitmap32 bmp(w, h);
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) bmp.SetPixel(x, y, static_cast<TColor32>(y * 10000 + x));
+    TBitmap32 left(bmp), right(bmp);
+    RotateBitmap32Left(left);
+    RotateBitmap32Right(right);
+    ASSERT_EQ(left.Width(), h);
+    ASSERT_EQ(left.Height(), w);
+    ASSERT_EQ(right.Width(), h);
+    ASSERT_EQ(right.Height(), w);
+    int wrong = 0;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        wrong += left.Pixel(y, w - 1 - x) != bmp.Pixel(x, y);
+        wrong += right.Pixel(h - 1 - y, x) != bmp.Pixel(x, y);
+      }
+    EXPECT_EQ(wrong, 0) << w << " x " << h;
+  }
 }
 
 TEST(BitmapUtilsTest, RotationsAndFlips) {

@@ -353,4 +353,67 @@ TEST(BmpCodec, WritesBottomUpRowsOf32And24Bits) {
   EXPECT_EQ(rastertest::MaxChannelDifference(Load(stream24.Bytes()), opaque), 0);
 }
 
+// The writer's file for every depth, against one put together from the format's layout: odd
+// widths (24-bit rows padded), one row or one column, and more rows than one block of packed
+// 24-bit rows; written into a new stream, over a longer picture from the stream's start (whose
+// tail stays), and after lead bytes.
+TEST(BmpCodec, WrittenFilesMatchTheLayoutForEveryShape) {
+  const auto plainFile = [](const TBitmap32& picture, int bits) {
+    const std::vector<uint8_t> pixels =
+        PackRows(picture.Width(), picture.Height(), bits, false, [&](int x, int y) {
+          return bits == 32 ? picture.Pixel(x, y) : picture.Pixel(x, y) & 0xFFFFFF;
+        });
+    std::vector<uint8_t> file = {'B', 'M'};
+    Put(file, 54 + static_cast<uint32_t>(pixels.size()), 4);
+    Put(file, 0, 4);
+    Put(file, 54, 4);
+    Put(file, 40, 4);
+    Put(file, static_cast<uint32_t>(picture.Width()), 4);
+    Put(file, static_cast<uint32_t>(picture.Height()), 4);
+    Put(file, 1, 2);
+    Put(file, static_cast<uint32_t>(bits), 2);
+    Put(file, 0, 4);
+    Put(file, static_cast<uint32_t>(pixels.size()), 4);
+    file.resize(54, 0);
+    file.insert(file.end(), pixels.begin(), pixels.end());
+    return file;
+  };
+  const std::vector<uint8_t> lead = {1, 2, 3, 4, 5};
+  const std::vector<uint8_t> previous(3 << 20, 0xAB);
+  struct TSize {
+    int Width, Height;
+  };
+  uint32_t noise = 7;
+  for (const TSize size : {TSize{1, 1}, TSize{1, 6}, TSize{7, 1}, TSize{3, 5}, TSize{5, 3},
+                           TSize{33, 17}, TSize{333, 900}}) {
+    TBitmap32 picture(size.Width, size.Height);
+    for (int y = 0; y < size.Height; ++y)
+      for (int x = 0; x < size.Width; ++x)
+        picture.SetPixel(x, y, noise = noise * 1103515245u + 12345u);
+    for (int bits : {24, 32}) {
+      const std::vector<uint8_t> file = plainFile(picture, bits);
+      const std::string name = std::to_string(size.Width) + " x " + std::to_string(size.Height) +
+                               ", " + std::to_string(bits) + " bits";
+      TMemoryStream fresh;
+      engine::SaveBmpToStream(fresh, picture, bits);
+      EXPECT_EQ(fresh.Bytes(), file) << name << ", new stream";
+
+      TMemoryStream over(previous);
+      engine::SaveBmpToStream(over, picture, bits);
+      std::vector<uint8_t> expected = file;
+      expected.insert(expected.end(), previous.begin() + static_cast<ptrdiff_t>(file.size()),
+                      previous.end());
+      EXPECT_EQ(over.Position(), static_cast<int64_t>(file.size())) << name;
+      EXPECT_EQ(over.Bytes(), expected) << name << ", over a longer picture";
+
+      TMemoryStream after(lead);
+      after.Seek(0, platform::TSeekOrigin::soEnd);
+      engine::SaveBmpToStream(after, picture, bits);
+      expected = lead;
+      expected.insert(expected.end(), file.begin(), file.end());
+      EXPECT_EQ(after.Bytes(), expected) << name << ", after lead bytes";
+    }
+  }
+}
+
 }  // namespace
