@@ -52,7 +52,25 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using editor::TBrowserKind;
 
-class ResourceTabContents : public editortest::EditorWindowFixture {};
+class ResourceTabContents : public editortest::EditorWindowFixture {
+ protected:
+  // The product of two variants, of 4 and 6 pages, the first chosen.
+  void OfferFourOrSixPages() {
+    editor::TProductSelection product;
+    for (const int pages : {4, 6}) {
+      editor::TProductVariant variant;
+      variant.Pages = pages;
+      variant.Cover = "Dura";
+      variant.Available = true;
+      variant.Price = 100000 + pages;
+      variant.Description = "Boda " + std::to_string(pages);
+      variant.VisibleKinds = {false, true, true};
+      product.Variants.push_back(variant);
+    }
+    product.Chosen = product.Variants[0];
+    Facade.SetProduct(product);
+  }
+};
 
 TEST_F(ResourceTabContents, TheWebPhotoTabsNeedExactlyFacebookAsTheFirstArgument) {
   const struct {
@@ -250,19 +268,7 @@ TEST_F(ResourceTabContents, APressOnASavedTemplatesTrashIconAsksToDeleteIt) {
 }
 
 TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoesThrough) {
-  editor::TProductSelection product;
-  for (const int pages : {4, 6}) {
-    editor::TProductVariant variant;
-    variant.Pages = pages;
-    variant.Cover = "Dura";
-    variant.Available = true;
-    variant.Price = 100000 + pages;
-    variant.Description = "Boda " + std::to_string(pages);
-    variant.VisibleKinds = {false, true, true};
-    product.Variants.push_back(variant);
-  }
-  product.Chosen = product.Variants[0];
-  Facade.SetProduct(product);
+  OfferFourOrSixPages();
   MakeWindow();
   album::TDocument& document = OpenAlbum();
   QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tsopciones"));
@@ -289,17 +295,7 @@ TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoes
 // The album grows under the progress window, which lets the window's messages run: meanwhile a
 // click on the toolbar starts nothing, and the window takes commands again once it has grown.
 TEST_F(ResourceTabContents, ThePageCountChangeKeepsTheWindowFromOtherCommandsUntilItEnds) {
-  editor::TProductSelection product;
-  for (const int pages : {4, 6}) {
-    editor::TProductVariant variant;
-    variant.Pages = pages;
-    variant.Available = true;
-    variant.Description = "Boda " + std::to_string(pages);
-    variant.VisibleKinds = {false, true, true};
-    product.Variants.push_back(variant);
-  }
-  product.Chosen = product.Variants[0];
-  Facade.SetProduct(product);
+  OfferFourOrSixPages();
   MakeWindow();
   album::TDocument& document = OpenAlbum();
   ASSERT_TRUE(Window->isEnabled());
