@@ -81,6 +81,50 @@ int CompareNameNoCase(std::string_view a, std::string_view b) {
 
 bool SameNameNoCase(std::string_view a, std::string_view b) { return CompareNameNoCase(a, b) == 0; }
 
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The run of digits at the start of text, and what follows it.
+std::string_view TakeDigits(std::string_view& text) {
+  size_t end = 0;
+  while (end < text.size() && IsDigit(text[end])) ++end;
+  const std::string_view digits = text.substr(0, end);
+  text.remove_prefix(end);
+  return digits;
+}
+
+// Numbers of any length: fewer significant digits is smaller, then digit by digit.
+int CompareNumbers(std::string_view a, std::string_view b) {
+  const auto significant = [](std::string_view digits) {
+    const size_t first = digits.find_first_not_of('0');
+    return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+  };
+  const std::string_view x = significant(a), y = significant(b);
+  if (x.size() != y.size()) return x.size() < y.size() ? -1 : 1;
+  return x.compare(y);
+}
+
+}  // namespace
+
+int CompareNamesNaturally(std::string_view a, std::string_view b) {
+  const std::string x = FoldNameCase(a), y = FoldNameCase(b);
+  std::string_view p = x, q = y;
+  while (!p.empty() && !q.empty()) {
+    if (IsDigit(p.front()) && IsDigit(q.front())) {
+      if (const int c = CompareNumbers(TakeDigits(p), TakeDigits(q)); c != 0) return c;
+      continue;
+    }
+    if (p.front() != q.front())
+      return static_cast<unsigned char>(p.front()) < static_cast<unsigned char>(q.front()) ? -1 : 1;
+    p.remove_prefix(1);
+    q.remove_prefix(1);
+  }
+  if (p.empty() != q.empty()) return p.empty() ? -1 : 1;
+  // Names equal but for the case or leading zeros keep one order.
+  return a.compare(b);
+}
+
 std::optional<std::filesystem::path> FindFileNoCase(const std::filesystem::path& folder,
                                                     std::string_view name) {
   std::error_code ec;

@@ -16,6 +16,10 @@ std::string FoldNameCase(std::string_view name);
 
 bool SameNameNoCase(std::string_view a, std::string_view b);
 
+// <0, 0 or >0 as a file browser orders names: without regard to case, and a run of digits by its
+// number ("IMG_2" before "img_10").
+int CompareNamesNaturally(std::string_view a, std::string_view b);
+
 // <0, 0 or >0 by the folded code points.
 int CompareNameNoCase(std::string_view a, std::string_view b);
 

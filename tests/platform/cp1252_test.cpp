@@ -107,6 +107,28 @@ TEST(NameCase, AsciiNamesOrderAsTheirFoldedForms) {
   }
 }
 
+TEST(NameCase, NamesOrderNaturallyWithoutCaseAndByTheirNumbers) {
+  // Each pair in order, the first before the second.
+  const std::vector<std::pair<std::string, std::string>> before = {
+      {"IMG_2.jpg", "img_10.JPG"},
+      {"a.tif", "IMG_2.jpg"},
+      {"foto9", "foto10"},
+      {"foto010", "foto11"},
+      {"x1y2", "x1y10"},
+      {"abc", "ABCD"},
+      {"", "a"},
+      {"123456789012345678901", "123456789012345678902"},
+      {"9", "a"},
+      {"caf\xC3\xA9 2", "CAF\xC3\x89 10"},
+      {"B.jpg", "b.jpg"},
+      {"foto01", "foto1"}};
+  for (const auto& [a, b] : before) {
+    EXPECT_LT(CompareNamesNaturally(a, b), 0) << a << " / " << b;
+    EXPECT_GT(CompareNamesNaturally(b, a), 0) << b << " / " << a;
+  }
+  EXPECT_EQ(CompareNamesNaturally("IMG_7.jpg", "IMG_7.jpg"), 0);
+}
+
 TEST(NameCase, FindsFilesInAFolderWithoutCase) {
   testsupport::TempDir dir;
   testsupport::WriteFileBytes(dir / "Fonts.dat", "x");

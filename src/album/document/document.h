@@ -306,6 +306,9 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   void LoadPhotoIntoFrame(IPhotoFrame& frame, const std::string& file, bool keepOriginal,
                           int rotation);
   void RegisterImageUser(IPhotoFrame& frame) { FImageRegistry.RegisterImageUser(frame); }
+  // The source of a working image that was deleted when its last frame let it go, recorded
+  // again as an undo brings the image back.
+  void RecallImageSource(const std::string& workName) { FImageRegistry.RecallSource(workName); }
   void UnregisterImageUser(IPhotoFrame& frame, bool deleteFile);
   const TImageRegistry::TFrameList* UsersOfImage(const std::string& name) const;
   // Raises "No se encontró el fichero <source>" with mustExist when no file matches.

@@ -16,6 +16,10 @@ std::string NameStem(const std::string& path) {
   return NamesAFile(path) ? Stem(FileNamePart(path)) : path;
 }
 
+std::string WorkKey(const std::string& workName) {
+  return platform::FoldNameCase(NameStem(workName));
+}
+
 }  // namespace
 
 const std::string* TImageRegistry::WorkNameRecorded(const std::string& source) const {
@@ -24,6 +28,7 @@ const std::string* TImageRegistry::WorkNameRecorded(const std::string& source) c
 }
 
 void TImageRegistry::Record(const std::string& source, const std::string& workName) {
+  FForgotten.erase(WorkKey(workName));
   if (FIndex.contains(source)) return;
   FIndex.emplace(source, FEntries.size());
   FEntries.emplace_back(source, workName);
@@ -32,12 +37,13 @@ void TImageRegistry::Record(const std::string& source, const std::string& workNa
 
 // A later entry of the same name replaces the earlier one: the latest import wins.
 void TImageRegistry::IndexWorkName(size_t entry) {
-  FWorkIndex[platform::FoldNameCase(Stem(FEntries[entry].second))] = entry;
+  FWorkIndex[WorkKey(FEntries[entry].second)] = entry;
 }
 
 void TImageRegistry::ForgetSource(const std::string& source) {
   const auto it = FIndex.find(source);
   if (it == FIndex.end()) return;
+  FForgotten[WorkKey(FEntries[it->second].second)] = FEntries[it->second];
   FEntries.erase(FEntries.begin() + static_cast<std::ptrdiff_t>(it->second));
   Reindex();
 }
@@ -51,8 +57,15 @@ void TImageRegistry::Reindex() {
   }
 }
 
+void TImageRegistry::RecallSource(const std::string& workName) {
+  const auto it = FForgotten.find(WorkKey(workName));
+  if (it == FForgotten.end()) return;
+  const TEntry forgotten = it->second;
+  Record(forgotten.first, forgotten.second);
+}
+
 std::string TImageRegistry::SourceNameOf(const std::string& workName) const {
-  const auto it = FWorkIndex.find(platform::FoldNameCase(NameStem(workName)));
+  const auto it = FWorkIndex.find(WorkKey(workName));
   return it == FWorkIndex.end() ? std::string() : FEntries[it->second].first;
 }
 

@@ -23,7 +23,11 @@ class TImageRegistry {
   const std::string* WorkNameRecorded(const std::string& source) const;
   // Records the pair unless the source has one already (the first one counts).
   void Record(const std::string& source, const std::string& workName);
+  // The pair is kept aside until the working name is recorded again or recalled.
   void ForgetSource(const std::string& source);
+  // Records again the forgotten pair of that working name (its file name counts), if any: an
+  // undo brings the working image back for its source.
+  void RecallSource(const std::string& workName);
   const std::vector<TEntry>& Entries() const { return FEntries; }
 
   // The source whose working name equals the file name of workName, extensions left out and
@@ -51,6 +55,8 @@ class TImageRegistry {
   // The working name without extension, case folded -> its latest entry.
   std::unordered_map<std::string, size_t> FWorkIndex;
   std::unordered_map<std::string, TFrameList> FUsers;
+  // The pairs forgotten, by working name as FWorkIndex has it.
+  std::unordered_map<std::string, TEntry> FForgotten;
 };
 
 }  // namespace album

@@ -89,6 +89,7 @@ std::string RestoreUndoCopy(TDocument& document, const std::string& fileName) {
   std::error_code error;
   const fs::path copy = UndoCopyPath(fileName, document.WorkFolder());
   if (!fs::is_regular_file(copy, error)) return {};
+  document.RecallImageSource(fileName);
   const TDocument::TImportedImage image = document.ImportImageFile(copy.string(), false, false);
   return image.ErrorText.empty() ? image.WorkingPath : std::string();
 }

@@ -275,6 +275,8 @@ void TSendAction::DirectOrderDone() {
   if (confirmed && !FDispatch->Cancelled() && FDispatch->Success()) {
     Gauge(TGauge::Main, kFileSent, FOrderNumber);
     Gauge(TGauge::Web, kFileGeneratedWeb);
+    // The pages' messages count only the pages with photos: the last file sent ends the bar.
+    FView.SetGaugeValue(TGauge::Main, 100, 100);
     if (OnOrderSent) OnOrderSent();
     DropDispatch();
     FView.OrderConfirmed();

@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "foundation/images/picture_metadata.h"
+#include "platform/name_case.h"
 
 namespace sources {
 
@@ -62,9 +63,15 @@ void TakePhotoDates(std::vector<Tfitxer>& files) {
 }
 
 void Sort(int order, std::vector<Tfitxer>& files) {
+  // Files of the same key (photos of one second, of one size) follow their names as a file
+  // browser shows them, not the folder's order on disk.
   auto by = [&files](auto key) {
-    std::sort(files.begin(), files.end(),
-              [&key](const Tfitxer& a, const Tfitxer& b) { return key(a) < key(b); });
+    std::sort(files.begin(), files.end(), [&key](const Tfitxer& a, const Tfitxer& b) {
+      const auto x = key(a), y = key(b);
+      if (x < y || y < x) return x < y;
+      return platform::CompareNamesNaturally(a.Path.filename().string(),
+                                             b.Path.filename().string()) < 0;
+    });
   };
   switch (order) {
     case foFileDate:

@@ -67,9 +67,16 @@ void TFrmSelectCarpeta::TreeChange(const fs::path& folder) {
   if (folder.empty()) return;
   FFolder = folder;
   // The drives hold every folder on this system, so the combo follows the one the folder is
-  // on, its named entries aside.
-  FCombo.SelectDriveOf(folder);
+  // on, its named entries aside; a named entry the user chose stays while the tree shows its
+  // folder.
+  if (!ShowsChosenEntry(folder)) FCombo.SelectDriveOf(folder);
   ShowFolderImages(folder);
+}
+
+bool TFrmSelectCarpeta::ShowsChosenEntry(const fs::path& folder) const {
+  if (!FCombo.IsCustom(FCombo.ItemIndex())) return false;
+  std::error_code error;
+  return fs::equivalent(FCombo.GetSelectedPath(), folder, error);
 }
 
 void TFrmSelectCarpeta::ComboChange() {

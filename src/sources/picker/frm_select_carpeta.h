@@ -82,6 +82,8 @@ class TFrmSelectCarpeta {
 
  private:
   void SelectPath(const std::filesystem::path& folder);
+  // Whether the combo holds a named entry of that folder.
+  bool ShowsChosenEntry(const std::filesystem::path& folder) const;
   void ShowFolderImages(const std::filesystem::path& folder);
   void FreeTiles();
 

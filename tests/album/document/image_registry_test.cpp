@@ -102,5 +102,25 @@ TEST(ImageRegistry, FramesAreCountedOncePerImageUntilTheLastGoes) {
   EXPECT_EQ(registry.UsersOf("{1}.jpg"), nullptr);
 }
 
+// An undo brings a deleted working image back: its source with it, so that the source's photo
+// counts as used again. A later import under that working name keeps its own.
+TEST(ImageRegistry, ARecalledWorkingImageGetsItsForgottenSourceBack) {
+  TImageRegistry registry;
+  registry.Record("/fotos/playa.jpg", "{1}.JPG");
+  registry.ForgetSource("/fotos/playa.jpg");
+  EXPECT_EQ(registry.WorkNameOf("/fotos/playa.jpg"), ".jpg");
+  registry.RecallSource("/w/ima_src/{1}.jpg");
+  EXPECT_EQ(registry.WorkNameOf("/fotos/playa.jpg"), "{1}.jpg");
+  EXPECT_EQ(registry.SourceNameOf("{1}.jpg"), "/fotos/playa.jpg");
+
+  registry.ForgetSource("/fotos/playa.jpg");
+  registry.Record("/otras/playa.jpg", "{1}.jpg");
+  registry.RecallSource("/w/ima_src/{1}.jpg");
+  EXPECT_EQ(registry.WorkNameOf("/fotos/playa.jpg"), ".jpg") << "the newer import holds the name";
+  EXPECT_EQ(registry.SourceNameOf("{1}.jpg"), "/otras/playa.jpg");
+  registry.RecallSource("/w/ima_src/{2}.jpg");
+  EXPECT_EQ(registry.Entries().size(), 1u) << "nothing forgotten under that name";
+}
+
 }  // namespace
 }  // namespace album

@@ -8,6 +8,7 @@
 #include <QDrag>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "album/shapes/background.h"
+#include "editor/ui/window/form_alert_low_res.h"
 #include "editor_window_fixture.h"
 #include "foundation/settings/app_folders.h"
 #include "foundation/util/worker_pool.h"
@@ -256,6 +258,68 @@ TEST_F(PhotoExplorerWindow, BuscarMisImagenesLoadsTheChosenFolderAndItsPhotosDro
   EXPECT_TRUE(photo.Used());
   ASSERT_TRUE(ClickOn(*foundation::Child<QPushButton>(*Window, "btnUndo")));
   EXPECT_TRUE(cover.GetBackground(0)->FileName().empty());
+}
+
+// The use badge follows the album's frames through Delete, "Deshacer" and "Rehacer": the photo
+// taken out and its frame deleted, then both brought back and taken out again.
+TEST_F(PhotoExplorerWindow, ThePhotosUseBadgeFollowsUndoAndRedo) {
+  const fs::path folder = Photos("viaje", 1);
+  MakeWindow();
+  album::TDocument& album = OpenAlbum();
+  ShowExplorer();
+  ChooseInPicker(folder);
+  ASSERT_TRUE(ClickOn(*ExplorerView().BSeldir2));
+  album::TPage& cover = *album.GetCurrentPage();
+  auto made = album.NewPhotoFrame(false);
+  album::TBitmapShape& frame = *made;
+  cover.AddShape(std::move(made));
+  const float middleX = cover.DocWidth() / 5, middleY = cover.DocHeight() / 5;
+  frame.SetDocBounds(middleX - cover.DocWidth() / 10, middleY - cover.DocHeight() / 10,
+                     cover.DocWidth() / 5, cover.DocHeight() / 5);
+  const int shapes = cover.GetShapeCount();
+  const sources::TThumbnailViewer& photo = *Explorer().GetViewers().at(0);
+  // The photo has few pixels for the frame: the warning, at each undo that brings it back, is
+  // ticked away until the test ends.
+  QCheckBox& dontWarn = *editor::TFormAlertLowRes::GetInstance().mostrarAdverntencia;
+  dontWarn.setChecked(true);
+  const std::shared_ptr<QCheckBox> warnAgain(&dontWarn,
+                                             [](QCheckBox* box) { box->setChecked(false); });
+  frame.SetFileName(album.ImportImageFile(photo.FileName(), true, true).WorkingPath);
+  ASSERT_FALSE(frame.GetEmpty()) << "the photo is in the frame";
+  ASSERT_TRUE(photo.Used());
+  album.ClearUndo();
+
+  // Delete takes the photo out of the chosen frame, then the empty frame.
+  QCoreApplication::processEvents();
+  const QPoint onFrame = WindowPointOf(middleX, middleY);
+  ASSERT_TRUE(ClickAt(*Window, onFrame));
+  const auto pressDelete = [&] {
+    QWidget* focused = QApplication::focusWidget();
+    QWidget& target = focused != nullptr ? *focused : *PageView().viewport();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Delete, Qt::NoModifier);
+    QCoreApplication::sendEvent(&target, &release);
+    QCoreApplication::processEvents();
+  };
+  pressDelete();
+  ASSERT_TRUE(frame.GetEmpty()) << "the photo left its frame";
+  pressDelete();
+  ASSERT_EQ(cover.GetShapeCount(), shapes - 1) << "the empty frame left the page";
+  const auto badge = [&] { return std::pair(photo.Used(), photo.UseCount()); };
+  EXPECT_EQ(badge(), std::pair(false, 0));
+
+  QWidget& undo = *foundation::Child<QWidget>(*Window, "btnUndo");
+  QWidget& redo = *foundation::Child<QWidget>(*Window, "btnRedo");
+  // Each step and what the badge shows after it: the frame back empty, then its photo.
+  const std::vector<std::pair<QWidget*, std::pair<bool, int>>> steps = {
+      {&undo, {false, 0}}, {&undo, {true, 1}},  {&redo, {false, 0}},
+      {&redo, {false, 0}}, {&undo, {false, 0}}, {&undo, {true, 1}}};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    ASSERT_TRUE(ClickOn(*steps[i].first)) << "step " << i;
+    EXPECT_EQ(badge(), steps[i].second)
+        << "after step " << i << " (" << steps[i].first->objectName().toStdString() << ")";
+  }
 }
 
 TEST_F(PhotoExplorerWindow, ACancelledPickerLoadsNothing) {
@@ -724,6 +788,52 @@ TEST_F(PhotoExplorerWindow, MisImagenesInThePickerScrollsTheTreeToTheFolder) {
              tree.viewport()->rect().contains(tree.visualRect(tree.currentIndex()));
     })) << "row "
         << selected.row() << " at " << tree.visualRect(tree.currentIndex()).y();
+  });
+}
+
+// The picker's tiles follow the photos' dates, and photos of the same date their names as a file
+// browser shows them, whatever the folder's order on disk.
+TEST_F(PhotoExplorerWindow, ThePickersTilesOfOneDateFollowTheirNames) {
+  const fs::path folder = dir_ / "mezcla";
+  fs::create_directories(folder);
+  const auto taken = fs::file_time_type::clock::now() - std::chrono::hours(1);
+  const std::vector<std::string> names = {"img_10.jpg", "zz.jpg",    "B.jpg", "IMG_2.jpg",
+                                          "a.jpg",      "IMG_1.jpg", "c.JPG"};
+  for (const std::string& name : names) {
+    sources::WritePicture(folder / name, 20, 20);
+    fs::last_write_time(folder / name, taken);
+  }
+  // Taken a day before the others.
+  fs::last_write_time(folder / "zz.jpg", taken - std::chrono::hours(24));
+  OpenTheExplorer();
+  std::vector<std::string> shown;
+  InThePicker([&](QDialog& picker) {
+    SelectInTree(picker, folder);
+    for (const auto& tile : sources::TFrmSelectCarpeta::GetInstance().Tiles())
+      shown.push_back(fs::path(tile->Path()).filename().string());
+  });
+  EXPECT_EQ(shown, (std::vector<std::string>{"zz.jpg", "a.jpg", "B.jpg", "c.JPG", "IMG_1.jpg",
+                                             "IMG_2.jpg", "img_10.jpg"}));
+}
+
+// "Mis imágenes" chosen in the picker's drop-down stays what the drop-down shows while the tree
+// shows that folder; a folder chosen in the tree below it shows its drive.
+TEST_F(PhotoExplorerWindow, ThePickersDropDownShowsTheChosenPlace) {
+  const fs::path pictures = foundation::TAppFolders::GetSpecialFolderPath(foundation::sfPictures);
+  const fs::path below = pictures / "viaje";
+  MadeFolders.push_back(below);
+  fs::create_directories(below);
+  OpenTheExplorer();
+  InThePicker([&](QDialog& picker) {
+    auto& places = *foundation::Child<QComboBox>(picker, "spSkinDriveComboBox1");
+    const QString chosen = QString::fromUtf8(sources::TFrmSelectCarpeta::kPictures);
+    pointertest::Choose(places, chosen);
+    EXPECT_EQ(places.currentText(), chosen);
+    auto& tree = *foundation::Child<QTreeView>(picker, "DTV");
+    EXPECT_EQ(static_cast<QFileSystemModel&>(*tree.model()).filePath(tree.currentIndex()),
+              QString::fromStdString(pictures.string()));
+    SelectInTree(picker, below);
+    EXPECT_NE(places.currentText(), chosen);
   });
 }
 

@@ -52,7 +52,25 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using editor::TBrowserKind;
 
-class ResourceTabContents : public editortest::EditorWindowFixture {};
+class ResourceTabContents : public editortest::EditorWindowFixture {
+ protected:
+  // The product of two variants, of 4 and 6 pages, the first chosen.
+  void OfferFourOrSixPages() {
+    editor::TProductSelection product;
+    for (const int pages : {4, 6}) {
+      editor::TProductVariant variant;
+      variant.Pages = pages;
+      variant.Cover = "Dura";
+      variant.Available = true;
+      variant.Price = 100000 + pages;
+      variant.Description = "Boda " + std::to_string(pages);
+      variant.VisibleKinds = {false, true, true};
+      product.Variants.push_back(variant);
+    }
+    product.Chosen = product.Variants[0];
+    Facade.SetProduct(product);
+  }
+};
 
 TEST_F(ResourceTabContents, TheWebPhotoTabsNeedExactlyFacebookAsTheFirstArgument) {
   const struct {
@@ -250,19 +268,7 @@ TEST_F(ResourceTabContents, APressOnASavedTemplatesTrashIconAsksToDeleteIt) {
 }
 
 TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoesThrough) {
-  editor::TProductSelection product;
-  for (const int pages : {4, 6}) {
-    editor::TProductVariant variant;
-    variant.Pages = pages;
-    variant.Cover = "Dura";
-    variant.Available = true;
-    variant.Price = 100000 + pages;
-    variant.Description = "Boda " + std::to_string(pages);
-    variant.VisibleKinds = {false, true, true};
-    product.Variants.push_back(variant);
-  }
-  product.Chosen = product.Variants[0];
-  Facade.SetProduct(product);
+  OfferFourOrSixPages();
   MakeWindow();
   album::TDocument& document = OpenAlbum();
   QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tsopciones"));
@@ -284,6 +290,42 @@ TEST_F(ResourceTabContents, TheOptionsTabShowsTheVariantsAndAPageCountChangeGoes
   EXPECT_EQ(Facade.GetProduct().Chosen.Description, "Boda 6");
   EXPECT_TRUE(Window->windowTitle().endsWith(QStringLiteral("[Boda 6]")));
   EXPECT_TRUE(Dialogs.ShownMessages.empty()) << "more pages need no question";
+}
+
+// The album grows under the progress window, which lets the window's messages run: meanwhile a
+// click on the toolbar starts nothing, and the window takes commands again once it has grown.
+TEST_F(ResourceTabContents, ThePageCountChangeKeepsTheWindowFromOtherCommandsUntilItEnds) {
+  OfferFourOrSixPages();
+  MakeWindow();
+  album::TDocument& document = OpenAlbum();
+  ASSERT_TRUE(Window->isEnabled());
+  QWidget& order = *foundation::Child<QPushButton>(*Window, "Encargar");
+  // What the user meets at "Encargar" each time the progress lets the messages run.
+  struct TClickingProgress : editortest::TRecordingProgress {
+    std::function<void()> Meanwhile;
+    void ProcessMessages() override {
+      if (Shown) Meanwhile();
+    }
+  } progress;
+  std::vector<std::string> met;
+  progress.Meanwhile = [&] {
+    const size_t dialogs = Dialogs.ShownDialogs.size();
+    const bool enabled = order.isEnabled();
+    ClickOn(order);
+    met.push_back(std::string(enabled ? "enabled" : "disabled") +
+                  (Dialogs.ShownDialogs.size() == dialogs ? "" : ", a dialog came"));
+  };
+  Facade.SetProgressView(&progress);
+  QWidget& tab = *Pager().findChild<QWidget*>(QStringLiteral("tsopciones"));
+  auto* pages = foundation::Child<QComboBox>(tab, "CBpag");
+  pages->setCurrentIndex(pages->findText("6"));
+  Facade.SetProgressView(&Progress);
+  ASSERT_EQ(document.GetEditablePageCount(), 6);
+  ASSERT_FALSE(met.empty()) << "the progress let the messages run";
+  for (const std::string& once : met) EXPECT_EQ(once, "disabled");
+  EXPECT_FALSE(progress.Shown);
+  EXPECT_TRUE(Window->isEnabled()) << "the window takes commands again";
+  EXPECT_TRUE(order.isEnabled());
 }
 
 TEST_F(ResourceTabContents, TheWindowsPicturesComeFromTheInstallationWhenTheirFilesExist) {

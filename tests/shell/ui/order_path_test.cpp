@@ -3,11 +3,14 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <sstream>
 
 #include "../../foundation/ui/ui_test_app.h"
+#include "album/document/page.h"
+#include "album/shapes/bitmap_shape.h"
 #include "editor/facade/facade_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
 #include "order/ui/send/frm_send_album.h"
@@ -17,6 +20,7 @@
 #include "shell/catalogue/album.h"
 #include "shell/catalogue/distributor_switches.h"
 #include "shell/ui/order/send_window_adapter.h"
+#include "sources/sources_test_support.h"
 #include "support/files.h"
 
 namespace shell {
@@ -55,14 +59,29 @@ class OrderPathTest : public editortest::FacadeFixture {
 
   fs::path Desktop() const { return dir_ / "Escritorio"; }
 
-  // extraPages: how many pages the chosen variant has beyond the album's.
-  void OpenSavedAlbum(int extraPages = 0) {
+  // extraPages: how many pages the chosen variant has beyond the album's; with a photo, the
+  // cover shows one in a frame.
+  void OpenSavedAlbum(int extraPages = 0, bool withPhoto = false) {
     Facade.OpenTemplate(MakeTemplate("boda", "id=T-1\r\n"), &Host, nullptr);
+    if (withPhoto) PutPhotoOnTheCover(*Facade.GetDocument());
     editor::TProductSelection product;
     product.Chosen.Pages = Facade.GetDocument()->GetEditablePageCount() + extraPages;
     product.Chosen.TemplateFileName = "boda.nvt";
     Facade.SetProduct(product);
     ASSERT_TRUE(Facade.SaveProject(project_, false));
+  }
+
+  void PutPhotoOnTheCover(album::TDocument& album) {
+    album::TPage& cover = *album.GetPage(0);
+    auto made = album.NewPhotoFrame(false);
+    album::TBitmapShape& frame = *made;
+    cover.AddShape(std::move(made));
+    frame.SetDocBounds(cover.DocWidth() / 10, cover.DocHeight() / 10, cover.DocWidth() / 5,
+                       cover.DocHeight() / 5);
+    // Enough pixels for the frame: no resolution warning.
+    sources::WritePicture(dir_ / "foto.jpg", 1600, 1200);
+    frame.SetFileName(album.ImportImageFile((dir_ / "foto.jpg").string(), true, true).WorkingPath);
+    ASSERT_FALSE(frame.GetEmpty());
   }
 
   std::unique_ptr<TSendWindowAdapter> Adapter() {
@@ -75,6 +94,27 @@ class OrderPathTest : public editortest::FacadeFixture {
                                                         installation_.UserData());
         },
         std::move(job), [] { return false; });
+  }
+
+  // The customer sends the order by FTP, logged in, and goes on without paying; sent(window) looks
+  // at the send window once the order is through.
+  void OrderDirectly(const std::function<void(QDialog&)>& sent) {
+    dialogs_.AnswerDialog([&, sent](QDialog& dialog) {
+      Child<QRadioButton>(dialog, "CBEnvioFTP")->click();
+      Child<QPushButton>(dialog, "BNext")->click();
+      Child<QLineEdit>(dialog, "EMail")->setText("lucia.martin@example.com");
+      Child<QLineEdit>(dialog, "EPassword")->setText("Pilar2024");
+      Child<QPushButton>(dialog, "BNextLogin")->click();
+      EXPECT_TRUE(
+          dispatcher_.ProcessUntil([&] { return dialog.result() == 1; }, milliseconds(60000)));
+      sent(dialog);
+      return dialog.result();
+    });
+    dialogs_.AnswerDialog([](QDialog& basket) {
+      Child<QRadioButton>(basket, "RBSeguir")->click();
+      Child<QPushButton>(basket, "BAceptar")->click();
+      return basket.result();
+    });
   }
 
   platform::TQueuedDispatcher dispatcher_;
@@ -136,22 +176,7 @@ TEST_F(OrderPathTest, ADirectOrderOfTheOpenAlbumReachesTheInboxAndTheController)
   ASSERT_TRUE(dispatcher_.ProcessUntil([&] { return send->Prepared(); }, milliseconds(20000)));
   int sent = 0;
   send->SetOrder("ALB2020", "ALB2020-24", "QUIRN", [&] { return ++sent > 0; });
-  dialogs_.AnswerDialog([&](QDialog& dialog) {
-    Child<QRadioButton>(dialog, "CBEnvioFTP")->click();
-    Child<QPushButton>(dialog, "BNext")->click();
-    Child<QLineEdit>(dialog, "EMail")->setText("lucia.martin@example.com");
-    Child<QLineEdit>(dialog, "EPassword")->setText("Pilar2024");
-    Child<QPushButton>(dialog, "BNextLogin")->click();
-    EXPECT_TRUE(
-        dispatcher_.ProcessUntil([&] { return dialog.result() == 1; }, milliseconds(60000)));
-    return dialog.result();
-  });
-  dialogs_.AnswerDialog([](QDialog& basket) {
-    Child<QRadioButton>(basket, "RBSeguir")->click();
-    Child<QPushButton>(basket, "BAceptar")->click();
-    return basket.result();
-  });
-
+  OrderDirectly([](QDialog&) {});
   EXPECT_EQ(send->ShowSendDialog(true, false, true, false), ISendWindow::kOrderDone);
   EXPECT_EQ(sent, 1);
   // Every file the lab was told of lies in the order's folder with the CRC it was told.
@@ -170,6 +195,28 @@ TEST_F(OrderPathTest, ADirectOrderOfTheOpenAlbumReachesTheInboxAndTheController)
     ++count;
   }
   EXPECT_GT(count, 0);
+}
+
+// The upload's bar is full once the last file has gone, though the pages' images that went
+// before it count only to the cover: the other pages hold no photo.
+TEST_F(OrderPathTest, TheUploadBarIsFullWhenTheOrderIsSent) {
+  OpenSavedAlbum(0, true);
+  std::unique_ptr<TSendWindowAdapter> send = Adapter();
+  send->InitializeSend(true, {});
+  ASSERT_TRUE(dispatcher_.ProcessUntil([&] { return send->Prepared(); }, milliseconds(20000)));
+  send->SetOrder("ALB2020", "ALB2020-24", "QUIRN", [] { return true; });
+  QString said;
+  int value = -1, maximum = -1;
+  OrderDirectly([&](QDialog& dialog) {
+    said = Child<QLabel>(dialog, "GProgres")->text();
+    const auto* bar = Child<QProgressBar>(dialog, "GProgresBar");
+    value = bar->value();
+    maximum = bar->maximum();
+  });
+  EXPECT_EQ(send->ShowSendDialog(true, false, true, false), ISendWindow::kOrderDone);
+  EXPECT_TRUE(said.startsWith(QStringLiteral("Fichero enviado"))) << said.toStdString();
+  EXPECT_GT(maximum, 0);
+  EXPECT_EQ(value, maximum) << "of " << maximum;
 }
 
 // The album the lab could not bind: the variant has other pages than the open album.

@@ -63,7 +63,7 @@ TEST_F(PhotoSourcesWindowsTest, ThePickersComboChoosesAFolderAndOkClosesWithIt) 
     emit combo->activated(3);
     EXPECT_EQ(picker_.Tiles().size(), 2u);
     EXPECT_EQ(dialog.DTV->currentIndex().data().toString(), QStringLiteral("pics"));
-    EXPECT_EQ(combo->currentIndex(), 0) << "the tree's folder lies on the root drive";
+    EXPECT_EQ(combo->currentIndex(), 3) << "the chosen place stays while the tree shows it";
     return int(QDialog::Accepted);
   });
   EXPECT_TRUE(picker_.Execute());

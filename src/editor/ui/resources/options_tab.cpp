@@ -9,7 +9,10 @@
 namespace editor {
 
 TOptionsTab::TOptionsTab(QWidget& tab, ApplicationFacadeHE& facade)
-    : FProduct(facade.GetProduct()), FProgress(facade), FModel(FProduct, FMessages, FProgress) {
+    : FProduct(facade.GetProduct()),
+      FProgress(facade),
+      FBusyProgress(FProgress, tab),
+      FModel(FProduct, FMessages, FBusyProgress) {
   FView = new TProductOptionsView(FModel, &tab);
   tab.layout()->addWidget(FView);
   FView->setEnabled(false);

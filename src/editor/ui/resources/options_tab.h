@@ -4,6 +4,7 @@
 #include <string>
 
 #include "editor/options/product_options_panel.h"
+#include "editor/ui/window/busy_window_progress.h"
 #include "editor/ui/window/qt_editor_messages.h"
 #include "editor/window/facade_progress.h"
 
@@ -39,6 +40,7 @@ class TOptionsTab {
   TProductSelection& FProduct;
   TQtEditorMessages FMessages;
   TFacadeProgress FProgress;
+  TBusyWindowProgress FBusyProgress;
   TProductOptionsPanel FModel;
   TProductOptionsView* FView;
 };
