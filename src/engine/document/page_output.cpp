@@ -59,7 +59,15 @@ void TPageOutput::PaintPageBands(TRect d, TRect p, double upper, double lower) {
 
 void TPageOutput::PaintBand(const TRect& d, const TRect& p) {
   if (d.Width() <= 0 || d.Height() <= 0) return;
-  platform::TBitmap32 band(p.Width(), p.Height());
+  platform::TBitmap32 band;  // a new drawing state on the kept memory
+  band.SwapPixels(FBandPixels);
+  RenderBand(band, d, p);
+  FBandPixels.SwapPixels(band);
+}
+
+void TPageOutput::RenderBand(platform::TBitmap32& band, const TRect& d, const TRect& p) {
+  band.SetSizeForOverwrite(p.Width(), p.Height());
+  band.Clear(0);
   const float s = FInfo.Scale;
   FPage.PaintTo(band, {p.Left / s, p.Top / s, p.Right / s, p.Bottom / s}, true, FInfo);
   if (FOptions.SkipColor != 0 && IsBitmap32Uniform(&band, FOptions.SkipColor)) return;
