@@ -160,7 +160,7 @@ class TBitmap32 {
   using TPixels = std::unique_ptr<TColor32[], TPixelsFree>;
   static TPixels AllocatePixels(size_t count);
 
-  TPixels FBits;  // uninitialised where allocated: Reallocate's callers fill
+  TPixels FBits;         // uninitialised where allocated: Reallocate's callers fill
   size_t FCapacity = 0;  // pixels FBits has room for
   TRect FClipRect;
   TColor32 FOuterColor = 0;
