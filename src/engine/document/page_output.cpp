@@ -34,7 +34,20 @@ void TPageOutput::Run(TRect rect) {
     throw EPageOutputError("The page is too large to render at this resolution");
   const TRect p{0, 0, RoundInt(renderWidth), RoundInt(renderHeight)};
   if (w <= 0 || h <= 0 || p.Width() <= 0 || p.Height() <= 0) return;
+  ReserveBand(p);
   PaintPageBands({left, top, left + w, top + h}, p, 1, 0);
+}
+
+// Each split gives its second half the odd pixel, so the last band is the largest: with room for
+// it from the start every band takes the same memory.
+void TPageOutput::ReserveBand(TRect p) {
+  while (static_cast<int64_t>(p.Width()) * p.Height() > kMaxBandPixels) {
+    if (p.Height() < p.Width())
+      p.Left += p.Width() / 2;
+    else
+      p.Top += p.Height() / 2;
+  }
+  FBandPixels.SetSizeForOverwrite(p.Width(), p.Height());
 }
 
 void TPageOutput::PaintPageBands(TRect d, TRect p, double upper, double lower) {

@@ -47,6 +47,7 @@ class TPageOutput {
   void Run(platform::TRect rect);
 
  private:
+  void ReserveBand(platform::TRect p);
   void PaintPageBands(platform::TRect d, platform::TRect p, double upper, double lower);
   void PaintBand(const platform::TRect& d, const platform::TRect& p);
   void RenderBand(platform::TBitmap32& band, const platform::TRect& d, const platform::TRect& p);
