@@ -296,7 +296,7 @@ TEST(DtpPageOutput, A4At600DpiGoesOutInBands) {
 TEST(DtpPageOutput, BandsEqualTheOnePassRender) {
   // Equal bands, and bands a pixel apart that take over each other's memory.
   const std::pair<float, float> sizes[] = {{100, 100}, {100.05f, 99.95f}};
-  for (const auto [width, height] : sizes) {
+  for (const auto& [width, height] : sizes) {
     PageFixture f;
     f.page.SetDocSize(width, height);
     AddMarks(f.page);
