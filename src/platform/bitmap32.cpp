@@ -22,6 +22,11 @@ size_t RoundUp(size_t bytes, size_t alignment) {
   return (bytes + alignment - 1) / alignment * alignment;
 }
 
+// Built only for an error: sizing is on the paths of every band and thumbnail.
+std::string SizeText(int width, int height) {
+  return std::to_string(width) + "x" + std::to_string(height);
+}
+
 }  // namespace
 
 void TBitmap32::TPixelsFree::operator()(TColor32* pixels) const { std::free(pixels); }
@@ -50,6 +55,7 @@ TBitmap32::TBitmap32(TBitmap32&& other) noexcept { *this = std::move(other); }
 TBitmap32& TBitmap32::operator=(TBitmap32&& other) noexcept {
   if (this == &other) return *this;
   FBits = std::move(other.FBits);
+  FCapacity = std::exchange(other.FCapacity, 0);
   FResampler = std::move(other.FResampler);
   FWidth = std::exchange(other.FWidth, 0);
   FHeight = std::exchange(other.FHeight, 0);
@@ -74,6 +80,7 @@ void TBitmap32::Assign(const TBitmap32& source) {
   std::copy_n(source.FBits.get(), source.PixelCount(), bits.get());
   auto resampler = source.FResampler ? source.FResampler->Clone() : nullptr;
   FBits = std::move(bits);
+  FCapacity = source.PixelCount();
   FResampler = std::move(resampler);
   FWidth = source.FWidth;
   FHeight = source.FHeight;
@@ -89,15 +96,18 @@ void TBitmap32::Assign(const TBitmap32& source) {
 }
 
 bool TBitmap32::Reallocate(int width, int height) {
-  const std::string size = std::to_string(width) + "x" + std::to_string(height);
-  if (width < 0 || height < 0) throw ESetsize("Invalid bitmap size " + size);
+  if (width < 0 || height < 0) throw ESetsize("Invalid bitmap size " + SizeText(width, height));
   if (int64_t{width} * height > kMaxPixels)
-    throw ESetsize("Bitmap size " + size + " exceeds the limit");
+    throw ESetsize("Bitmap size " + SizeText(width, height) + " exceeds the limit");
   if (width == FWidth && height == FHeight) return false;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
-  TPixels bits = AllocatePixels(count);
-  if (!bits) throw ESetsize("Out of memory for a bitmap of " + size);
-  FBits = std::move(bits);
+  // Bands and tiles of nearly one size come back to the same memory instead of new pages.
+  if (count > FCapacity || count <= FCapacity / 2) {
+    TPixels bits = AllocatePixels(count);
+    if (!bits) throw ESetsize("Out of memory for a bitmap of " + SizeText(width, height));
+    FBits = std::move(bits);
+    FCapacity = count;
+  }
   FWidth = width;
   FHeight = height;
   ResetClipRect();
@@ -112,12 +122,14 @@ void TBitmap32::SetSizeForOverwrite(int width, int height) { Reallocate(width, h
 
 void TBitmap32::Delete() {
   FBits.reset();
+  FCapacity = 0;
   FWidth = FHeight = 0;
   ResetClipRect();
 }
 
 void TBitmap32::SwapPixels(TBitmap32& other) {
   std::swap(FBits, other.FBits);
+  std::swap(FCapacity, other.FCapacity);
   std::swap(FWidth, other.FWidth);
   std::swap(FHeight, other.FHeight);
   ResetClipRect();

@@ -51,7 +51,8 @@ class TBitmap32 {
   // resampler, stipple); the clip rectangle becomes the whole bitmap.
   virtual void Assign(const TBitmap32& source);
 
-  // New pixels are 0. Raises ESetsize (and keeps the old contents) for a size it refuses.
+  // New pixels are 0. Raises ESetsize (and keeps the old contents) for a size it refuses. A new
+  // size that needs no more than the memory held, and at least half of it, keeps that memory.
   void SetSize(int width, int height);
   // As SetSize, but new pixels are left as they come: for a decoder or a pass that writes every
   // pixel next, which then neither clears nor touches the pages twice.
@@ -159,7 +160,8 @@ class TBitmap32 {
   using TPixels = std::unique_ptr<TColor32[], TPixelsFree>;
   static TPixels AllocatePixels(size_t count);
 
-  TPixels FBits;  // uninitialised where allocated: Reallocate's callers fill
+  TPixels FBits;         // uninitialised where allocated: Reallocate's callers fill
+  size_t FCapacity = 0;  // pixels FBits has room for
   TRect FClipRect;
   TColor32 FOuterColor = 0;
   uint32_t FMasterAlpha = 255;

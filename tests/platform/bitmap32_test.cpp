@@ -55,6 +55,26 @@ TEST(Bitmap32Test, SizingForOverwriteChecksAndKeepsAsSetSizeDoes) {
   EXPECT_EQ(bmp.Pixel(3, 3), 0u) << "SetSize still clears new pixels";
 }
 
+TEST(Bitmap32Test, ANearSizeKeepsTheMemoryAndAFarSmallerOneGivesItBack) {
+  TBitmap32 bmp(100, 50);
+  bmp.Clear(clRed32);
+  bmp.SetClipRect({0, 0, 5, 5});
+  const TColor32* held = bmp.Bits();
+  bmp.SetSize(99, 50);
+  EXPECT_EQ(bmp.Bits(), held);
+  EXPECT_EQ(bmp.Pixel(98, 49), 0u) << "a new size clears as ever";
+  EXPECT_EQ(bmp.ClipRect(), (TRect{0, 0, 99, 50}));
+  bmp.SetSizeForOverwrite(100, 50);
+  EXPECT_EQ(bmp.Bits(), held) << "back to the size the memory was made for";
+  TBitmap32 other(3, 3);
+  bmp.SwapPixels(other);
+  other.SetSizeForOverwrite(60, 60);
+  EXPECT_EQ(other.Bits(), held) << "the memory goes with the pixels";
+  other.SetSize(10, 10);
+  EXPECT_NE(other.Bits(), held) << "a bitmap far smaller than its memory lets it go";
+  EXPECT_EQ(other.Pixel(9, 9), 0u);
+}
+
 TEST(Bitmap32Test, CopyIsDeepAndKeepsDrawingState) {
   TBitmap32 a(2, 1);
   a.Clear(clBlue32);

@@ -94,28 +94,41 @@ album::TDocument& TListViewPages::RequireDocument() const {
 }
 
 void TListViewPages::ResetImages() {
-  album::TDocument& document = RequireDocument();
   ClearImages();
+  TakeImageSize();
+}
+
+void TListViewPages::TakeImageSize() {
+  album::TDocument& document = RequireDocument();
   FImageWidth = document.ThumbnailWidth();
   FImageHeight = document.ThumbnailHeight();
 }
 
-platform::TBitmap32 TListViewPages::Scaled(const platform::TBitmap32& thumbnail) const {
-  platform::TBitmap32 scaled(FImageWidth, FImageHeight);
-  if (!thumbnail.Empty() && !scaled.Empty())
-    platform::StretchTransfer(scaled, scaled.BoundsRect(), scaled.BoundsRect(), thumbnail,
-                              thumbnail.BoundsRect(), platform::TLinearResampler(),
+void TListViewPages::ScaleInto(TImage& image, const platform::TBitmap32* thumbnail) const {
+  platform::TBitmap32& scaled = image.Bitmap;
+  scaled.SetSizeForOverwrite(FImageWidth, FImageHeight);
+  image.Placeholder = false;
+  if (thumbnail && thumbnail->Width() == FImageWidth && thumbnail->Height() == FImageHeight) {
+    // The page's own thumbnail size, as a page's picture normally comes: one pass over it.
+    const platform::TColor32* from = thumbnail->Bits();
+    std::transform(from, from + static_cast<size_t>(FImageWidth) * FImageHeight, scaled.Bits(),
+                   [](platform::TColor32 c) { return c | 0xFF000000u; });
+    return;
+  }
+  scaled.Clear(0);
+  if (thumbnail && !thumbnail->Empty() && !scaled.Empty())
+    platform::StretchTransfer(scaled, scaled.BoundsRect(), scaled.BoundsRect(), *thumbnail,
+                              thumbnail->BoundsRect(), platform::TLinearResampler(),
                               platform::dmOpaque);
   MakeOpaque(scaled);
-  return scaled;
 }
 
 void TListViewPages::AddScaled(const platform::TBitmap32& thumbnail) {
-  FImages.push_back({Scaled(thumbnail), false});
+  ScaleInto(FImages.emplace_back(), &thumbnail);
 }
 
 void TListViewPages::RefreshThumbnails(int lastPage, const TProgressEvent& progress) {
-  ResetImages();
+  TakeImageSize();
   const int last = FDocument->GetPageCount() - 1;
   RenderPages(lastPage != 0 && lastPage <= last ? lastPage : last, progress);
   SyncItemCount();
@@ -123,11 +136,14 @@ void TListViewPages::RefreshThumbnails(int lastPage, const TProgressEvent& progr
 
 void TListViewPages::RenderPages(int last, const TProgressEvent& progress) {
   TQuietPages quiet(*FDocument);
+  // The former pictures lend their memory to the new ones, which have the same size.
+  std::vector<TImage> former = std::exchange(FImages, {});
+  FImages.reserve(static_cast<size_t>(std::max(last + 1, 0)));
   for (int i = 0; i <= last; ++i) {
     if (progress) progress(i, last);
     FDocument->SetCurrentPage(i);
-    const platform::TBitmap32* thumbnail = FDocument->GetCurrentPage()->GetThumbnail();
-    AddScaled(thumbnail ? *thumbnail : platform::TBitmap32());
+    FImages.push_back(i < static_cast<int>(former.size()) ? std::move(former[i]) : TImage{});
+    ScaleInto(FImages.back(), FDocument->GetCurrentPage()->GetThumbnail());
   }
 }
 
@@ -230,10 +246,7 @@ void TListViewPages::PageThumbnailChanged(engine::TdtpDocument*, engine::TdtpPag
     FImages.push_back({platform::TBitmap32(FImageWidth, FImageHeight), true});
     FImages.back().Bitmap.Clear(platform::clWhite32);
   }
-  if (index >= 0) {
-    const platform::TBitmap32* thumbnail = page->GetThumbnail();
-    FImages[index] = {Scaled(thumbnail ? *thumbnail : platform::TBitmap32()), false};
-  }
+  if (index >= 0) ScaleInto(FImages[index], page->GetThumbnail());
   SyncItemCount();
 }
 

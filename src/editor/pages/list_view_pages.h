@@ -95,8 +95,11 @@ class TListViewPages {
  private:
   album::TDocument& RequireDocument() const;
   void ResetImages();
+  void TakeImageSize();
   void AddScaled(const platform::TBitmap32& thumbnail);
-  platform::TBitmap32 Scaled(const platform::TBitmap32& thumbnail) const;
+  // The thumbnail (nullptr: none, a black picture) at the list's picture size into the image,
+  // in the memory the image holds.
+  void ScaleInto(TImage& image, const platform::TBitmap32* thumbnail) const;
   void RenderPages(int last, const TProgressEvent& progress);
   bool PageQualifies(int index) const;
   void GoToFocusedPage();

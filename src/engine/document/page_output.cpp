@@ -34,7 +34,20 @@ void TPageOutput::Run(TRect rect) {
     throw EPageOutputError("The page is too large to render at this resolution");
   const TRect p{0, 0, RoundInt(renderWidth), RoundInt(renderHeight)};
   if (w <= 0 || h <= 0 || p.Width() <= 0 || p.Height() <= 0) return;
+  ReserveBand(p);
   PaintPageBands({left, top, left + w, top + h}, p, 1, 0);
+}
+
+// Each split gives its second half the odd pixel, so the last band is the largest: with room for
+// it from the start every band takes the same memory.
+void TPageOutput::ReserveBand(TRect p) {
+  while (static_cast<int64_t>(p.Width()) * p.Height() > kMaxBandPixels) {
+    if (p.Height() < p.Width())
+      p.Left += p.Width() / 2;
+    else
+      p.Top += p.Height() / 2;
+  }
+  FBandPixels.SetSizeForOverwrite(p.Width(), p.Height());
 }
 
 void TPageOutput::PaintPageBands(TRect d, TRect p, double upper, double lower) {
@@ -59,7 +72,15 @@ void TPageOutput::PaintPageBands(TRect d, TRect p, double upper, double lower) {
 
 void TPageOutput::PaintBand(const TRect& d, const TRect& p) {
   if (d.Width() <= 0 || d.Height() <= 0) return;
-  platform::TBitmap32 band(p.Width(), p.Height());
+  platform::TBitmap32 band;  // a new drawing state on the kept memory
+  band.SwapPixels(FBandPixels);
+  RenderBand(band, d, p);
+  FBandPixels.SwapPixels(band);
+}
+
+void TPageOutput::RenderBand(platform::TBitmap32& band, const TRect& d, const TRect& p) {
+  band.SetSizeForOverwrite(p.Width(), p.Height());
+  band.Clear(0);
   const float s = FInfo.Scale;
   FPage.PaintTo(band, {p.Left / s, p.Top / s, p.Right / s, p.Bottom / s}, true, FInfo);
   if (FOptions.SkipColor != 0 && IsBitmap32Uniform(&band, FOptions.SkipColor)) return;

@@ -6,6 +6,7 @@
 
 #include "engine/document/page_canvas.h"
 #include "engine/shapes/dtp_paint_info.h"
+#include "platform/bitmap32.h"
 #include "platform/geometry.h"
 
 namespace engine {
@@ -46,8 +47,10 @@ class TPageOutput {
   void Run(platform::TRect rect);
 
  private:
+  void ReserveBand(platform::TRect p);
   void PaintPageBands(platform::TRect d, platform::TRect p, double upper, double lower);
   void PaintBand(const platform::TRect& d, const platform::TRect& p);
+  void RenderBand(platform::TBitmap32& band, const platform::TRect& d, const platform::TRect& p);
   void TurnBand(platform::TBitmap32& band) const;
   platform::TRect Placement(platform::TRect d) const;
 
@@ -56,6 +59,9 @@ class TPageOutput {
   TdtpPaintInfo FInfo;
   TOptions FOptions;
   platform::TRect FOutput;
+  // The memory of the last band, which the next one takes over: bands differ by a pixel at most,
+  // and a new band each time would pay its page faults and zeroing again.
+  platform::TBitmap32 FBandPixels;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -142,6 +143,30 @@ TEST_F(ListViewPagesTest, RefreshRendersEveryPageQuietlyAndKeepsTheCurrentPage) 
   pages_.RefreshThumbnails(1, {});
   EXPECT_EQ(pages_.ImageCount(), 2) << "up to the given last page";
   Document().OnPageChange = {};
+}
+
+TEST_F(ListViewPagesTest, ARefreshOverFormerPicturesShowsEachPagesThumbnail) {
+  Describe({"DC", "EE", "EE"});
+  pages_.PageThumbnailChanged(&Document(), Document().GetPage(1));  // page 0 a placeholder
+  const auto expectThumbnails = [&](int width) {
+    ASSERT_EQ(pages_.ImageCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+      const platform::TBitmap32& own = *Document().GetPage(i)->GetThumbnail();
+      const platform::TBitmap32& shown = pages_.Image(i)->Bitmap;
+      EXPECT_FALSE(pages_.Image(i)->Placeholder) << i;
+      ASSERT_EQ(shown.Width(), width) << i;
+      ASSERT_EQ(shown.Height(), own.Height()) << i;
+      EXPECT_TRUE(std::equal(own.Bits(), own.Bits() + own.Width() * own.Height(), shown.Bits()))
+          << "page " << i << " at " << width;
+    }
+  };
+  pages_.RefreshThumbnails(0, {});
+  expectThumbnails(Document().ThumbnailWidth());
+  // Narrower pictures: fewer pixels than the former ones held.
+  Document().SetThumbnailWidth(Document().ThumbnailWidth() - 7);
+  for (int i = 0; i < 3; ++i) Document().GetPage(i)->SetModified(true);
+  pages_.RefreshThumbnails(0, {});
+  expectThumbnails(Document().ThumbnailWidth());
 }
 
 TEST_F(ListViewPagesTest, FillingWithoutDocumentIsRefused) {

@@ -17,6 +17,7 @@
 #include "engine/document/page_output.h"
 #include "engine/document/printer.h"
 #include "engine/pixels/bitmap_utils.h"
+#include "engine/pixels/round_int.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/raster/raster_formats.h"
 #include "engine/shapes/shape_class_registry.h"
@@ -293,20 +294,26 @@ TEST(DtpPageOutput, A4At600DpiGoesOutInBands) {
 }
 
 TEST(DtpPageOutput, BandsEqualTheOnePassRender) {
-  PageFixture f;
-  f.page.SetDocSize(100, 100);
-  AddMarks(f.page);
-  TBitmap32 banded(2000, 2000);
-  engine::TBitmap32PageCanvas canvas(banded);
-  f.page.PaintToCanvas(canvas, banded.BoundsRect(), 20, 0, false, false, false);
+  // Equal bands, and bands a pixel apart that take over each other's memory.
+  const std::pair<float, float> sizes[] = {{100, 100}, {100.05f, 99.95f}};
+  for (const auto& [width, height] : sizes) {
+    PageFixture f;
+    f.page.SetDocSize(width, height);
+    AddMarks(f.page);
+    const int w = engine::RoundInt(20 * width), h = engine::RoundInt(20 * height);
+    TBitmap32 banded(w, h);
+    engine::TBitmap32PageCanvas canvas(banded);
+    f.page.PaintToCanvas(canvas, banded.BoundsRect(), 20, 0, false, false, false);
 
-  TBitmap32 single(2000, 2000);
-  engine::TdtpPaintInfo info;
-  info.Mode = engine::dtPrinter;
-  info.Scale = 20;
-  f.page.PaintTo(single, {0, 0, 100, 100}, true, info);
-  EXPECT_EQ(banded.Pixel(400, 300), platform::clRed32);
-  EXPECT_TRUE(std::equal(single.Bits(), single.Bits() + 2000 * 2000, banded.Bits()));
+    TBitmap32 single(w, h);
+    engine::TdtpPaintInfo info;
+    info.Mode = engine::dtPrinter;
+    info.Scale = 20;
+    f.page.PaintTo(single, {0, 0, width, height}, true, info);
+    EXPECT_EQ(banded.Pixel(400, 300), platform::clRed32);
+    EXPECT_TRUE(std::equal(single.Bits(), single.Bits() + int64_t{w} * h, banded.Bits()))
+        << w << "x" << h;
+  }
 }
 
 TBitmap32 Output(TdtpPage& page, int orientation, bool mirror, bool flip) {
