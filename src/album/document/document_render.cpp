@@ -34,7 +34,7 @@ void PaintPage(TPage& page, platform::TBitmap32& bitmap, const platform::TFloatR
 
 void TDocument::PaintView(platform::TBitmap32& target, const platform::TRect& clip) {
   if (TPage* page = GetCurrentPage(); page && !clip.IsEmpty())
-    TViewPictureBatch::DecodeAhead(*this, *page, RenderAtScreenRes() ? Scale() : RenderDpm(),
+    TViewPictureBatch::DecodeAhead(*page, RenderAtScreenRes() ? Scale() : RenderDpm(),
                                    foundation::TWorkerPool::Shared());
   engine::TdtpDocument::PaintView(target, clip);
 }

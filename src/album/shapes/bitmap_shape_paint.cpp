@@ -99,11 +99,10 @@ bool TBitmapShape::ViewSmallerThan(const platform::TPoint& size) const {
 // Only a decode from a file of the working folder: the project store is read on the paint's
 // thread.
 std::optional<TBitmapShape::TViewDecode> TBitmapShape::PendingViewDecode(float dpm) {
-  if (FPainting || !PaintsFromView(engine::dtScreen) || FPhoto.Decoded() ||
-      AlbumDocument()->IsStorePlaceholder(FFileName))
-    return std::nullopt;
+  if (FPainting || !PaintsFromView(engine::dtScreen) || FPhoto.Decoded()) return std::nullopt;
   const platform::TPoint size = ViewSize(dpm);
-  if (size.X == 0 || !ViewSmallerThan(size)) return std::nullopt;
+  if (size.X == 0 || !ViewSmallerThan(size) || AlbumDocument()->IsStorePlaceholder(FFileName))
+    return std::nullopt;
   return TViewDecode{FFileName, size};
 }
 

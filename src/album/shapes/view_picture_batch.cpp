@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
-#include <exception>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
 
-#include "album/document/document.h"
 #include "album/document/page.h"
 #include "album/shapes/bitmap_shape.h"
+#include "foundation/images/image_files.h"
+#include "platform/file_stream.h"
 
 namespace album {
 namespace {
@@ -25,16 +25,15 @@ struct TItem {
 
 // Shared by the jobs, which may start after the batch is over: they then find nothing left.
 struct TBatch {
-  explicit TBatch(const TDocument& document) : Document(document) {}
-
   // Takes items until none is left.
   void Run() {
     for (size_t i; (i = Next++) < Items.size();) {
       TItem& item = Items[i];
       try {
-        item.Picture = Document.LoadPictureReduced(item.Decode.File, item.Decode.Size.X,
-                                                   item.Decode.Size.Y, item.Stored);
-      } catch (const std::exception&) {
+        platform::TFileStream file(item.Decode.File, platform::TFileMode::fmOpenRead);
+        item.Picture = foundation::LoadReducedBitmap32(file, item.Decode.Size.X, item.Decode.Size.Y,
+                                                       item.Stored);
+      } catch (...) {
         item.Picture.reset();
       }
       const std::lock_guard lock(Mutex);
@@ -47,7 +46,6 @@ struct TBatch {
     Finished.wait(lock, [this] { return Done == Items.size(); });
   }
 
-  const TDocument& Document;
   std::vector<TItem> Items;
   std::atomic<size_t> Next = 0;
   std::mutex Mutex;
@@ -57,9 +55,8 @@ struct TBatch {
 
 }  // namespace
 
-void TViewPictureBatch::DecodeAhead(const TDocument& document, TPage& page, float dpm,
-                                    foundation::TWorkerPool& pool) {
-  auto batch = std::make_shared<TBatch>(document);
+void TViewPictureBatch::DecodeAhead(TPage& page, float dpm, foundation::TWorkerPool& pool) {
+  auto batch = std::make_shared<TBatch>();
   for (int i = 0; i < page.GetShapeCount(); ++i)
     if (auto* frame = dynamic_cast<TBitmapShape*>(page.GetShapes(i)))
       if (std::optional<TBitmapShape::TViewDecode> decode = frame->PendingViewDecode(dpm))

@@ -4,7 +4,6 @@
 
 namespace album {
 
-class TDocument;
 class TPage;
 
 // The screen's copies of a page's photos, decoded side by side before the page is painted: a
@@ -12,10 +11,10 @@ class TPage;
 // to decode is left to the paint, which reads it again and tells the album.
 class TViewPictureBatch {
  public:
-  // The copies that painting document's page on the screen at dpm dots per millimetre would
-  // decode, on this thread and at most kSideBySide - 1 of pool's workers.
-  static void DecodeAhead(const TDocument& document, TPage& page, float dpm,
-                          foundation::TWorkerPool& pool);
+  // The copies that painting page on the screen at dpm dots per millimetre would decode, on this
+  // thread and at most kSideBySide - 1 of pool's workers. The files are read straight from the
+  // working folder: copies from the project store are left to the paint.
+  static void DecodeAhead(TPage& page, float dpm, foundation::TWorkerPool& pool);
 
   // Each decode holds a picture at its reduced scale, so that a page of large photos at a high
   // zoom keeps only a few of those at once.

@@ -176,7 +176,7 @@ TEST_F(PhotoFrameViewTest, CopiesDecodedSideBySideAreThoseOfOneAtATime) {
     frames.back()->SetDocBounds(45.0f * i, 10, 40, 30);
   }
   foundation::TWorkerPool pool(2);
-  TViewPictureBatch::DecodeAhead(Document(), *Document().GetPage(0), 3.78f, pool);
+  TViewPictureBatch::DecodeAhead(*Document().GetPage(0), 3.78f, pool);
   for (TBitmapShape* frame : frames) {
     ASSERT_NE(frame->ViewPhoto(), nullptr);
     const platform::TBitmap32 sideBySide = *frame->ViewPhoto();
