@@ -4,9 +4,9 @@ TEST_DIR  := build/test
 DIST_DIR  := build/dist
 FUZZ_DIR  := build/fuzz
 JOBS      ?= $(shell nproc)
-# Each ratio's two benchmarks run in a process of their own, three times each in random order,
-# and each ratio divides the medians, so that neither a busy moment of the machine nor what ran
-# before in the process decides it.
+# The benchmarks of the speed goals: each ratio's two run in a process of their own, three times
+# each in random order, and each ratio divides the medians, so that neither a busy moment of the
+# machine nor what ran before in the process decides it.
 BENCH_FLAGS ?= --pb_isolated --benchmark_repetitions=3 --benchmark_min_time=0.1 \
   --benchmark_enable_random_interleaving=true
 # How long `make fuzz` runs each libFuzzer target, in seconds.

@@ -82,7 +82,7 @@ void BM_ImportReencode95(benchmark::State& state) {
   Import(state, JpegWithProfile(), "profile.JPG");
 }
 
-// The file's data and its folder entry on disk, as the import's safe write leaves them.
+// The file's data and its folder entry on disk, as the re-encoding's safe write leaves them.
 void SyncFile(const fs::path& file) {
   for (const fs::path& path : {file, file.parent_path()}) {
     const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -91,22 +91,19 @@ void SyncFile(const fs::path& file) {
   }
 }
 
-// The reference of the byte copy: the cp command; with synced, the copy then put on disk.
-void CpCommand(benchmark::State& state, bool synced) {
+// The reference of the byte copy: the cp command, which like the import leaves its copy in the
+// page cache (the import's copy is put on disk by the save that stores it in the project).
+void BM_CpCommand(benchmark::State& state) {
   TImportBench bench;
   const std::string source = bench.Write("plain.JPG", bench::Jpeg24MP()).string();
   const std::string target = (bench.Folder() / "copy.jpg").string();
   for (auto _ : state) {
     if (!bench::RunProcess({"/bin/cp", source, target})) state.SkipWithError("cp failed");
-    if (synced) SyncFile(target);
     state.PauseTiming();
     fs::remove(target);
     state.ResumeTiming();
   }
 }
-
-void BM_CpCommand(benchmark::State& state) { CpCommand(state, false); }
-void BM_CpCommandSynced(benchmark::State& state) { CpCommand(state, true); }
 
 // The reference of the re-encoding: libjpeg-turbo decodes the file, encodes it at quality 95
 // and the bytes are written to a file. Like for like: a pixel buffer of its own for each
@@ -173,18 +170,16 @@ void BM_TurboFullDecode(benchmark::State& state) {
 
 BENCHMARK(BM_ImportByteCopy)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_CpCommand)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_CpCommandSynced)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImportReencode95)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurboDecodeEncode95)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_TurboDecodeEncode95LikeForLike)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_ImageFileSize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurboFullDecode)->Unit(benchmark::kMicrosecond);
 
-// Against the plain references the import also pays for putting its file on disk (cp and the
-// codec alone leave theirs in the page cache); the synced references do the same work.
+// Neither the byte copy nor cp syncs its copy. Against the plain codec the re-encoding also pays
+// for putting its file on disk (the codec alone leaves it in the page cache); the like-for-like
+// reference does the same work.
 PB_RATIO(import_copy_vs_cp, "BM_ImportByteCopy/real_time", "BM_CpCommand/real_time", 1.10);
-PB_RATIO(import_copy_vs_cp_synced, "BM_ImportByteCopy/real_time", "BM_CpCommandSynced/real_time",
-         1.10);
 PB_RATIO(import_reencode_vs_turbo, "BM_ImportReencode95/real_time",
          "BM_TurboDecodeEncode95/real_time", 1.15);
 PB_RATIO(import_reencode_vs_turbo_like_for_like, "BM_ImportReencode95/real_time",

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <map>
 #include <numeric>
+#include <set>
 #include <sstream>
 
 #include "bench_process.h"
@@ -55,25 +56,44 @@ std::string TemporarySamplesFile() {
   return path;
 }
 
+// The names a listing run prints, one a line.
+template <typename Listing>
+std::vector<std::string> List(Listing listing) {
+  std::ostringstream printed;
+  benchmark::ConsoleReporter lister;
+  lister.SetOutputStream(&printed);
+  listing(&lister);
+  std::vector<std::string> names;
+  std::istringstream lines(printed.str());
+  for (std::string line; std::getline(lines, line);)
+    if (!line.empty()) names.push_back(line);
+  return names;
+}
+
 }  // namespace
 
 IsolatedRun::IsolatedRun(std::string program, std::vector<std::string> flags)
     : program_(std::move(program)), flags_(std::move(flags)) {}
 
 std::vector<std::vector<std::string>> IsolatedRun::GroupByRatio(
-    const std::vector<std::string>& names) {
+    const std::vector<std::string>& names, const std::vector<std::string>& chosen) {
   std::map<std::string, size_t> index;
   for (size_t i = 0; i < names.size(); ++i) index.emplace(names[i], i);
+  const std::set<std::string> wanted(chosen.begin(), chosen.end());
   Groups groups(names.size());
+  std::vector<bool> inRatio(names.size());
   for (const RatioGoal& goal : RatioGoals()) {
     auto measured = index.find(goal.measured);
     auto reference = index.find(goal.reference);
-    if (measured != index.end() && reference != index.end())
-      groups.Join(measured->second, reference->second);
+    if (measured == index.end() || reference == index.end()) continue;
+    if (!wanted.contains(goal.measured) && !wanted.contains(goal.reference)) continue;
+    groups.Join(measured->second, reference->second);
+    inRatio[measured->second] = inRatio[reference->second] = true;
   }
   std::map<size_t, size_t> slotOfRoot;
   std::vector<std::vector<std::string>> result;
   for (size_t i = 0; i < names.size(); ++i) {
+    if (!inRatio[i]) continue;
     auto [slot, added] = slotOfRoot.emplace(groups.Root(i), result.size());
     if (added) result.emplace_back();
     result[slot->second].push_back(names[i]);
@@ -81,7 +101,8 @@ std::vector<std::vector<std::string>> IsolatedRun::GroupByRatio(
   return result;
 }
 
-std::vector<std::string> IsolatedRun::ListBenchmarks() const {
+void IsolatedRun::ListBenchmarks(std::vector<std::string>& all,
+                                 std::vector<std::string>& chosen) const {
   std::vector<std::string> args = {program_};
   args.insert(args.end(), flags_.begin(), flags_.end());
   args.push_back("--benchmark_list_tests=true");
@@ -89,15 +110,10 @@ std::vector<std::string> IsolatedRun::ListBenchmarks() const {
   for (std::string& arg : args) argv.push_back(arg.data());
   int argc = static_cast<int>(argv.size());
   benchmark::Initialize(&argc, argv.data());
-  std::ostringstream listing;
-  benchmark::ConsoleReporter lister;
-  lister.SetOutputStream(&listing);
-  benchmark::RunSpecifiedBenchmarks(&lister);
-  std::vector<std::string> names;
-  std::istringstream lines(listing.str());
-  for (std::string line; std::getline(lines, line);)
-    if (!line.empty()) names.push_back(line);
-  return names;
+  chosen =
+      List([](benchmark::BenchmarkReporter* lister) { benchmark::RunSpecifiedBenchmarks(lister); });
+  all = List(
+      [](benchmark::BenchmarkReporter* lister) { benchmark::RunSpecifiedBenchmarks(lister, "."); });
 }
 
 bool IsolatedRun::RunGroup(const std::vector<std::string>& names, bool first,
@@ -112,7 +128,13 @@ bool IsolatedRun::RunGroup(const std::vector<std::string>& names, bool first,
 }
 
 int IsolatedRun::Run() {
-  const std::vector<std::vector<std::string>> groups = GroupByRatio(ListBenchmarks());
+  std::vector<std::string> all;
+  std::vector<std::string> chosen;
+  ListBenchmarks(all, chosen);
+  const std::vector<std::vector<std::string>> groups = GroupByRatio(all, chosen);
+  size_t grouped = 0;
+  for (const auto& group : groups) grouped += group.size();
+  std::fprintf(stderr, "%zu benchmarks of goals in %zu processes\n", grouped, groups.size());
   const std::string samples = TemporarySamplesFile();
   if (samples.empty()) {
     std::fprintf(stderr, "no temporary file for the benchmarks' times\n");

@@ -5,10 +5,10 @@
 
 namespace bench {
 
-// Runs the benchmarks in processes of their own: the two sides of every ratio (and every ratio
-// that shares one of them) together in one fresh process, after the disk has written back what
-// the run before left dirty. What ran earlier in a process (its heap, its warm caches, the
-// dirty pages of another benchmark's writes) then decides no ratio.
+// Runs the benchmarks of the speed goals in processes of their own: the two sides of every ratio
+// (and every ratio that shares one of them) together in one fresh process, after the disk has
+// written back what the run before left dirty. What ran earlier in a process (its heap, its warm
+// caches, the dirty pages of another benchmark's writes) then decides no ratio.
 //
 //   IsolatedRun run(argv0, {"--benchmark_repetitions=3"});
 //   return run.Run();
@@ -21,11 +21,15 @@ class IsolatedRun {
   // process's exit code: 1 when a group's process failed, otherwise 0.
   int Run();
 
-  // The benchmarks in groups: those that a ratio joins in one, each other one alone.
-  static std::vector<std::vector<std::string>> GroupByRatio(const std::vector<std::string>& names);
+  // The benchmarks of the goals that name one of the chosen benchmarks, in groups: those that a
+  // ratio joins in one. Benchmarks that no ratio uses are left out (a run without --pb_isolated
+  // runs them).
+  static std::vector<std::vector<std::string>> GroupByRatio(const std::vector<std::string>& all,
+                                                            const std::vector<std::string>& chosen);
 
  private:
-  std::vector<std::string> ListBenchmarks() const;
+  // Every benchmark, and those that the flags' filter chooses.
+  void ListBenchmarks(std::vector<std::string>& all, std::vector<std::string>& chosen) const;
   bool RunGroup(const std::vector<std::string>& names, bool first, const std::string& samples);
 
   std::string program_;

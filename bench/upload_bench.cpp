@@ -1,7 +1,8 @@
-// The production upload: joining the images into the package with its CRC against reading the
-// same files, writing them out and zlib's crc32 over them (goal: within 10%), and sending a
-// stream to proftpd on loopback, verified by XCRC, against curl -T of the same file with the same
-// XCRC (goal: within 10%; skipped with a message when proftpd or curl is missing).
+// The production upload: joining the images into the package with its CRC (taken on a thread of
+// the join's own while it writes) against reading the same files, writing them out and zlib's
+// crc32 over them on one thread (goal: within 10%), and sending a stream to proftpd on loopback,
+// verified by XCRC, against curl -T of the same file with the same XCRC (goal: within 10%;
+// skipped with a message when proftpd or curl is missing).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>

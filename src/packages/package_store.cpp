@@ -52,16 +52,24 @@ std::unique_ptr<TSingleFileSystem> OpenAt(const fs::path& storeFile, uint32_t mo
   return store;
 }
 
+// The environment's locale, made once: building it reads the locale files.
+const std::locale& EnvironmentLocale() {
+  static const std::locale locale = [] {
+    try {
+      return std::locale("");
+    } catch (const std::runtime_error&) {
+      return std::locale::classic();  // one that is not installed: the classic form
+    }
+  }();
+  return locale;
+}
+
 std::string LocalDateTimeText() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
   std::ostringstream text;
-  try {
-    text.imbue(std::locale(""));
-  } catch (const std::runtime_error&) {
-    // An environment locale that is not installed: the classic form.
-  }
+  text.imbue(EnvironmentLocale());
   text << std::put_time(&local, "%x %X");
   return text.str();
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -17,6 +18,16 @@ namespace {
   const int error = errno;
   throw EFileWriteError(
       std::string("Cannot ") + what + " \"" + path.string() + "\": " + std::strerror(error), error);
+}
+
+// The most copy_file_range is asked for at once, and the buffer of a copy it cannot make.
+constexpr size_t kKernelCopyStep = size_t{1} << 30;
+constexpr size_t kCopyBuffer = size_t{1} << 18;
+
+// Whether copy_file_range cannot copy between these two files at all, as opposed to failing.
+bool KernelCannotCopy(int error) {
+  return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
+         error == EBADF || error == EPERM;
 }
 
 TFileOps gRealOps;
@@ -42,6 +53,25 @@ void TFileOps::Write(int fd, const void* data, size_t size, const std::filesyste
     if (n <= 0) Fail("write", path);
     p += n;
     size -= static_cast<size_t>(n);
+  }
+}
+
+void TFileOps::CopyRest(int from, int fd, const std::filesystem::path& path) {
+  for (;;) {
+    const ssize_t n = ::copy_file_range(from, nullptr, fd, nullptr, kKernelCopyStep, 0);
+    if (n > 0 || (n < 0 && errno == EINTR)) continue;
+    if (n < 0 && !KernelCannotCopy(errno)) Fail("copy into", path);
+    break;
+  }
+  // The rest, when the kernel cannot copy it or a file that tells no size (a pipe, /proc)
+  // ended its copy early.
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kCopyBuffer);
+  for (;;) {
+    const ssize_t n = ::read(from, buffer.get(), kCopyBuffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) Fail("copy into", path);
+    if (n == 0) return;
+    Write(fd, buffer.get(), static_cast<size_t>(n), path);
   }
 }
 

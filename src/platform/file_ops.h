@@ -31,6 +31,9 @@ class TFileOps {
   virtual int Open(const std::filesystem::path& path, int flags, mode_t mode);
   // Writes all bytes (retrying short writes).
   virtual void Write(int fd, const void* data, size_t size, const std::filesystem::path& path);
+  // Writes what is left of the open file from, from its offset to its end, into fd: inside the
+  // kernel where the two file systems allow it (copy_file_range), else through a buffer.
+  virtual void CopyRest(int from, int fd, const std::filesystem::path& path);
   virtual void Sync(int fd, const std::filesystem::path& path);
   virtual void Close(int fd, const std::filesystem::path& path);
   virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -14,5 +14,10 @@ void WriteScratchFile(const std::filesystem::path& target, std::string_view byte
 // name beside the target, which is returned for the caller to rename over the target
 // (FileOps().Rename) or remove. Raises EFileWriteError and then leaves no temporary file.
 std::filesystem::path WriteScratchTemp(const std::filesystem::path& target, std::string_view bytes);
+// A copy of the source written the same way (in the kernel where the file systems allow): for
+// working copies that a later save puts on disk itself, where a power loss before that save
+// loses nothing the save would have kept. Raises EFileWriteError (also when the source does not
+// open or read) and then leaves no temporary file.
+void CopyScratchFile(const std::filesystem::path& source, const std::filesystem::path& target);
 
 }  // namespace platform

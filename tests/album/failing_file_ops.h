@@ -25,6 +25,10 @@ class TFailingOps : public platform::TFileOps {
     Fail(kWrite);
     TFileOps::Write(fd, d, n, p);
   }
+  void CopyRest(int from, int fd, const std::filesystem::path& p) override {
+    Fail(kWrite);
+    TFileOps::CopyRest(from, fd, p);
+  }
   void Sync(int fd, const std::filesystem::path& p) override {
     Fail(kSync);
     TFileOps::Sync(fd, p);

@@ -22,6 +22,27 @@ TEST(Crc16Arc, MatchesTheCatalogueCheckValue) {
   EXPECT_EQ(Crc16Arc(nullptr, 0), 0);
 }
 
+// Long runs take a folded path; every length around its steps and any alignment must give the
+// bit-by-bit value.
+TEST(Crc16Arc, LongRunsMatchTheBitwiseDefinition) {
+  auto bitwise = [](const uint8_t* data, size_t length) {
+    uint16_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+      crc ^= data[i];
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 1) ? (crc >> 1) ^ 0xA001 : crc >> 1;
+    }
+    return crc;
+  };
+  std::vector<uint8_t> data(600000);
+  uint32_t seed = 7;
+  for (auto& byte : data) byte = static_cast<uint8_t>((seed = seed * 1103515245 + 12345) >> 16);
+  for (size_t length :
+       {255u, 256u, 257u, 271u, 272u, 319u, 320u, 321u, 1023u, 4097u, 524288u, 599997u})
+    for (size_t offset : {0u, 1u, 3u})
+      EXPECT_EQ(Crc16Arc(data.data() + offset, length), bitwise(data.data() + offset, length))
+          << length << " bytes at " << offset;
+}
+
 TEST(RijndaelCipher, RoundTripsEveryLengthTheContainerUses) {
   for (size_t length : {17u, 32u, 100u, 512u, 4064u}) {
     std::vector<uint8_t> plain(length);

@@ -429,5 +429,34 @@ TEST_F(SingleFileSystemTest, AStoreThatCannotStartLeavesTheOldFile) {
   EXPECT_EQ(Get("a.txt"), "new");
 }
 
+// Disk files of every size, at either level, come back byte for byte: empty, within a page,
+// over the longest run of pages one write takes, and a short one read after a long one.
+TEST_F(SingleFileSystemTest, StoresDiskFilesOfAnySizeByteForByte) {
+  struct TCase {
+    const char* name;
+    size_t size;
+    uint8_t level;
+  };
+  const TCase cases[] = {
+      {"empty.jpg", 0, 0},          {"one.jpg", 1, 0},
+      {"page.jpg", 4064, 0},        {"runs.jpg", 5 * 1024 * 1024 + 123, 0},
+      {"small.jpg", 9000, 0},       {"packed.jpg", 3 * 1024 * 1024 + 5, 1},
+      {"packed-small.jpg", 700, 1},
+  };
+  std::mt19937 random(11);
+  for (const TCase& c : cases) {
+    std::string bytes(c.size, '\0');
+    for (char& byte : bytes) byte = static_cast<char>(random() % 7);  // compressible
+    WriteFileBytes(dir / c.name, bytes);
+    sfs->StoreDiskFile(c.name, dir / c.name, "", c.level);
+  }
+  sfs.reset();
+  sfs = std::make_unique<TSingleFileSystem>(path, kReadWrite);
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Get(c.name), ReadFileBytes(dir / c.name));
+  }
+}
+
 }  // namespace
 }  // namespace packages

@@ -16,6 +16,11 @@ void TFailingNth::Write(int fd, const void* data, size_t size, const std::filesy
   TFileOps::Write(fd, data, size, path);
 }
 
+void TFailingNth::CopyRest(int from, int fd, const std::filesystem::path& path) {
+  Step();
+  TFileOps::CopyRest(from, fd, path);
+}
+
 void TFailingNth::Sync(int fd, const std::filesystem::path& path) {
   Step();
   TFileOps::Sync(fd, path);

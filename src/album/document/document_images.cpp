@@ -25,6 +25,7 @@
 #include "platform/guid.h"
 #include "platform/memory_stream.h"
 #include "platform/name_case.h"
+#include "platform/scratch_file.h"
 
 namespace album {
 namespace fs = std::filesystem;
@@ -161,11 +162,15 @@ std::optional<TDocument::TImportCopy> TDocument::PlanImport(const std::string& s
                      convert && family == ".JPG"};
 }
 
+// A byte copy takes its name only when whole, but is not synced: the working folder is no
+// durable copy of anything. A project keeps a photo from the save that stores it, and that save
+// writes the bytes it reads under its own synced journal; before it, a power loss takes the
+// unsaved album that shows the photo anyway, while its source stays where it was.
 void TDocument::WriteImport(const TImportCopy& copy) {
   if (copy.Reencode || (copy.CheckJpeg && JpegNeedsReencoding(copy.Source)))
     foundation::TUtil::SaveAsJpeg95(copy.Source, copy.Target);
   else
-    foundation::TUtil::CopyFileBytes(copy.Source, copy.Target);
+    platform::CopyScratchFile(copy.Source, copy.Target);
 }
 
 // A picture whose header cannot be read has no size; its copy is still made, and loading it

@@ -17,11 +17,14 @@ size_t ExtStart(std::string_view path) {
 
 }  // namespace
 
-std::string FileNamePart(std::string_view path) {
+bool NamesAFile(std::string_view path) {
   const std::string_view name = path.substr(NameStart(path));
-  if (name.empty() || name == "." || name == "..")
-    throw EAlbumError("no file name in \"" + std::string(path) + "\"");
-  return std::string(name);
+  return !name.empty() && name != "." && name != "..";
+}
+
+std::string FileNamePart(std::string_view path) {
+  if (!NamesAFile(path)) throw EAlbumError("no file name in \"" + std::string(path) + "\"");
+  return std::string(path.substr(NameStart(path)));
 }
 
 std::string ChangeFileExt(std::string_view name, std::string_view extension) {

@@ -9,6 +9,9 @@ namespace album {
 // from Windows). Raises EAlbumError for a path that names no file ("", ".", ".."), so that a
 // name taken from a file or an INI entry never leaves the folder it is joined to.
 std::string FileNamePart(std::string_view path);
+// False for the paths FileNamePart refuses: frames without a picture ask it often, and a throw
+// costs far more than the question.
+bool NamesAFile(std::string_view path);
 
 // The name with its extension (from the last "." of the file-name part) replaced; a name
 // without one gets the extension appended.

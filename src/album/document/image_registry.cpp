@@ -13,11 +13,7 @@ namespace {
 std::string Stem(const std::string& path) { return ChangeFileExt(path, ""); }
 
 std::string NameStem(const std::string& path) {
-  try {
-    return Stem(FileNamePart(path));
-  } catch (const std::runtime_error&) {
-    return path;
-  }
+  return NamesAFile(path) ? Stem(FileNamePart(path)) : path;
 }
 
 }  // namespace

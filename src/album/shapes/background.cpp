@@ -5,7 +5,6 @@
 #include <exception>
 #include <pugixml.hpp>
 
-#include "album/document/album_error.h"
 #include "album/document/document.h"
 #include "album/document/file_name_part.h"
 #include "album/document/journal_fields.h"
@@ -30,11 +29,7 @@ constexpr int kExternalStorage = 1;
 
 // The file-name part, or empty for a name that has none.
 std::string FilePartOf(const std::string& name) {
-  try {
-    return FileNamePart(name);
-  } catch (const EAlbumError&) {
-    return {};
-  }
+  return NamesAFile(name) ? FileNamePart(name) : std::string();
 }
 
 std::string Lower(std::string text) {

@@ -5,7 +5,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <vector>
 
 #include "order/upload/order_error.h"
 #include "order/upload/package_sink.h"
@@ -43,7 +42,7 @@ class TSourceFile {
 
 void TPackageWriter::BeginPart() {
   FPartFiles.clear();
-  FPartRegister = kCrcRegisterStart;
+  FPartCrc.Restart();
   FPartBytes = 0;
   FPartJoined = false;
   FSink.BeginPart();
@@ -52,11 +51,11 @@ void TPackageWriter::BeginPart() {
 void TPackageWriter::AddFile(const std::filesystem::path& path, const std::string& folder,
                              int32_t imageNumber, int32_t imageCount) {
   const TSourceFile file(path);
-  std::vector<char> buffer(kReadBlock);
   const int64_t offset = FPartBytes;
   int64_t size = 0;
-  while (const size_t n = file.Read(buffer.data(), buffer.size(), path)) {
-    Put(buffer.data(), n);
+  while (const size_t n = file.Read(FPartCrc.Buffer(), TBackgroundCrc::kBlock, path)) {
+    FSink.Write(FPartCrc.Take(n), n);
+    FPartBytes += static_cast<int64_t>(n);
     size += static_cast<int64_t>(n);
   }
   if (size == 0) throw EOrderError("op.size=0," + path.string());
@@ -66,7 +65,7 @@ void TPackageWriter::AddFile(const std::filesystem::path& path, const std::strin
 
 void TPackageWriter::EndPart() {
   // The part's bytes are read once: the running register takes the part's CRC over.
-  const uint32_t crc = CrcOfRegister(FPartRegister);
+  const uint32_t crc = CrcOfRegister(FPartCrc.Register());
   FRegister = CombineCrcRegister(FRegister, crc, FPartBytes);
   FPartJoined = true;
   FSink.EndPart(crc);
@@ -77,7 +76,8 @@ void TPackageWriter::WriteTrailer(const TPackageTexts& texts) {
   const std::string bytes = FDirectory.Bytes(texts);
   Put(bytes.data(), bytes.size());
   // The register is stored as it stands over every byte before it, not inverted.
-  const uint32_t stored = CombineCrcRegister(FRegister, CrcOfRegister(FPartRegister), FPartBytes);
+  const uint32_t stored =
+      CombineCrcRegister(FRegister, CrcOfRegister(FPartCrc.Register()), FPartBytes);
   char crc[TPackageDirectory::kCrcBytes];
   for (size_t i = 0; i < sizeof crc; ++i) crc[i] = static_cast<char>((stored >> (8 * i)) & 0xFF);
   Put(crc, sizeof crc);
@@ -86,7 +86,7 @@ void TPackageWriter::WriteTrailer(const TPackageTexts& texts) {
 
 void TPackageWriter::Put(const char* data, size_t size) {
   FSink.Write(data, size);
-  FPartRegister = UpdateCrcRegister(FPartRegister, data, size);
+  FPartCrc.Add(data, size);
   FPartBytes += static_cast<int64_t>(size);
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "order/upload/background_crc.h"
 #include "order/upload/package_directory.h"
 #include "order/upload/running_crc.h"
 
@@ -23,15 +24,14 @@ struct TOffsetPag {
 
 // Writes a compiled package into a sink: parts of whole files, each file streamed from disk
 // into the sink with its directory record, and at the end the directory and the trailer with
-// the running CRC register over every byte before it.
+// the running CRC register over every byte before it. The files' bytes are read once; their CRC
+// is taken on a thread of the writer's own while they are written.
 //
 //   TPackageWriter w(sink);
 //   w.BeginPart(); w.AddFile(image, "IMA_SRC", 1, 10); w.EndPart();
 //   w.WriteTrailer(texts);
 class TPackageWriter {
  public:
-  static constexpr size_t kReadBlock = 64 * 1024;
-
   explicit TPackageWriter(IPackageSink& sink) : FSink(sink) {}
 
   void BeginPart();
@@ -59,7 +59,8 @@ class TPackageWriter {
   TPackageDirectory FDirectory;
   std::vector<TOffsetPag> FPartFiles;
   uint32_t FRegister = kCrcRegisterStart;
-  uint32_t FPartRegister = kCrcRegisterStart;
+  // The part's register.
+  TBackgroundCrc FPartCrc;
   int64_t FPartBytes = 0;
   bool FPartJoined = false;
 };

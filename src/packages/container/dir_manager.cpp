@@ -56,14 +56,10 @@ void TDIRManager::Load() {
   FOpenCounts.assign(items.size(), 0);
 }
 
-void TDIRManager::WritePage(size_t pageIndex, bool newHeader, const char* loadMessage,
-                            const char* saveMessage) {
+void TDIRManager::WritePage(size_t pageIndex, const char* saveMessage) {
   const int32_t pageNo = FDirPages[pageIndex];
-  if (newHeader) {
-    FPage.NextPage = -1;
-  } else if (!FPageFile.ReadPage(FPage, pageNo, false, {}, 0)) {
-    throw ESFSError(loadMessage + std::to_string(pageNo));
-  }
+  // The chain runs in the order of FDirPages: the page's link needs no read of its header.
+  FPage.NextPage = pageIndex + 1 < FDirPages.size() ? FDirPages[pageIndex + 1] : -1;
   FPage.PageType = ptDirectory;
   FPage.Cipher = FPageFile.IsPasswordProtected() ? pcRijndael : pcNone;
   FPage.CheckKind = ckXor;
@@ -109,8 +105,7 @@ int32_t TDIRManager::AddItem(const TDirItem& item) {
   FPageFile.SetDirItemCount(itemNo + 1);
   FItems.AddItem(item);
   FOpenCounts.push_back(0);
-  WritePage(static_cast<size_t>(itemNo / FItemsPerPage), itemNo % FItemsPerPage == 0,
-            "TDIRManager.AddItem - can not load  page, pageNo = ",
+  WritePage(static_cast<size_t>(itemNo / FItemsPerPage),
             "TDIRManager.AddItem - can not save page, pageNo = ");
   FPageFile.SaveHeader();
   return itemNo;
@@ -119,8 +114,7 @@ int32_t TDIRManager::AddItem(const TDirItem& item) {
 void TDIRManager::WriteItem(int32_t itemNo, const TDirItem& item) {
   FItems.UpdateItem(item, itemNo);
   if (item.IsDeleted()) FOpenCounts[static_cast<size_t>(itemNo)] = 0;
-  WritePage(static_cast<size_t>(itemNo / FItemsPerPage), false,
-            "TDIRManager.WriteItem - can not load  page, pageNo = ",
+  WritePage(static_cast<size_t>(itemNo / FItemsPerPage),
             "TDIRManager.WriteItem - can not save page, pageNo = ");
 }
 

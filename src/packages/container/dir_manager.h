@@ -69,8 +69,7 @@ class TDIRManager {
   };
 
   void Load();
-  void WritePage(size_t pageIndex, bool newHeader, const char* loadMessage,
-                 const char* saveMessage);
+  void WritePage(size_t pageIndex, const char* saveMessage);
   TSplitPath Split(std::string_view path) const;
   bool IsFolderOrRoot(int32_t folder) const;
   TDirItem NewItem(int32_t parent, const std::string& ansiName, bool folder) const;

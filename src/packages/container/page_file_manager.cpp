@@ -241,10 +241,10 @@ int64_t TPageFileManager::ReadRawRun(int32_t firstPageNo, int32_t count) {
   const int64_t offset = PageOffset(firstPageNo);
   const int64_t wanted =
       std::min(int64_t{count} * PageSize(), std::max<int64_t>(FFile->GetSize() - offset, 0));
-  FRun.resize(static_cast<size_t>(count) * static_cast<size_t>(PageSize()));
+  uint8_t* run = RunBuffer(FRun, static_cast<size_t>(count) * static_cast<size_t>(PageSize()));
   if (wanted <= 0) return 0;
   FFile->SetPosition(offset);
-  return FFile->Read(FRun.data(), wanted);
+  return FFile->Read(run, wanted);
 }
 
 int32_t TPageFileManager::RawRunPageError(int64_t got, int32_t index) const {
@@ -326,25 +326,26 @@ bool TPageFileManager::WritePageRun(const TPageRecord& header, int32_t firstPage
   if (firstPageNo < 1 || count < 1) return Fail(sfsPageHeaderWrite);
   const auto pageSize = static_cast<size_t>(PageSize());
   const auto dataSize = static_cast<size_t>(PageDataSize());
-  FRun.resize(static_cast<size_t>(count) * pageSize);
+  const size_t bytes = static_cast<size_t>(count) * pageSize;
+  uint8_t* run = RunBuffer(FRun, bytes);
   TPageRecord page;
   page.NextPage = header.NextPage;
   page.PageType = header.PageType;
   page.Cipher = header.Cipher;
   page.CheckKind = header.CheckKind;
   for (int32_t i = 0; i < count; ++i) {
-    uint8_t* stored = FRun.data() + static_cast<size_t>(i) * pageSize;
+    uint8_t* stored = run + static_cast<size_t>(i) * pageSize;
     uint8_t* body = stored + TPageRecord::kHeaderSize;
     std::memcpy(body, data + static_cast<size_t>(i) * dataSize, dataSize);
     if (!EncodeBuffer(page.Cipher, keyText, body, dataSize)) return Fail(sfsPageEncode);
     page.CheckValue = PageCheckValue(page.CheckKind, body, dataSize);
     page.EncodeHeader(stored);
   }
-  const auto wanted = static_cast<int64_t>(FRun.size());
+  const auto wanted = static_cast<int64_t>(bytes);
   int64_t put = 0;
   try {
     FFile->SetPosition(PageOffset(firstPageNo));
-    put = FFile->Write(FRun.data(), wanted);
+    put = FFile->Write(run, wanted);
   } catch (const ESFSError&) {
     // As for a single page: what was written before the failure counts as short.
   }

@@ -25,6 +25,13 @@ constexpr int32_t kMaxPageSize = 1 << 24;
 constexpr size_t kContainerHeaderSize = 256;
 constexpr float kFormatVersion = 2.7f;
 
+// The buffer with room for at least size bytes. It only grows: runs of changing lengths would
+// otherwise have it cleared again each time it grows back.
+inline uint8_t* RunBuffer(std::vector<uint8_t>& buffer, size_t size) {
+  if (buffer.size() < size) buffer.resize(size);
+  return buffer.data();
+}
+
 // The page layer of a container: the 256-byte header in page 0 and the pages after it, each a
 // 32-byte page header and PageSize - 32 bytes of data with a check value.
 class TPageFileManager {

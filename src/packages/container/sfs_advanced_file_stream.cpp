@@ -47,7 +47,9 @@ TSFSAdvancedFileStream::TSFSAdvancedFileStream(TSingleFileSystem* fileSystem, ui
 void TSFSAdvancedFileStream::CopyOut(const std::function<void(const uint8_t*, size_t)>& sink,
                                      size_t chunkSize, const char* readError) {
   const int64_t total = Size();
-  std::vector<uint8_t> buffer(chunkSize);
+  // No larger than the file: reading a small one does not pay for clearing a MiB.
+  std::vector<uint8_t> buffer(
+      static_cast<size_t>(std::clamp<int64_t>(total, 1, static_cast<int64_t>(chunkSize))));
   SetPosition(0);
   Progress(0);
   for (int64_t done = 0; done < total;) {
@@ -83,6 +85,21 @@ void TSFSAdvancedFileStream::LoadFromStream(platform::TStream& source) {
     WriteBuffer(buffer.data(), chunk);
     done += static_cast<int64_t>(chunk);
     Progress(static_cast<double>(done) * 100 / static_cast<double>(total));
+  }
+  Progress(100);
+}
+
+void TSFSAdvancedFileStream::LoadFromMemory(const uint8_t* bytes, size_t size) {
+  SetSize(0);
+  Progress(0);
+  // A plain file goes in one write, which takes all its pages at once; a compressed one block
+  // by block.
+  const size_t chunkSize = FBlocks ? FCopyBufferSize : size;
+  for (size_t done = 0; done < size;) {
+    const size_t chunk = std::min(size - done, chunkSize);
+    WriteBuffer(bytes + done, chunk);
+    done += chunk;
+    Progress(static_cast<double>(done) * 100 / static_cast<double>(size));
   }
   Progress(100);
 }

@@ -42,6 +42,8 @@ class TSFSAdvancedFileStream : public platform::TStream {
   void SaveToStream(platform::TStream& target);
   // Replaces the contents with the whole of source.
   void LoadFromStream(platform::TStream& source);
+  // Replaces the contents with the bytes, written from where they lie.
+  void LoadFromMemory(const uint8_t* bytes, size_t size);
   // Writes a new disk file, replacing an old one only once all bytes are written.
   void SaveToFile(const std::filesystem::path& fileName);
   void LoadFromFile(const std::filesystem::path& fileName);

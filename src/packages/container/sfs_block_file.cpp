@@ -274,7 +274,11 @@ void TSFSBlockFile::WriteAt(int64_t position, const uint8_t* data, size_t count)
     size_t index;
     std::vector<uint8_t> packed;
   };
-  std::vector<TRewritten> rewritten;
+  // Moved blocks may overlap the old places of blocks still to be read, so blocks wait until the
+  // last old block is read; the ones after it go out at once through one reused buffer.
+  std::vector<TRewritten> held;
+  std::vector<uint8_t> packed;
+  std::vector<uint8_t> unpacked;
   for (size_t r = first; r < FBlocks.Count() && (moving || r <= last); ++r) {
     size_t unpackedSize = FBlockSize;
     if (r + 1 == FBlocks.Count() && FSize % blockSize != 0)
@@ -284,17 +288,18 @@ void TSFSBlockFile::WriteAt(int64_t position, const uint8_t* data, size_t count)
     const int64_t to = std::min(position + static_cast<int64_t>(count), blockStart + blockSize);
     // A block the write covers whole is compressed straight from the caller's bytes.
     const uint8_t* source = data + (from - position);
-    std::vector<uint8_t> unpacked;
     if (from != blockStart || to - from < static_cast<int64_t>(unpackedSize)) {
-      if (r < oldCount) unpacked = LoadBlock(r);
+      if (r < oldCount)
+        unpacked = LoadBlock(r);
+      else
+        unpacked.clear();
       unpacked.resize(FBlockSize, 0);
       if (from < to)
         std::memcpy(unpacked.data() + (from - blockStart), source, static_cast<size_t>(to - from));
       source = unpacked.data();
     }
 
-    TRewritten block{r, {}};
-    TSFSBlockHeader header = PrepareBufferForWriting(source, unpackedSize, block.packed);
+    TSFSBlockHeader header = PrepareBufferForWriting(source, unpackedSize, packed);
     const bool movedBefore = moving;
     if (r < oldCount && header.PackedSize > FBlocks.Header(r).PackedSize) moving = true;
     if (r == 0)
@@ -304,17 +309,24 @@ void TSFSBlockFile::WriteAt(int64_t position, const uint8_t* data, size_t count)
     header.Link = moving ? LinkFor(FBlocks.Position(r), header) : FBlocks.Header(r).Link;
     FPackedTotal += header.PackedSize - FBlocks.Header(r).PackedSize;
     FBlocks.Header(r) = header;
-    rewritten.push_back(std::move(block));
+    if (r + 1 < oldCount) {
+      held.push_back({r, std::move(packed)});
+      continue;
+    }
+    for (const auto& block : held) WriteBlock(block.index, block.packed);
+    held.clear();
+    WriteBlock(r, packed);
   }
-  // Written only now: moved blocks may overlap the old places of blocks read above.
-  for (const auto& block : rewritten) {
-    uint8_t bytes[kBlockHeaderSize];
-    EncodeBlockHeader(FBlocks.Header(block.index), bytes);
-    WriteRaw(FBlocks.Position(block.index), bytes, sizeof bytes);
-    WriteRaw(FBlocks.Position(block.index) + static_cast<int64_t>(kBlockHeaderSize),
-             block.packed.data(), block.packed.size());
-  }
+  for (const auto& block : held) WriteBlock(block.index, block.packed);
   WriteHeader();
+}
+
+void TSFSBlockFile::WriteBlock(size_t index, const std::vector<uint8_t>& packed) {
+  uint8_t bytes[kBlockHeaderSize];
+  EncodeBlockHeader(FBlocks.Header(index), bytes);
+  WriteRaw(FBlocks.Position(index), bytes, sizeof bytes);
+  WriteRaw(FBlocks.Position(index) + static_cast<int64_t>(kBlockHeaderSize), packed.data(),
+           packed.size());
 }
 
 void TSFSBlockFile::SetSize(int64_t size) {
@@ -339,10 +351,7 @@ void TSFSBlockFile::SetSize(int64_t size) {
     FBlocks.Header(keep) = header;
     FBlocks.Position(keep) = cut;
     FPackedTotal += header.PackedSize;
-    uint8_t bytes[kBlockHeaderSize];
-    EncodeBlockHeader(header, bytes);
-    WriteRaw(cut, bytes, sizeof bytes);
-    WriteRaw(cut + static_cast<int64_t>(kBlockHeaderSize), packed.data(), packed.size());
+    WriteBlock(keep, packed);
   }
   WriteHeader();
   FSize = size;

@@ -60,6 +60,7 @@ class TSFSBlockFile {
   int64_t NextBlockPosition(size_t index) const;
   int32_t LinkFor(int64_t position, const TSFSBlockHeader& header) const;
   void WriteAt(int64_t position, const uint8_t* data, size_t count);
+  void WriteBlock(size_t index, const std::vector<uint8_t>& packed);
   void ExtendWithZeros(int64_t size);
   void WriteRaw(int64_t position, const void* data, size_t count);
 

@@ -38,6 +38,11 @@ void TSFSFileStream::LoadFromStream(platform::TStream& source) {
   FStream->LoadFromStream(source);
 }
 
+void TSFSFileStream::LoadFromMemory(const uint8_t* bytes, size_t size) {
+  CheckWritable("LoadFromMemory");
+  FStream->LoadFromMemory(bytes, size);
+}
+
 void TSFSFileStream::LoadFromFile(const std::filesystem::path& fileName) {
   CheckWritable("LoadFromStream");
   FStream->LoadFromFile(fileName);

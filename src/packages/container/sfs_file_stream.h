@@ -31,6 +31,7 @@ class TSFSFileStream : public platform::TStream {
 
   void SaveToStream(platform::TStream& target) { FStream->SaveToStream(target); }
   void LoadFromStream(platform::TStream& source);
+  void LoadFromMemory(const uint8_t* bytes, size_t size);
   void SaveToFile(const std::filesystem::path& fileName) { FStream->SaveToFile(fileName); }
   void LoadFromFile(const std::filesystem::path& fileName);
 

@@ -7,7 +7,7 @@
 #include "packages/container/sfs_error.h"
 #include "packages/container/sfs_file_stream.h"
 #include "packages/container/sfs_time.h"
-#include "platform/file_stream.h"
+#include "platform/mapped_file.h"
 
 namespace packages {
 namespace {
@@ -18,8 +18,10 @@ constexpr uint32_t kModeReadShared = 0x20;
 constexpr uint32_t kModeWriteExclusive = 0x12;
 constexpr int64_t kCopyStep = 102400;
 constexpr char kPartialSuffix[] = ".~part";
-// Whole pages per read or write call: 256 KiB, the size the kernel's page cache takes best.
-constexpr size_t kRunPages = 64;
+// Whole pages per read or write call: 2 MiB. Pages lie 280 bytes off the file's blocks, so the
+// kernel's page cache starts each write with small folios and doubles them as their alignment
+// grows; long writes end with large ones, and fewer folios cost less to make and to sync.
+constexpr size_t kRunPages = 512;
 
 }  // namespace
 
@@ -230,6 +232,14 @@ bool TSingleFileSystem::MoveFile(std::string_view source, std::string_view targe
 void TSingleFileSystem::StoreFile(std::string_view path, platform::TStream& source,
                                   const std::string& password, uint8_t level,
                                   const std::function<void(double percent)>& progress) {
+  StoreThrough(path, password, level, progress,
+               [&](TSFSFileStream& stream) { stream.LoadFromStream(source); });
+}
+
+void TSingleFileSystem::StoreThrough(std::string_view path, const std::string& password,
+                                     uint8_t level,
+                                     const std::function<void(double percent)>& progress,
+                                     const std::function<void(TSFSFileStream&)>& fill) {
   FLastError = sfsOk;
   const std::string target(path);
   const std::string partial = target + kPartialSuffix;
@@ -246,7 +256,7 @@ void TSingleFileSystem::StoreFile(std::string_view path, platform::TStream& sour
   {
     TSFSFileStream stream(this, partial, kModeCreate, password, "", "", level);
     if (progress) stream.SetOnProgress(progress);
-    stream.LoadFromStream(source);
+    fill(stream);
   }
   SwitchToPartial(partial, target, targetNo);
 }
@@ -284,8 +294,11 @@ void TSingleFileSystem::StoreDiskFile(std::string_view path, const std::filesyst
   if (!std::filesystem::is_regular_file(diskFile, error))
     throw ESFSError("TSingleFileSystem.StoreDiskFile - \"" + diskFile.string() +
                     "\" is not a file.");
-  platform::TFileStream file(diskFile, platform::TFileMode::fmOpenRead);
-  StoreFile(path, file, password, level, progress);
+  // Mapped rather than read: the bytes go from the system's cache to the container's pages
+  // without a copy through a buffer of ours.
+  const platform::TMappedFile file(diskFile);
+  StoreThrough(path, password, level, progress,
+               [&](TSFSFileStream& stream) { stream.LoadFromMemory(file.Data(), file.Size()); });
 }
 
 int32_t TSingleFileSystem::FileGetAttr(std::string_view path) const {
@@ -455,12 +468,12 @@ int64_t TSingleFileSystem::FileRead(int32_t handle, void* buffer, int64_t count)
   int64_t delivered = 0;
   for (size_t i = 0; i < pages.size();) {
     const size_t run = RunLength(pages, i, pages.size() - i);
-    FRunData.resize(run * static_cast<size_t>(dataSize));
+    uint8_t* runData = RunBuffer(FRunData, run * static_cast<size_t>(dataSize));
     const auto good = static_cast<size_t>(
-        FPageFile->ReadPageRun(pages[i], static_cast<int32_t>(run), key, FRunData.data()));
+        FPageFile->ReadPageRun(pages[i], static_cast<int32_t>(run), key, runData));
     for (size_t k = 0; k < good; ++k) {
       const int64_t chunk = std::min(dataSize - offset, wanted - delivered);
-      std::memcpy(out + delivered, FRunData.data() + k * static_cast<size_t>(dataSize) + offset,
+      std::memcpy(out + delivered, runData + k * static_cast<size_t>(dataSize) + offset,
                   static_cast<size_t>(chunk));
       delivered += chunk;
       offset = 0;

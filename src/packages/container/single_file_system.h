@@ -18,6 +18,8 @@
 
 namespace packages {
 
+class TSFSFileStream;
+
 // Overwrite modes of the bulk operations.
 enum TOverwriteMode : int { omReplace = 0, omKeep = 1, omAsk = 2 };
 
@@ -103,8 +105,8 @@ class TSingleFileSystem {
   // when the target is a folder or open (LastError -1 or -16) and when the copy fails.
   void StoreFile(std::string_view path, platform::TStream& source, const std::string& password,
                  uint8_t level, const std::function<void(double percent)>& progress = {});
-  // The same from a disk file, opened before anything in the container is touched; a folder or
-  // a device is refused.
+  // The same from a disk file, mapped before anything in the container is touched (so it must
+  // keep its size until the store ends); a folder or a device is refused.
   void StoreDiskFile(std::string_view path, const std::filesystem::path& diskFile,
                      const std::string& password, uint8_t level,
                      const std::function<void(double percent)>& progress = {});
@@ -173,6 +175,10 @@ class TSingleFileSystem {
   bool WriteDataPage(int32_t pageNo, const TDirItem& item, const std::string& key);
   bool ZeroTail(const TDirItem& item, const std::string& key);
   void SetError(int code);
+  // StoreFile's steps, with fill writing the new file's bytes.
+  void StoreThrough(std::string_view path, const std::string& password, uint8_t level,
+                    const std::function<void(double percent)>& progress,
+                    const std::function<void(TSFSFileStream&)>& fill);
   // The complete partial entry takes the name of the file at targetNo (-1: a new file at target).
   void SwitchToPartial(const std::string& partial, const std::string& target, int32_t targetNo);
   bool AskPassword(const std::string& fileName, std::string& password);

@@ -246,8 +246,9 @@ size_t TSingleFileSystem::CopyRepairRun(TRepairRun& run, int32_t from, int32_t t
   int32_t good = 0;
   try {
     if (run.ChangePassword) {
-      FRunData.resize(count * static_cast<size_t>(FPageFile->PageDataSize()));
-      good = FPageFile->ReadPageRun(from, pages, "", FRunData.data());
+      good = FPageFile->ReadPageRun(
+          from, pages, "",
+          RunBuffer(FRunData, count * static_cast<size_t>(FPageFile->PageDataSize())));
     } else {
       // Plain pages keep their bytes: they go from the old file to the new one as stored.
       good = target.CopyPageRun(*FPageFile, from, to, pages, header);

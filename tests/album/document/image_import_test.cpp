@@ -264,11 +264,18 @@ TEST_F(ImageImport, FailuresAreToldInTheErrorTextAndNeverRaised) {
   EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
 }
 
+// The calls of a byte copy: it is never synced (see the next test).
+constexpr TFailingOps::TStep kByteCopySteps[] = {TFailingOps::kOpen, TFailingOps::kWrite,
+                                                 TFailingOps::kRename};
+
 TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
   const std::string copied = Source("copied.JPG", JpegIn(JCS_RGB));
   const std::string converted = Source("converted.BMP", BmpBytes());
-  for (auto step : TFailingOps::kSteps) {
-    for (const std::string& source : {copied, converted}) {
+  const std::pair<std::string, std::vector<TFailingOps::TStep>> cases[] = {
+      {copied, {std::begin(kByteCopySteps), std::end(kByteCopySteps)}},
+      {converted, {std::begin(TFailingOps::kSteps), std::end(TFailingOps::kSteps)}}};
+  for (const auto& [source, steps] : cases) {
+    for (auto step : steps) {
       SCOPED_TRACE(source + " at step " + std::to_string(step));
       TFailingOps ops(step);
       platform::TScopedFileOps scoped(ops);
@@ -278,6 +285,21 @@ TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
     }
   }
   EXPECT_EQ(Document().ImportImageFile(copied, true, true).ErrorText, "") << "and works again";
+}
+
+// A byte copy waits for no disk: the save that stores the photo in the project puts its bytes
+// on disk, so the copy is made whole, under its name, without a sync; a large one too.
+TEST_F(ImageImport, AByteCopyIsMadeWholeWithoutASync) {
+  std::string large = JpegIn(JCS_RGB);
+  large += std::string(3 << 20, '\x5A');
+  const std::string source = Source("large.JPG", large);
+  TFailingOps ops(TFailingOps::kSync);
+  platform::TScopedFileOps scoped(ops);
+  const auto image = Document().ImportImageFile(source, true, true);
+  EXPECT_EQ(image.ErrorText, "");
+  EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath), large);
+  EXPECT_EQ(std::distance(fs::directory_iterator(Document().GetImaSrcDir()), {}), 1)
+      << "no temporary file stays";
 }
 
 // The imports a run of loads will make, made ahead on a pool: the names recorded in the loads'
@@ -325,7 +347,7 @@ TEST_F(ImageImport, ImportsAheadAreTheImportsTheLoadsMakeOneAtATime) {
 // A copy that fails ahead is left to the load, which makes it again or tells why.
 TEST_F(ImageImport, AnImportThatFailsAheadIsMadeByItsLoad) {
   const std::string source = Source("copied.JPG", JpegIn(JCS_RGB));
-  for (auto step : TFailingOps::kSteps) {
+  for (auto step : kByteCopySteps) {
     SCOPED_TRACE(step);
     {
       TFailingOps ops(step);

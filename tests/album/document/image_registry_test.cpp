@@ -33,6 +33,7 @@ TEST(FileNamePart, TakesTheNameAfterEitherSeparatorAndRefusesNamesOfNoFile) {
                         {"fotos\\", nullptr},
                         {"", nullptr}};
   for (const Case& c : cases) {
+    EXPECT_EQ(NamesAFile(c.Path), c.Name != nullptr) << c.Path;
     if (c.Name)
       EXPECT_EQ(FileNamePart(c.Path), c.Name) << c.Path;
     else

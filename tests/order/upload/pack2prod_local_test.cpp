@@ -82,6 +82,22 @@ TEST(Pack2ProdLocal, WritesOneCompiledPackageWithItsDirectoryTrailerAndRegister)
   EXPECT_FALSE(fs::exists(f.Work() / "album.def"));
 }
 
+// Images larger than the blocks they are read in: each kept whole, the register over all.
+TEST(Pack2ProdLocal, ImagesOfManyBlocksKeepTheirBytesAndTheRegister) {
+  UploadFixture f;
+  f.AddImages(3, (5 << 20) / 2);
+  std::vector<std::string> expected;
+  for (const auto& [path, folder] : f.PackageFiles())
+    if (folder == "IMA_SRC") expected.push_back(ReadFileBytes(path));
+  const TUploadResult result = f.Run(true);
+  ASSERT_TRUE(result.Success) << result.Log;
+  const std::string bytes = ReadFileBytes(f.Joined());
+  const TReadPackage package = TReadPackage::Parse(bytes);
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(package.Records[i].Data, expected[i]) << i;
+  EXPECT_EQ(Crc32(bytes), 0xFFFFFFFFu);
+  EXPECT_EQ(result.CrcRegister, 0u);
+}
+
 TEST(Pack2ProdLocal, AnEmptyQueueGivesTheFixedFilesAndTheTrailer) {
   UploadFixture f;
   const TUploadResult result = f.Run(true);

@@ -42,22 +42,31 @@ bool TDesktopUser::WaitUntil(const std::function<bool()>& seen,
   return true;
 }
 
-void TDesktopUser::MoveTo(QPoint global) const {
-  Run({"mousemove", "--sync", Number(global.x()), Number(global.y())});
+std::vector<std::string> TDesktopUser::MoveSteps(QPoint global) const {
+  // xdotool waits 15 s for a pointer that is already where it is sent to move.
+  const bool there = FPointer == global;
+  FPointer = global;
+  if (there) return {"mousemove", Number(global.x()), Number(global.y())};
+  return {"mousemove", "--sync", Number(global.x()), Number(global.y())};
 }
 
+void TDesktopUser::MoveTo(QPoint global) const { Run(MoveSteps(global)); }
+
 void TDesktopUser::Click(QPoint global, int button) const {
-  Run({"mousemove", "--sync", Number(global.x()), Number(global.y()), "click", Number(button)});
+  std::vector<std::string> steps = MoveSteps(global);
+  steps.insert(steps.end(), {"click", Number(button)});
+  Run(steps);
 }
 
 void TDesktopUser::DoubleClick(QPoint global) const {
-  Run({"mousemove", "--sync", Number(global.x()), Number(global.y()), "click", "--repeat", "2",
-       "1"});
+  std::vector<std::string> steps = MoveSteps(global);
+  steps.insert(steps.end(), {"click", "--repeat", "2", "1"});
+  Run(steps);
 }
 
 void TDesktopUser::Drag(QPoint from, QPoint to) const {
-  std::vector<std::string> steps = {"mousemove",      "--sync",    Number(from.x()),
-                                    Number(from.y()), "mousedown", "1"};
+  std::vector<std::string> steps = MoveSteps(from);
+  steps.insert(steps.end(), {"mousedown", "1"});
   const auto moveTo = [&](QPoint at, const char* pause) {
     steps.insert(steps.end(), {"sleep", pause, "mousemove", Number(at.x()), Number(at.y())});
   };
@@ -69,6 +78,7 @@ void TDesktopUser::Drag(QPoint from, QPoint to) const {
   moveTo(to + QPoint(1, 1), kDragRest);
   moveTo(to, kDragRest);
   steps.insert(steps.end(), {"sleep", kDragRest, "mouseup", "1"});
+  FPointer = to;
   Run(steps);
 }
 

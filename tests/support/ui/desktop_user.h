@@ -6,6 +6,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -53,7 +54,12 @@ class TDesktopUser {
   void Key(const char* keys) const;
 
  private:
+  // xdotool's steps that move the pointer there and wait until it is there.
+  std::vector<std::string> MoveSteps(QPoint global) const;
   void Run(const std::vector<std::string>& arguments) const;
+
+  // Where this user last put the pointer.
+  mutable std::optional<QPoint> FPointer;
 };
 
 }  // namespace testsupport
