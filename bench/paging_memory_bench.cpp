@@ -1,6 +1,8 @@
 // Memory while the editor pages through a large album: a 100-page album of 1,000 photos
-// (12 MP), each page painted in turn at the screen's 96 dpi and at 200 dpi, the page left behind
-// giving its photos back as the editor's page switch has it. The peak resident memory of the
+// (12 MP), each page painted in turn through the document's view at the screen's 96 dpi and at
+// 200 dpi, as the editor paints it (the screen's copies of the photos, not the whole photos that
+// output renders from), the page left behind giving its photos back as the editor's page switch
+// has it. The peak resident memory of the
 // album and its paging is set against that of the album and one page of ten photos (the pages on
 // screen bound it, not the number of photos) and against the goal of 400 MB at either
 // resolution. (The benchmarks report bytes as manual time, 1 s a GB, so that the ratio machinery
@@ -78,6 +80,7 @@ class TPagedAlbum {
       }
     }
     FDocument.SetBulkUpdate(false);
+    FDocument.SetViewStyle(engine::vsNormal);
     FDocument.OnPageChange = [](album::TDocument* document, int left, int) {
       document->GetPage(left)->RefreshPhotoFrames();
     };
@@ -90,7 +93,15 @@ class TPagedAlbum {
   album::TDocument& Document() { return FDocument; }
   void Paint(int page, float dpi) {
     FDocument.SetCurrentPage(page);
-    FDocument.RenderPageShape(*FDocument.GetPage(page), FScreen, false, dpi);
+    const float dpm = dpi / 25.4f;
+    const album::TPage& shown = *FDocument.GetPage(page);
+    const int width = static_cast<int>(shown.DocWidth() * dpm);
+    const int height = static_cast<int>(shown.DocHeight() * dpm);
+    FDocument.SetScale(dpm);
+    FDocument.SetSize(width, height, width, height);
+    FDocument.UpdateExtent();
+    FScreen.SetSize(width, height);
+    FDocument.Paint(FScreen, FScreen.BoundsRect());
     benchmark::DoNotOptimize(FScreen.Bits());
   }
   void Leave(int page) { FDocument.GetPage(page)->RefreshPhotoFrames(); }

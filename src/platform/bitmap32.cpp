@@ -1,8 +1,13 @@
 #include "platform/bitmap32.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 #include "platform/blend.h"
@@ -14,8 +19,10 @@ namespace platform {
 
 namespace {
 
-// Large pixel buffers start on a huge page (huge_pages.h): a new full-size photo then takes a few
-// hundred page faults instead of tens of thousands.
+// Large pixel buffers are mappings of their own on huge pages where the kernel allows them
+// (huge_pages.h): a new full-size photo then takes a few hundred page faults instead of tens of
+// thousands, and a freed one goes back to the system at once, whichever thread made it, rather
+// than staying in the allocator's heaps between smaller blocks.
 constexpr size_t kCacheLine = 64;
 
 size_t RoundUp(size_t bytes, size_t alignment) {
@@ -27,16 +34,65 @@ std::string SizeText(int width, int height) {
   return std::to_string(width) + "x" + std::to_string(height);
 }
 
+// The lengths of the mappings, by their start; each starts on a huge page, which tells them
+// from the allocator's blocks without a look-up on every free.
+class TMappings {
+ public:
+  // A mapping of bytes (a multiple of kHugePageSize): a larger one with its unaligned ends given
+  // back.
+  void* Map(size_t bytes) {
+    void* mapped = ::mmap(nullptr, bytes + kHugePageSize, PROT_READ | PROT_WRITE,
+                          MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) return nullptr;
+    const auto start = reinterpret_cast<uintptr_t>(mapped);
+    const uintptr_t aligned = RoundUp(start, kHugePageSize);
+    if (aligned > start) ::munmap(mapped, aligned - start);
+    if (const size_t tail = start + kHugePageSize - aligned; tail > 0)
+      ::munmap(reinterpret_cast<void*>(aligned + bytes), tail);
+    auto* memory = reinterpret_cast<void*>(aligned);
+    AdviseHugePages(memory, bytes);
+    const std::lock_guard lock(FMutex);
+    FLengths.emplace(memory, bytes);
+    return memory;
+  }
+  // Unmaps memory when it is a mapping; false for a block of the allocator.
+  bool Unmap(void* memory) {
+    if (reinterpret_cast<uintptr_t>(memory) % kHugePageSize != 0) return false;
+    size_t bytes = 0;
+    {
+      const std::lock_guard lock(FMutex);
+      const auto found = FLengths.find(memory);
+      if (found == FLengths.end()) return false;
+      bytes = found->second;
+      FLengths.erase(found);
+    }
+    ::munmap(memory, bytes);
+    return true;
+  }
+
+ private:
+  std::mutex FMutex;
+  std::unordered_map<void*, size_t> FLengths;
+};
+
+// Never destroyed: bitmaps of static lifetime free their pixels after the end of main.
+TMappings& Mappings() {
+  static auto* mappings = new TMappings;
+  return *mappings;
+}
+
 }  // namespace
 
-void TBitmap32::TPixelsFree::operator()(TColor32* pixels) const { std::free(pixels); }
+void TBitmap32::TPixelsFree::operator()(TColor32* pixels) const {
+  if (!Mappings().Unmap(pixels)) std::free(pixels);
+}
 
 TBitmap32::TPixels TBitmap32::AllocatePixels(size_t count) {
   const size_t bytes = std::max<size_t>(count * sizeof(TColor32), 1);
-  const size_t alignment = bytes >= kHugePageSize ? kHugePageSize : kCacheLine;
-  void* memory = std::aligned_alloc(alignment, RoundUp(bytes, alignment));
-  if (alignment == kHugePageSize) AdviseHugePages(memory, RoundUp(bytes, alignment));
-  return TPixels(static_cast<TColor32*>(memory));
+  if (bytes >= kHugePageSize)
+    return TPixels(static_cast<TColor32*>(Mappings().Map(RoundUp(bytes, kHugePageSize))));
+  return TPixels(
+      static_cast<TColor32*>(std::aligned_alloc(kCacheLine, RoundUp(bytes, kCacheLine))));
 }
 
 TBitmap32::TBitmap32() { ResetClipRect(); }

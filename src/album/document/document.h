@@ -235,6 +235,8 @@ class TDocument : public engine::TdtpDocument, public foundation::ICCPDocument {
   // millimetres. A resolution outside (0, kMaxRenderDpi] or a picture past the pixel cap is
   // refused before the bitmap changes.
   void RenderPageShape(TPage& page, platform::TBitmap32& bitmap, bool insideMargins, float dpi);
+  // The current page on the screen, its photos' copies for the screen decoded side by side first.
+  void PaintView(platform::TBitmap32& target, const platform::TRect& clip) override;
 
   // --- automatic filling (document_auto_fill.cpp) ---
   // Builds the album from the wizard's page plans; see TAutoFill.

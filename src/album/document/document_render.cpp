@@ -1,8 +1,9 @@
-// TDocument: page images at a given resolution for the editor.
+// TDocument: the page on the screen, and page images at a given resolution for the editor.
 #include <cmath>
 
 #include "album/document/album_error.h"
 #include "album/document/document.h"
+#include "album/shapes/view_picture_batch.h"
 #include "platform/delphi_math.h"
 #include "platform/resamplers.h"
 
@@ -30,6 +31,13 @@ void PaintPage(TPage& page, platform::TBitmap32& bitmap, const platform::TFloatR
 }
 
 }  // namespace
+
+void TDocument::PaintView(platform::TBitmap32& target, const platform::TRect& clip) {
+  if (TPage* page = GetCurrentPage(); page && !clip.IsEmpty())
+    TViewPictureBatch::DecodeAhead(*page, RenderAtScreenRes() ? Scale() : RenderDpm(),
+                                   foundation::TWorkerPool::Shared());
+  engine::TdtpDocument::PaintView(target, clip);
+}
 
 void TDocument::RenderPageShape(TPage& page, platform::TBitmap32& bitmap, bool insideMargins,
                                 float dpi) {

@@ -1,5 +1,7 @@
 // TPage: adding and deleting shapes, the states kept across a template, and the stacking and
 // clearing steps of templates and automatic filling.
+#include <malloc.h>
+
 #include <exception>
 #include <fstream>
 #include <iterator>
@@ -221,6 +223,9 @@ void TPage::RefreshPhotoFrames() {
   for (int i = 0; i < GetShapeCount(); ++i)
     if (auto* frame = dynamic_cast<TBitmapShape*>(GetShapes(i))) frame->FreePictureMemory();
   FreeBuffers();
+  // The allocator keeps freed pixel blocks between live ones resident; paging on through photos
+  // of other sizes would otherwise grow the process page after page.
+  malloc_trim(0);
 }
 
 void TPage::SetPhotoFrameFlag(bool flag) {

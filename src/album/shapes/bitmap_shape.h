@@ -15,6 +15,7 @@
 #include "album/shapes/shared.h"
 #include "engine/resources/resource_access.h"
 #include "engine/shapes/dtp_bitmap_shape.h"
+#include "foundation/images/picture_decoder.h"
 #include "foundation/util/ccp_item.h"
 #include "platform/bitmap32.h"
 #include "platform/geometry.h"
@@ -113,6 +114,15 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   const platform::TBitmap32* ViewPhoto() const { return FView ? &FView->Picture : nullptr; }
   // A decoded picture, or one put into the engine's resource.
   bool HasPicture();
+  // The reduced decode of the file that the next screen paint at dpm would make, if it makes
+  // one: the file and the size of the copy for the screen.
+  struct TViewDecode {
+    std::string File;
+    platform::TPoint Size;
+  };
+  std::optional<TViewDecode> PendingViewDecode(float dpm);
+  // The copy for the screen, decoded elsewhere from the frame's file; stored: the file's size.
+  void TakeViewPicture(platform::TBitmap32 picture, const foundation::TPictureSize& stored);
   // How often this frame decoded its picture (whole or reduced for the screen).
   int DecodeCount() const { return FDecodeCount; }
   // Lets the decoded pictures go; the next paint decodes again. Cliparts, frames showing the
@@ -310,7 +320,8 @@ class TBitmapShape : public engine::TdtpBitmapShape,
   // whole picture, else the whole picture.
   const platform::TBitmap32* PictureFor(const engine::TdtpPaintInfo& info,
                                         std::optional<engine::TResourceAccess>& access);
-  bool PaintsFromView(const engine::TdtpPaintInfo& info) const;
+  bool PaintsFromView(engine::TDeviceType mode) const;
+  bool ViewSmallerThan(const platform::TPoint& size) const;
   // The size of the picture scaled for a paint at dpm, or 0 x 0 when that needs the whole one.
   platform::TPoint ViewSize(float dpm);
   void MakeView(const platform::TPoint& size);

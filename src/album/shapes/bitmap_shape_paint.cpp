@@ -87,9 +87,32 @@ std::unique_ptr<platform::TBitmap32> TBitmapShape::DecodeShown() {
   return FShowsFallback ? DecodePhoto(PlaceholderPath()) : DecodePhotoWithRetry();
 }
 
-bool TBitmapShape::PaintsFromView(const engine::TdtpPaintInfo& info) const {
-  return info.Mode == engine::dtScreen && FPreEffects.empty() && !FShowsFallback && !FEmpty &&
+bool TBitmapShape::PaintsFromView(engine::TDeviceType mode) const {
+  return mode == engine::dtScreen && FPreEffects.empty() && !FShowsFallback && !FEmpty &&
          !FFileName.empty() && AlbumDocument();
+}
+
+bool TBitmapShape::ViewSmallerThan(const platform::TPoint& size) const {
+  return !FView || FView->Picture.Width() < size.X || FView->Picture.Height() < size.Y;
+}
+
+// Only a decode from a file of the working folder: the project store is read on the paint's
+// thread.
+std::optional<TBitmapShape::TViewDecode> TBitmapShape::PendingViewDecode(float dpm) {
+  if (FPainting || !PaintsFromView(engine::dtScreen) || FPhoto.Decoded()) return std::nullopt;
+  const platform::TPoint size = ViewSize(dpm);
+  if (size.X == 0 || !ViewSmallerThan(size) || AlbumDocument()->IsStorePlaceholder(FFileName))
+    return std::nullopt;
+  return TViewDecode{FFileName, size};
+}
+
+void TBitmapShape::TakeViewPicture(platform::TBitmap32 picture,
+                                   const foundation::TPictureSize& stored) {
+  ++FDecodeCount;
+  auto view = std::make_unique<TViewPicture>();
+  view->Picture = std::move(picture);
+  view->Source = {stored.Width, stored.Height};
+  FView = std::move(view);
 }
 
 // The screen rarely needs the whole photo: a copy at the scale the paint draws it keeps a page
@@ -102,13 +125,13 @@ const platform::TBitmap32* TBitmapShape::PictureFor(
     access.emplace(FPhoto);
     return EnsurePhoto();
   };
-  if (!PaintsFromView(info)) return whole();
+  if (!PaintsFromView(info.Mode)) return whole();
   const platform::TPoint size = ViewSize(info.Scale);
   if (size.X == 0) {
     FView.reset();
     return whole();
   }
-  if (!FView || FView->Picture.Width() < size.X || FView->Picture.Height() < size.Y) {
+  if (ViewSmallerThan(size)) {
     try {
       MakeView(size);
     } catch (const std::exception&) {
@@ -149,11 +172,8 @@ void TBitmapShape::MakeView(const platform::TPoint& size) {
     }
   }
   foundation::TPictureSize stored;
-  ++FDecodeCount;
-  view->Picture =
-      std::move(*AlbumDocument()->LoadPictureReduced(FFileName, size.X, size.Y, stored));
-  view->Source = {stored.Width, stored.Height};
-  FView = std::move(view);
+  TakeViewPicture(
+      std::move(*AlbumDocument()->LoadPictureReduced(FFileName, size.X, size.Y, stored)), stored);
 }
 
 // A photo on a drive that went away can be read once the user brought it back.

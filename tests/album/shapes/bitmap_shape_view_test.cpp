@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "album/shapes/bitmap_shape.h"
+#include "album/shapes/view_picture_batch.h"
 #include "foundation/images/image_files.h"
+#include "foundation/util/worker_pool.h"
 #include "photo_frame_test_support.h"
 #include "platform/resamplers.h"
 
@@ -113,6 +115,76 @@ TEST_F(PhotoFrameViewTest, TheCopyFollowsTheZoomAndLeavesWithThePage) {
   Document().GetPage(0)->RefreshPhotoFrames();
   EXPECT_EQ(frame.ViewPhoto(), nullptr);
   EXPECT_EQ(frame.Photo(), nullptr);
+}
+
+// The page painted through the document's view at dpm, as the editor paints it.
+platform::TBitmap32 PaintPage(TDocument& document, float dpm) {
+  const TPage& page = *document.GetPage(0);
+  const int width = static_cast<int>(page.DocWidth() * dpm);
+  const int height = static_cast<int>(page.DocHeight() * dpm);
+  document.SetViewStyle(engine::vsNormal);
+  document.SetScale(dpm);
+  document.SetSize(width, height, width, height);
+  document.UpdateExtent();
+  platform::TBitmap32 target(width, height);
+  document.Paint(target, target.BoundsRect());
+  return target;
+}
+
+bool SamePixels(const platform::TBitmap32& a, const platform::TBitmap32& b) {
+  return a.Width() == b.Width() && a.Height() == b.Height() &&
+         std::equal(a.Bits(), a.Bits() + a.Width() * a.Height(), b.Bits());
+}
+
+// A page on the screen decodes its photos' copies side by side, each once, reduced from the
+// whole photo yet with at least the pixels its frame shows; zooming in past a copy decodes it
+// again larger; a photo that cannot be read is left to the paint, which shows the placeholder.
+TEST_F(PhotoFrameViewTest, APageOnTheScreenDecodesItsCopiesSideBySide) {
+  std::vector<TBitmapShape*> frames;
+  for (int i = 0; i < 3; ++i) {
+    frames.push_back(&PhotoFrame("s" + std::to_string(i) + ".jpg"));
+    frames.back()->SetDocBounds(45.0f * i, 10, 40, 30);
+  }
+  TBitmapShape& broken = Frame();
+  Document().SetBulkUpdate(true);
+  broken.SetFileName(Broken("broken.jpg").string());
+  Document().SetBulkUpdate(false);
+  broken.SetDocBounds(0, 50, 40, 30);
+
+  for (const float dpm : {3.78f, 7.87f}) {
+    SCOPED_TRACE(dpm);
+    PaintPage(Document(), dpm);
+    for (TBitmapShape* frame : frames) {
+      ASSERT_NE(frame->ViewPhoto(), nullptr);
+      EXPECT_EQ(frame->Photo(), nullptr) << "no whole decode for the screen";
+      EXPECT_LT(frame->ViewPhoto()->Width(), kPhotoWidth / 2) << "a reduced decode";
+      EXPECT_GE(frame->ViewPhoto()->Width(), frame->AmpProp()) << "covers the frame's pixels";
+      EXPECT_GE(frame->ViewPhoto()->Height(), frame->AlcProp());
+      EXPECT_GE(frame->ViewPhoto()->Width(), std::lround(40 * dpm));
+      EXPECT_EQ(frame->DecodeCount(), dpm < 5 ? 1 : 2) << "once, and again when zoomed in";
+    }
+    ASSERT_NE(broken.Photo(), nullptr);
+    EXPECT_EQ(broken.Photo()->Width(), 8) << "the placeholder for the photo that failed";
+  }
+}
+
+// The copies decoded side by side are those the paint decodes one at a time.
+TEST_F(PhotoFrameViewTest, CopiesDecodedSideBySideAreThoseOfOneAtATime) {
+  std::vector<TBitmapShape*> frames;
+  for (int i = 0; i < 3; ++i) {
+    frames.push_back(&PhotoFrame("o" + std::to_string(i) + ".jpg"));
+    frames.back()->SetDocBounds(45.0f * i, 10, 40, 30);
+  }
+  foundation::TWorkerPool pool(2);
+  TViewPictureBatch::DecodeAhead(*Document().GetPage(0), 3.78f, pool);
+  for (TBitmapShape* frame : frames) {
+    ASSERT_NE(frame->ViewPhoto(), nullptr);
+    const platform::TBitmap32 sideBySide = *frame->ViewPhoto();
+    frame->FreePictureMemory();
+    PaintAt(*frame, 3.78f, engine::dtScreen);
+    ASSERT_NE(frame->ViewPhoto(), nullptr);
+    EXPECT_TRUE(SamePixels(sideBySide, *frame->ViewPhoto()));
+  }
 }
 
 }  // namespace
