@@ -56,6 +56,20 @@ void TFileOps::Write(int fd, const void* data, size_t size, const std::filesyste
   }
 }
 
+void TFileOps::WriteAt(int fd, const void* data, size_t size, int64_t offset,
+                       const std::filesystem::path& path) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::pwrite(fd, p, size, static_cast<off_t>(offset));
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) errno = EIO;
+    if (n <= 0) Fail("write", path);
+    p += n;
+    offset += n;
+    size -= static_cast<size_t>(n);
+  }
+}
+
 void TFileOps::CopyRest(int from, int fd, const std::filesystem::path& path) {
   for (;;) {
     const ssize_t n = ::copy_file_range(from, nullptr, fd, nullptr, kKernelCopyStep, 0);

@@ -31,6 +31,10 @@ class TFileOps {
   virtual int Open(const std::filesystem::path& path, int flags, mode_t mode);
   // Writes all bytes (retrying short writes).
   virtual void Write(int fd, const void* data, size_t size, const std::filesystem::path& path);
+  // Writes all bytes at the offset, leaving the descriptor's own offset where it was: one system
+  // call where a seek and a write would take two.
+  virtual void WriteAt(int fd, const void* data, size_t size, int64_t offset,
+                       const std::filesystem::path& path);
   // Writes what is left of the open file from, from its offset to its end, into fd: inside the
   // kernel where the two file systems allow it (copy_file_range), else through a buffer.
   virtual void CopyRest(int from, int fd, const std::filesystem::path& path);

@@ -25,6 +25,11 @@ class TFailingOps : public platform::TFileOps {
     Fail(kWrite);
     TFileOps::Write(fd, d, n, p);
   }
+  void WriteAt(int fd, const void* d, size_t n, int64_t at,
+               const std::filesystem::path& p) override {
+    Fail(kWrite);
+    TFileOps::WriteAt(fd, d, n, at, p);
+  }
   void CopyRest(int from, int fd, const std::filesystem::path& p) override {
     Fail(kWrite);
     TFileOps::CopyRest(from, fd, p);

@@ -32,6 +32,11 @@ class TCountingOps : public platform::TFileOps {
     ++FCount;
     TFileOps::Write(fd, data, size, path);
   }
+  void WriteAt(int fd, const void* data, size_t size, int64_t offset,
+               const std::filesystem::path& path) override {
+    ++FCount;
+    TFileOps::WriteAt(fd, data, size, offset, path);
+  }
   void Sync(int fd, const std::filesystem::path& path) override {
     ++FCount;
     TFileOps::Sync(fd, path);
@@ -145,6 +150,15 @@ class TKillAtNth : public platform::TFileOps {
     }
     Step();
     TFileOps::Write(fd, data, size, path);
+  }
+  void WriteAt(int fd, const void* data, size_t size, int64_t offset,
+               const std::filesystem::path& path) override {
+    if (FLeft == 0) {
+      TFileOps::WriteAt(fd, data, size / 2, offset, path);
+      ::_exit(0);
+    }
+    Step();
+    TFileOps::WriteAt(fd, data, size, offset, path);
   }
   void Sync(int fd, const std::filesystem::path& path) override {
     Step();

@@ -16,6 +16,12 @@ void TFailingNth::Write(int fd, const void* data, size_t size, const std::filesy
   TFileOps::Write(fd, data, size, path);
 }
 
+void TFailingNth::WriteAt(int fd, const void* data, size_t size, int64_t offset,
+                          const std::filesystem::path& path) {
+  Step();
+  TFileOps::WriteAt(fd, data, size, offset, path);
+}
+
 void TFailingNth::CopyRest(int from, int fd, const std::filesystem::path& path) {
   Step();
   TFileOps::CopyRest(from, fd, path);

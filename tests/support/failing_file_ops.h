@@ -16,6 +16,8 @@ class TFailingNth : public platform::TFileOps {
 
   int Open(const std::filesystem::path& path, int flags, mode_t mode) override;
   void Write(int fd, const void* data, size_t size, const std::filesystem::path& path) override;
+  void WriteAt(int fd, const void* data, size_t size, int64_t offset,
+               const std::filesystem::path& path) override;
   void CopyRest(int from, int fd, const std::filesystem::path& path) override;
   void Sync(int fd, const std::filesystem::path& path) override;
   void Close(int fd, const std::filesystem::path& path) override;

@@ -121,9 +121,8 @@ int64_t TSFSDiskFile::Write(const void* buffer, int64_t count) {
     return 0;
   }
   // Through the file-operations seam, so that a test can fail any write of a container.
-  if (::lseek(FHandle, FPosition, SEEK_SET) < 0) return 0;
   try {
-    platform::FileOps().Write(FHandle, buffer, static_cast<size_t>(count), FFileName);
+    platform::FileOps().WriteAt(FHandle, buffer, static_cast<size_t>(count), FPosition, FFileName);
   } catch (const platform::EFileWriteError&) {
     return 0;
   }

@@ -218,6 +218,9 @@ class TFullDisk : public platform::TFileOps {
   void Write(int, const void*, size_t, const fs::path& path) override {
     throw platform::EFileWriteError("write " + path.string(), ENOSPC);
   }
+  void WriteAt(int fd, const void* data, size_t size, int64_t, const fs::path& path) override {
+    Write(fd, data, size, path);
+  }
 };
 
 TEST_F(SaveWithQuestion, AFullDiskReportedByTheSystemIsToldAsE0) {
