@@ -9,18 +9,23 @@ namespace shell {
 namespace fs = std::filesystem;
 
 const platform::TBitmap32* TMainThumbCache::Get(const fs::path& file) {
-  // One stat for both time and size: a repaint asks for every visible row.
+  const auto now = FClock();
+  const auto found = FEntries.find(file.native());
+  if (found != FEntries.end() && now - found->second.Checked < kRecheck)
+    return found->second.Picture.get();
+  // One stat for both time and size.
   struct stat status {};
   if (::stat(file.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) {
-    FEntries.erase(file.native());
+    if (found != FEntries.end()) FEntries.erase(found);
     return nullptr;
   }
   const int64_t timeNs = int64_t(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec;
   const int64_t size = status.st_size;
-  const auto found = FEntries.find(file.native());
-  if (found != FEntries.end() && found->second.TimeNs == timeNs && found->second.Size == size)
+  if (found != FEntries.end() && found->second.TimeNs == timeNs && found->second.Size == size) {
+    found->second.Checked = now;
     return found->second.Picture.get();
-  TEntry entry{timeNs, size, nullptr};
+  }
+  TEntry entry{timeNs, size, now, nullptr};
   try {
     entry.Picture = FLoader(file);
   } catch (const std::exception&) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -13,14 +14,19 @@ namespace shell {
 
 // The main thumbnails of the listed project stores, kept by path and read again only when the
 // file's modification time or size changed, so that repainting a list opens each store once.
+// A file's time and size are looked at again only after kRecheck: a scroll repaints every
+// visible row at each step, and a look per row would cost more than the reads themselves.
 //
 //   TMainThumbCache cache([&](const fs::path& f) { return manager.GetProjectMainThumb(f); });
 //   const platform::TBitmap32* picture = cache.Get(file);  // nullptr: none
 class TMainThumbCache {
  public:
   using TLoader = std::function<std::unique_ptr<platform::TBitmap32>(const std::filesystem::path&)>;
+  using TClock = std::function<std::chrono::steady_clock::time_point()>;
+  static constexpr std::chrono::milliseconds kRecheck{1000};
 
-  explicit TMainThumbCache(TLoader loader) : FLoader(std::move(loader)) {}
+  explicit TMainThumbCache(TLoader loader, TClock clock = std::chrono::steady_clock::now)
+      : FLoader(std::move(loader)), FClock(std::move(clock)) {}
   TMainThumbCache(const TMainThumbCache&) = delete;
   TMainThumbCache& operator=(const TMainThumbCache&) = delete;
 
@@ -33,10 +39,12 @@ class TMainThumbCache {
   struct TEntry {
     int64_t TimeNs = 0;
     int64_t Size = 0;
+    std::chrono::steady_clock::time_point Checked;
     std::unique_ptr<platform::TBitmap32> Picture;
   };
 
   TLoader FLoader;
+  TClock FClock;
   std::unordered_map<std::string, TEntry> FEntries;  // by the path's text
 };
 
