@@ -2,7 +2,6 @@
 // re-encoding at quality 95 against libjpeg-turbo's own decode and encode of the same picture,
 // and the size read from the header against a full decode.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <turbojpeg.h>
 #include <unistd.h>
 
@@ -82,15 +81,6 @@ void BM_ImportReencode95(benchmark::State& state) {
   Import(state, JpegWithProfile(), "profile.JPG");
 }
 
-// The file's data and its folder entry on disk, as the re-encoding's safe write leaves them.
-void SyncFile(const fs::path& file) {
-  for (const fs::path& path : {file, file.parent_path()}) {
-    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    fsync(fd);
-    close(fd);
-  }
-}
-
 // The reference of the byte copy: the cp command, which like the import leaves its copy in the
 // page cache (the import's copy is put on disk by the save that stores it in the project).
 void BM_CpCommand(benchmark::State& state) {
@@ -105,33 +95,32 @@ void BM_CpCommand(benchmark::State& state) {
   }
 }
 
-// The reference of the re-encoding: libjpeg-turbo decodes the file, encodes it at quality 95
-// and the bytes are written to a file. Like for like: a pixel buffer of its own for each
-// photo and the file synced, as the import does.
+// The reference of the re-encoding: libjpeg-turbo decodes the file into one reused pixel
+// buffer, encodes it at quality 95 and the bytes are written to a file. Like for like: the file
+// written under a temporary name and renamed into place, as the import does (a working copy is
+// not synced: the save that stores it puts it on disk).
 void TurboDecodeEncode95(benchmark::State& state, bool likeForLike) {
   TImportBench bench;
   const fs::path source = bench.Write("profile.JPG", JpegWithProfile());
   const fs::path target = bench.Folder() / "encoded.jpg";
+  const fs::path written = likeForLike ? bench.Folder() / ".encoded.jpg.tmp" : target;
   tjhandle decoder = tjInitDecompress();
   tjhandle encoder = tjInitCompress();
-  const size_t pixelBytes = size_t(bench::kJpegWidth) * bench::kJpegHeight * 4;
-  std::vector<uint8_t> reused(pixelBytes);
+  std::vector<uint8_t> pixels(size_t(bench::kJpegWidth) * bench::kJpegHeight * 4);
   for (auto _ : state) {
-    std::vector<uint8_t> own(likeForLike ? pixelBytes : 0);
-    uint8_t* pixels = likeForLike ? own.data() : reused.data();
     std::ifstream in(source, std::ios::binary);
     const std::vector<uint8_t> jpeg((std::istreambuf_iterator<char>(in)), {});
     unsigned char* out = nullptr;
     unsigned long size = 0;
-    if (tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels, bench::kJpegWidth, 0,
+    if (tjDecompress2(decoder, jpeg.data(), jpeg.size(), pixels.data(), bench::kJpegWidth, 0,
                       bench::kJpegHeight, TJPF_BGRA, 0) ||
-        tjCompress2(encoder, pixels, bench::kJpegWidth, 0, bench::kJpegHeight, TJPF_BGRA, &out,
-                    &size, TJSAMP_420, 95, 0))
+        tjCompress2(encoder, pixels.data(), bench::kJpegWidth, 0, bench::kJpegHeight, TJPF_BGRA,
+                    &out, &size, TJSAMP_420, 95, 0))
       state.SkipWithError("turbojpeg failed");
-    std::ofstream(target, std::ios::binary)
+    std::ofstream(written, std::ios::binary)
         .write(reinterpret_cast<char*>(out), std::streamsize(size));
     tjFree(out);
-    if (likeForLike) SyncFile(target);
+    if (likeForLike) fs::rename(written, target);
     state.PauseTiming();
     fs::remove(target);
     state.ResumeTiming();
@@ -176,9 +165,7 @@ BENCHMARK(BM_TurboDecodeEncode95LikeForLike)->Unit(benchmark::kMillisecond)->Use
 BENCHMARK(BM_ImageFileSize)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TurboFullDecode)->Unit(benchmark::kMicrosecond);
 
-// Neither the byte copy nor cp syncs its copy. Against the plain codec the re-encoding also pays
-// for putting its file on disk (the codec alone leaves it in the page cache); the like-for-like
-// reference does the same work.
+// Neither the byte copy nor cp, nor the re-encoding nor the codec, syncs its copy.
 PB_RATIO(import_copy_vs_cp, "BM_ImportByteCopy/real_time", "BM_CpCommand/real_time", 1.10);
 PB_RATIO(import_reencode_vs_turbo, "BM_ImportReencode95/real_time",
          "BM_TurboDecodeEncode95/real_time", 1.15);

@@ -36,11 +36,54 @@ std::string SizeText(int width, int height) {
 
 // The lengths of the mappings, by their start; each starts on a huge page, which tells them
 // from the allocator's blocks without a look-up on every free.
+//
+// The last mapping freed is kept for the next of its length: photo after photo of one camera
+// then decodes into pages already there instead of faulting in and clearing new ones, which
+// costs as much as a tenth of the decode. Any other mapping made or freed gives it back first,
+// so that it never stands beside a picture of another size.
 class TMappings {
  public:
-  // A mapping of bytes (a multiple of kHugePageSize): a larger one with its unaligned ends given
-  // back.
-  void* Map(size_t bytes) {
+  // A mapping of bytes (a multiple of kHugePageSize); zeroed tells whether its pages are new
+  // (and so 0) or the spare's.
+  void* Map(size_t bytes, bool& zeroed) {
+    TSpare spare;
+    {
+      const std::lock_guard lock(FMutex);
+      spare = std::exchange(FSpare, {});
+      if (spare.Memory && spare.Bytes == bytes) {
+        FLengths.emplace(spare.Memory, bytes);
+        zeroed = false;
+        return spare.Memory;
+      }
+    }
+    if (spare.Memory) ::munmap(spare.Memory, spare.Bytes);
+    zeroed = true;
+    return MapNew(bytes);
+  }
+  // Frees memory when it is a mapping, keeping it as the spare; false for a block of the
+  // allocator.
+  bool Unmap(void* memory) {
+    if (reinterpret_cast<uintptr_t>(memory) % kHugePageSize != 0) return false;
+    TSpare previous;
+    {
+      const std::lock_guard lock(FMutex);
+      const auto found = FLengths.find(memory);
+      if (found == FLengths.end()) return false;
+      previous = std::exchange(FSpare, {memory, found->second});
+      FLengths.erase(found);
+    }
+    if (previous.Memory) ::munmap(previous.Memory, previous.Bytes);
+    return true;
+  }
+
+ private:
+  struct TSpare {
+    void* Memory = nullptr;
+    size_t Bytes = 0;
+  };
+
+  // A larger mapping with its unaligned ends given back.
+  void* MapNew(size_t bytes) {
     void* mapped = ::mmap(nullptr, bytes + kHugePageSize, PROT_READ | PROT_WRITE,
                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (mapped == MAP_FAILED) return nullptr;
@@ -55,24 +98,10 @@ class TMappings {
     FLengths.emplace(memory, bytes);
     return memory;
   }
-  // Unmaps memory when it is a mapping; false for a block of the allocator.
-  bool Unmap(void* memory) {
-    if (reinterpret_cast<uintptr_t>(memory) % kHugePageSize != 0) return false;
-    size_t bytes = 0;
-    {
-      const std::lock_guard lock(FMutex);
-      const auto found = FLengths.find(memory);
-      if (found == FLengths.end()) return false;
-      bytes = found->second;
-      FLengths.erase(found);
-    }
-    ::munmap(memory, bytes);
-    return true;
-  }
 
- private:
   std::mutex FMutex;
   std::unordered_map<void*, size_t> FLengths;
+  TSpare FSpare;
 };
 
 // Never destroyed: bitmaps of static lifetime free their pixels after the end of main.
@@ -87,10 +116,11 @@ void TBitmap32::TPixelsFree::operator()(TColor32* pixels) const {
   if (!Mappings().Unmap(pixels)) std::free(pixels);
 }
 
-TBitmap32::TPixels TBitmap32::AllocatePixels(size_t count) {
+TBitmap32::TPixels TBitmap32::AllocatePixels(size_t count, bool& zeroed) {
   const size_t bytes = std::max<size_t>(count * sizeof(TColor32), 1);
+  zeroed = false;
   if (bytes >= kHugePageSize)
-    return TPixels(static_cast<TColor32*>(Mappings().Map(RoundUp(bytes, kHugePageSize))));
+    return TPixels(static_cast<TColor32*>(Mappings().Map(RoundUp(bytes, kHugePageSize), zeroed)));
   return TPixels(
       static_cast<TColor32*>(std::aligned_alloc(kCacheLine, RoundUp(bytes, kCacheLine))));
 }
@@ -131,7 +161,8 @@ TBitmap32::~TBitmap32() = default;
 
 void TBitmap32::Assign(const TBitmap32& source) {
   if (this == &source) return;
-  TPixels bits = AllocatePixels(source.PixelCount());
+  bool zeroed = false;
+  TPixels bits = AllocatePixels(source.PixelCount(), zeroed);
   if (!bits) throw std::bad_alloc();
   std::copy_n(source.FBits.get(), source.PixelCount(), bits.get());
   auto resampler = source.FResampler ? source.FResampler->Clone() : nullptr;
@@ -151,27 +182,33 @@ void TBitmap32::Assign(const TBitmap32& source) {
   FStippleCounter = source.FStippleCounter;
 }
 
-bool TBitmap32::Reallocate(int width, int height) {
+TBitmap32::TResized TBitmap32::Reallocate(int width, int height) {
   if (width < 0 || height < 0) throw ESetsize("Invalid bitmap size " + SizeText(width, height));
   if (int64_t{width} * height > kMaxPixels)
     throw ESetsize("Bitmap size " + SizeText(width, height) + " exceeds the limit");
-  if (width == FWidth && height == FHeight) return false;
+  if (width == FWidth && height == FHeight) return TResized::kSame;
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+  TResized resized = TResized::kUnset;
   // Bands and tiles of nearly one size come back to the same memory instead of new pages.
   if (count > FCapacity || count <= FCapacity / 2) {
-    TPixels bits = AllocatePixels(count);
+    bool zeroed = false;
+    TPixels bits = AllocatePixels(count, zeroed);
     if (!bits) throw ESetsize("Out of memory for a bitmap of " + SizeText(width, height));
     FBits = std::move(bits);
     FCapacity = count;
+    if (zeroed) resized = TResized::kZeroed;
   }
   FWidth = width;
   FHeight = height;
   ResetClipRect();
-  return true;
+  return resized;
 }
 
+// A new mapping's pages are the system's zeroed pages: clearing them would only fault them in
+// before the caller's own pass.
 void TBitmap32::SetSize(int width, int height) {
-  if (Reallocate(width, height)) std::fill_n(FBits.get(), PixelCount(), TColor32{0});
+  if (Reallocate(width, height) == TResized::kUnset)
+    std::fill_n(FBits.get(), PixelCount(), TColor32{0});
 }
 
 void TBitmap32::SetSizeForOverwrite(int width, int height) { Reallocate(width, height); }

@@ -151,14 +151,17 @@ class TBitmap32 {
   int FWidth = 0;
   int FHeight = 0;
   size_t PixelCount() const { return static_cast<size_t>(FWidth) * static_cast<size_t>(FHeight); }
-  // Returns false when the size is already the bitmap's (its pixels kept).
-  bool Reallocate(int width, int height);
+  // What a new size leaves in the pixels: kSame when the size is already the bitmap's (its
+  // pixels kept), kZeroed for new memory that comes cleared, kUnset otherwise.
+  enum class TResized { kSame, kZeroed, kUnset };
+  TResized Reallocate(int width, int height);
 
   struct TPixelsFree {
     void operator()(TColor32* pixels) const;
   };
   using TPixels = std::unique_ptr<TColor32[], TPixelsFree>;
-  static TPixels AllocatePixels(size_t count);
+  // zeroed: whether the pixels come cleared (new pages of the system).
+  static TPixels AllocatePixels(size_t count, bool& zeroed);
 
   TPixels FBits;         // uninitialised where allocated: Reallocate's callers fill
   size_t FCapacity = 0;  // pixels FBits has room for

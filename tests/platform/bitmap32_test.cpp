@@ -1,6 +1,10 @@
 #include "platform/bitmap32.h"
 
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "platform/blend.h"
 #include "platform/resamplers.h"
@@ -73,6 +77,43 @@ TEST(Bitmap32Test, ANearSizeKeepsTheMemoryAndAFarSmallerOneGivesItBack) {
   other.SetSize(10, 10);
   EXPECT_NE(other.Bits(), held) << "a bitmap far smaller than its memory lets it go";
   EXPECT_EQ(other.Pixel(9, 9), 0u);
+}
+
+// Whether any page of [memory, memory + bytes) is still mapped in the process.
+bool StillMapped(const void* memory, size_t bytes) {
+  std::vector<unsigned char> pages(bytes / 4096);
+  return ::mincore(const_cast<void*>(memory), bytes, pages.data()) == 0;
+}
+
+// A large bitmap's pixels are a mapping of their own: the last one freed is taken by the next
+// bitmap of its size (cleared for SetSize, as new memory is), and given back to the system as
+// soon as another mapping is made or freed, so that one picture at most waits in it.
+TEST(Bitmap32Test, TheLastLargePixelsFreedServeTheNextOfTheirSizeOnly) {
+  constexpr int kSide = 2048;  // 16 MiB of pixels
+  constexpr size_t kBytes = size_t{kSide} * kSide * sizeof(TColor32);
+  const TColor32* freed = nullptr;
+  {
+    TBitmap32 photo(kSide, kSide);
+    EXPECT_EQ(photo.Pixel(kSide - 1, kSide - 1), 0u) << "new pages come cleared";
+    photo.Clear(clRed32);
+    freed = photo.Bits();
+  }
+  TBitmap32 next;
+  next.SetSize(kSide, kSide);
+  EXPECT_EQ(next.Bits(), freed) << "the same pages again";
+  EXPECT_EQ(std::count(next.Bits(), next.Bits() + size_t{kSide} * kSide, 0u),
+            ptrdiff_t{kSide} * kSide)
+      << "cleared";
+  next.Delete();
+  TBitmap32 other(kSide, kSide / 2);
+  EXPECT_FALSE(StillMapped(freed, kBytes)) << "another size gives the spare back first";
+
+  TBitmap32 first(kSide, kSide), second(kSide, kSide);
+  const TColor32* firstBits = first.Bits();
+  first.Delete();
+  EXPECT_TRUE(StillMapped(firstBits, kBytes)) << "kept for the next of its size";
+  second.Delete();
+  EXPECT_FALSE(StillMapped(firstBits, kBytes)) << "one spare at most";
 }
 
 TEST(Bitmap32Test, CopyIsDeepAndKeepsDrawingState) {

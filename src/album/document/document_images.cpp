@@ -162,10 +162,10 @@ std::optional<TDocument::TImportCopy> TDocument::PlanImport(const std::string& s
                      convert && family == ".JPG"};
 }
 
-// A byte copy takes its name only when whole, but is not synced: the working folder is no
-// durable copy of anything. A project keeps a photo from the save that stores it, and that save
-// writes the bytes it reads under its own synced journal; before it, a power loss takes the
-// unsaved album that shows the photo anyway, while its source stays where it was.
+// A copy, bytes or re-encoded, takes its name only when whole, but is not synced: the working
+// folder is no durable copy of anything. A project keeps a photo from the save that stores it, and
+// that save writes the bytes it reads under its own synced journal; before it, a power loss takes
+// the unsaved album that shows the photo anyway, while its source stays where it was.
 void TDocument::WriteImport(const TImportCopy& copy) {
   if (copy.Reencode || (copy.CheckJpeg && JpegNeedsReencoding(copy.Source)))
     foundation::TUtil::SaveAsJpeg95(copy.Source, copy.Target);

@@ -115,6 +115,8 @@ void FlattenOnto(TBitmap32& bitmap, platform::TColor32 background) {
   platform::TColor32* pixel = bitmap.Bits();
   for (size_t i = 0, n = size_t(bitmap.Width()) * size_t(bitmap.Height()); i < n; ++i) {
     const uint32_t a = pixel[i] >> 24;
+    // Every pixel of a decoded JPEG is opaque and shows as it is.
+    if (a == 255) continue;
     const auto channel = [&](int shift) {
       return ((pixel[i] >> shift & 0xFF) * a + (background >> shift & 0xFF) * (255 - a) + 127) /
              255;

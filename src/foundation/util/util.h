@@ -77,7 +77,8 @@ class TUtil {
                               const std::filesystem::path& target, bool asJpeg, float& width,
                               float& height);
   // Re-encodes the whole picture as a JPEG of quality 95, upright as the camera's orientation tag
-  // says and composed over white where it is transparent.
+  // says and composed over white where it is transparent. A working copy: put in place whole but
+  // not synced (platform/scratch_file.h).
   static void SaveAsJpeg95(const std::filesystem::path& source,
                            const std::filesystem::path& target);
 

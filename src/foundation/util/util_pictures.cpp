@@ -11,8 +11,10 @@
 #include "platform/delphi_math.h"
 #include "platform/file_stream.h"
 #include "platform/kernels.h"
+#include "platform/memory_stream.h"
 #include "platform/name_case.h"
 #include "platform/resamplers.h"
+#include "platform/scratch_file.h"
 #include "platform/stretch_transfer.h"
 
 namespace foundation {
@@ -26,6 +28,11 @@ constexpr int kHalfScaleAbove = 5000;
 constexpr int kQuarterScaleAbove = 12000;
 constexpr int kShortSide = 500;
 constexpr int kJpeg95 = 95;
+
+bool IsJpegFile(const fs::path& fileName) {
+  platform::TFileStream file(fileName, platform::TFileMode::fmOpenRead);
+  return TPictureDecoder::Sniff(file) == TPictureFormat::pfJpeg;
+}
 
 std::string LowerExtension(const fs::path& fileName) {
   return platform::FoldNameCase(fileName.extension().string());
@@ -142,9 +149,13 @@ void TUtil::SaveAsJpeg95(const fs::path& source, const fs::path& target) {
   TBitmap32 bitmap;
   LoadFileToBitmap32(source, bitmap, true);
   engine::TurnUpright(bitmap, GetPictureOrientation(source));
-  // A JPEG keeps no transparency: what shows through is the white of paper.
-  FlattenOnto(bitmap, platform::clWhite32);
-  engine::SaveBitmap32ToJpegFile(bitmap, target, kJpeg95);
+  // A JPEG keeps no transparency: what shows through is the white of paper. A JPEG source has
+  // none, and a pass over all its pixels would cost a tenth of the re-encoding.
+  if (!IsJpegFile(source)) FlattenOnto(bitmap, platform::clWhite32);
+  platform::TMemoryStream encoded;
+  engine::SaveBitmap32ToJpegStream(bitmap, encoded, kJpeg95);
+  platform::WriteScratchFile(
+      target, {reinterpret_cast<const char*>(encoded.Memory()), encoded.Bytes().size()});
 }
 
 std::unique_ptr<TBitmap32> ShrinkShortSideTo500(const TBitmap32& bitmap) {

@@ -264,18 +264,15 @@ TEST_F(ImageImport, FailuresAreToldInTheErrorTextAndNeverRaised) {
   EXPECT_TRUE(fs::is_empty(Document().GetImaSrcDir()));
 }
 
-// The calls of a byte copy: it is never synced (see the next test).
-constexpr TFailingOps::TStep kByteCopySteps[] = {TFailingOps::kOpen, TFailingOps::kWrite,
-                                                 TFailingOps::kRename};
+// The calls of a working copy, bytes or re-encoded: it is never synced (see the next test).
+constexpr TFailingOps::TStep kWorkingCopySteps[] = {TFailingOps::kOpen, TFailingOps::kWrite,
+                                                    TFailingOps::kRename};
 
 TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
   const std::string copied = Source("copied.JPG", JpegIn(JCS_RGB));
   const std::string converted = Source("converted.BMP", BmpBytes());
-  const std::pair<std::string, std::vector<TFailingOps::TStep>> cases[] = {
-      {copied, {std::begin(kByteCopySteps), std::end(kByteCopySteps)}},
-      {converted, {std::begin(TFailingOps::kSteps), std::end(TFailingOps::kSteps)}}};
-  for (const auto& [source, steps] : cases) {
-    for (auto step : steps) {
+  for (const std::string& source : {copied, converted}) {
+    for (auto step : kWorkingCopySteps) {
       SCOPED_TRACE(source + " at step " + std::to_string(step));
       TFailingOps ops(step);
       platform::TScopedFileOps scoped(ops);
@@ -287,14 +284,21 @@ TEST_F(ImageImport, AFailedWriteLeavesNoWorkingFileBehind) {
   EXPECT_EQ(Document().ImportImageFile(copied, true, true).ErrorText, "") << "and works again";
 }
 
-// A byte copy waits for no disk: the save that stores the photo in the project puts its bytes
-// on disk, so the copy is made whole, under its name, without a sync; a large one too.
-TEST_F(ImageImport, AByteCopyIsMadeWholeWithoutASync) {
+// A working copy waits for no disk: the save that stores the photo in the project puts its bytes
+// on disk, so the copy is made whole, under its name, without a sync; a large one too, and one
+// re-encoded.
+TEST_F(ImageImport, AWorkingCopyIsMadeWholeWithoutASync) {
   std::string large = JpegIn(JCS_RGB);
   large += std::string(3 << 20, '\x5A');
   const std::string source = Source("large.JPG", large);
   TFailingOps ops(TFailingOps::kSync);
   platform::TScopedFileOps scoped(ops);
+  const auto converted =
+      Document().ImportImageFile(Source("converted.BMP", BmpBytes()), true, true);
+  EXPECT_EQ(converted.ErrorText, "");
+  platform::TBitmap32 copy;
+  foundation::LoadFileToBitmap32(converted.WorkingPath, copy, false);
+  EXPECT_GT(copy.Width(), 0);
   const auto image = Document().ImportImageFile(source, true, true);
   EXPECT_EQ(image.ErrorText, "");
   EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath), large);
