@@ -1,8 +1,10 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <sys/sendfile.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -24,7 +26,8 @@ namespace {
 constexpr size_t kKernelCopyStep = size_t{1} << 30;
 constexpr size_t kCopyBuffer = size_t{1} << 18;
 
-// Whether copy_file_range cannot copy between these two files at all, as opposed to failing.
+// Whether copy_file_range or sendfile cannot copy between these two files at all, as opposed to
+// failing.
 bool KernelCannotCopy(int error) {
   return error == EXDEV || error == EINVAL || error == ENOSYS || error == EOPNOTSUPP ||
          error == EBADF || error == EPERM;
@@ -87,6 +90,26 @@ void TFileOps::CopyRest(int from, int fd, const std::filesystem::path& path) {
     if (n == 0) return;
     Write(fd, buffer.get(), static_cast<size_t>(n), path);
   }
+}
+
+size_t TFileOps::CopySome(int from, int fd, size_t most, const std::filesystem::path& path) {
+  for (;;) {
+    const ssize_t n = ::sendfile(fd, from, nullptr, most);
+    if (n > 0) return static_cast<size_t>(n);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && !KernelCannotCopy(errno)) Fail("copy into", path);
+    break;
+  }
+  // The kernel cannot copy from this file, or it ended: a read tells.
+  const size_t size = std::min(most, kCopyBuffer);
+  const auto buffer = std::make_unique_for_overwrite<char[]>(size);
+  ssize_t n;
+  do {
+    n = ::read(from, buffer.get(), size);
+  } while (n < 0 && errno == EINTR);
+  if (n < 0) Fail("copy into", path);
+  if (n > 0) Write(fd, buffer.get(), static_cast<size_t>(n), path);
+  return static_cast<size_t>(n);
 }
 
 void TFileOps::Sync(int fd, const std::filesystem::path& path) {

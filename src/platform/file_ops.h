@@ -38,6 +38,10 @@ class TFileOps {
   // Writes what is left of the open file from, from its offset to its end, into fd: inside the
   // kernel where the two file systems allow it (copy_file_range), else through a buffer.
   virtual void CopyRest(int from, int fd, const std::filesystem::path& path);
+  // Writes up to most bytes of the open file from, from its offset, into fd and returns how many
+  // (0 at its end): inside the kernel (sendfile, which also copies between two file systems),
+  // else through a buffer. For a copy that reports its progress as it goes.
+  virtual size_t CopySome(int from, int fd, size_t most, const std::filesystem::path& path);
   virtual void Sync(int fd, const std::filesystem::path& path);
   virtual void Close(int fd, const std::filesystem::path& path);
   virtual void Rename(const std::filesystem::path& from, const std::filesystem::path& to);

@@ -35,6 +35,8 @@ class TFileStream : public TStream {
   void SetSize(int64_t size) override;
 
   const std::filesystem::path& FileName() const { return FFileName; }
+  // The open file's descriptor, for copies made in the kernel.
+  int Handle() const { return FHandle; }
 
  private:
   std::filesystem::path FFileName;

@@ -85,6 +85,10 @@ void TSafeFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()
 
 void TSafeFile::Write(const void* data, size_t size) { FileOps().Write(FFd, data, size, FTemp); }
 
+size_t TSafeFile::CopyFrom(int from, size_t most) {
+  return FileOps().CopySome(from, FFd, most, FTemp);
+}
+
 int TSafeFile::SyncTemp() {
   TFileOps& ops = FileOps();
   // Reopened by name: a library may have replaced the file behind TempPath(). Locked before the

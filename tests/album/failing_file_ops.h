@@ -34,6 +34,10 @@ class TFailingOps : public platform::TFileOps {
     Fail(kWrite);
     TFileOps::CopyRest(from, fd, p);
   }
+  size_t CopySome(int from, int fd, size_t most, const std::filesystem::path& p) override {
+    Fail(kWrite);
+    return TFileOps::CopySome(from, fd, most, p);
+  }
   void Sync(int fd, const std::filesystem::path& p) override {
     Fail(kSync);
     TFileOps::Sync(fd, p);

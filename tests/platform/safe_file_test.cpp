@@ -319,6 +319,39 @@ TEST(SafeFile, APipeIsWrittenStraightAndAFolderIsRefused) {
   EXPECT_EQ(EntriesIn(dir / "folder"), 0u);
 }
 
+// A copy from an open file comes in steps of at most the size asked, from where the source's
+// offset stands, whether the kernel copies it (a file) or a buffer does (a pipe); 0 ends it.
+TEST(SafeFile, CopiesFromAnOpenFileOrPipeInSteps) {
+  testsupport::TempDir dir;
+  const std::string bytes = std::string(300000, 'a') + std::string(5, 'z');
+  testsupport::WriteFileBytes(dir / "source", "skip" + bytes);
+  int pipeEnds[2];
+  ASSERT_EQ(::pipe(pipeEnds), 0);
+  ASSERT_EQ(::write(pipeEnds[1], bytes.data(), 65536), 65536);
+  ::close(pipeEnds[1]);
+  struct Case {
+    const char* what;
+    int from;
+    std::string expected;
+  };
+  const int file = ::open((dir / "source").c_str(), O_RDONLY);
+  ASSERT_EQ(::lseek(file, 4, SEEK_SET), 4);
+  const Case cases[] = {{"a file", file, bytes}, {"a pipe", pipeEnds[0], bytes.substr(0, 65536)}};
+  for (const Case& c : cases) {
+    const auto target = dir / "copy";
+    TSafeFile copy(target);
+    size_t steps = 0;
+    while (const size_t n = copy.CopyFrom(c.from, 100000)) {
+      EXPECT_LE(n, 100000u) << c.what;
+      ++steps;
+    }
+    copy.Commit();
+    ::close(c.from);
+    EXPECT_EQ(testsupport::ReadFileBytes(target), c.expected) << c.what;
+    EXPECT_GE(steps, (c.expected.size() + 99999) / 100000) << c.what;
+  }
+}
+
 TEST(SafeFile, MissingFolderIsAClearError) {
   testsupport::TempDir dir;
   try {

@@ -27,6 +27,11 @@ void TFailingNth::CopyRest(int from, int fd, const std::filesystem::path& path) 
   TFileOps::CopyRest(from, fd, path);
 }
 
+size_t TFailingNth::CopySome(int from, int fd, size_t most, const std::filesystem::path& path) {
+  Step();
+  return TFileOps::CopySome(from, fd, most, path);
+}
+
 void TFailingNth::Sync(int fd, const std::filesystem::path& path) {
   Step();
   TFileOps::Sync(fd, path);

@@ -19,6 +19,7 @@ class TFailingNth : public platform::TFileOps {
   void WriteAt(int fd, const void* data, size_t size, int64_t offset,
                const std::filesystem::path& path) override;
   void CopyRest(int from, int fd, const std::filesystem::path& path) override;
+  size_t CopySome(int from, int fd, size_t most, const std::filesystem::path& path) override;
   void Sync(int fd, const std::filesystem::path& path) override;
   void Close(int fd, const std::filesystem::path& path) override;
   void Rename(const std::filesystem::path& from, const std::filesystem::path& to) override;

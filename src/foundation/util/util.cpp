@@ -19,10 +19,9 @@ void CopyChunks(const fs::path& source, const fs::path& target,
   platform::TFileStream in(source, platform::TFileMode::fmOpenRead);
   platform::TSafeFile out(target);
   const int64_t total = in.Size();
-  std::vector<char> buffer(kCopyChunk);
   int64_t done = 0;
-  while (size_t n = in.Read(buffer.data(), buffer.size())) {
-    out.Write(buffer.data(), n);
+  // In the kernel: the bytes never pass through a buffer of ours, as with cp.
+  while (size_t n = out.CopyFrom(in.Handle(), kCopyChunk)) {
     done += static_cast<int64_t>(n);
     if (onProgress) onProgress(total, done);
   }

@@ -13,6 +13,7 @@
 #include "foundation/util/util.h"
 #include "platform/file_stream.h"
 #include "platform/number_text.h"
+#include "support/failing_file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -228,6 +229,33 @@ TEST(FolderHelpers, CopyFileBytesStopsWhenProgressRaises) {
                std::runtime_error);
   EXPECT_EQ(chunks, 2);
   EXPECT_EQ(ReadFileBytes(dir / "dst"), "old");
+}
+
+// A copy failing at any of its file operations raises and leaves the old target as it was, with
+// no temporary beside it.
+TEST(FolderHelpers, CopyFileBytesFailingAtAnyStepKeepsTheOldTarget) {
+  TempDir dir;
+  const std::string bytes(2 * 1024 * 1024 + 7, 'q');
+  WriteFileBytes(dir / "src", bytes);
+  WriteFileBytes(dir / "dst", "old");
+  for (int n = 0;; ++n) {
+    testsupport::TFailingNth failing(n);
+    bool thrown = false;
+    {
+      const platform::TScopedFileOps scope(failing);
+      try {
+        TUtil::CopyFileBytes(dir / "src", dir / "dst");
+      } catch (const std::runtime_error&) {
+        thrown = true;
+      }
+    }
+    if (!failing.Failed()) break;
+    EXPECT_TRUE(thrown) << n;
+    EXPECT_EQ(ReadFileBytes(dir / "dst"), "old") << n;
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
+        << n << ": no temporary stays";
+  }
+  EXPECT_EQ(ReadFileBytes(dir / "dst"), bytes);
 }
 
 TEST(FolderHelpers, SafeFileExists) {
