@@ -9,13 +9,11 @@ namespace foundation {
 const TCurlLibrary& TCurlLibrary::Shared() {
   // Never closed: a mail thread may still be in a transfer while the statics are destroyed.
   static const TCurlLibrary* library = [] {
-    auto* loaded = new TCurlLibrary(kSoname);
-    if (loaded->GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      delete loaded;
+    auto loaded = std::make_unique<TCurlLibrary>(kSoname);
+    if (loaded->GlobalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
       throw ECurlUnavailable(std::string("The network library ") + kSoname +
                              " cannot be initialised.");
-    }
-    return loaded;
+    return loaded.release();
   }();
   return *library;
 }
