@@ -351,7 +351,7 @@ TEST_F(ImageImport, ImportsAheadAreTheImportsTheLoadsMakeOneAtATime) {
 // A copy that fails ahead is left to the load, which makes it again or tells why.
 TEST_F(ImageImport, AnImportThatFailsAheadIsMadeByItsLoad) {
   const std::string source = Source("copied.JPG", JpegIn(JCS_RGB));
-  for (auto step : kByteCopySteps) {
+  for (auto step : kWorkingCopySteps) {
     SCOPED_TRACE(step);
     {
       TFailingOps ops(step);
