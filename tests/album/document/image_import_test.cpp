@@ -302,8 +302,8 @@ TEST_F(ImageImport, AWorkingCopyIsMadeWholeWithoutASync) {
   const auto image = Document().ImportImageFile(source, true, true);
   EXPECT_EQ(image.ErrorText, "");
   EXPECT_EQ(testsupport::ReadFileBytes(image.WorkingPath), large);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Document().GetImaSrcDir()), {}), 1)
-      << "no temporary file stays";
+  EXPECT_EQ(std::distance(fs::directory_iterator(Document().GetImaSrcDir()), {}), 2)
+      << "the two copies; no temporary file stays";
 }
 
 // The imports a run of loads will make, made ahead on a pool: the names recorded in the loads'

@@ -231,8 +231,9 @@ TEST(FolderHelpers, CopyFileBytesStopsWhenProgressRaises) {
   EXPECT_EQ(ReadFileBytes(dir / "dst"), "old");
 }
 
-// A copy failing at any of its file operations raises and leaves the old target as it was, with
-// no temporary beside it.
+// A copy failing at any of its file operations raises and leaves the old target as it was, or
+// (failing at the folder's sync, after the rename) the whole new one; never part of it, and no
+// temporary beside it.
 TEST(FolderHelpers, CopyFileBytesFailingAtAnyStepKeepsTheOldTarget) {
   TempDir dir;
   const std::string bytes(2 * 1024 * 1024 + 7, 'q');
@@ -251,7 +252,8 @@ TEST(FolderHelpers, CopyFileBytesFailingAtAnyStepKeepsTheOldTarget) {
     }
     if (!failing.Failed()) break;
     EXPECT_TRUE(thrown) << n;
-    EXPECT_EQ(ReadFileBytes(dir / "dst"), "old") << n;
+    const std::string target = ReadFileBytes(dir / "dst");
+    EXPECT_TRUE(target == "old" || target == bytes) << n << ": " << target.size() << " bytes";
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 2)
         << n << ": no temporary stays";
   }
