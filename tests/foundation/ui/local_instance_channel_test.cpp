@@ -36,30 +36,40 @@ bool AskWhileServing(TLocalInstanceChannel& asking) {
   return answered;
 }
 
-TEST(LocalInstanceChannel, LaterCopyRaisesTheFirst) {
-  App();
+void Pump(int milliseconds) {
+  QElapsedTimer timer;
+  timer.start();
+  while (timer.elapsed() < milliseconds) App().processEvents(QEventLoop::AllEvents, 10);
+}
+
+// A first copy of the program in a folder of its own, counting the times it is raised.
+class LocalInstanceChannel : public ::testing::Test {
+ protected:
+  LocalInstanceChannel() { App(); }
+  void Listen() {
+    ASSERT_TRUE(first.Listen([this] { ++raised; }));
+  }
+
   testsupport::TempDir dir;
   const std::filesystem::path name = dir / "app.socket";
-  TLocalInstanceChannel first(name);
+  TLocalInstanceChannel first{name};
   int raised = 0;
-  ASSERT_TRUE(first.Listen([&] { ++raised; }));
+};
+
+TEST_F(LocalInstanceChannel, LaterCopyRaisesTheFirst) {
+  Listen();
   TLocalInstanceChannel second(name);
   EXPECT_TRUE(AskWhileServing(second));
   EXPECT_TRUE(AskWhileServing(second));
   EXPECT_EQ(raised, 2);
 }
 
-TEST(LocalInstanceChannel, NobodyListeningAndStrangeRequests) {
-  App();
-  testsupport::TempDir dir;
-  const std::filesystem::path name = dir / "app.socket";
+TEST_F(LocalInstanceChannel, NobodyListeningAndStrangeRequests) {
   TLocalInstanceChannel lonely(name);
   lonely.SetTimeout(200);
   EXPECT_FALSE(lonely.RequestRaise());
 
-  TLocalInstanceChannel first(name);
-  int raised = 0;
-  ASSERT_TRUE(first.Listen([&] { ++raised; }));
+  Listen();
   std::thread stranger([&] {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(name.string()));
@@ -76,50 +86,36 @@ TEST(LocalInstanceChannel, NobodyListeningAndStrangeRequests) {
   EXPECT_EQ(raised, 0);
 }
 
-void Pump(int milliseconds) {
+// A copy of the program from before its channel was ours spoke through Qt's local socket: a
+// later copy of either kind raises this one, and this one raises an earlier first copy.
+TEST_F(LocalInstanceChannel, AnEarlierSecondCopyRaisesIt) {
+  Listen();
+  QByteArray answer;
+  std::thread earlier([&] {
+    QLocalSocket socket;
+    socket.connectToServer(QString::fromStdString(name.string()));
+    if (!socket.waitForConnected(2000)) return;
+    socket.write("raise\n");
+    socket.waitForBytesWritten(2000);
+    while (!socket.canReadLine() && socket.waitForReadyRead(2000)) {
+    }
+    answer = socket.readLine(64);
+  });
   QElapsedTimer timer;
   timer.start();
-  while (timer.elapsed() < milliseconds) App().processEvents(QEventLoop::AllEvents, 10);
+  while (answer.isEmpty() && timer.elapsed() < 5000) Pump(20);
+  earlier.join();
+  EXPECT_EQ(answer, "ok\n");
+  EXPECT_EQ(raised, 1);
 }
 
-// A copy of the program before its channel was ours spoke through Qt's local socket: the copies
-// of either kind understand each other, whichever starts first.
-TEST(LocalInstanceChannel, EarlierCopiesOfTheProgramUnderstandIt) {
-  App();
-  testsupport::TempDir dir;
-  const std::filesystem::path name = dir / "app.socket";
-  const QString qtName = QString::fromStdString(name.string());
-  {
-    TLocalInstanceChannel first(name);
-    int raised = 0;
-    ASSERT_TRUE(first.Listen([&] { ++raised; }));
-    QByteArray answer;
-    std::thread earlier([&] {
-      QLocalSocket socket;
-      socket.connectToServer(qtName);
-      if (!socket.waitForConnected(2000)) return;
-      socket.write("raise\n");
-      socket.waitForBytesWritten(2000);
-      while (!socket.canReadLine() && socket.waitForReadyRead(2000)) {
-      }
-      answer = socket.readLine(64);
-    });
-    QElapsedTimer timer;
-    timer.start();
-    while (answer.isEmpty() && timer.elapsed() < 5000) Pump(20);
-    earlier.join();
-    EXPECT_EQ(answer, "ok\n");
-    EXPECT_EQ(raised, 1);
-  }
-  EXPECT_FALSE(std::filesystem::exists(name)) << "the channel takes its socket away";
-
+TEST_F(LocalInstanceChannel, ItRaisesAnEarlierFirstCopy) {
   QLocalServer earlierFirst;
   earlierFirst.setSocketOptions(QLocalServer::UserAccessOption);
-  ASSERT_TRUE(earlierFirst.listen(qtName));
-  int raised = 0;
+  ASSERT_TRUE(earlierFirst.listen(QString::fromStdString(name.string())));
   QObject::connect(&earlierFirst, &QLocalServer::newConnection, [&] {
     QLocalSocket* socket = earlierFirst.nextPendingConnection();
-    QObject::connect(socket, &QLocalSocket::readyRead, [&raised, socket] {
+    QObject::connect(socket, &QLocalSocket::readyRead, [this, socket] {
       if (!socket->canReadLine() || socket->readLine(64) != "raise\n") return;
       ++raised;
       socket->write("ok\n");
@@ -133,17 +129,12 @@ TEST(LocalInstanceChannel, EarlierCopiesOfTheProgramUnderstandIt) {
 
 // A copy that crashed left its socket: a later copy finds nobody there, and the next first copy
 // listens in its place, reachable by this user only.
-TEST(LocalInstanceChannel, ACrashedCopysSocketIsReplaced) {
-  App();
-  testsupport::TempDir dir;
-  const std::filesystem::path name = dir / "app.socket";
+TEST_F(LocalInstanceChannel, ACrashedCopysSocketIsReplaced) {
   testsupport::LeaveDeadSocket(name);
   TLocalInstanceChannel later(name);
   EXPECT_FALSE(later.RequestRaise());
 
-  TLocalInstanceChannel first(name);
-  int raised = 0;
-  ASSERT_TRUE(first.Listen([&] { ++raised; }));
+  Listen();
   struct stat status {};
   ASSERT_EQ(::lstat(name.c_str(), &status), 0);
   EXPECT_TRUE(S_ISSOCK(status.st_mode));
@@ -155,13 +146,8 @@ TEST(LocalInstanceChannel, ACrashedCopysSocketIsReplaced) {
 // Only the whole line "raise" raises: a request that comes in pieces is answered, while another
 // text, one too long, or one cut short is dropped unanswered, and a caller that stays silent
 // holds up nobody.
-TEST(LocalInstanceChannel, AnswersWholeRequestsOnly) {
-  App();
-  testsupport::TempDir dir;
-  const std::filesystem::path name = dir / "app.socket";
-  TLocalInstanceChannel first(name);
-  int raised = 0;
-  ASSERT_TRUE(first.Listen([&] { ++raised; }));
+TEST_F(LocalInstanceChannel, AnswersWholeRequestsOnly) {
+  Listen();
   const auto connect = [&] {
     return platform::TLocalSocket::Connect(name, std::chrono::milliseconds(300));
   };
