@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/fonts/font_configuration_preload.h"
 #include "foundation/ui/desktop_web_browser.h"
 #include "platform/program_info.h"
 #include "platform/ui/first_window_exit.h"
@@ -37,6 +38,7 @@ int main(int argc, char* argv[]) {
       return 0;
     }
   }
+  engine::TFontConfigurationPreload fontConfiguration;
   QApplication application(argc, argv);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   platform::TFirstWindowExit::InstallIfAsked(arguments);
@@ -45,6 +47,7 @@ int main(int argc, char* argv[]) {
   try {
     shell::TProgramServices services(browser);
     services.Initialize();
+    fontConfiguration.Wait();
     shell::TProgramStart start(std::move(arguments));
     start.Run();
     status = application.exec();
