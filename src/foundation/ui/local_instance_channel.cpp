@@ -39,8 +39,7 @@ bool TLocalInstanceChannel::Listen(std::function<void()> onRaise) {
   FOnRaise = std::move(onRaise);
   try {
     FServer = platform::TLocalSocket::Listen(FSocketFile);
-  } catch (const std::system_error& error) {
-    std::fprintf(stderr, "instance channel: %s\n", error.what());
+  } catch (const std::system_error&) {
     return false;
   }
   FServerNotifier.reset(new QSocketNotifier(FServer.Handle(), QSocketNotifier::Read));
