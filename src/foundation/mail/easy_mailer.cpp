@@ -108,8 +108,18 @@ std::vector<std::string> SplitAddresses(const std::string& list) {
 }
 
 struct TMimeDeleter {
-  void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+  void operator()(curl_mime* mime) const { TCurlLibrary::Shared().MimeFree(mime); }
 };
+
+// Without libcurl the mail is not sent, as without a connection.
+const TCurlLibrary* LoadedCurl() {
+  try {
+    return &TCurlLibrary::Shared();
+  } catch (const ECurlUnavailable&) {
+    return nullptr;
+  }
+}
+
 }  // namespace
 
 TEasyMailer TEasyMailer::ForLogAccount() {
@@ -126,8 +136,9 @@ bool TEasyMailer::Execute() const {
   if (!SendEnabled || !IsHost(SmtpHost)) return false;
   const std::vector<std::string> recipients = SplitAddresses(Recipients);
   if (recipients.empty()) return false;
-  EnsureCurlInitialised();
-  const TCurlHandle handle(curl_easy_init());
+  const TCurlLibrary* const lib = LoadedCurl();
+  if (lib == nullptr) return false;
+  const TCurlHandle handle(lib->EasyInit());
   if (!handle) return false;
   CURL* curl = handle.get();
 
@@ -141,31 +152,31 @@ bool TEasyMailer::Execute() const {
 
   std::string html;
   for (const std::string& line : Body) html += line + "\r\n";
-  const std::unique_ptr<curl_mime, TMimeDeleter> mime(curl_mime_init(curl));
-  curl_mimepart* part = curl_mime_addpart(mime.get());
-  curl_mime_data(part, html.data(), html.size());
-  curl_mime_type(part, "text/html; charset=utf-8");
-  curl_mime_encoder(part, "quoted-printable");
+  const std::unique_ptr<curl_mime, TMimeDeleter> mime(lib->MimeInit(curl));
+  curl_mimepart* part = lib->MimeAddpart(mime.get());
+  lib->MimeData(part, html.data(), html.size());
+  lib->MimeType(part, "text/html; charset=utf-8");
+  lib->MimeEncoder(part, "quoted-printable");
 
   const std::string url = "smtp://" + SmtpHost;
   const std::string from = "<" + HeaderValue(Sender) + ">";
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  lib->EasySetopt(curl, CURLOPT_URL, url.c_str());
+  lib->EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "smtp");
+  lib->EasySetopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
   SetSharedCurlOptions(curl, TrustedCertificates);
   if (!SmtpUser.empty()) {
-    curl_easy_setopt(curl, CURLOPT_USERNAME, SmtpUser.c_str());
-    curl_easy_setopt(curl, CURLOPT_PASSWORD, SmtpPassword.c_str());
+    lib->EasySetopt(curl, CURLOPT_USERNAME, SmtpUser.c_str());
+    lib->EasySetopt(curl, CURLOPT_PASSWORD, SmtpPassword.c_str());
   }
-  curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.c_str());
-  curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_MIMEPOST, mime.get());
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, kTransferTimeoutMs);
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
-  return curl_easy_perform(curl) == CURLE_OK;
+  lib->EasySetopt(curl, CURLOPT_MAIL_FROM, from.c_str());
+  lib->EasySetopt(curl, CURLOPT_MAIL_RCPT, rcpt.get());
+  lib->EasySetopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  lib->EasySetopt(curl, CURLOPT_MIMEPOST, mime.get());
+  lib->EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  lib->EasySetopt(curl, CURLOPT_TIMEOUT_MS, kTransferTimeoutMs);
+  lib->EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib->EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, AbortWhenStopping);
+  return lib->EasyPerform(curl) == CURLE_OK;
 }
 
 void TEasyMailer::Resume() const {

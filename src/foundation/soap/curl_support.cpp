@@ -1,7 +1,6 @@
 #include "foundation/soap/curl_support.h"
 
 #include <cstdlib>
-#include <mutex>
 #include <string_view>
 
 #include "foundation/settings/connect_settings.h"
@@ -10,13 +9,8 @@
 
 namespace foundation {
 
-void EnsureCurlInitialised() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
-
 void AppendCurlList(TCurlList& list, const std::string& line) {
-  list.reset(curl_slist_append(list.release(), line.c_str()));
+  list.reset(TCurlLibrary::Shared().SlistAppend(list.release(), line.c_str()));
 }
 
 std::string NoProxyHosts() {
@@ -30,18 +24,19 @@ std::string NoProxyHosts() {
 }
 
 void SetSharedCurlOptions(CURL* curl, const std::string& trustedCertificates) {
+  const auto setopt = TCurlLibrary::Shared().EasySetopt;
   // Set explicitly, this list replaces the one libcurl would read from the environment.
   const std::string noProxy = NoProxyHosts();
-  curl_easy_setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  setopt(curl, CURLOPT_NOPROXY, noProxy.c_str());
+  setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   // libcurl copies the text; the system's folder of authorities (CAPATH) stays in use beside it.
   const std::string trusted =
       trustedCertificates.empty()
           ? TSoapSettings::ReadTrustedCertificates(TConnectSettings::DefaultFile()).string()
           : trustedCertificates;
-  if (!trusted.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, trusted.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  if (!trusted.empty()) setopt(curl, CURLOPT_CAINFO, trusted.c_str());
+  setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
 int CancelProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
@@ -49,8 +44,9 @@ int CancelProgress(void*, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 }
 
 void SetCancelCheck(CURL* curl) {
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelProgress);
+  const auto setopt = TCurlLibrary::Shared().EasySetopt;
+  setopt(curl, CURLOPT_NOPROGRESS, 0L);
+  setopt(curl, CURLOPT_XFERINFOFUNCTION, CancelProgress);
 }
 
 }  // namespace foundation

@@ -1,20 +1,18 @@
 #pragma once
 
-#include <curl/curl.h>
-
 #include <memory>
 #include <string>
 
+#include "foundation/soap/curl_library.h"
+
 namespace foundation {
 
-// libcurl's global initialisation, once per process, before the first transfer of any thread.
-void EnsureCurlInitialised();
-
+// A handle or list exists only once the shared library is loaded.
 struct TCurlDeleter {
-  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+  void operator()(CURL* handle) const { TCurlLibrary::Shared().EasyCleanup(handle); }
 };
 struct TCurlListDeleter {
-  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+  void operator()(curl_slist* list) const { TCurlLibrary::Shared().SlistFreeAll(list); }
 };
 using TCurlHandle = std::unique_ptr<CURL, TCurlDeleter>;
 using TCurlList = std::unique_ptr<curl_slist, TCurlListDeleter>;

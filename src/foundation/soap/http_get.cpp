@@ -23,33 +23,32 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
 
 std::string HttpGet(const std::string& url, int connectTimeoutMs, int receiveTimeoutMs,
                     size_t maxBytes) {
-  EnsureCurlInitialised();
-  const TCurlHandle handle(curl_easy_init());
+  const TCurlLibrary& lib = CurlFor<EHttpGetError>();
+  const TCurlHandle handle(lib.EasyInit());
   if (!handle) throw EHttpGetError("The HTTP transport cannot be initialised.");
   CURL* curl = handle.get();
   TBody body{{}, maxBytes};
   char error[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+  lib.EasySetopt(curl, CURLOPT_URL, url.c_str());
+  lib.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+  lib.EasySetopt(curl, CURLOPT_MAXREDIRS, 10L);
   SetSharedCurlOptions(curl, {});
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  lib.EasySetopt(curl, CURLOPT_ERRORBUFFER, error);
+  lib.EasySetopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+  lib.EasySetopt(curl, CURLOPT_WRITEDATA, &body);
   SetCancelCheck(curl);
-  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
+  lib.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(connectTimeoutMs));
   // The read time-out bounds the whole transfer: these pages are a few hundred bytes.
-  curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(connectTimeoutMs + receiveTimeoutMs));
-  const CURLcode code = curl_easy_perform(curl);
+  lib.EasySetopt(curl, CURLOPT_TIMEOUT_MS, static_cast<long>(connectTimeoutMs + receiveTimeoutMs));
+  const CURLcode code = lib.EasyPerform(curl);
   if (code != CURLE_OK) {
-    const std::string detail = error[0] != '\0' ? error : curl_easy_strerror(code);
+    const std::string detail = error[0] != '\0' ? error : lib.EasyStrerror(code);
     throw EHttpGetError("The request to " + url + " failed: " + detail);
   }
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (status < 200 || status > 299)
     throw EHttpGetError("The server at " + url + " answered with HTTP status " +
                         std::to_string(status) + ".");

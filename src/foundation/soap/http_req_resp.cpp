@@ -45,7 +45,7 @@ int Progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
   }
   const Clock::time_point now = Clock::now();
   curl_off_t connected = 0;
-  curl_easy_getinfo(transfer->Handle, CURLINFO_CONNECT_TIME_T, &connected);
+  TCurlLibrary::Shared().EasyGetinfo(transfer->Handle, CURLINFO_CONNECT_TIME_T, &connected);
   if ((connected == 0 && up == 0) || down != transfer->LastDown || up != transfer->LastUp) {
     transfer->LastDown = down;
     transfer->LastUp = up;
@@ -64,8 +64,8 @@ int Progress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t up)
 
 THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction,
                                             std::string_view request) const {
-  EnsureCurlInitialised();
-  const TCurlHandle handle(curl_easy_init());
+  const TCurlLibrary& lib = CurlFor<ESOAPHTTPException>();
+  const TCurlHandle handle(lib.EasyInit());
   if (!handle) throw ESOAPHTTPException("The HTTP transport cannot be initialised.");
   CURL* curl = handle.get();
   TTransfer transfer;
@@ -79,24 +79,24 @@ THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction,
   AppendCurlList(headers, "Expect:");  // no 100-continue round trip for larger requests
 
   char error[CURL_ERROR_SIZE] = "";
-  curl_easy_setopt(curl, CURLOPT_URL, FURL.c_str());
-  curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+  lib.EasySetopt(curl, CURLOPT_URL, FURL.c_str());
+  lib.EasySetopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
   SetSharedCurlOptions(curl, FTrustedCertificates);
-  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
-  curl_easy_setopt(curl, CURLOPT_POST, 1L);
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDS, request.data());
-  curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
-  curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.get());
-  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
-  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &transfer);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(FMaxResponseBytes));
-  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &transfer);
-  if (FConnectTimeout > 0) curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long{FConnectTimeout});
+  lib.EasySetopt(curl, CURLOPT_ERRORBUFFER, error);
+  lib.EasySetopt(curl, CURLOPT_POST, 1L);
+  lib.EasySetopt(curl, CURLOPT_POSTFIELDS, request.data());
+  lib.EasySetopt(curl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.size()));
+  lib.EasySetopt(curl, CURLOPT_HTTPHEADER, headers.get());
+  lib.EasySetopt(curl, CURLOPT_WRITEFUNCTION, WriteBody);
+  lib.EasySetopt(curl, CURLOPT_WRITEDATA, &transfer);
+  lib.EasySetopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(FMaxResponseBytes));
+  lib.EasySetopt(curl, CURLOPT_NOPROGRESS, 0L);
+  lib.EasySetopt(curl, CURLOPT_XFERINFOFUNCTION, Progress);
+  lib.EasySetopt(curl, CURLOPT_XFERINFODATA, &transfer);
+  if (FConnectTimeout > 0) lib.EasySetopt(curl, CURLOPT_CONNECTTIMEOUT_MS, long{FConnectTimeout});
 
-  const CURLcode code = curl_easy_perform(curl);
+  const CURLcode code = lib.EasyPerform(curl);
   if (transfer.Oversized || code == CURLE_FILESIZE_EXCEEDED)
     throw ESOAPHTTPException("The answer from " + FURL + " exceeds " +
                              std::to_string(FMaxResponseBytes) + " bytes.");
@@ -105,11 +105,11 @@ THTTPReqResp::TAnswer THTTPReqResp::Execute(std::string_view soapAction,
     throw ESOAPReadTimeout("No answer from " + FURL + " within " + std::to_string(FReceiveTimeout) +
                            " ms.");
   if (code != CURLE_OK) {
-    const std::string detail = error[0] != '\0' ? error : curl_easy_strerror(code);
+    const std::string detail = error[0] != '\0' ? error : lib.EasyStrerror(code);
     throw ESOAPHTTPException("The request to " + FURL + " failed: " + detail);
   }
   long status = 0;
-  curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+  lib.EasyGetinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   if (status != 200 && status != 500)
     throw ESOAPHTTPException("The server at " + FURL + " answered with HTTP status " +
                              std::to_string(status) + ".");

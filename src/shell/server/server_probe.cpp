@@ -30,27 +30,33 @@ TServerProbe::TServerProbe(int connectTimeoutMs, TLog log)
     : FConnectTimeout(connectTimeoutMs), FLog(std::move(log)) {}
 
 bool TServerProbe::IsServerOnline(std::string_view url) const {
-  foundation::EnsureCurlInitialised();
-  const foundation::TCurlHandle curl(curl_easy_init());
+  const foundation::TCurlLibrary* lib = nullptr;
+  try {
+    lib = &foundation::TCurlLibrary::Shared();
+  } catch (const foundation::ECurlUnavailable& unavailable) {
+    FLog(std::string("Connect failed: ") + unavailable.what());
+    return false;
+  }
+  const foundation::TCurlHandle curl(lib->EasyInit());
   const std::string root = foundation::TServerUrl::Parse(url).Root();
   std::string body, statusText;
-  curl_easy_setopt(curl.get(), CURLOPT_URL, root.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FConnectTimeout));
-  curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS,
-                   static_cast<long>(FConnectTimeout + kReadTimeoutMs));
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &body);
-  curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, StatusText);
-  curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &statusText);
+  lib->EasySetopt(curl.get(), CURLOPT_URL, root.c_str());
+  lib->EasySetopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(FConnectTimeout));
+  lib->EasySetopt(curl.get(), CURLOPT_TIMEOUT_MS,
+                  static_cast<long>(FConnectTimeout + kReadTimeoutMs));
+  lib->EasySetopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  lib->EasySetopt(curl.get(), CURLOPT_WRITEFUNCTION, Collect);
+  lib->EasySetopt(curl.get(), CURLOPT_WRITEDATA, &body);
+  lib->EasySetopt(curl.get(), CURLOPT_HEADERFUNCTION, StatusText);
+  lib->EasySetopt(curl.get(), CURLOPT_HEADERDATA, &statusText);
   foundation::SetSharedCurlOptions(curl.get(), {});
-  const CURLcode result = curl_easy_perform(curl.get());
+  const CURLcode result = lib->EasyPerform(curl.get());
   long code = 0;
-  curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &code);
+  lib->EasyGetinfo(curl.get(), CURLINFO_RESPONSE_CODE, &code);
 
   bool online = false;
   if (result != CURLE_OK) {
-    FLog(std::string("Connect failed: ") + curl_easy_strerror(result));
+    FLog(std::string("Connect failed: ") + lib->EasyStrerror(result));
   } else if (code >= 200 && code < 400) {
     online = true;
   } else if (code == 403) {

@@ -43,24 +43,24 @@ THttpFileDownload::THttpFileDownload(std::string url, int64_t announcedBytes)
 
 void THttpFileDownload::Run(platform::TSafeFile& file) const {
   TTransfer transfer{file, FAnnouncedBytes, 0, OnProgress, {}, {}};
-  foundation::EnsureCurlInitialised();
-  foundation::TCurlHandle curl(curl_easy_init());
+  const foundation::TCurlLibrary& lib = foundation::CurlFor<EDownloadError>();
+  foundation::TCurlHandle curl(lib.EasyInit());
   if (!curl) throw EDownloadError("No se pudo preparar la descarga");
   foundation::SetSharedCurlOptions(curl.get(), "");
-  curl_easy_setopt(curl.get(), CURLOPT_URL, FUrl.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_LOW_SPEED_TIME, 30L);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteChunk);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
-  const CURLcode code = curl_easy_perform(curl.get());
+  lib.EasySetopt(curl.get(), CURLOPT_URL, FUrl.c_str());
+  lib.EasySetopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  lib.EasySetopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+  lib.EasySetopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, long(kConnectTimeoutMs));
+  lib.EasySetopt(curl.get(), CURLOPT_LOW_SPEED_LIMIT, 1L);
+  lib.EasySetopt(curl.get(), CURLOPT_LOW_SPEED_TIME, 30L);
+  lib.EasySetopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteChunk);
+  lib.EasySetopt(curl.get(), CURLOPT_WRITEDATA, &transfer);
+  const CURLcode code = lib.EasyPerform(curl.get());
   if (transfer.writeError) std::rethrow_exception(transfer.writeError);
   if (code != CURLE_OK)
-    throw EDownloadError(transfer.error.empty() ? curl_easy_strerror(code) : transfer.error);
+    throw EDownloadError(transfer.error.empty() ? lib.EasyStrerror(code) : transfer.error);
   if (transfer.read != FAnnouncedBytes)
     throw EDownloadError("El fichero descargado no tiene el tamaño anunciado");
 }

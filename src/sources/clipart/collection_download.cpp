@@ -1,9 +1,6 @@
 #include "sources/clipart/collection_download.h"
 
-#include <curl/curl.h>
-
-#include <memory>
-
+#include "foundation/soap/curl_support.h"
 #include "platform/safe_file.h"
 
 namespace sources {
@@ -12,18 +9,17 @@ namespace {
 
 constexpr long kConnectTimeoutMs = 15000;
 
-using TCurl = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
-
-TCurl OpenAddress(const std::string& address) {
-  TCurl curl(curl_easy_init(), &curl_easy_cleanup);
+foundation::TCurlHandle OpenAddress(const foundation::TCurlLibrary& lib,
+                                    const std::string& address) {
+  foundation::TCurlHandle curl(lib.EasyInit());
   if (!curl) throw EDownloadError("curl");
-  curl_easy_setopt(curl.get(), CURLOPT_URL, address.c_str());
-  curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
-  curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
-  curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+  lib.EasySetopt(curl.get(), CURLOPT_URL, address.c_str());
+  lib.EasySetopt(curl.get(), CURLOPT_FOLLOWLOCATION, 1L);
+  lib.EasySetopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl.get(), CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  lib.EasySetopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
+  lib.EasySetopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+  lib.EasySetopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
   return curl;
 }
 
@@ -54,11 +50,12 @@ size_t WriteChunk(char* data, size_t size, size_t count, void* user) {
 
 int64_t THttpCollectionDownload::Length(const std::string& address) {
   try {
-    TCurl curl = OpenAddress(address);
-    curl_easy_setopt(curl.get(), CURLOPT_NOBODY, 1L);
-    if (curl_easy_perform(curl.get()) != CURLE_OK) return -1;
+    const foundation::TCurlLibrary& lib = foundation::CurlFor<EDownloadError>();
+    const foundation::TCurlHandle curl = OpenAddress(lib, address);
+    lib.EasySetopt(curl.get(), CURLOPT_NOBODY, 1L);
+    if (lib.EasyPerform(curl.get()) != CURLE_OK) return -1;
     curl_off_t length = -1;
-    curl_easy_getinfo(curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    lib.EasyGetinfo(curl.get(), CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
     return length;
   } catch (const std::exception&) {
     return -1;
@@ -69,11 +66,12 @@ void THttpCollectionDownload::Get(const std::string& address, const std::filesys
                                   const std::function<void(int64_t bytes)>& onBytes) {
   platform::TSafeFile target(file);
   TSink sink{target, onBytes, FMaxBytes};
-  TCurl curl = OpenAddress(address);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, &WriteChunk);
-  curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &sink);
-  const CURLcode code = curl_easy_perform(curl.get());
-  if (code != CURLE_OK) throw EDownloadError(curl_easy_strerror(code));
+  const foundation::TCurlLibrary& lib = foundation::CurlFor<EDownloadError>();
+  const foundation::TCurlHandle curl = OpenAddress(lib, address);
+  lib.EasySetopt(curl.get(), CURLOPT_WRITEFUNCTION, &WriteChunk);
+  lib.EasySetopt(curl.get(), CURLOPT_WRITEDATA, &sink);
+  const CURLcode code = lib.EasyPerform(curl.get());
+  if (code != CURLE_OK) throw EDownloadError(lib.EasyStrerror(code));
   target.Commit();
 }
 

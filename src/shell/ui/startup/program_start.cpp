@@ -9,6 +9,7 @@
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/mru.h"
 #include "foundation/settings/settings.h"
+#include "foundation/soap/curl_library.h"
 #include "foundation/soap/soap_cache.h"
 #include "foundation/ui/dialog_runner.h"
 #include "foundation/ui/local_instance_channel.h"
@@ -67,6 +68,11 @@ void TProgramStart::Run() {
   foundation::TSoapC::SetCacheFolder(foundation::TAppFolders::ExecutableDir() / "XMLSOAP");
   uint32_t otherProcess = 0;
   FSecondCopy = foundation::TUtil::FindOtherInstance(otherProcess);
+  const foundation::TConnectSettings codes = foundation::TConnectSettings::Read();
+  const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
+  // A way in that probes the servers before its first window needs libcurl: it loads on a
+  // thread of its own while the splash is made.
+  if (!FSecondCopy && plan.ProbesFirst()) foundation::TCurlLibrary::LoadAhead();
   CheckScreen();
   FSplash.reset(TSplash::ForInstallation());
   if (FSecondCopy) {
@@ -74,10 +80,8 @@ void TProgramStart::Run() {
     return;
   }
   ListenForOtherCopies();
-  const foundation::TConnectSettings codes = foundation::TConnectSettings::Read();
   foundation::TSkinDataLoader::ApplySkin(*FSplash);
   QCoreApplication::processEvents();
-  const TStartUpPlan plan(codes.ProductId, codes.DistributorId);
   try {
     EnterTheWayIn(plan);
   } catch (const std::exception& error) {

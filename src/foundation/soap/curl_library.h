@@ -1,0 +1,76 @@
+#pragma once
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace foundation {
+
+// libcurl or one of its functions cannot be loaded.
+class ECurlUnavailable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The functions of libcurl the program calls, loaded on the first transfer rather than at start:
+// libcurl and the libraries it needs cost the start-up a tenth of its time, and nothing transfers
+// before the user's first action. curl/curl.h gives only the types and constants.
+class TCurlLibrary {
+ public:
+  static constexpr const char* kSoname = "libcurl.so.4";
+
+  // The process's library, loaded and globally initialised on the first call from any thread.
+  // It stays loaded until the process ends: transfers may still run on threads of their own.
+  // Raises ECurlUnavailable while it cannot be loaded (a later call tries again).
+  static const TCurlLibrary& Shared();
+  // Starts loading the shared library on a thread of its own, for a transfer that comes soon:
+  // the load then overlaps the caller's work. A failure is left to that transfer to report.
+  static void LoadAhead();
+
+  // Loads the library of that name and resolves every function; raises ECurlUnavailable naming
+  // the library, and the function when one is missing. The library is closed with this.
+  explicit TCurlLibrary(const std::string& soname);
+  TCurlLibrary(const TCurlLibrary&) = delete;
+  TCurlLibrary& operator=(const TCurlLibrary&) = delete;
+
+  decltype(&curl_global_init) GlobalInit = nullptr;
+  decltype(&curl_easy_init) EasyInit = nullptr;
+  decltype(&curl_easy_setopt) EasySetopt = nullptr;
+  decltype(&curl_easy_perform) EasyPerform = nullptr;
+  decltype(&curl_easy_getinfo) EasyGetinfo = nullptr;
+  decltype(&curl_easy_cleanup) EasyCleanup = nullptr;
+  decltype(&curl_easy_strerror) EasyStrerror = nullptr;
+  decltype(&curl_slist_append) SlistAppend = nullptr;
+  decltype(&curl_slist_free_all) SlistFreeAll = nullptr;
+  decltype(&curl_mime_init) MimeInit = nullptr;
+  decltype(&curl_mime_addpart) MimeAddpart = nullptr;
+  decltype(&curl_mime_data) MimeData = nullptr;
+  decltype(&curl_mime_type) MimeType = nullptr;
+  decltype(&curl_mime_encoder) MimeEncoder = nullptr;
+  decltype(&curl_mime_free) MimeFree = nullptr;
+
+ private:
+  struct TCloser {
+    void operator()(void* handle) const;
+  };
+
+  template <class TFunction>
+  void Resolve(TFunction& function, const char* name, const std::string& soname);
+
+  std::unique_ptr<void, TCloser> FHandle;
+};
+
+// The shared library for a transfer whose failures raise TError: one that cannot load libcurl
+// fails as that transfer, and its caller tells the user as it does of any other failure.
+template <class TError>
+const TCurlLibrary& CurlFor() {
+  try {
+    return TCurlLibrary::Shared();
+  } catch (const ECurlUnavailable& unavailable) {
+    throw TError(unavailable.what());
+  }
+}
+
+}  // namespace foundation
