@@ -49,8 +49,8 @@ int main(int argc, char* argv[]) {
   try {
     shell::TProgramServices services(browser);
     services.Initialize();
-    fontConfiguration.Wait();
     shell::TProgramStart start(std::move(arguments));
+    fontConfiguration.Wait();
     start.Run();
     status = application.exec();
   } catch (const std::exception& error) {
