@@ -40,4 +40,16 @@ class TSharedLibrary {
   void* FHandle;
 };
 
+// The process's table of a library's functions (TTable::Shared()) for an operation whose failures
+// raise TError: a library that cannot be loaded fails as that operation, and the caller tells the
+// user as it does of any other failure.
+template <class TTable, class TError>
+const TTable& LoadedFor() {
+  try {
+    return TTable::Shared();
+  } catch (const ELibraryUnavailable& unavailable) {
+    throw TError(unavailable.what());
+  }
+}
+
 }  // namespace platform

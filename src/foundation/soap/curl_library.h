@@ -56,11 +56,7 @@ class TCurlLibrary {
 // fails as that transfer, and its caller tells the user as it does of any other failure.
 template <class TError>
 const TCurlLibrary& CurlFor() {
-  try {
-    return TCurlLibrary::Shared();
-  } catch (const ECurlUnavailable& unavailable) {
-    throw TError(unavailable.what());
-  }
+  return platform::LoadedFor<TCurlLibrary, TError>();
 }
 
 }  // namespace foundation

@@ -35,11 +35,7 @@ void StartLibraries() {
     ++gLibraryUsers;
     return;
   }
-  try {
-    Libraries();
-  } catch (const platform::ELibraryUnavailable& unavailable) {
-    throw ERocketBurn(unavailable.what());
-  }
+  platform::LoadedFor<TBurnLibraries, ERocketBurn>();
   if (Libraries().BurnInitialize() != 1) throw ERocketBurn("libburn could not be started");
   if (Libraries().IsoInit() < 0) {
     Libraries().BurnFinish();
