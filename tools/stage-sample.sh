@@ -128,6 +128,35 @@ for texture in lino:D9EAD3 papel:FFF2CC madera:B45F06; do
   picture "$res/textures/${texture%:*}.jpg" 128 128 "${texture#*:}" "${texture%:*}"
 done
 
+# Each photo frame of the definition gets a stand-in photo of its own proportions: a frame shows
+# its photo from the top-left corner, so a square one in a wide frame would lose the lower half
+# of its label. Writes the definition with the photos to standard output, the photos into DIR.
+# framed_photos DEFINITION DIR
+framed_photos() {
+  local definition=$1 scratch=$2
+  # A frame's element, then its photo's settings (on the same line or the next).
+  local frame='<elem clase="TBitmapShape"[^>]* width="([0-9]+)" height="([0-9]+)"'
+  local line width height photo=""
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [[ $line =~ $frame ]]; then
+      width=${BASH_REMATCH[1]} height=${BASH_REMATCH[2]}
+      photo="foto_${width}x${height}.jpg"
+      if [ ! -f "$scratch/$photo" ]; then
+        if [ "$width" -ge "$height" ]; then
+          picture "$scratch/$photo" 480 $((480 * height / width)) 9FC5E8 "foto"
+        else
+          picture "$scratch/$photo" $((480 * width / height)) 480 9FC5E8 "foto"
+        fi
+      fi
+    fi
+    if [ -n "$photo" ] && [[ $line == *'<TBitmapShape '*'fitxer=""'* ]]; then
+      line=${line/fitxer=\"\"/fitxer=\"$photo\"}
+      photo=""
+    fi
+    printf '%s\n' "$line"
+  done <"$definition"
+}
+
 # The thumbnail of a page template or cover design shows the design with a photo in its frames,
 # as a lab's does (empty frames draw nothing on a thumbnail): the design saved again from a copy
 # whose frames hold a stand-in photo, and that copy's thumbnail put into the design.
@@ -137,8 +166,7 @@ design_thumbnail() {
   local name
   name=$(basename "$design")
   mkdir -p "$scratch/photo" "$scratch/design"
-  picture "$scratch/foto.jpg" 480 480 9FC5E8 "foto"
-  sed '/<TBitmapShape /s|fitxer=""|fitxer="foto.jpg"|' "$definition" >"$scratch/foto.def"
+  framed_photos "$definition" "$scratch" >"$scratch/foto.def"
   "$pbtool" sample page-template "$scratch/foto.def" "$page" "$scratch/photo/$name" \
     --images "$scratch" --bin "$bin" >/dev/null
   "$pbtool" pkg unpack "$scratch/photo/$name" "$scratch/photo/unpacked" --bin "$bin" >/dev/null

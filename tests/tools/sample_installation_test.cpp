@@ -331,6 +331,17 @@ TEST_F(SampleInstallation, TheBatchFolderIsACatalogueOfTheSampleProducts) {
   }
 }
 
+// The stand-in photo's light blue, give or take the JPEG coding.
+bool NearPhotoBlue(platform::TColor32 c) {
+  const auto near = [](int value, int wanted) { return std::abs(value - wanted) < 24; };
+  return near((c >> 16) & 0xFF, 0x9F) && near((c >> 8) & 0xFF, 0xC5) && near(c & 0xFF, 0xE8);
+}
+
+// A stroke of a stand-in picture's black label.
+bool Dark(platform::TColor32 c) {
+  return ((c >> 16) & 0xFF) + ((c >> 8) & 0xFF) + (c & 0xFF) < 3 * 110;
+}
+
 // A thumbnail of a design with a photo in its frames, as a lab's: the stand-in photo's light blue
 // covers a good part of it (a design saved with empty frames draws none of them).
 bool ShowsAPhoto(const fs::path& thumbnail) {
@@ -339,13 +350,69 @@ bool ShowsAPhoto(const fs::path& thumbnail) {
   engine::LoadJpegFileToBitmap32(thumbnail, picture, size);
   int blue = 0;
   for (int y = 0; y < picture.Height(); ++y)
-    for (int x = 0; x < picture.Width(); ++x) {
-      const platform::TColor32 c = picture.Pixel(x, y);
-      const auto near = [](int value, int wanted) { return std::abs(value - wanted) < 24; };
-      if (near((c >> 16) & 0xFF, 0x9F) && near((c >> 8) & 0xFF, 0xC5) && near(c & 0xFF, 0xE8))
-        ++blue;
-    }
+    for (int x = 0; x < picture.Width(); ++x)
+      if (NearPhotoBlue(picture.Pixel(x, y))) ++blue;
   return blue * 10 > picture.Width() * picture.Height();
+}
+
+// The bounds and the size of the patch of photo blue at (x0, y0), its pixels marked seen.
+std::pair<platform::TRect, int> BluePatch(const platform::TBitmap32& picture, int x0, int y0,
+                                          std::vector<bool>& seen) {
+  const int w = picture.Width(), h = picture.Height();
+  platform::TRect patch{x0, y0, x0 + 1, y0 + 1};
+  int area = 0;
+  std::vector<std::pair<int, int>> todo{{x0, y0}};
+  seen[y0 * w + x0] = true;
+  while (!todo.empty()) {
+    const auto [x, y] = todo.back();
+    todo.pop_back();
+    ++area;
+    patch = {std::min(patch.Left, x), std::min(patch.Top, y), std::max(patch.Right, x + 1),
+             std::max(patch.Bottom, y + 1)};
+    for (const auto& [nx, ny] : {std::pair{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}}) {
+      if (nx < 0 || ny < 0 || nx >= w || ny >= h || seen[ny * w + nx] ||
+          !NearPhotoBlue(picture.Pixel(nx, ny)))
+        continue;
+      seen[ny * w + nx] = true;
+      todo.push_back({nx, ny});
+    }
+  }
+  return {patch, area};
+}
+
+// What is wrong with the label inside a frame's patch: none of it shows, or it reaches the edge.
+std::string LabelFault(const platform::TBitmap32& picture, const platform::TRect& patch) {
+  int label = 0, atEdge = 0;
+  for (int y = patch.Top; y < patch.Bottom; ++y)
+    for (int x = patch.Left; x < patch.Right; ++x) {
+      if (!Dark(picture.Pixel(x, y))) continue;
+      ++label;
+      if (x < patch.Left + 2 || y < patch.Top + 2 || x >= patch.Right - 2 || y >= patch.Bottom - 2)
+        ++atEdge;
+    }
+  if (label > 0 && atEdge == 0) return {};
+  return "the frame at (" + std::to_string(patch.Left) + ", " + std::to_string(patch.Top) + ") " +
+         std::to_string(patch.Width()) + " x " + std::to_string(patch.Height()) + " shows " +
+         std::to_string(label) + " label pixels, " + std::to_string(atEdge) + " at its edge\n";
+}
+
+// The photo frames of a design thumbnail whose stand-in photo's label is missing or cut by the
+// frame's edge, one line each: empty when every frame shows its whole label. A frame is a patch
+// of the photo's light blue, its label the dark pixels within the patch's bounds.
+std::string FramesCuttingTheirLabel(const fs::path& thumbnail) {
+  platform::TBitmap32 picture;
+  engine::TJpegImageSize size;
+  engine::LoadJpegFileToBitmap32(thumbnail, picture, size);
+  std::vector<bool> seen(static_cast<size_t>(picture.Width()) * picture.Height());
+  std::string faults;
+  for (int y = 0; y < picture.Height(); ++y)
+    for (int x = 0; x < picture.Width(); ++x) {
+      if (seen[y * picture.Width() + x] || !NearPhotoBlue(picture.Pixel(x, y))) continue;
+      const auto [patch, area] = BluePatch(picture, x, y, seen);
+      // Smaller patches are JPEG's stray pixels, not frames.
+      if (area >= 100) faults += LabelFault(picture, patch);
+    }
+  return faults;
 }
 
 TEST_F(SampleInstallation, TheTemplateOffersPageLayoutsForSpreadsAndHalvesAndACover) {
@@ -378,6 +445,7 @@ TEST_F(SampleInstallation, TheTemplateOffersPageLayoutsForSpreadsAndHalvesAndACo
     for (const auto& thumbnail : fs::directory_iterator(thumbs)) {
       ++count;
       EXPECT_TRUE(ShowsAPhoto(thumbnail.path())) << thumbnail.path();
+      EXPECT_EQ(FramesCuttingTheirLabel(thumbnail.path()), "") << thumbnail.path();
     }
     EXPECT_EQ(count, b.Count) << b.Folder;
   }

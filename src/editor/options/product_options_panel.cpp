@@ -1,5 +1,6 @@
 #include "editor/options/product_options_panel.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -66,13 +67,19 @@ void TProductOptionsPanel::Bind(album::TDocument* document, bool savedProject) {
 }
 
 std::array<std::optional<platform::TPoint>, TProductOptionsPanel::kKinds>
-TProductOptionsPanel::LayoutOptionPanels(const TProductVariant& variant) {
+TProductOptionsPanel::LayoutOptionPanels(const TProductVariant& variant, int pageWidth) {
+  // The first section flag is the dimensions'.
+  const auto offered = [&variant](int kind) { return variant.VisibleKinds[kind + 1]; };
+  int count = 0;
+  for (int kind = 0; kind < kKinds; ++kind) count += offered(kind) ? 1 : 0;
+  const int columns = std::max(1, (pageWidth - kMargin) / kPanelWidth);
+  const int rows = std::max(2, (count + columns - 1) / columns);
   std::array<std::optional<platform::TPoint>, kKinds> places;
   int shown = 0;
   for (int kind = 0; kind < kKinds; ++kind) {
-    // The first section flag is the dimensions'.
-    if (!variant.VisibleKinds[kind + 1]) continue;
-    places[kind] = platform::TPoint{(shown / 2) * kPanelWidth + 8, (shown % 2) * kPanelHeight + 8};
+    if (!offered(kind)) continue;
+    places[kind] = platform::TPoint{(shown / rows) * kPanelWidth + kMargin,
+                                    (shown % rows) * kPanelHeight + kMargin};
     ++shown;
   }
   return places;

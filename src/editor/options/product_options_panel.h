@@ -2,6 +2,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -32,6 +33,8 @@ class TProductOptionsPanel {
   static constexpr int kKinds = TVariantOptions::kKinds;
   static constexpr int kPanelWidth = 209;
   static constexpr int kPanelHeight = 33;
+  // The page's margin left of and above the panels.
+  static constexpr int kMargin = 8;
   static constexpr const char* kFewerPagesQuestion =
       "La opción seleccionada tiene menos páginas que la actual. Las sobrantes seran eliminadas. "
       "¿Continuar?";
@@ -48,9 +51,10 @@ class TProductOptionsPanel {
   // The album closed: a later change leaves the pages alone.
   void Unbind() { FDocument = nullptr; }
   // The section panels' places for the variant, in kind order; none for a hidden one. They fill
-  // two rows, column by column.
+  // two rows, column by column; a page narrower than those columns gets as many more rows as
+  // keep every panel inside its width.
   static std::array<std::optional<platform::TPoint>, kKinds> LayoutOptionPanels(
-      const TProductVariant& variant);
+      const TProductVariant& variant, int pageWidth = std::numeric_limits<int>::max());
   // Refills the lists after a change of that kind; the variant of their choices, or none.
   const TProductVariant* RefillOptions(int kind);
   // Sets the lists to the variant's values; a value no longer listed is told and replaced by

@@ -45,15 +45,15 @@ class TUtil {
   static void MoveFolderFiles(const std::filesystem::path& source,
                               const std::filesystem::path& target);
 
-  // Copies source to target, reporting progress after each chunk. With deleteTargetFirst an
-  // existing target is removed first; one that stays raises EFileOperation
-  // "Imposible borrar <target>". A missing source raises EFileOperation. The target is replaced
-  // only by a complete copy. Returns whether the copy succeeded.
   // Copies source to target byte for byte, reporting progress after each chunk; the target is
   // replaced only by a complete copy. Raises std::runtime_error with the failing step; what
   // onProgress raises (a cancel) ends the copy the same way.
   static void CopyFileBytes(const std::filesystem::path& source,
                             const std::filesystem::path& target, const TProgress& onProgress = {});
+  // Copies source to target, reporting progress after each chunk. With deleteTargetFirst an
+  // existing target is removed first; one that stays raises EFileOperation
+  // "Imposible borrar <target>". A missing source raises EFileOperation. The target is replaced
+  // only by a complete copy. Returns whether the copy succeeded.
   static bool CopyFileWithProgress(const std::filesystem::path& source,
                                    const std::filesystem::path& target, bool deleteTargetFirst,
                                    const TProgress& onProgress);

@@ -139,6 +139,54 @@ TEST_F(ProductOptionsPanelTest, TheOfferedSectionsFillTwoRowsColumnByColumn) {
   }
 }
 
+// A page narrower than the two rows' columns (the editor's side pane) takes more rows, so that
+// no panel lies past its right edge.
+TEST_F(ProductOptionsPanelTest, ANarrowPageStacksTheSectionsInAsManyRowsAsKeepThemInside) {
+  struct Case {
+    const char* name;
+    int width;
+    std::array<bool, 8> kinds;             // dimensions, then the seven
+    std::vector<platform::TPoint> places;  // of the offered kinds, in kind order
+  };
+  const std::array<bool, 8> all = {false, true, true, true, true, true, true, true};
+  const Case cases[] = {
+      {"three kinds on the side pane", 280, {false, true, true, true}, {{8, 8}, {8, 41}, {8, 74}}},
+      {"all seven on the side pane",
+       280,
+       all,
+       {{8, 8}, {8, 41}, {8, 74}, {8, 107}, {8, 140}, {8, 173}, {8, 206}}},
+      {"a page narrower than one panel still shows one column",
+       100,
+       {false, true, true, true},
+       {{8, 8}, {8, 41}, {8, 74}}},
+      {"two columns",
+       426,
+       all,
+       {{8, 8}, {8, 41}, {8, 74}, {8, 107}, {217, 8}, {217, 41}, {217, 74}}},
+      {"one pixel short of four columns",
+       843,
+       all,
+       {{8, 8}, {8, 41}, {8, 74}, {217, 8}, {217, 41}, {217, 74}, {426, 8}}},
+      {"four columns keep two rows",
+       844,
+       all,
+       {{8, 8}, {8, 41}, {217, 8}, {217, 41}, {426, 8}, {426, 41}, {635, 8}}},
+      {"two kinds keep their two rows on the side pane",
+       280,
+       {false, true, true},
+       {{8, 8}, {8, 41}}},
+  };
+  for (const Case& c : cases) {
+    TProductVariant variant;
+    variant.VisibleKinds = c.kinds;
+    const auto places = TProductOptionsPanel::LayoutOptionPanels(variant, c.width);
+    std::vector<platform::TPoint> shown;
+    for (const auto& place : places)
+      if (place) shown.push_back(*place);
+    EXPECT_EQ(shown, c.places) << c.name;
+  }
+}
+
 TEST_F(ProductOptionsPanelTest, EachChoiceCarriesRoundTheSevenLists) {
   Panel(kFourSix);
   struct Step {

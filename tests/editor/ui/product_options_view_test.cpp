@@ -51,6 +51,7 @@ class ProductOptionsViewTest : public albumtest::AlbumTest {
 };
 
 TEST_F(ProductOptionsViewTest, TheOfferedKindsShowTheirPanelsAndSingleValuesAsLabels) {
+  view_.resize(900, 200);
   view_.show();
   EXPECT_EQ(Child<QWidget>(view_, "ppag")->pos(), QPoint(8, 8));
   EXPECT_EQ(Child<QWidget>(view_, "Ptapas")->pos(), QPoint(8, 41));
@@ -62,6 +63,26 @@ TEST_F(ProductOptionsViewTest, TheOfferedKindsShowTheirPanelsAndSingleValuesAsLa
   EXPECT_EQ(Child<QLabel>(view_, "lblacabint")->text(), "Mate");
   EXPECT_EQ(Child<QLabel>(view_, "Label8")->text(), "Estuche");
   EXPECT_EQ(Child<QLabel>(view_, "EPreu")->text(), "15,00 €");
+}
+
+// The editor's side pane is narrower than two columns of panels: they stack in one, and spread
+// out again when the pane grows.
+TEST_F(ProductOptionsViewTest, ThePanelsFollowTheWidthOfTheirPage) {
+  view_.resize(900, 300);
+  view_.show();
+  const QWidget& page = *Child<QWidget>(view_, "TabCaracteristicas");
+  const struct {
+    int width;
+    QPoint finish;
+  } cases[] = {{300, {8, 74}}, {900, {217, 8}}};
+  for (const auto& c : cases) {
+    view_.resize(c.width, 300);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Child<QWidget>(view_, "pacabint")->pos(), c.finish) << "at " << c.width;
+    for (const char* panel : {"ppag", "Ptapas", "pacabint"})
+      EXPECT_TRUE(page.rect().contains(Child<QWidget>(view_, panel)->geometry()))
+          << panel << " at " << c.width;
+  }
 }
 
 TEST_F(ProductOptionsViewTest, FewerPagesAreAskedAndANoKeepsTheAlbum) {

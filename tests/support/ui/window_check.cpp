@@ -159,11 +159,21 @@ class TWindowChecker {
       }
   }
 
+  // What reaches past its parent is cut off there; a scroll area's contents may, it scrolls.
+  void CheckInside(const QWidget& parent, const QWidget& child) {
+    if (parent.objectName() == QLatin1String("qt_scrollarea_viewport")) return;
+    const QRect inside = child.geometry() & parent.rect();
+    if (child.width() - inside.width() > 1 || child.height() - inside.height() > 1)
+      Add(child, "reaches outside its parent's " + Size(parent.size()) + ": " +
+                     Size(inside.size()) + " of it shows");
+  }
+
   void CheckChildren(const QWidget& parent) {
     const std::vector<QWidget*> children = ShownChildren(parent);
     CheckOverlaps(parent, children);
     for (const QWidget* child : children) {
       if (!QtPart(*child)) {
+        CheckInside(parent, *child);
         CheckSize(*child);
         CheckText(*child);
       }

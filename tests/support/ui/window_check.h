@@ -21,6 +21,8 @@ struct WindowFault {
 // - the window is larger than the screen's available area or lies outside it;
 // - a visible control has no width or height, or is smaller than its minimum size hint;
 // - a visible control's text is wider than the control (a word-wrapped label's: higher);
+// - a visible control reaches outside its parent, where it is cut off (a scroll area's contents
+//   are left out: they scroll);
 // - two visible sibling controls lie over each other, unless one is laid over on purpose: a
 //   control that its parent's layout does not manage, over a parent with a layout.
 // Qt's own parts of its composite controls (scroll bars, spin box editors, tab scrollers) are

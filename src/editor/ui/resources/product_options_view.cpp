@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -48,15 +49,16 @@ TProductOptionsView::TProductOptionsView(TProductOptionsPanel& model, QWidget* o
 
 void TProductOptionsView::BuildControls() {
   auto* tabs = NamedControl(new QTabWidget(this), "PageOptions");
-  QWidget* features = NamedControl(new QWidget, "TabCaracteristicas");
+  FFeatures = NamedControl(new QWidget, "TabCaracteristicas");
+  FFeatures->installEventFilter(this);
   QWidget* price = NamedControl(new QWidget, "TabPrecio");
-  tabs->addTab(features, QStringLiteral("Características"));
+  tabs->addTab(FFeatures, QStringLiteral("Características"));
   tabs->addTab(price, QStringLiteral("Precio € (imp. incl.)"));
   for (int kind = 0; kind < kKinds; ++kind) {
     const TSectionNames& names = kSections[kind];
     TSection& section = FSections[kind];
     section.Panel =
-        NamedControl(new QWidget(features), names.Panel,
+        NamedControl(new QWidget(FFeatures), names.Panel,
                      {8, 8, TProductOptionsPanel::kPanelWidth, TProductOptionsPanel::kPanelHeight});
     section.Title = NamedControl(new QLabel(QString::fromUtf8(names.Caption), section.Panel),
                                  names.Title, {0, 6, kTitleWidth, 20});
@@ -68,7 +70,7 @@ void TProductOptionsView::BuildControls() {
             [this, kind](int index) { Changed(kind, index); });
   }
   // The covers' finish of the catalogue has no list in the editor.
-  FTapasEx = NamedControl(new QWidget(features), "PTapasEx");
+  FTapasEx = NamedControl(new QWidget(FFeatures), "PTapasEx");
   CBTapasex = NamedControl(new QComboBox(FTapasEx), "CBTapasex");
   FTapasEx->hide();
   connect(CBTapasex, &QComboBox::currentIndexChanged, this, [this] {
@@ -88,8 +90,15 @@ void TProductOptionsView::Bind(album::TDocument* document, bool savedProject) {
   ShowLists();
 }
 
+bool TProductOptionsView::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == FFeatures && event->type() == QEvent::Resize &&
+      static_cast<QResizeEvent*>(event)->oldSize().width() != FFeatures->width())
+    LayoutOptionPanels();
+  return QWidget::eventFilter(watched, event);
+}
+
 void TProductOptionsView::LayoutOptionPanels() {
-  const auto places = TProductOptionsPanel::LayoutOptionPanels(FModel.Chosen());
+  const auto places = TProductOptionsPanel::LayoutOptionPanels(FModel.Chosen(), FFeatures->width());
   for (int kind = 0; kind < kKinds; ++kind) {
     QWidget& panel = *FSections[kind].Panel;
     panel.setVisible(places[kind].has_value());

@@ -37,6 +37,9 @@ class TProductOptionsView : public QWidget {
     QLabel* Single = nullptr;
   };
 
+  // The page "Características" lays its panels out again at each change of its width.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
   void BuildControls();
   void LayoutOptionPanels();
   void Changed(int kind, int index);
@@ -44,6 +47,7 @@ class TProductOptionsView : public QWidget {
 
   TProductOptionsPanel& FModel;
   std::array<TSection, kKinds> FSections;
+  QWidget* FFeatures;
   QWidget* FTapasEx;
   QComboBox* CBTapasex;
   QLabel* EPreu;

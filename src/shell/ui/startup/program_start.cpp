@@ -60,7 +60,7 @@ void RaiseShownWindows() {
 TProgramStart::TProgramStart(std::vector<std::string> arguments)
     : FArguments(std::move(arguments)),
       FChannel(std::make_unique<foundation::TLocalInstanceChannel>(
-          QString::fromStdString(foundation::TInstanceLock::DefaultChannelName().string()))) {}
+          foundation::TInstanceLock::DefaultChannelName())) {}
 
 TProgramStart::~TProgramStart() = default;
 

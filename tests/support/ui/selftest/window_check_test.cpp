@@ -70,6 +70,17 @@ TEST(WindowCheck, FindsEachFaultOnTheControlThatHasIt) {
          bare->show();
        },
        "B", "lies over A"},
+      {"a control placed by hand past its parent's right edge",
+       [](QWidget& w) {
+         auto* pane = new QWidget(&w);
+         pane->setObjectName("Pane");
+         pane->setGeometry(0, 0, 120, 60);
+         auto* list = new QLabel("Mate", pane);
+         list->setObjectName("CBAcabado");
+         list->setGeometry(90, 4, 80, 24);
+         pane->show();
+       },
+       "CBAcabado", "reaches outside its parent's 120 x 60: 30 x 24 of it shows"},
       {"a window wider than the screen", [](QWidget& w) { w.resize(kScreen.width() + 10, 200); },
        "Sample", "larger than the screen"},
       {"a tab bar narrower than its tabs",
