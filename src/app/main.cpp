@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/fonts/font_configuration_preload.h"
+#include "engine/ui/qt_font_list_preload.h"
 #include "foundation/ui/desktop_web_browser.h"
 #include "platform/program_info.h"
 #include "platform/ui/first_window_exit.h"
@@ -40,6 +41,7 @@ int main(int argc, char* argv[]) {
   }
   engine::TFontConfigurationPreload fontConfiguration;
   QApplication application(argc, argv);
+  engine::TQtFontListPreload fontList(fontConfiguration);
   std::vector<std::string> arguments(argv + 1, argv + argc);
   platform::TFirstWindowExit::InstallIfAsked(arguments);
   foundation::TDesktopWebBrowser browser;
@@ -47,8 +49,8 @@ int main(int argc, char* argv[]) {
   try {
     shell::TProgramServices services(browser);
     services.Initialize();
-    fontConfiguration.Wait();
     shell::TProgramStart start(std::move(arguments));
+    fontConfiguration.Wait();
     start.Run();
     status = application.exec();
   } catch (const std::exception& error) {

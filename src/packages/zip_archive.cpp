@@ -4,12 +4,11 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <zip.h>
-
 #include <fstream>
 #include <memory>
 
 #include "packages/stored_entry_reader.h"
+#include "packages/zip_library.h"
 #include "platform/cp1252.h"
 #include "platform/file_ops.h"
 
@@ -20,6 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr size_t kChunkSize = 1 << 20;
+
+// libzip, loaded with the first archive; one that cannot be loaded fails as that archive does.
+const TZipLibrary& Zip() {
+  try {
+    return TZipLibrary::Shared();
+  } catch (const platform::ELibraryUnavailable& unavailable) {
+    throw EZipError(unavailable.what(), ZIP_ER_INTERNAL);
+  }
+}
 
 int OpenFlags(TZipArchive::TOpenMode mode) {
   switch (mode) {
@@ -36,14 +44,14 @@ int OpenFlags(TZipArchive::TOpenMode mode) {
 bool IsSpecialEntry(zip_t* archive, zip_uint64_t index) {
   zip_uint8_t opsys = 0;
   zip_uint32_t attributes = 0;
-  if (zip_file_get_external_attributes(archive, index, 0, &opsys, &attributes) != 0) return false;
+  if (Zip().FileGetExternalAttributes(archive, index, 0, &opsys, &attributes) != 0) return false;
   if (opsys != ZIP_OPSYS_UNIX) return false;
   const mode_t type = (attributes >> 16) & S_IFMT;
   return type != 0 && type != S_IFREG && type != S_IFDIR;
 }
 
 struct TZipFileCloser {
-  void operator()(zip_file_t* file) const { zip_fclose(file); }
+  void operator()(zip_file_t* file) const { Zip().Fclose(file); }
 };
 
 constexpr size_t kWorkSuffixLength = 8;
@@ -78,15 +86,23 @@ void RemoveStaleWork(const fs::path& archive) {
 }  // namespace
 
 std::string ZipErrorText(int errorCode) {
+  const TZipLibrary* zip = nullptr;
+  try {
+    zip = &TZipLibrary::Shared();
+  } catch (const platform::ELibraryUnavailable&) {
+    // Our own readers and writers fail without libzip; they still name the failure.
+    return "zip error " + std::to_string(errorCode);
+  }
   zip_error_t details;
-  zip_error_init_with_code(&details, errorCode);
-  std::string text = zip_error_strerror(&details);
-  zip_error_fini(&details);
+  zip->ErrorInitWithCode(&details, errorCode);
+  std::string text = zip->ErrorStrerror(&details);
+  zip->ErrorFini(&details);
   return text;
 }
 
 TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
     : FFileName(fileName), FMode(mode) {
+  const TZipLibrary& zip = Zip();  // before anything is left beside the archive
   fs::path opened = fileName;
   if (mode != omRead) {
     // Our writers hold the archive locked; without one, what a writer left is stale.
@@ -99,7 +115,7 @@ TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
     if (!linkError) opened = FWorkLink = link;
   }
   int error = 0;
-  FArchive = zip_open(opened.c_str(), OpenFlags(mode), &error);
+  FArchive = zip.Open(opened.c_str(), OpenFlags(mode), &error);
   if (FArchive == nullptr) {
     DropWork();
     throw EZipError(ZipErrorText(error), error);
@@ -107,7 +123,7 @@ TZipArchive::TZipArchive(const std::filesystem::path& fileName, TOpenMode mode)
 }
 
 TZipArchive::~TZipArchive() {
-  if (FArchive != nullptr) zip_discard(FArchive);
+  if (FArchive != nullptr) Zip().Discard(FArchive);
   DropWork();
 }
 
@@ -135,22 +151,22 @@ void TZipArchive::PutWorkInPlace() {
 }
 
 void TZipArchive::Fail(const std::string& what) const {
-  zip_error_t* error = zip_get_error(FArchive);
-  throw EZipError(what + zip_error_strerror(error), zip_error_code_zip(error));
+  zip_error_t* error = Zip().GetError(FArchive);
+  throw EZipError(what + Zip().ErrorStrerror(error), Zip().ErrorCodeZip(error));
 }
 
 void TZipArchive::SetPassword(const std::string& password) {
   FPassword = password;
-  if (zip_set_default_password(FArchive, FPassword.empty() ? nullptr : FPassword.c_str()) != 0)
+  if (Zip().SetDefaultPassword(FArchive, FPassword.empty() ? nullptr : FPassword.c_str()) != 0)
     Fail("");
 }
 
 std::vector<TZipEntry> TZipArchive::Entries() const {
-  const zip_int64_t count = zip_get_num_entries(FArchive, 0);
+  const zip_int64_t count = Zip().GetNumEntries(FArchive, 0);
   std::vector<TZipEntry> entries;
   for (zip_int64_t i = 0; i < count; ++i) {
     zip_stat_t stat;
-    if (zip_stat_index(FArchive, i, ZIP_FL_ENC_RAW, &stat) != 0) Fail("");
+    if (Zip().StatIndex(FArchive, i, ZIP_FL_ENC_RAW, &stat) != 0) Fail("");
     TZipEntry entry;
     entry.Index = i;
     entry.Name = platform::DecodeStoredText(stat.name != nullptr ? stat.name : "");
@@ -176,7 +192,7 @@ TStoredEntryReader* TZipArchive::OwnReaderOf(const TZipEntry& entry) {
   // Only an entry both readers see alike: the same index, CRC and size.
   zip_stat_t stat;
   const bool known =
-      zip_stat_index(FArchive, static_cast<zip_uint64_t>(entry.Index), 0, &stat) == 0 &&
+      Zip().StatIndex(FArchive, static_cast<zip_uint64_t>(entry.Index), 0, &stat) == 0 &&
       (stat.valid & ZIP_STAT_CRC) && (stat.valid & ZIP_STAT_SIZE);
   return known && FStoredReader->ReadsAs(entry.Index, stat.crc, stat.size) ? FStoredReader.get()
                                                                            : nullptr;
@@ -186,16 +202,16 @@ void TZipArchive::ReadChunks(const TZipEntry& entry, const std::function<void()>
                              const std::function<void(const char*, size_t)>& sink) {
   if (TStoredEntryReader* reader = OwnReaderOf(entry))
     return reader->Read(entry.Index, entry.Name, FPassword, opened, sink);
-  std::unique_ptr<zip_file_t, TZipFileCloser> file(zip_fopen_index(FArchive, entry.Index, 0));
+  std::unique_ptr<zip_file_t, TZipFileCloser> file(Zip().FopenIndex(FArchive, entry.Index, 0));
   if (!file) Fail(entry.Name + ": ");
   opened();
   std::vector<char> buffer(kChunkSize);
   uint64_t total = 0;
   for (;;) {
-    const zip_int64_t got = zip_fread(file.get(), buffer.data(), buffer.size());
+    const zip_int64_t got = Zip().Fread(file.get(), buffer.data(), buffer.size());
     if (got < 0) {
-      zip_error_t* error = zip_file_get_error(file.get());
-      throw EZipError(entry.Name + ": " + zip_error_strerror(error), zip_error_code_zip(error));
+      zip_error_t* error = Zip().FileGetError(file.get());
+      throw EZipError(entry.Name + ": " + Zip().ErrorStrerror(error), Zip().ErrorCodeZip(error));
     }
     if (got == 0) break;
     total += static_cast<uint64_t>(got);
@@ -233,32 +249,32 @@ std::string TZipArchive::ReadBytes(const TZipEntry& entry, uint64_t maxBytes) {
 
 void TZipArchive::AddFile(const std::string& name, const std::filesystem::path& source,
                           bool encrypt) {
-  zip_source_t* data = zip_source_file(FArchive, source.c_str(), 0, -1);
+  zip_source_t* data = Zip().SourceFile(FArchive, source.c_str(), 0, -1);
   if (data == nullptr) Fail(source.string() + ": ");
   const zip_int64_t index =
-      zip_file_add(FArchive, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+      Zip().FileAdd(FArchive, name.c_str(), data, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
   if (index < 0) {
-    zip_source_free(data);
+    Zip().SourceFree(data);
     Fail(name + ": ");
   }
-  if (zip_set_file_compression(FArchive, index, ZIP_CM_STORE, 0) != 0) Fail(name + ": ");
+  if (Zip().SetFileCompression(FArchive, index, ZIP_CM_STORE, 0) != 0) Fail(name + ": ");
   if (encrypt &&
-      zip_file_set_encryption(FArchive, index, ZIP_EM_TRAD_PKWARE, FPassword.c_str()) != 0)
+      Zip().FileSetEncryption(FArchive, index, ZIP_EM_TRAD_PKWARE, FPassword.c_str()) != 0)
     Fail(name + ": ");
 }
 
 void TZipArchive::AddFolder(const std::string& name) {
-  if (zip_name_locate(FArchive, name.c_str(), ZIP_FL_ENC_UTF_8) >= 0) return;
-  if (zip_dir_add(FArchive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) Fail(name + ": ");
+  if (Zip().NameLocate(FArchive, name.c_str(), ZIP_FL_ENC_UTF_8) >= 0) return;
+  if (Zip().DirAdd(FArchive, name.c_str(), ZIP_FL_ENC_UTF_8) < 0) Fail(name + ": ");
 }
 
 void TZipArchive::Delete(int64_t index) {
-  if (zip_delete(FArchive, index) != 0) Fail("");
+  if (Zip().Delete(FArchive, index) != 0) Fail("");
 }
 
 void TZipArchive::Rename(int64_t index, const std::string& newName) {
-  if (zip_file_rename(FArchive, static_cast<zip_uint64_t>(index), newName.c_str(),
-                      ZIP_FL_ENC_UTF_8) != 0)
+  if (Zip().FileRename(FArchive, static_cast<zip_uint64_t>(index), newName.c_str(),
+                       ZIP_FL_ENC_UTF_8) != 0)
     Fail(newName + ": ");
 }
 
@@ -273,9 +289,9 @@ int TZipArchive::CancelRelay(zip_t*, void* self) {
 
 void TZipArchive::Close() {
   FCancel = false;
-  zip_register_progress_callback_with_state(FArchive, 0.01, &ProgressRelay, nullptr, this);
-  zip_register_cancel_callback_with_state(FArchive, &CancelRelay, nullptr, this);
-  if (zip_close(FArchive) != 0) Fail("");  // the destructor discards it
+  Zip().RegisterProgressCallbackWithState(FArchive, 0.01, &ProgressRelay, nullptr, this);
+  Zip().RegisterCancelCallbackWithState(FArchive, &CancelRelay, nullptr, this);
+  if (Zip().Close(FArchive) != 0) Fail("");  // the destructor discards it
   FArchive = nullptr;
   PutWorkInPlace();
 }

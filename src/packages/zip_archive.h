@@ -35,11 +35,12 @@ struct TZipEntry {
 
 class TStoredEntryReader;
 
-// A zip archive over libzip: stored entries, traditional PKWARE encryption. Changes are written
-// by Close into a temporary file beside the archive, synced and renamed over it; what a killed
-// writer leaves there is removed by the next one that changes the same archive. Stored encrypted
-// entries of an archive opened for reading are read by TStoredEntryReader, which decrypts whole
-// buffers.
+// A zip archive over libzip (loaded with the first archive, zip_library.h; one that cannot be
+// loaded fails the archive with EZipError): stored entries, traditional PKWARE encryption. Changes
+// are written by Close into a temporary file beside the archive, synced and renamed over it; what a
+// killed writer leaves there is removed by the next one that changes the same archive. Stored
+// encrypted entries of an archive opened for reading are read by TStoredEntryReader, which decrypts
+// whole buffers.
 class TZipArchive {
  public:
   enum TOpenMode { omRead, omModify, omCreateOrModify };

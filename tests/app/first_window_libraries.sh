@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The program on the sample installation shows its first window on an X server without loading
-# the browser engine, the PDF library or OpenGL: they wait for the first window that needs them.
+# the browser engine, the PDF library, Qt Network or OpenGL: they wait for the first window that
+# needs them.
 # usage: first_window_libraries.sh PROGRAM WEB_MODULE RESOURCES
 set -eu
 program=$1
@@ -20,7 +21,7 @@ HOME=$work/home XDG_CONFIG_HOME=$work/home/config XDG_CACHE_HOME=$work/home/cach
   exit 1
 }
 loaded=$(cat "$work"/loader.* | sed -n 's/.*file=\([^ ]*\) .*generating link map.*/\1/p')
-late='libQt6(WebEngine|Pdf|Quick|Qml)|libGLX_mesa|xcb-glx-integration'
+late='libQt6(WebEngine|Pdf|Quick|Qml|Network)|libGLX_mesa|xcb-glx-integration'
 if grep -Eq "$late" <<<"$loaded"; then
   echo "loaded before the first window:" >&2
   grep -E "$late" <<<"$loaded" >&2

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
 # The program starts without the browser engine and the PDF library: neither (nor Qt Quick and
-# QML, which the engine brings) is among the libraries its start loads; the web module beside it
-# loads them on first use.
+# QML, which the engine brings, nor Qt Network, which only the engine's pages need) is among the
+# libraries its start loads; the web module beside it loads them on first use.
 # usage: links_no_web_engine.sh PROGRAM WEB_MODULE
 set -eu
 program=$1
 module=$2
-heavy='libQt6(WebEngine|Pdf|Quick|Qml)'
+heavy='libQt6(WebEngine|Pdf|Quick|Qml|Network)'
 if ldd "$program" | grep -Eq "$heavy"; then
   echo "$program loads at its start:" >&2
   ldd "$program" | grep -E "$heavy" >&2

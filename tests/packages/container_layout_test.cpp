@@ -326,7 +326,8 @@ TEST(ContainerLayout, APasswordCiphersPagesUnderTheContainerKey) {
   page.Cipher = pcRijndael;
   std::fill(page.Data.begin(), page.Data.end(), 7);
   ASSERT_TRUE(c.pages->WritePage(page, got[0], {}, -1));
-  EXPECT_NE(page.Data[0], 7) << "the caller's buffer holds the enciphered bytes";
+  EXPECT_NE(page.Data, std::vector<uint8_t>(page.Data.size(), 7))
+      << "the caller's buffer holds the enciphered bytes";
   c.Reopen();
   TPageRecord back = c.pages->InitPageRecord();
   ASSERT_TRUE(c.pages->ReadPage(back, got[0], true, {}, -1));

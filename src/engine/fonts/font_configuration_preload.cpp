@@ -5,12 +5,9 @@
 namespace engine {
 
 // FcInit loads the configuration once per process; a later FcInit, Qt's among them, finds it.
-TFontConfigurationPreload::TFontConfigurationPreload() : FThread([] { FcInit(); }) {}
+TFontConfigurationPreload::TFontConfigurationPreload()
+    : FLoaded(std::async(std::launch::async, [] { FcInit(); }).share()) {}
 
-TFontConfigurationPreload::~TFontConfigurationPreload() { Wait(); }
-
-void TFontConfigurationPreload::Wait() {
-  if (FThread.joinable()) FThread.join();
-}
+void TFontConfigurationPreload::Wait() const { FLoaded.wait(); }
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <thread>
+#include <future>
 
 namespace engine {
 
@@ -14,15 +14,18 @@ namespace engine {
 class TFontConfigurationPreload {
  public:
   TFontConfigurationPreload();
-  ~TFontConfigurationPreload();
+  // Waits for the thread.
+  ~TFontConfigurationPreload() = default;
   TFontConfigurationPreload(const TFontConfigurationPreload&) = delete;
   TFontConfigurationPreload& operator=(const TFontConfigurationPreload&) = delete;
 
   // Returns once the configuration is read; at once on later calls.
-  void Wait();
+  void Wait() const;
+  // The same wait for another thread, which waits through a copy of its own.
+  std::shared_future<void> Loaded() const { return FLoaded; }
 
  private:
-  std::thread FThread;
+  std::shared_future<void> FLoaded;
 };
 
 }  // namespace engine

@@ -1,7 +1,5 @@
 #include "engine/raster/tif_image.h"
 
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -11,6 +9,7 @@
 #include "engine/raster/raster_error.h"
 #include "engine/raster/raster_pixels.h"
 #include "engine/raster/raster_size.h"
+#include "engine/raster/tiff_library.h"
 
 namespace engine {
 
@@ -18,6 +17,9 @@ using platform::TSeekOrigin;
 using platform::TStream;
 
 namespace {
+
+// libtiff, loaded with the first TIFF picture; one that cannot be loaded fails as that picture.
+const TTiffLibrary& Tiff() { return platform::LoadedFor<TTiffLibrary, ERasterError>(); }
 
 // The largest single allocation the library may make for one file.
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t{512} << 20;
@@ -83,18 +85,18 @@ int ErrorHandler(TIFF*, void* userData, const char* module, const char* format, 
 int WarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TTiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
+  void operator()(TIFF* tif) const { Tiff().Close(tif); }
 };
 using TTiffHandle = std::unique_ptr<TIFF, TTiffCloser>;
 
 TTiffHandle OpenTiff(TTiffSource& source) {
-  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                       TIFFOpenOptionsFree);
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &source);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
-  return TTiffHandle(TIFFClientOpenExt("", "rm", &source, ReadProc, WriteProc, SeekProc, CloseProc,
-                                       SizeProc, MapProc, UnmapProc, options.get()));
+  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(Tiff().OpenOptionsAlloc(),
+                                                                       Tiff().OpenOptionsFree);
+  Tiff().OpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &source);
+  Tiff().OpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, nullptr);
+  Tiff().OpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
+  return TTiffHandle(Tiff().ClientOpenExt("", "rm", &source, ReadProc, WriteProc, SeekProc,
+                                          CloseProc, SizeProc, MapProc, UnmapProc, options.get()));
 }
 
 [[noreturn]] void Fail(const TTiffSource& source, const char* fallback) {
@@ -115,8 +117,8 @@ void ToStraightBgra(platform::TBitmap32& bitmap) {
 // format a refused file has rather than the library's generic refusal.
 void CheckSampleFormat(TIFF* tif) {
   uint16_t bits = 1, format = SAMPLEFORMAT_UINT;
-  TIFFGetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_BITSPERSAMPLE, &bits);
+  Tiff().GetFieldDefaulted(tif, TIFFTAG_SAMPLEFORMAT, &format);
   if (format == SAMPLEFORMAT_IEEEFP)
     throw ERasterError("TIFF: floating-point samples (" + std::to_string(bits) +
                        " bits) are not read");
@@ -131,18 +133,18 @@ void TTifImage::LoadFromStream(TStream& stream, platform::TBitmap32& bitmap, int
   TTiffSource source{&stream, stream.Position(), {}};
   const TTiffHandle tif = OpenTiff(source);
   if (!tif) Fail(source, "Cannot read the TIFF picture");
-  FPageCount = TIFFNumberOfDirectories(tif.get());
+  FPageCount = Tiff().NumberOfDirectories(tif.get());
   if (pageIndex < 0 || pageIndex >= FPageCount) throw ERasterError("Requested non-existing page");
-  if (!TIFFSetDirectory(tif.get(), static_cast<tdir_t>(pageIndex)))
+  if (!Tiff().SetDirectory(tif.get(), static_cast<tdir_t>(pageIndex)))
     Fail(source, "Cannot read the TIFF page");
 
   uint32_t width = 0, height = 0;
-  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  Tiff().GetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  Tiff().GetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
   CheckRasterSize(width, height);
   CheckSampleFormat(tif.get());
   char unsupported[1024] = {};
-  if (!TIFFRGBAImageOK(tif.get(), unsupported))
+  if (!Tiff().RGBAImageOK(tif.get(), unsupported))
     throw ERasterError(std::string("TIFF: ") + unsupported);
   FWidth = static_cast<int>(width);
   FHeight = static_cast<int>(height);
@@ -150,9 +152,9 @@ void TTifImage::LoadFromStream(TStream& stream, platform::TBitmap32& bitmap, int
   // Decoded aside, so that a damaged file keeps the target; libtiff fills the picture whole.
   platform::TBitmap32 picture;
   picture.SetSizeForOverwrite(FWidth, FHeight);
-  if (!TIFFReadRGBAImageOriented(tif.get(), width, height,
-                                 reinterpret_cast<uint32_t*>(picture.Bits()), ORIENTATION_TOPLEFT,
-                                 0))
+  if (!Tiff().ReadRGBAImageOriented(tif.get(), width, height,
+                                    reinterpret_cast<uint32_t*>(picture.Bits()),
+                                    ORIENTATION_TOPLEFT, 0))
     Fail(source, "Cannot read the TIFF picture");
   ToStraightBgra(picture);
   bitmap.SetSizeForOverwrite(FWidth, FHeight);

@@ -1,15 +1,20 @@
 #include "foundation/images/tiff_files.h"
 
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
 #include <string>
 
+#include "engine/raster/tiff_library.h"
+
 namespace foundation {
 namespace {
+
+// libtiff, loaded with the first TIFF picture; one that cannot be loaded fails as that picture.
+const engine::TTiffLibrary& Tiff() {
+  return platform::LoadedFor<engine::TTiffLibrary, EPictureDecode>();
+}
 
 constexpr tmsize_t kMaxSingleAlloc = tmsize_t{256} << 20;
 
@@ -122,7 +127,7 @@ int ErrorHandler(TIFF*, void* userData, const char* module, const char* format, 
 int WarningHandler(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TTiffCloser {
-  void operator()(TIFF* tif) const { TIFFClose(tif); }
+  void operator()(TIFF* tif) const { Tiff().Close(tif); }
 };
 using TTiffHandle = std::unique_ptr<TIFF, TTiffCloser>;
 
@@ -137,14 +142,14 @@ constexpr TTiffProcs kBufferWriter = {ReadProc, WriteProc, SeekProc, SizeProc};
 constexpr TTiffProcs kStreamReader = {StreamReadProc, NoWriteProc, StreamSeekProc, StreamSizeProc};
 
 TTiffHandle Open(TTiffClient& client, const char* mode, const TTiffProcs& procs) {
-  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(TIFFOpenOptionsAlloc(),
-                                                                       TIFFOpenOptionsFree);
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &client);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, nullptr);
-  TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
-  TTiffHandle tif(TIFFClientOpenExt("", mode, static_cast<TTiffClient*>(&client), procs.Read,
-                                    procs.Write, procs.Seek, CloseProc, procs.Size, MapProc,
-                                    UnmapProc, options.get()));
+  std::unique_ptr<TIFFOpenOptions, void (*)(TIFFOpenOptions*)> options(Tiff().OpenOptionsAlloc(),
+                                                                       Tiff().OpenOptionsFree);
+  Tiff().OpenOptionsSetErrorHandlerExtR(options.get(), ErrorHandler, &client);
+  Tiff().OpenOptionsSetWarningHandlerExtR(options.get(), WarningHandler, nullptr);
+  Tiff().OpenOptionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAlloc);
+  TTiffHandle tif(Tiff().ClientOpenExt("", mode, static_cast<TTiffClient*>(&client), procs.Read,
+                                       procs.Write, procs.Seek, CloseProc, procs.Size, MapProc,
+                                       UnmapProc, options.get()));
   if (!tif)
     throw EPictureDecode(client.Error.empty() ? "Cannot read the TIFF picture" : client.Error);
   return tif;
@@ -161,18 +166,18 @@ void CheckRead(bool ok, const TTiffSource& source) {
 }
 
 void WriteHeader(TIFF* tif, const platform::TBitmap32& bitmap, int xDpi, int yDpi) {
-  TIFFSetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(bitmap.Width()));
-  TIFFSetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(bitmap.Height()));
-  TIFFSetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
-  TIFFSetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
-  TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
-  TIFFSetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
-  TIFFSetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
-  TIFFSetField(tif, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tif, 0));
+  Tiff().SetField(tif, TIFFTAG_IMAGEWIDTH, uint32_t(bitmap.Width()));
+  Tiff().SetField(tif, TIFFTAG_IMAGELENGTH, uint32_t(bitmap.Height()));
+  Tiff().SetField(tif, TIFFTAG_SAMPLESPERPIXEL, uint16_t(3));
+  Tiff().SetField(tif, TIFFTAG_BITSPERSAMPLE, uint16_t(8));
+  Tiff().SetField(tif, TIFFTAG_PHOTOMETRIC, uint16_t(PHOTOMETRIC_RGB));
+  Tiff().SetField(tif, TIFFTAG_PLANARCONFIG, uint16_t(PLANARCONFIG_CONTIG));
+  Tiff().SetField(tif, TIFFTAG_COMPRESSION, uint16_t(COMPRESSION_LZW));
+  Tiff().SetField(tif, TIFFTAG_ROWSPERSTRIP, Tiff().DefaultStripSize(tif, 0));
   if (xDpi > 0 && yDpi > 0) {
-    TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
-    TIFFSetField(tif, TIFFTAG_XRESOLUTION, float(xDpi));
-    TIFFSetField(tif, TIFFTAG_YRESOLUTION, float(yDpi));
+    Tiff().SetField(tif, TIFFTAG_RESOLUTIONUNIT, uint16_t(RESUNIT_INCH));
+    Tiff().SetField(tif, TIFFTAG_XRESOLUTION, float(xDpi));
+    Tiff().SetField(tif, TIFFTAG_YRESOLUTION, float(yDpi));
   }
 }
 
@@ -182,8 +187,8 @@ TPictureSize ReadTiffSize(platform::TStream& stream) {
   TTiffSource source(stream);
   const TTiffHandle tif = Open(source, "rm", kStreamReader);
   uint32_t width = 0, height = 0;
-  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  Tiff().GetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  Tiff().GetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
   if (width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX))
     throw EPictureDecode("TIFF: picture too large");
   return {int(width), int(height)};
@@ -194,7 +199,7 @@ bool ReadTiffIccProfile(platform::TStream& stream, std::vector<uint8_t>& profile
   const TTiffHandle tif = Open(source, "rm", kStreamReader);
   uint32_t count = 0;
   const void* data = nullptr;
-  if (!TIFFGetField(tif.get(), TIFFTAG_ICCPROFILE, &count, &data) || !data) return false;
+  if (!Tiff().GetField(tif.get(), TIFFTAG_ICCPROFILE, &count, &data) || !data) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);
   profile.assign(bytes, bytes + count);
   return true;
@@ -206,24 +211,24 @@ bool LoadTiffStreamToInk(platform::TStream& stream, platform::TBitmap32& bitmap)
   uint16_t photometric = 0, inkSet = INKSET_CMYK, samples = 1, bits = 1,
            planar = PLANARCONFIG_CONTIG;
   uint32_t width = 0, height = 0;
-  TIFFGetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_INKSET, &inkSet);
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
-  TIFFGetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
+  Tiff().GetField(tif.get(), TIFFTAG_PHOTOMETRIC, &photometric);
+  Tiff().GetFieldDefaulted(tif.get(), TIFFTAG_INKSET, &inkSet);
+  Tiff().GetFieldDefaulted(tif.get(), TIFFTAG_SAMPLESPERPIXEL, &samples);
+  Tiff().GetFieldDefaulted(tif.get(), TIFFTAG_BITSPERSAMPLE, &bits);
+  Tiff().GetFieldDefaulted(tif.get(), TIFFTAG_PLANARCONFIG, &planar);
+  Tiff().GetField(tif.get(), TIFFTAG_IMAGEWIDTH, &width);
+  Tiff().GetField(tif.get(), TIFFTAG_IMAGELENGTH, &height);
   if (photometric != PHOTOMETRIC_SEPARATED || inkSet != INKSET_CMYK || samples < 4 || bits != 8 ||
-      planar != PLANARCONFIG_CONTIG || TIFFIsTiled(tif.get()))
+      planar != PLANARCONFIG_CONTIG || Tiff().IsTiled(tif.get()))
     return false;
   if (width > uint32_t(INT32_MAX) || height > uint32_t(INT32_MAX))
     throw EPictureDecode("TIFF: picture too large");
   platform::TBitmap32 ink;
   ink.SetSizeForOverwrite(int(width), int(height));
-  std::vector<uint8_t> row(size_t(TIFFScanlineSize(tif.get())));
+  std::vector<uint8_t> row(size_t(Tiff().ScanlineSize(tif.get())));
   CheckRead(row.size() >= size_t(width) * samples, source);
   for (uint32_t y = 0; y < height; ++y) {
-    CheckRead(TIFFReadScanline(tif.get(), row.data(), y, 0) == 1, source);
+    CheckRead(Tiff().ReadScanline(tif.get(), row.data(), y, 0) == 1, source);
     auto* out = reinterpret_cast<uint8_t*>(ink.ScanLine(int(y)));
     for (uint32_t x = 0; x < width; ++x) std::copy_n(&row[size_t(x) * samples], 4, &out[x * 4]);
   }
@@ -245,9 +250,9 @@ void SaveBitmap32ToLzwTiffStream(const platform::TBitmap32& bitmap, platform::TS
         row[size_t(x) * 3 + 1] = uint8_t(pixel[x] >> 8);
         row[size_t(x) * 3 + 2] = uint8_t(pixel[x]);
       }
-      Check(TIFFWriteScanline(tif.get(), row.data(), uint32_t(y), 0) == 1, buffer);
+      Check(Tiff().WriteScanline(tif.get(), row.data(), uint32_t(y), 0) == 1, buffer);
     }
-    Check(TIFFWriteDirectory(tif.get()), buffer);
+    Check(Tiff().WriteDirectory(tif.get()), buffer);
   }
   stream.WriteBuffer(buffer.Bytes.data(), buffer.Bytes.size());
 }

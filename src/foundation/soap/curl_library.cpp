@@ -1,7 +1,6 @@
 #include "foundation/soap/curl_library.h"
 
-#include <dlfcn.h>
-
+#include <memory>
 #include <thread>
 
 namespace foundation {
@@ -28,34 +27,22 @@ void TCurlLibrary::LoadAhead() {
   }).detach();
 }
 
-TCurlLibrary::TCurlLibrary(const std::string& soname)
-    : FHandle(dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL)) {
-  if (!FHandle)
-    throw ECurlUnavailable("The network library " + soname + " cannot be loaded: " + dlerror());
-  Resolve(GlobalInit, "curl_global_init", soname);
-  Resolve(EasyInit, "curl_easy_init", soname);
-  Resolve(EasySetopt, "curl_easy_setopt", soname);
-  Resolve(EasyPerform, "curl_easy_perform", soname);
-  Resolve(EasyGetinfo, "curl_easy_getinfo", soname);
-  Resolve(EasyCleanup, "curl_easy_cleanup", soname);
-  Resolve(EasyStrerror, "curl_easy_strerror", soname);
-  Resolve(SlistAppend, "curl_slist_append", soname);
-  Resolve(SlistFreeAll, "curl_slist_free_all", soname);
-  Resolve(MimeInit, "curl_mime_init", soname);
-  Resolve(MimeAddpart, "curl_mime_addpart", soname);
-  Resolve(MimeData, "curl_mime_data", soname);
-  Resolve(MimeType, "curl_mime_type", soname);
-  Resolve(MimeEncoder, "curl_mime_encoder", soname);
-  Resolve(MimeFree, "curl_mime_free", soname);
-}
-
-void TCurlLibrary::TCloser::operator()(void* handle) const { dlclose(handle); }
-
-template <class TFunction>
-void TCurlLibrary::Resolve(TFunction& function, const char* name, const std::string& soname) {
-  function = reinterpret_cast<TFunction>(dlsym(FHandle.get(), name));
-  if (function == nullptr)
-    throw ECurlUnavailable("The network library " + soname + " has no function " + name + ".");
+TCurlLibrary::TCurlLibrary(const std::string& soname) : FLibrary(soname, "network library") {
+  FLibrary.Resolve(GlobalInit, "curl_global_init");
+  FLibrary.Resolve(EasyInit, "curl_easy_init");
+  FLibrary.Resolve(EasySetopt, "curl_easy_setopt");
+  FLibrary.Resolve(EasyPerform, "curl_easy_perform");
+  FLibrary.Resolve(EasyGetinfo, "curl_easy_getinfo");
+  FLibrary.Resolve(EasyCleanup, "curl_easy_cleanup");
+  FLibrary.Resolve(EasyStrerror, "curl_easy_strerror");
+  FLibrary.Resolve(SlistAppend, "curl_slist_append");
+  FLibrary.Resolve(SlistFreeAll, "curl_slist_free_all");
+  FLibrary.Resolve(MimeInit, "curl_mime_init");
+  FLibrary.Resolve(MimeAddpart, "curl_mime_addpart");
+  FLibrary.Resolve(MimeData, "curl_mime_data");
+  FLibrary.Resolve(MimeType, "curl_mime_type");
+  FLibrary.Resolve(MimeEncoder, "curl_mime_encoder");
+  FLibrary.Resolve(MimeFree, "curl_mime_free");
 }
 
 }  // namespace foundation

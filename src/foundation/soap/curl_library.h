@@ -2,17 +2,14 @@
 
 #include <curl/curl.h>
 
-#include <memory>
-#include <stdexcept>
 #include <string>
+
+#include "platform/shared_library.h"
 
 namespace foundation {
 
-// libcurl or one of its functions cannot be loaded.
-class ECurlUnavailable : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// libcurl or one of its functions cannot be loaded, or libcurl cannot be initialised.
+using ECurlUnavailable = platform::ELibraryUnavailable;
 
 // The functions of libcurl the program calls, loaded on the first transfer rather than at start:
 // libcurl and the libraries it needs cost the start-up a tenth of its time, and nothing transfers
@@ -52,25 +49,14 @@ class TCurlLibrary {
   decltype(&curl_mime_free) MimeFree = nullptr;
 
  private:
-  struct TCloser {
-    void operator()(void* handle) const;
-  };
-
-  template <class TFunction>
-  void Resolve(TFunction& function, const char* name, const std::string& soname);
-
-  std::unique_ptr<void, TCloser> FHandle;
+  platform::TSharedLibrary FLibrary;
 };
 
 // The shared library for a transfer whose failures raise TError: one that cannot load libcurl
 // fails as that transfer, and its caller tells the user as it does of any other failure.
 template <class TError>
 const TCurlLibrary& CurlFor() {
-  try {
-    return TCurlLibrary::Shared();
-  } catch (const ECurlUnavailable& unavailable) {
-    throw TError(unavailable.what());
-  }
+  return platform::LoadedFor<TCurlLibrary, TError>();
 }
 
 }  // namespace foundation

@@ -1,14 +1,11 @@
 #include "order/burn/rocket_burn.h"
 
-// libisofs declares its burn_source in the global namespace, libburn its own in namespace burn:
-// the same C structure, handed from one library to the other.
-#include <libburn/libburn.h>
-#include <libisofs/libisofs.h>
-
 #include <chrono>
 #include <cstdio>
 #include <mutex>
 #include <thread>
+
+#include "order/burn/burn_libraries.h"
 
 namespace order {
 namespace fs = std::filesystem;
@@ -29,32 +26,36 @@ constexpr int64_t kBlock = 2048;
 std::mutex gLibraryLock;
 int gLibraryUsers = 0;
 
+// Loaded with the first burner (StartLibraries), so every later call finds them.
+const TBurnLibraries& Libraries() { return TBurnLibraries::Shared(); }
+
 void StartLibraries() {
   std::lock_guard lock(gLibraryLock);
   if (gLibraryUsers > 0) {
     ++gLibraryUsers;
     return;
   }
-  if (burn_initialize() != 1) throw ERocketBurn("libburn could not be started");
-  if (iso_init() < 0) {
-    burn_finish();
+  platform::LoadedFor<TBurnLibraries, ERocketBurn>();
+  if (Libraries().BurnInitialize() != 1) throw ERocketBurn("libburn could not be started");
+  if (Libraries().IsoInit() < 0) {
+    Libraries().BurnFinish();
     throw ERocketBurn("libisofs could not be started");
   }
   // Messages are queued for the errors we raise, never printed.
-  burn_msgs_set_severities(const_cast<char*>("SORRY"), const_cast<char*>("NEVER"),
-                           const_cast<char*>("photobook: "));
-  iso_set_msgs_severities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"),
-                          const_cast<char*>("photobook: "));
+  Libraries().BurnMsgsSetSeverities(const_cast<char*>("SORRY"), const_cast<char*>("NEVER"),
+                                    const_cast<char*>("photobook: "));
+  Libraries().IsoSetMsgsSeverities(const_cast<char*>("NEVER"), const_cast<char*>("NEVER"),
+                                   const_cast<char*>("photobook: "));
   // Our paths are UTF-8 whatever the locale; Joliet stores them as UTF-16.
-  iso_set_local_charset(const_cast<char*>("UTF-8"), 0);
+  Libraries().IsoSetLocalCharset(const_cast<char*>("UTF-8"), 0);
   ++gLibraryUsers;
 }
 
 void StopLibraries() {
   std::lock_guard lock(gLibraryLock);
   if (--gLibraryUsers > 0) return;
-  iso_finish();
-  burn_finish();
+  Libraries().IsoFinish();
+  Libraries().BurnFinish();
 }
 
 std::string Format(const char* message, int code, int status, const std::string& text) {
@@ -71,19 +72,20 @@ std::string Format(const char* message, int code, int status, const std::string&
   char text[BURN_MSGS_MESSAGE_LEN] = "";
   char severity[80];
   std::string last;
-  while (burn_msgs_obtain(const_cast<char*>("SORRY"), &code, text, &osErrno, severity) == 1)
+  while (Libraries().BurnMsgsObtain(const_cast<char*>("SORRY"), &code, text, &osErrno, severity) ==
+         1)
     last = text;
   throw ERocketBurn(Format(message, code, status, last));
 }
 
 [[noreturn]] void FailIso(int status) {
-  throw ERocketBurn(Format(kImageFailed, status, status, iso_error_to_msg(status)));
+  throw ERocketBurn(Format(kImageFailed, status, status, Libraries().IsoErrorToMsg(status)));
 }
 
 void Ungrab(burn_drive_info* info, bool eject) {
-  burn_drive_release(info[0].drive, eject ? 1 : 0);
-  burn_drive_info_forget(&info[0], 0);
-  burn_drive_info_free(info);
+  Libraries().BurnDriveRelease(info[0].drive, eject ? 1 : 0);
+  Libraries().BurnDriveInfoForget(&info[0], 0);
+  Libraries().BurnDriveInfoFree(info);
 }
 
 std::vector<std::string> SystemDrives() {
@@ -91,15 +93,15 @@ std::vector<std::string> SystemDrives() {
   unsigned count = 0;
   std::vector<std::string> addresses;
   int status;
-  while ((status = burn_drive_scan(&list, &count)) == 0)  // 0 while the scan goes on
+  while ((status = Libraries().BurnDriveScan(&list, &count)) == 0)  // 0 while the scan goes on
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   if (status < 0) return addresses;
   for (unsigned i = 0; i < count; ++i) {
     char address[BURN_DRIVE_ADR_LEN];
-    if (burn_drive_get_adr(&list[i], address) > 0) addresses.emplace_back(address);
-    burn_drive_info_forget(&list[i], 0);  // unlocks the drive for the grab by address
+    if (Libraries().BurnDriveGetAdr(&list[i], address) > 0) addresses.emplace_back(address);
+    Libraries().BurnDriveInfoForget(&list[i], 0);  // unlocks the drive for the grab by address
   }
-  burn_drive_info_free(list);
+  Libraries().BurnDriveInfoFree(list);
   return addresses;
 }
 
@@ -118,13 +120,13 @@ int DiscStatusCode(burn_disc_status status) {
 
 // Frees the pieces of one write in the reverse order of their making.
 struct TWriteJob {
-  burn_disc* Disc = burn_disc_create();
-  burn_session* Session = burn_session_create();
-  burn_track* Track = burn_track_create();
+  burn_disc* Disc = Libraries().BurnDiscCreate();
+  burn_session* Session = Libraries().BurnSessionCreate();
+  burn_track* Track = Libraries().BurnTrackCreate();
   ~TWriteJob() {
-    burn_track_free(Track);
-    burn_session_free(Session);
-    burn_disc_free(Disc);
+    Libraries().BurnTrackFree(Track);
+    Libraries().BurnSessionFree(Session);
+    Libraries().BurnDiscFree(Disc);
   }
 };
 
@@ -147,7 +149,7 @@ TRocketBurn::~TRocketBurn() {
 
 burn_drive_info* TRocketBurn::Grab(const std::string& address) {
   burn_drive_info* info = nullptr;
-  const int status = burn_drive_scan_and_grab(&info, const_cast<char*>(address.c_str()), 1);
+  const int status = Libraries().BurnDriveScanAndGrab(&info, const_cast<char*>(address.c_str()), 1);
   if (status != 1) FailBurn(kCreateFailed, status);
   return info;
 }
@@ -160,8 +162,8 @@ void TRocketBurn::Inquire(TDevice& device) {
   device.BufferSize = info->buffer_size;
   device.Writer = info->write_cdr || info->write_cdrw || info->write_dvdr || info->write_dvdram ||
                   info->tao_block_types != 0;
-  burn_drive_set_speed(info->drive, 0, 0);
-  device.MaxWriteSpeed = burn_drive_get_write_speed(info->drive);
+  Libraries().BurnDriveSetSpeed(info->drive, 0, 0);
+  device.MaxWriteSpeed = Libraries().BurnDriveGetWriteSpeed(info->drive);
   Ungrab(info, false);
 }
 
@@ -202,19 +204,20 @@ void TRocketBurn::ReleaseDevice() {
 
 bool TRocketBurn::IsUnitReady() {
   if (!FDrive) return false;
-  const burn_disc_status status = burn_disc_get_status(FDrive);
+  const burn_disc_status status = Libraries().BurnDiscGetStatus(FDrive);
   return status != BURN_DISC_UNREADY && status != BURN_DISC_EMPTY && status != BURN_DISC_UNGRABBED;
 }
 
 bool TRocketBurn::GetDiscInfo(TDiscInfo& info) {
   if (!FDrive) return false;
   char name[80];
-  if (burn_disc_get_profile(FDrive, &info.DiscType, name) != 1) info.DiscType = 0;
+  if (Libraries().BurnDiscGetProfile(FDrive, &info.DiscType, name) != 1) info.DiscType = 0;
   if (!IsUnitReady()) return false;
-  info.DiscStatus = DiscStatusCode(burn_disc_get_status(FDrive));
-  info.FreeBlocks = info.DiscStatus == 2
-                        ? 0
-                        : static_cast<int64_t>(burn_disc_available_space(FDrive, nullptr)) / kBlock;
+  info.DiscStatus = DiscStatusCode(Libraries().BurnDiscGetStatus(FDrive));
+  info.FreeBlocks =
+      info.DiscStatus == 2
+          ? 0
+          : static_cast<int64_t>(Libraries().BurnDiscAvailableSpace(FDrive, nullptr)) / kBlock;
   return true;
 }
 
@@ -234,32 +237,33 @@ void TRocketBurn::SetWriteSpeed() {
   TDiscInfo info;
   if (!GetDiscInfo(info)) return;
   const int speed = IsDvd() ? FOptions.DvdWriteSpeed : FOptions.CdWriteSpeed;
-  burn_drive_set_speed(FDrive, 0, speed >= 0xffff ? 0 : speed);
+  Libraries().BurnDriveSetSpeed(FDrive, 0, speed >= 0xffff ? 0 : speed);
 }
 
-int TRocketBurn::GetWriteSpeed() { return FDrive ? burn_drive_get_write_speed(FDrive) : 0; }
+int TRocketBurn::GetWriteSpeed() { return FDrive ? Libraries().BurnDriveGetWriteSpeed(FDrive) : 0; }
 
 void TRocketBurn::CreateTree() {
   ReleaseTree();
-  const int status = iso_image_new(FOptions.VolumeLabel.c_str(), &FImage);
+  const int status = Libraries().IsoImageNew(FOptions.VolumeLabel.c_str(), &FImage);
   if (status < 0) FailIso(status);
 }
 
 void TRocketBurn::AddFile(const fs::path& path) {
-  const int status = iso_tree_add_node(FImage, iso_image_get_root(FImage), path.c_str(), nullptr);
+  const int status = Libraries().IsoTreeAddNode(FImage, Libraries().IsoImageGetRoot(FImage),
+                                                path.c_str(), nullptr);
   if (status < 0) FailIso(status);
 }
 
 void TRocketBurn::BuildImage() {
-  iso_image_set_volume_id(FImage, FOptions.VolumeLabel.c_str());
+  Libraries().IsoImageSetVolumeId(FImage, FOptions.VolumeLabel.c_str());
   IsoWriteOpts* options = nullptr;
-  int status = iso_write_opts_new(&options, 0);
+  int status = Libraries().IsoWriteOptsNew(&options, 0);
   if (status < 0) FailIso(status);
-  iso_write_opts_set_joliet(options, 1);
-  iso_write_opts_set_rockridge(options, 1);
+  Libraries().IsoWriteOptsSetJoliet(options, 1);
+  Libraries().IsoWriteOptsSetRockridge(options, 1);
   ::burn_source* source = nullptr;
-  status = iso_image_create_burn_source(FImage, options, &source);
-  iso_write_opts_free(options);
+  status = Libraries().IsoImageCreateBurnSource(FImage, options, &source);
+  Libraries().IsoWriteOptsFree(options);
   if (status < 0) FailIso(status);
   FSource = reinterpret_cast<burn::burn_source*>(source);
 }
@@ -268,25 +272,26 @@ void TRocketBurn::TrackAtOnce() {
   if (!FDrive || !FSource) throw ERocketBurn(Format(kWriteFailed, 0, 0, "no drive or image"));
   SetWriteSpeed();
   TWriteJob job;
-  burn_track_define_data(job.Track, 0, 0, 1, BURN_MODE1);
-  if (burn_track_set_source(job.Track, FSource) != BURN_SOURCE_OK) FailBurn(kWriteFailed, 0);
-  burn_session_add_track(job.Session, job.Track, BURN_POS_END);
-  burn_disc_add_session(job.Disc, job.Session, BURN_POS_END);
-  burn_write_opts* options = burn_write_opts_new(FDrive);
-  burn_write_opts_set_write_type(options, BURN_WRITE_TAO, BURN_BLOCK_MODE1);
-  burn_write_opts_set_perform_opc(options, FOpc ? 1 : 0);
-  burn_write_opts_set_simulate(options, FOptions.TestWrite ? 1 : 0);
-  burn_write_opts_set_underrun_proof(options, 1);
-  burn_write_opts_set_multi(options, 0);  // the disc is closed after the track
-  burn_disc_write(options, job.Disc);
-  burn_write_opts_free(options);
+  Libraries().BurnTrackDefineData(job.Track, 0, 0, 1, BURN_MODE1);
+  if (Libraries().BurnTrackSetSource(job.Track, FSource) != BURN_SOURCE_OK)
+    FailBurn(kWriteFailed, 0);
+  Libraries().BurnSessionAddTrack(job.Session, job.Track, BURN_POS_END);
+  Libraries().BurnDiscAddSession(job.Disc, job.Session, BURN_POS_END);
+  burn_write_opts* options = Libraries().BurnWriteOptsNew(FDrive);
+  Libraries().BurnWriteOptsSetWriteType(options, BURN_WRITE_TAO, BURN_BLOCK_MODE1);
+  Libraries().BurnWriteOptsSetPerformOpc(options, FOpc ? 1 : 0);
+  Libraries().BurnWriteOptsSetSimulate(options, FOptions.TestWrite ? 1 : 0);
+  Libraries().BurnWriteOptsSetUnderrunProof(options, 1);
+  Libraries().BurnWriteOptsSetMulti(options, 0);  // the disc is closed after the track
+  Libraries().BurnDiscWrite(options, job.Disc);
+  Libraries().BurnWriteOptsFree(options);
   WaitWhileBusy();
-  if (!burn_drive_wrote_well(FDrive)) FailBurn(kWriteFailed, 0);
+  if (!Libraries().BurnDriveWroteWell(FDrive)) FailBurn(kWriteFailed, 0);
 }
 
 void TRocketBurn::WaitWhileBusy() {
   burn_progress progress{};
-  while (burn_drive_get_status(FDrive, &progress) != BURN_DRIVE_IDLE) {
+  while (Libraries().BurnDriveGetStatus(FDrive, &progress) != BURN_DRIVE_IDLE) {
     if (FOnProgress && progress.sectors > 0)
       FOnProgress({progress.sector * kBlock, progress.sectors * kBlock});
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -294,7 +299,7 @@ void TRocketBurn::WaitWhileBusy() {
 }
 
 void TRocketBurn::Cancel() {
-  if (FDrive) burn_drive_cancel(FDrive);
+  if (FDrive) Libraries().BurnDriveCancel(FDrive);
 }
 
 bool TRocketBurn::Eject() {
@@ -306,8 +311,8 @@ bool TRocketBurn::Eject() {
 }
 
 void TRocketBurn::ReleaseTree() {
-  if (FSource) burn_source_free(FSource);
-  if (FImage) iso_image_unref(FImage);
+  if (FSource) Libraries().BurnSourceFree(FSource);
+  if (FImage) Libraries().IsoImageUnref(FImage);
   FSource = nullptr;
   FImage = nullptr;
 }

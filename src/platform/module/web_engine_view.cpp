@@ -1,5 +1,6 @@
 #include "platform/module/web_engine_view.h"
 
+#include <QSslCertificate>
 #include <QWebEngineCertificateError>
 #include <QWebEngineDownloadRequest>
 #include <QWebEnginePage>
@@ -7,6 +8,15 @@
 #include <QWebEngineView>
 
 namespace platform {
+namespace {
+
+QList<QByteArray> DerChain(const QList<QSslCertificate>& chain) {
+  QList<QByteArray> der;
+  for (const QSslCertificate& certificate : chain) der.append(certificate.toDer());
+  return der;
+}
+
+}  // namespace
 
 TWebEngineView::TWebEngineView(QWidget* parent) : FView(new QWebEngineView(parent)) {
   QWebEnginePage* page = FView->page();
@@ -22,7 +32,7 @@ TWebEngineView::TWebEngineView(QWidget* parent) : FView(new QWebEngineView(paren
                                           }));
   FConnections.push_back(QObject::connect(
       page, &QWebEnginePage::certificateError, [this](QWebEngineCertificateError error) {
-        if (AcceptCertificate && AcceptCertificate(error.certificateChain()))
+        if (AcceptCertificate && AcceptCertificate(DerChain(error.certificateChain())))
           error.acceptCertificate();
         else
           error.rejectCertificate();

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -26,8 +26,9 @@ class IWebView {
   // A download that a page of the engine's profile asked for: when set, the download is
   // cancelled and its address handed here; when unset, the engine drops it.
   std::function<void(const QUrl& address)> OnDownloadRequested;
-  // Whether a load goes on past a certificate error with that chain; refused when unset.
-  std::function<bool(const QList<QSslCertificate>& chain)> AcceptCertificate;
+  // Whether a load goes on past a certificate error with that chain (each certificate in DER,
+  // the server's own first); refused when unset.
+  std::function<bool(const QList<QByteArray>& chain)> AcceptCertificate;
 };
 
 }  // namespace platform

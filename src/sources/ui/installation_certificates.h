@@ -1,7 +1,7 @@
 #pragma once
 
+#include <QByteArray>
 #include <QList>
-#include <QSslCertificate>
 #include <filesystem>
 
 namespace platform {
@@ -18,8 +18,9 @@ namespace sources {
 //   TInstallationCertificates::Accept(*view);
 class TInstallationCertificates {
  public:
-  // Whether the chain's own certificate (its first) is one of the PEM file's.
-  static bool Trusted(const QList<QSslCertificate>& chain, const std::filesystem::path& pemFile);
+  // Whether the chain's own certificate (its first, in DER) is one of the PEM file's. A block of
+  // the file that does not decode matches nothing.
+  static bool Trusted(const QList<QByteArray>& chain, const std::filesystem::path& pemFile);
   // Accepts the certificate errors of the view's loads that Trusted() lets through, against
   // the installation's file as it is at the time of the error.
   static void Accept(platform::IWebView& view);

@@ -4,11 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
 
 #include "support/files.h"
+#include "support/scoped_env.h"
 #include "support/temp_dir.h"
 #include "writer_host.h"
 
@@ -125,6 +127,25 @@ TEST_F(BurnTest, ASearchWithoutAWriterSaysThereIsNone) {
   EXPECT_NE(std::find(Host.Statuses.begin(), Host.Statuses.end(), TBurn::kNoWriter),
             Host.Statuses.end());
   EXPECT_TRUE(Host.Questions.empty());
+}
+
+// libburn is loaded with the first burner: on a system where it cannot be, the program runs, and
+// the burn ends as an order that could not be written, naming the library. The loader reads its
+// search path at start, so the burn runs in a process of its own started with that path.
+TEST_F(BurnTest, WithoutLibburnTheBurnFailsNamingIt) {
+  const fs::path libraries = Dir / "libraries";
+  fs::create_directories(libraries);
+  testsupport::WriteFileBytes(libraries / "libburn.so.4", "no library");
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const testsupport::ScopedEnv path("LD_LIBRARY_PATH", libraries.string());
+  EXPECT_EXIT(
+      {
+        TBurn burn(Host, {Project, Customer}, {Drive});
+        const bool failed = Host.Run(burn) && !burn.Result();
+        std::fprintf(stderr, "%s", burn.ResultText().c_str());
+        std::exit(failed && !fs::exists(Disc) ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "^The disc burning library libburn.so.4 cannot be loaded: ");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "../../foundation/ui/ui_test_app.h"
 #include "../shell_fixture.h"
 #include "foundation/ui/scripted_dialog_runner.h"
+#include "platform/local_socket.h"
 #include "shell/ui/login/splash.h"
 #include "support/files.h"
 
@@ -210,6 +211,10 @@ TEST(ProgramStartTest, ASecondCopyEndsAtOnceAndTheFirstRuns) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   int firstStatus = -1;
   EXPECT_FALSE(exited(first, std::chrono::seconds(0), firstStatus)) << "the first copy runs on";
+  // And it answers over its socket as every copy, earlier ones too, asks.
+  platform::TLocalSocket asking = platform::TLocalSocket::Connect(socket, std::chrono::seconds(5));
+  EXPECT_TRUE(asking.Send("raise\n"));
+  EXPECT_EQ(asking.Receive(16), "ok\n");
   kill(first, SIGTERM);
   waitpid(first, &firstStatus, 0);
 }

@@ -10,7 +10,6 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "foundation/settings/app_folders.h"
 #include "foundation/settings/connect_settings.h"
 #include "foundation/settings/settings.h"
 #include "foundation/ui/dialog_runner.h"
@@ -19,6 +18,7 @@
 #include "foundation/ui/named_control.h"
 #include "foundation/util/util.h"
 #include "platform/unhandled.h"
+#include "shell/ui/login/splash_picture.h"
 
 namespace shell {
 
@@ -159,9 +159,7 @@ void TSplash::BuildPanel() {
 void TSplash::FormCreate() {
   FVersion->setText(QString::fromStdString("v." + foundation::GetAppFileVersion()));
   FVersion->hide();
-  const std::filesystem::path picture =
-      (foundation::TAppFolders::ExecutableDir() / ".." / "recursos" / "intro.jpg")
-          .lexically_normal();
+  const std::filesystem::path picture = TSplashPicture::File();
   std::error_code error;
   if (!std::filesystem::is_regular_file(picture, error)) {
     FPictureMissing = true;
@@ -172,7 +170,7 @@ void TSplash::FormCreate() {
   if (foundation::TConnectSettings::Read(FLogin.ConnectFile()).ProductId != kCustomerEdition)
     FPanel->setFixedHeight(0);
   FPanel->hide();
-  const QPixmap image(QString::fromStdString(picture.string()));
+  const QPixmap image = QPixmap::fromImage(TSplashPicture::Take());
   FPicture->setPixmap(image);
   FPicture->setGeometry(0, 0, image.width(), image.height());
   setFixedSize(FPicture->size());

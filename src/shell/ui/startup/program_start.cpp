@@ -24,6 +24,7 @@
 #include "platform/ui/window_exposure.h"
 #include "shell/browser/catalogue_session.h"
 #include "shell/ui/login/splash.h"
+#include "shell/ui/login/splash_picture.h"
 #include "shell/ui/manual/qt_manual_service.h"
 #include "shell/ui/order/burn_window_adapter.h"
 #include "shell/ui/order/channel_chooser_adapter.h"
@@ -60,7 +61,9 @@ void RaiseShownWindows() {
 TProgramStart::TProgramStart(std::vector<std::string> arguments)
     : FArguments(std::move(arguments)),
       FChannel(std::make_unique<foundation::TLocalInstanceChannel>(
-          QString::fromStdString(foundation::TInstanceLock::DefaultChannelName().string()))) {}
+          foundation::TInstanceLock::DefaultChannelName())) {
+  TSplashPicture::ReadAhead();
+}
 
 TProgramStart::~TProgramStart() = default;
 

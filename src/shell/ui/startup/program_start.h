@@ -34,6 +34,7 @@ class TWizardController;
 // The caller then runs the event loop; this object lives as long as it runs.
 class TProgramStart {
  public:
+  // Starts reading the splash's picture, which Run() shows first.
   explicit TProgramStart(std::vector<std::string> arguments);
   ~TProgramStart();
   TProgramStart(const TProgramStart&) = delete;
