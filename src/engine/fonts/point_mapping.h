@@ -4,17 +4,11 @@
 #include <limits>
 #include <span>
 
+#include "engine/pixels/fixed_math.h"
 #include "platform/affine_transformation.h"
 #include "platform/polygon32.h"
 
 namespace engine {
-
-// The nearest integer, halves to even like DelphiRound, for |v| below 2^31. Adding and taking away
-// 1.5 * 2^52 rounds in the default rounding mode without a library call or a branch.
-inline int32_t RoundInRange(double v) {
-  constexpr double kRounder = 6755399441055744.0;
-  return static_cast<int32_t>((v + kRounder) - kRounder);
-}
 
 // The nearest integer saturated to the 32-bit range, a NaN to its low end.
 inline int32_t RoundSaturated(double v) {

@@ -18,12 +18,19 @@ inline platform::TFixed SaturateFixed(int64_t v) {
   return static_cast<platform::TFixed>(v < lo ? lo : v > hi ? hi : v);
 }
 
+// The nearest integer, halves to even like DelphiRound, for |v| below 2^31. Adding and taking away
+// 1.5 * 2^52 rounds in the default rounding mode without a library call or a branch.
+inline int32_t RoundInRange(double v) {
+  constexpr double kRounder = 6755399441055744.0;
+  return static_cast<int32_t>((v + kRounder) - kRounder);
+}
+
 // The nearest 16.16 number of v (already scaled by 65536), halves to even, saturated; NaN is 0.
 inline platform::TFixed RoundFixed(double v) {
   if (std::isnan(v)) return 0;
   constexpr double lo = std::numeric_limits<int32_t>::min();
   constexpr double hi = std::numeric_limits<int32_t>::max();
-  return static_cast<platform::TFixed>(platform::DelphiRound(v < lo ? lo : v > hi ? hi : v));
+  return RoundInRange(v < lo ? lo : v > hi ? hi : v);
 }
 
 // a x b of two 16.16 numbers in 64 bits, the fraction cut toward minus infinity.

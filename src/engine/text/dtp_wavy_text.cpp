@@ -18,10 +18,11 @@ void TdtpWavyText::WaveOutline(platform::TPolygon32& outline, const TWaveTransfo
                                const TWaveTransform& waveY) {
   const bool alongX = waveX.IsActive(), alongY = waveY.IsActive();
   if (!alongX && !alongY) return;
+  const TWaveTransform::TCurve curveX(waveX), curveY(waveY);
   for (TFixedPoint& p : outline.Points()) {
     const double x = FixedToDouble(p.X), y = FixedToDouble(p.Y);
-    if (alongX) p.Y = SaturateFixed(int64_t{p.Y} - RoundFixed(waveX.Displacement(x)));
-    if (alongY) p.X = SaturateFixed(int64_t{p.X} - RoundFixed(waveY.Displacement(y)));
+    if (alongX) p.Y = SaturateFixed(int64_t{p.Y} - RoundFixed(curveX(x)));
+    if (alongY) p.X = SaturateFixed(int64_t{p.X} - RoundFixed(curveY(y)));
   }
 }
 

@@ -1,8 +1,5 @@
 #include "engine/text/wave_transform.h"
 
-#include <cmath>
-#include <numbers>
-
 #include "engine/storage/xml_values.h"
 #include "engine/text/dtp_polygon_text.h"
 
@@ -19,10 +16,6 @@ void TWaveTransform::SetWaveLength(float value) { Store(FWaveLength, value); }
 void TWaveTransform::SetWaveShift(float value) { Store(FWaveShift, value); }
 
 void TWaveTransform::SetAmplitude(float value) { Store(FAmplitude, value); }
-
-double TWaveTransform::Displacement(double v) const {
-  return std::sin(2 * std::numbers::pi / FWaveLength * (v + FWaveShift)) * FAmplitude * 65536;
-}
 
 void TWaveTransform::LoadFromXml(pugi::xml_node node) {
   FWaveLength = static_cast<float>(ReadFloat(node, "WaveLength", 0));

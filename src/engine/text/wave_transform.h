@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cmath>
+#include <numbers>
+
 namespace pugi {
 class xml_node;
 }
@@ -30,7 +33,24 @@ class TWaveTransform {
   // A wave moves points only with a positive length and an amplitude.
   bool IsActive() const { return FWaveLength > 0 && FAmplitude != 0; }
   // How far a point at coordinate v (millimetres) along the wave is moved across it, in 16.16.
-  double Displacement(double v) const;
+  double Displacement(double v) const { return TCurve(*this)(v); }
+
+  // Displacement with the wave's quotient worked out once, for a loop over many points.
+  class TCurve {
+   public:
+    explicit TCurve(const TWaveTransform& wave)
+        : FFactor(2 * std::numbers::pi / wave.FWaveLength),
+          FShift(wave.FWaveShift),
+          FAmplitude(wave.FAmplitude) {}
+    double operator()(double v) const {
+      return std::sin(FFactor * (v + FShift)) * FAmplitude * 65536;
+    }
+
+   private:
+    double FFactor;
+    double FShift;
+    double FAmplitude;
+  };
 
  private:
   void Store(float& field, float value);
