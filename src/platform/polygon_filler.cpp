@@ -41,6 +41,14 @@ void AddClippedX(std::vector<TSegment>& out, TSegment s, float width) {
   emit(1);
 }
 
+// AddClippedX of a segment with both ends within [0, width], which has nothing to cut: the same
+// ends, computed as that computes them.
+inline void AddWithin(std::vector<TSegment>& out, TSegment s, float width) {
+  const float x1 = std::clamp(s.X0 + (s.X1 - s.X0), 0.0f, width);
+  const float y1 = s.Y0 + (s.Y1 - s.Y0);
+  if (s.Y0 != y1) out.push_back({s.X0, s.Y0, x1, y1});
+}
+
 // floor and ceil of values known to be non-negative (and within int range), without the library
 // calls that plain x86-64 code makes for them.
 inline int FloorPositive(float v) { return static_cast<int>(v); }
@@ -139,8 +147,9 @@ uint8_t Coverage(float winding, TPolyFillMode mode) {
   return static_cast<uint8_t>(v * 255 + 0.5f);
 }
 
-// Segments of all contours relative to the area's top-left corner, cut to its width.
-void CollectSegments(const TArrayOfArrayOfFloatPoint& contours, const TRect& area,
+// Segments of all contours relative to the area's top-left corner, cut to its width; within: the
+// area holds the columns of every point, so nothing is cut.
+void CollectSegments(const TArrayOfArrayOfFloatPoint& contours, const TRect& area, bool within,
                      std::vector<TSegment>& segments) {
   segments.clear();
   const float ox = static_cast<float>(area.Left);
@@ -154,7 +163,11 @@ void CollectSegments(const TArrayOfArrayOfFloatPoint& contours, const TRect& are
       if (a.Y == b.Y || !std::isfinite(a.X) || !std::isfinite(a.Y) || !std::isfinite(b.X) ||
           !std::isfinite(b.Y))
         continue;
-      AddClippedX(segments, {a.X - ox, a.Y - oy, b.X - ox, b.Y - oy}, width);
+      const TSegment segment{a.X - ox, a.Y - oy, b.X - ox, b.Y - oy};
+      if (within)
+        AddWithin(segments, segment, width);
+      else
+        AddClippedX(segments, segment, width);
     }
   }
   std::sort(segments.begin(), segments.end(), [](const TSegment& a, const TSegment& b) {
@@ -251,8 +264,8 @@ struct TRunSplitter {
 
 template <typename OnSpan>
 void Rasterize(TScratch& scratch, const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode,
-               const TRect& area, OnSpan& onSpan) {
-  CollectSegments(contours, area, scratch.Segments);
+               const TRect& area, bool within, OnSpan& onSpan) {
+  CollectSegments(contours, area, within, scratch.Segments);
   const size_t stride = static_cast<size_t>(area.Width()) + 2;
   const int stripRows = static_cast<int>(
       std::clamp<size_t>(kStripCells / stride, 1, static_cast<size_t>(area.Height())));
@@ -282,15 +295,21 @@ void Rasterize(TScratch& scratch, const TArrayOfArrayOfFloatPoint& contours, TPo
 template <typename OnSpan>
 void RasterizeWith(const TArrayOfArrayOfFloatPoint& contours, TPolyFillMode mode, const TRect& clip,
                    OnSpan& onSpan) {
-  const TRect area = IntersectRect(ContourBounds(contours), clip);
+  const TRect bounds = ContourBounds(contours);
+  const TRect area = IntersectRect(bounds, clip);
   if (area.IsEmpty()) return;
+  // The bounds hold every finite point unless ContourBounds clamped them: when the clip keeps all
+  // their columns, and every offset from the left is exact in floats, nothing is cut.
+  constexpr int kExact = 1 << 23;
+  const bool within = area.Left == bounds.Left && area.Right == bounds.Right &&
+                      -kExact < bounds.Left && bounds.Right < kExact;
   thread_local TScratch shared;
   // A callback that fills another polygon gets buffers of its own.
   TScratch own;
   TScratch& scratch = shared.InUse ? own : shared;
   scratch.InUse = true;
   try {
-    Rasterize(scratch, contours, mode, area, onSpan);
+    Rasterize(scratch, contours, mode, area, within, onSpan);
   } catch (...) {
     scratch.Clear();
     scratch.InUse = false;

@@ -125,5 +125,30 @@ TEST(PolygonFillerTest, AFlatEdgeEndingAtTheLeftOfTheAreaStaysInsideTheRow) {
   EXPECT_GT(CoveredArea(contour, pfAlternate, {0, 0, 64, 48}), 0);
 }
 
+TEST(PolygonFillerTest, ContoursInsideTheClipFillAsWhenTheClipCutsAnother) {
+  // The second fill cuts a bar that pokes out of the clip, in rows of its own, so every segment
+  // goes through the cutting; the first takes the path for contours wholly inside.
+  const TArrayOfArrayOfFloatPoint shapes{Circle(40.3f, 30.7f, 17.9f, 61, true),
+                                         Pentagram(90.6f, 31.2f, 20.3f)};
+  TArrayOfArrayOfFloatPoint cut = shapes;
+  cut.push_back({{-50.5f, 70.2f}, {60.3f, 70.2f}, {60.3f, 75.9f}, {-50.5f, 75.9f}});
+  const TRect clip{0, 0, 200, 100};
+  auto coverage = [&](const TArrayOfArrayOfFloatPoint& contours) {
+    std::vector<int> cover(200 * 60, 0);
+    RasterizePolyPolygon(contours, pfWinding, clip, [&](int x, int y, int count, const uint8_t* c) {
+      if (y >= 60) return;
+      for (int i = 0; i < count; ++i) cover[static_cast<size_t>(y * 200 + x + i)] = c[i];
+    });
+    return cover;
+  };
+  const std::vector<int> inside = coverage(shapes), cutting = coverage(cut);
+  int covered = 0;
+  for (size_t i = 0; i < inside.size(); ++i) {
+    EXPECT_NEAR(inside[i], cutting[i], 1) << "pixel " << i % 200 << ", " << i / 200;
+    covered += inside[i] > 0;
+  }
+  EXPECT_GT(covered, 1500);
+}
+
 }  // namespace
 }  // namespace platform
