@@ -156,8 +156,8 @@ void KeepUsed(TThinnedContours& memory, const std::vector<uint8_t>& used) {
 
 }  // namespace
 
-std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
-                                               double tolerance, TThinnedContours& memory) {
+void ThinContours(const platform::TPolygon32& contours, double tolerance, TThinnedContours& memory,
+                  std::vector<std::vector<TPointD>>& out) {
   const bool reuse = tolerance * 65536 >= kMinRepeatTolerance;
   if (memory.Tolerance != tolerance) memory = TThinnedContours{tolerance, {}, {}, {}};
   using TEntry = TThinnedContours::TEntry;
@@ -177,8 +177,7 @@ std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& conto
     for (size_t e = 0; e < remembered; ++e) addCandidate(static_cast<uint32_t>(e));
   std::vector<TPointD> points;    // of the contour being thinned, each converted once
   std::vector<uint32_t> farKept;  // of a contour too far out to be compared
-  std::vector<std::vector<TPointD>> out;
-  out.reserve(contours.ContourCount());
+  size_t filled = 0;              // of out, whose vectors keep their storage for the points
   for (size_t c = 0; c < contours.ContourCount(); ++c) {
     const std::span<const TFixedPoint> contour = contours.Contour(c);
     if (contour.empty()) continue;
@@ -213,10 +212,19 @@ std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& conto
       }
       indices = std::span<const uint32_t>(kept).subspan(start);
     }
-    std::vector<TPointD>& thin = out.emplace_back(indices.size());
+    if (filled == out.size()) out.emplace_back();
+    std::vector<TPointD>& thin = out[filled++];
+    thin.resize(indices.size());
     for (size_t k = 0; k < thin.size(); ++k) thin[k] = ToDouble(contour[indices[k]]);
   }
+  out.resize(filled);
   KeepUsed(memory, used);
+}
+
+std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
+                                               double tolerance, TThinnedContours& memory) {
+  std::vector<std::vector<TPointD>> out;
+  ThinContours(contours, tolerance, memory, out);
   return out;
 }
 
@@ -284,8 +292,9 @@ platform::TArrayOfFloatPoint ToFloatPoints(const std::vector<TPointD>& contour) 
   return out;
 }
 
-void PolyPolygonByColumns(platform::TBitmap32& bitmap, platform::TArrayOfArrayOfFloatPoint contours,
-                          platform::TColor32 color, platform::TPolyFillMode mode) {
+void PolyPolygonByColumns(platform::TBitmap32& bitmap,
+                          platform::TArrayOfArrayOfFloatPoint& contours, platform::TColor32 color,
+                          platform::TPolyFillMode mode) {
   struct TColumns {
     double Left, Right;  // whole pixel columns
     size_t Index;
@@ -302,17 +311,24 @@ void PolyPolygonByColumns(platform::TBitmap32& bitmap, platform::TArrayOfArrayOf
   std::sort(spans.begin(), spans.end(),
             [](const TColumns& a, const TColumns& b) { return a.Left < b.Left; });
   platform::TArrayOfArrayOfFloatPoint group;
+  // The contours of spans [first, end) lent to the group for one fill and given back.
+  auto fill = [&](size_t first, size_t end) {
+    group.clear();
+    for (size_t i = first; i < end; ++i) group.push_back(std::move(contours[spans[i].Index]));
+    platform::PolyPolygonFS(bitmap, group, color, mode);
+    for (size_t i = first; i < end; ++i) contours[spans[i].Index] = std::move(group[i - first]);
+  };
+  size_t first = 0;
   double groupRight = 0;
-  for (const TColumns& span : spans) {
+  for (size_t i = 0; i < spans.size(); ++i) {
     // A contour that starts at or right of every column of the group begins the next one.
-    if (!group.empty() && span.Left >= groupRight) {
-      platform::PolyPolygonFS(bitmap, group, color, mode);
-      group.clear();
+    if (i > first && spans[i].Left >= groupRight) {
+      fill(first, i);
+      first = i;
     }
-    groupRight = group.empty() ? span.Right : std::max(groupRight, span.Right);
-    group.push_back(std::move(contours[span.Index]));
+    groupRight = i == first ? spans[i].Right : std::max(groupRight, spans[i].Right);
   }
-  if (!group.empty()) platform::PolyPolygonFS(bitmap, group, color, mode);
+  if (first < spans.size()) fill(first, spans.size());
 }
 
 }  // namespace engine

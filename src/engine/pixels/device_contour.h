@@ -66,7 +66,10 @@ struct TThinnedContours {
 // The contours (16.16 millimetres) in doubles, each without the points AddUnflatIndices drops at
 // tolerance (millimetres); empty contours are left out. Texts repeat their glyphs: a contour that
 // repeats an earlier one moved (up to the rounding of the layout), of this outline or of the last
-// one thinned at this tolerance with the same memory, keeps the points that one kept.
+// one thinned at this tolerance with the same memory, keeps the points that one kept. Into out, its
+// vectors reused, or returned.
+void ThinContours(const platform::TPolygon32& contours, double tolerance, TThinnedContours& memory,
+                  std::vector<std::vector<TPointD>>& out);
 std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
                                                double tolerance, TThinnedContours& memory);
 std::vector<std::vector<TPointD>> ThinContours(const platform::TPolygon32& contours,
@@ -89,8 +92,10 @@ platform::TArrayOfFloatPoint ToFloatPoints(const std::vector<TPointD>& contour);
 
 // Fills the contours as platform::PolyPolygonFS does, in groups that share no pixel column: no
 // pixel takes coverage from two groups, so the result is the same, and many narrow fills are
-// cheaper than one wide one. Takes the contours over.
-void PolyPolygonByColumns(platform::TBitmap32& bitmap, platform::TArrayOfArrayOfFloatPoint contours,
-                          platform::TColor32 color, platform::TPolyFillMode mode);
+// cheaper than one wide one. The contours come back as they were (in their order), so that a
+// caller may keep their storage for the next fill.
+void PolyPolygonByColumns(platform::TBitmap32& bitmap,
+                          platform::TArrayOfArrayOfFloatPoint& contours, platform::TColor32 color,
+                          platform::TPolyFillMode mode);
 
 }  // namespace engine

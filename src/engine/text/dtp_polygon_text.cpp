@@ -108,7 +108,7 @@ void TdtpPolygonText::UpdateCharPositions(TdtpTextSpan& span, float) {
 
 const std::vector<std::vector<TPointD>>& TdtpPolygonText::PaintContours(double tolerance) {
   if (tolerance == FPaintTolerance) return FPaintContours;
-  FPaintContours = ThinContours(FOutline, tolerance, FThinned);
+  ThinContours(FOutline, tolerance, FThinned, FPaintContours);
   FPaintTolerance = tolerance;
   return FPaintContours;
 }
@@ -127,24 +127,26 @@ void TdtpPolygonText::PaintDIB(platform::TBitmap32& bitmap, const TdtpPaintInfo&
   auto toDevice = [&m](const TPointD& p) {
     return TPointD{m.a * p.X + m.c * p.Y + m.e, m.b * p.X + m.d * p.Y + m.f};
   };
-  platform::TArrayOfArrayOfFloatPoint contours;
-  contours.reserve(source.size());
-  for (const std::vector<TPointD>& contour : source) {
-    platform::TArrayOfFloatPoint& out = contours.emplace_back();
-    out.reserve(contour.size());
+  // Each thread keeps the storage of the device contours from one paint to the next.
+  thread_local platform::TArrayOfArrayOfFloatPoint contours;
+  contours.resize(source.size());
+  for (size_t c = 0; c < source.size(); ++c) {
+    const std::vector<TPointD>& contour = source[c];
+    platform::TArrayOfFloatPoint& out = contours[c];
+    out.resize(contour.size());
     bool inside = true;
-    for (const TPointD& p : contour) {
-      const TPointD d = toDevice(p);
+    for (size_t i = 0; i < contour.size(); ++i) {
+      const TPointD d = toDevice(contour[i]);
       inside &=
           d.X >= window.Left && d.X <= window.Right && d.Y >= window.Top && d.Y <= window.Bottom;
-      out.push_back({static_cast<float>(d.X), static_cast<float>(d.Y)});
+      out[i] = {static_cast<float>(d.X), static_cast<float>(d.Y)};
     }
     if (inside) continue;
     std::vector<TPointD> device(contour.size());
     std::transform(contour.begin(), contour.end(), device.begin(), toDevice);
     out = ClipContour(device, window);
   }
-  PolyPolygonByColumns(bitmap, std::move(contours), platform::Color32FromColor(GetFontColor()),
+  PolyPolygonByColumns(bitmap, contours, platform::Color32FromColor(GetFontColor()),
                        platform::pfWinding);
 }
 

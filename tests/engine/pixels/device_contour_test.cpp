@@ -190,10 +190,13 @@ TEST(DeviceContour, FillByColumnsPaintsWhatOneFillPaints) {
     one.Clear(0);
     byColumns.Clear(0);
     platform::PolyPolygonFS(one, contours, platform::clBlack32, mode);
-    engine::PolyPolygonByColumns(byColumns, contours, platform::clBlack32, mode);
+    platform::TArrayOfArrayOfFloatPoint lent = contours;
+    engine::PolyPolygonByColumns(byColumns, lent, platform::clBlack32, mode);
     for (int y = 0; y < 10; ++y)
       for (int x = 0; x < 40; ++x)
         ASSERT_EQ(byColumns.Pixel(x, y), one.Pixel(x, y)) << x << "," << y;
+    // The caller gets its contours back as they were, for the next fill.
+    EXPECT_EQ(lent, contours);
   }
 }
 

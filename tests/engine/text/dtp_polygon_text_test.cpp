@@ -8,6 +8,7 @@
 #include <memory>
 #include <numbers>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "../fake_shape_document.h"
@@ -177,6 +178,36 @@ TEST_F(PolygonTextTest, ATextLaidOutAgainPaintsWhatAFreshOnePaints) {
   EXPECT_EQ(paint(*edited), paint(*fresh));
   edited->SetDocument(nullptr);
   fresh->SetDocument(nullptr);
+}
+
+// Painting keeps the storage of its contours between paints: a shorter text after a longer one,
+// and a text made shorter, paint what they paint on a thread that painted nothing before.
+TEST_F(PolygonTextTest, PaintsAfterLongerTextsAreThoseOfAFirstPaint) {
+  auto paint = [](TdtpPolygonText& text) {
+    text.SetTransform({3.1, 0, 0, 3.1, 0.3, 0.8});
+    platform::TBitmap32 bitmap(420, 50);
+    bitmap.Clear(0xFF808080);
+    text.PaintDIB(bitmap, {});
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < bitmap.Height(); ++y)
+      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Pixel(x, y));
+    return pixels;
+  };
+  auto longer = Make<TdtpPolygonText>("Sphinx of black quartz, judge my vow");
+  auto shorter = Make<TdtpPolygonText>("Jinx");
+  std::vector<uint32_t> firstShorter, firstLonger;
+  std::thread([&] {
+    firstShorter = paint(*shorter);
+    firstLonger = paint(*longer);
+  }).join();
+  EXPECT_EQ(paint(*longer), firstLonger);
+  EXPECT_EQ(paint(*shorter), firstShorter);
+  EXPECT_EQ(paint(*longer), firstLonger);
+  longer->SetText("Jinx");
+  longer->UpdateLayout();
+  EXPECT_EQ(paint(*longer), firstShorter);
+  longer->SetDocument(nullptr);
+  shorter->SetDocument(nullptr);
 }
 
 // The painted pixels of texts, kinds, scales and bitmaps, each held as the hash of the bitmap it
