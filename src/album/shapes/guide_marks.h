@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/shapes/dtp_shape.h"
+#include "platform/affine_transformation.h"
 #include "platform/bitmap32.h"
 #include "platform/color32.h"
 #include "platform/geometry.h"
@@ -22,6 +23,10 @@ class TGuideMarks {
   // Combines the checkerboard over r clipped to the target, in the target's combine mode;
   // r's top-left pixel is dark.
   static void PaintPattern(platform::TBitmap32& target, const platform::TRect& r);
+  // The same with the rows combined by the vector unit given (the best the CPU has above); every
+  // unit gives the same pixels.
+  static void PaintPattern(platform::TBitmap32& target, const platform::TRect& r,
+                           platform::TVectorUnit unit);
   // Lines at every whole grid step inside the shape, leaving a pixel free at the ends.
   static void PaintGrid(platform::TBitmap32& target, const engine::TdtpShape& shape, float grid,
                         platform::TColor32 color);

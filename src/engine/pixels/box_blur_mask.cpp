@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/pixels/word_divider.h"
+#include "platform/parallel_bands.h"
 
 namespace engine {
 
@@ -397,24 +398,52 @@ PB_LANE_CLONES void RowWindowSums(const platform::TColor32* a, const platform::T
   }
 }
 
+// Bitmaps of this many pixels or more blur in bands on several threads (platform::RunBands): the
+// row passes in bands of kBandRows rows, the column passes in strips at least as many as the
+// threads. Every band gives the bytes it gives alone.
+constexpr size_t kBandedPixels = size_t{1} << 18;
+constexpr int kBandRows = 64;  // even: the rows go in pairs
+
+// What a thread of the row passes keeps: the window sums of two rows, and its bands' part of the
+// first window of the column pass after them (added up over the threads at the end).
+template <typename Sum>
+struct TRowScratch {
+  std::vector<Sum> SumsA, SumsB, FirstWindow;
+};
+
 // One box pass along each row of the bitmap in place, two rows at a time (the last one of an odd
 // height with itself): their window sums first, then their division over all lanes at once. The
 // output rows are added to firstWindow, if given, for the column pass after it.
 template <typename Sum, typename Divide>
 void BlurBitmapRows(platform::TColor32* pixels, int w, int h, int r, Divide divide,
-                    Sum* firstWindow) {
+                    Sum* firstWindow, bool banded) {
   const size_t n = 4 * static_cast<size_t>(w);
-  std::vector<Sum> sumsA(n), sumsB(n);
-  for (int y = 0; y < h; y += 2) {
-    platform::TColor32* a = pixels + static_cast<size_t>(w) * y;
-    platform::TColor32* b = y + 1 < h ? a + w : a;
-    RowWindowSums<Sum>(a, b, w, r, sumsA.data(), sumsB.data());
-    EmitAverages(sumsA.data(), n, BytesOf(a), divide);
-    AddToFirstWindow(firstWindow, n, BytesOf(a), y, h, r);
-    if (b == a) continue;
-    EmitAverages(sumsB.data(), n, BytesOf(b), divide);
-    AddToFirstWindow(firstWindow, n, BytesOf(b), y + 1, h, r);
-  }
+  const int bandRows = banded ? kBandRows : h;
+  std::vector<TRowScratch<Sum>> scratch(platform::MaxBandWorkers());
+  platform::RunBands((h + bandRows - 1) / bandRows, [&](int band, unsigned worker) {
+    TRowScratch<Sum>& own = scratch[worker];
+    own.SumsA.resize(n);
+    own.SumsB.resize(n);
+    Sum* first = nullptr;
+    if (firstWindow != nullptr) {
+      own.FirstWindow.resize(n);
+      first = own.FirstWindow.data();
+    }
+    for (int y = band * bandRows; y < std::min(h, (band + 1) * bandRows); y += 2) {
+      platform::TColor32* a = pixels + static_cast<size_t>(w) * y;
+      platform::TColor32* b = y + 1 < h ? a + w : a;
+      RowWindowSums<Sum>(a, b, w, r, own.SumsA.data(), own.SumsB.data());
+      EmitAverages(own.SumsA.data(), n, BytesOf(a), divide);
+      AddToFirstWindow(first, n, BytesOf(a), y, h, r);
+      if (b == a) continue;
+      EmitAverages(own.SumsB.data(), n, BytesOf(b), divide);
+      AddToFirstWindow(first, n, BytesOf(b), y + 1, h, r);
+    }
+  });
+  if (firstWindow == nullptr) return;
+  for (const TRowScratch<Sum>& own : scratch)
+    for (size_t k = 0; k < own.FirstWindow.size(); ++k)
+      firstWindow[k] = static_cast<Sum>(firstWindow[k] + own.FirstWindow[k]);
 }
 
 // The column pass keeps the input rows it has already overwritten while their window still needs
@@ -457,24 +486,39 @@ void BlurBitmapColumnStrip(platform::TColor32* pixels, int w, int h, int r, int 
   }
 }
 
+// What a thread of the column passes keeps: the input rows of its strip still needed, and the
+// strip's window sums.
+template <typename Sum>
+struct TColumnScratch {
+  std::vector<uint8_t> Kept;
+  std::vector<Sum> Sums;
+};
+
 // One box pass down the columns of the bitmap in place from the window sums of its row 0 (a sum
 // per byte of a row), adding its output rows to nextFirstWindow, if given, for the pass after it.
 template <typename Sum, typename Divide>
 void BlurBitmapColumns(platform::TColor32* pixels, int w, int h, int r, Divide divide,
-                       const Sum* firstWindow, Sum* nextFirstWindow) {
+                       const Sum* firstWindow, Sum* nextFirstWindow, bool banded) {
   const auto slots = static_cast<size_t>(std::min(r + 1, h));
   const size_t stripBytes = std::max(kKeptBytes / slots / kBlockBytes, size_t{1}) * kBlockBytes;
-  const int strip =
+  int strip =
       static_cast<int>(std::min(static_cast<size_t>(w), stripBytes / sizeof(platform::TColor32)));
-  const size_t n = sizeof(platform::TColor32) * static_cast<size_t>(strip);
-  std::vector<uint8_t> kept(n * slots);
-  std::vector<Sum> sums(n);
-  for (int left = 0; left < w; left += strip) {
-    const size_t offset = sizeof(platform::TColor32) * static_cast<size_t>(left);
-    BlurBitmapColumnStrip<Sum>(pixels, w, h, r, left, std::min(strip, w - left), kept, sums, divide,
-                               firstWindow + offset,
-                               nextFirstWindow ? nextFirstWindow + offset : nullptr);
+  if (banded) {  // a strip for each thread at least, of whole cache lines
+    const auto workers = static_cast<int>(platform::MaxBandWorkers());
+    strip = std::min(strip, ((w + workers - 1) / workers + 15) / 16 * 16);
   }
+  const size_t n = sizeof(platform::TColor32) * static_cast<size_t>(strip);
+  std::vector<TColumnScratch<Sum>> scratch(platform::MaxBandWorkers());
+  platform::RunBands((w + strip - 1) / strip, [&](int band, unsigned worker) {
+    TColumnScratch<Sum>& own = scratch[worker];
+    own.Kept.resize(n * slots);
+    own.Sums.resize(n);
+    const int left = band * strip;
+    const size_t offset = sizeof(platform::TColor32) * static_cast<size_t>(left);
+    BlurBitmapColumnStrip<Sum>(pixels, w, h, r, left, std::min(strip, w - left), own.Kept, own.Sums,
+                               divide, firstWindow + offset,
+                               nextFirstWindow ? nextFirstWindow + offset : nullptr);
+  });
 }
 
 // Calls run<Sum>(divide) with the fastest exact division of the window sums by d: 16-bit sums
@@ -519,14 +563,15 @@ void BoxBlurMask(platform::TBitmap32& bitmap, int radius, int passes) {
   WithDivider(WindowOf(radius), [&]<typename Sum>(auto divide) {
     const size_t lanes = sizeof(platform::TColor32) * static_cast<size_t>(w);
     std::vector<Sum> firstWindow(lanes), nextFirstWindow;
+    const bool banded = static_cast<size_t>(w) * static_cast<size_t>(h) >= kBandedPixels;
     for (int pass = 0; pass < passes; ++pass)
       BlurBitmapRows<Sum>(bitmap.Bits(), w, h, radius, divide,
-                          pass + 1 == passes ? firstWindow.data() : nullptr);
+                          pass + 1 == passes ? firstWindow.data() : nullptr, banded);
     for (int pass = 0; pass < passes; ++pass) {
       const bool more = pass + 1 < passes;
       nextFirstWindow.assign(more ? lanes : 0, 0);
       BlurBitmapColumns<Sum>(bitmap.Bits(), w, h, radius, divide, firstWindow.data(),
-                             more ? nextFirstWindow.data() : nullptr);
+                             more ? nextFirstWindow.data() : nullptr, banded);
       std::swap(firstWindow, nextFirstWindow);
     }
   });

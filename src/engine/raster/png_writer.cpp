@@ -2,14 +2,17 @@
 // directly, so that the deepest level can be bounded (below), and written as chunks.
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <vector>
 
 #include "engine/raster/png_chunk.h"
 #include "engine/raster/png_helpers.h"
 #include "engine/raster/raster_error.h"
+#include "platform/parallel_bands.h"
 
 namespace engine {
 
@@ -26,6 +29,13 @@ constexpr int kDeepestLevel = 9;
 constexpr int kDeepestGoodLength = 32, kDeepestLazy = 258, kDeepestNice = 258, kDeepestChain = 256;
 constexpr int kWindowBits = 15, kMemoryLevel = 8;
 constexpr size_t kIdatSize = size_t{1} << 18;
+
+// The filtered rows are deflated in pieces of about this many bytes, each on a thread of its own
+// (platform::RunBands) with the window of bytes before it as its dictionary: the pieces pack as
+// the whole stream in one go would, but for the few bytes of the sync flush that ends each piece
+// but the last on a byte boundary, where the next one's stream joins on.
+constexpr size_t kPieceBytes = size_t{1} << 20;
+constexpr size_t kWindowBytes = size_t{1} << kWindowBits;
 
 enum TFilter : uint8_t { kNone, kSub, kUp, kAverage, kPaeth, kFilterCount };
 
@@ -55,7 +65,7 @@ class TRowFilter {
       FFiltered[kAverage][i + 1] = static_cast<uint8_t>(x - (a + b) / 2);
       FFiltered[kPaeth][i + 1] = static_cast<uint8_t>(x - PaethPredictor(a, b, c));
     }
-    FPrevious = row;
+    Follow(row);
     size_t best = 0;
     uint64_t bestSum = UINT64_MAX;
     for (size_t f = 0; f < kFilterCount; ++f) {
@@ -69,6 +79,8 @@ class TRowFilter {
     }
     return FFiltered[best];
   }
+  // The row that the next one is filtered against.
+  void Follow(const std::vector<uint8_t>& row) { FPrevious = row; }
 
  private:
   size_t FPixelBytes;
@@ -76,55 +88,69 @@ class TRowFilter {
   std::array<std::vector<uint8_t>, kFilterCount> FFiltered;
 };
 
-// The deflate stream of the image data, handed out as IDAT chunks of kIdatSize.
-class TIdatWriter {
+// One piece of the raw deflate stream of the image data, from its dictionary on.
+class TDeflatePiece {
  public:
-  TIdatWriter(TStream& stream, int level) : FStream(stream), FBuffer(kIdatSize) {
-    if (deflateInit2(&FZ, level, Z_DEFLATED, kWindowBits, kMemoryLevel, Z_FILTERED) != Z_OK)
+  TDeflatePiece(int level, const std::vector<uint8_t>& dictionary) {
+    if (deflateInit2(&FZ, level, Z_DEFLATED, -kWindowBits, kMemoryLevel, Z_FILTERED) != Z_OK)
       throw std::bad_alloc();
     if (level == kDeepestLevel)
       deflateTune(&FZ, kDeepestGoodLength, kDeepestLazy, kDeepestNice, kDeepestChain);
-    StartBuffer();
+    if (!dictionary.empty() &&
+        deflateSetDictionary(&FZ, dictionary.data(), static_cast<uInt>(dictionary.size())) != Z_OK)
+      throw ERasterError("PNG error: zlib failed to compress");
   }
-  ~TIdatWriter() { deflateEnd(&FZ); }
-  TIdatWriter(const TIdatWriter&) = delete;
-  TIdatWriter& operator=(const TIdatWriter&) = delete;
+  ~TDeflatePiece() { deflateEnd(&FZ); }
+  TDeflatePiece(const TDeflatePiece&) = delete;
+  TDeflatePiece& operator=(const TDeflatePiece&) = delete;
 
   void Write(const std::vector<uint8_t>& bytes) {
+    FAdler = adler32_z(FAdler, bytes.data(), bytes.size());
+    FLength += bytes.size();
     FZ.next_in = const_cast<Bytef*>(bytes.data());
     FZ.avail_in = static_cast<uInt>(bytes.size());
     while (FZ.avail_in > 0) Deflate(Z_NO_FLUSH);
   }
-  void Finish() {
-    while (Deflate(Z_FINISH) != Z_STREAM_END) {
+  // Ends the last piece of the stream, or any other on a byte boundary.
+  void Finish(bool last) {
+    const int flush = last ? Z_FINISH : Z_SYNC_FLUSH;
+    while (Deflate(flush) != Z_STREAM_END && (FZ.avail_out == 0 || last)) {
     }
-    WriteChunk();
+    FOutput.resize(FOutput.size() - FZ.avail_out);
   }
+
+  const std::vector<uint8_t>& Output() const { return FOutput; }
+  uLong Adler() const { return FAdler; }
+  size_t Length() const { return FLength; }
 
  private:
   int Deflate(int flush) {
+    if (FZ.avail_out == 0) {
+      const size_t used = FOutput.size();
+      FOutput.resize(std::max<size_t>(2 * used, 1 << 16));
+      FZ.next_out = FOutput.data() + used;
+      FZ.avail_out = static_cast<uInt>(FOutput.size() - used);
+    }
     const int result = deflate(&FZ, flush);
     if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
       throw ERasterError("PNG error: zlib failed to compress");
-    if (FZ.avail_out == 0) {
-      WriteChunk();
-      StartBuffer();
-    }
     return result;
   }
-  void StartBuffer() {
-    FZ.next_out = FBuffer.data();
-    FZ.avail_out = static_cast<uInt>(FBuffer.size());
-  }
-  void WriteChunk() {
-    const size_t used = FBuffer.size() - FZ.avail_out;
-    if (used > 0) WritePngChunk(FStream, "IDAT", FBuffer.data(), used);
-  }
 
-  TStream& FStream;
-  std::vector<uint8_t> FBuffer;
   z_stream FZ{};
+  std::vector<uint8_t> FOutput;
+  uLong FAdler = adler32_z(0, nullptr, 0);
+  size_t FLength = 0;
 };
+
+// The two bytes before a zlib stream, as deflateInit2 writes them: a 32 KiB window and the class
+// of the level.
+std::array<uint8_t, 2> ZlibHeader(int level) {
+  const int levelClass = level < 2 ? 0 : level < 6 ? 1 : level == 6 ? 2 : 3;
+  unsigned header = (Z_DEFLATED + ((kWindowBits - 8) << 4)) << 8 | levelClass << 6;
+  header += 31 - header % 31;
+  return {static_cast<uint8_t>(header >> 8), static_cast<uint8_t>(header)};
+}
 
 std::vector<uint8_t> HeaderChunk(const TBitmap32& bitmap, bool withAlpha) {
   std::vector<uint8_t> ihdr(13, 0);
@@ -158,17 +184,51 @@ void SaveBitmap32ToPngStream(const TBitmap32& bitmap, TStream& stream, bool with
   if (bitmap.Empty()) throw ERasterError("PNG error: Invalid image width or height");
   if (compressionLevel < 0 || compressionLevel > kDeepestLevel)
     throw ERasterError("PNG error: invalid compression level");
+  const size_t pixelBytes = withAlpha ? 4 : 3;
+  const size_t rowBytes = static_cast<size_t>(bitmap.Width()) * pixelBytes;
+  const int height = bitmap.Height();
+  // Each filtered row is its bytes after a filter-type byte.
+  const int pieceRows = static_cast<int>(std::max<size_t>(kPieceBytes / (rowBytes + 1), 1));
+  const int dictionaryRows = static_cast<int>((kWindowBytes + rowBytes) / (rowBytes + 1));
+  const int pieces = (height + pieceRows - 1) / pieceRows;
+  std::vector<std::unique_ptr<TDeflatePiece>> deflated(static_cast<size_t>(pieces));
+  platform::RunBands(pieces, [&](int piece, unsigned) {
+    const int top = piece * pieceRows, bottom = std::min(height, top + pieceRows);
+    const int first = std::max(top - dictionaryRows, 0);
+    std::vector<uint8_t> row(rowBytes), dictionary;
+    TRowFilter filter(rowBytes, pixelBytes);
+    if (first > 0) {
+      RowBytes(bitmap, first - 1, withAlpha, row);
+      filter.Follow(row);
+    }
+    for (int y = first; y < top; ++y) {  // the rows before the piece, as they were filtered
+      RowBytes(bitmap, y, withAlpha, row);
+      const std::vector<uint8_t>& filtered = filter.Filter(row);
+      dictionary.insert(dictionary.end(), filtered.begin(), filtered.end());
+    }
+    if (dictionary.size() > kWindowBytes)
+      dictionary.erase(dictionary.begin(), dictionary.end() - kWindowBytes);
+    auto out = std::make_unique<TDeflatePiece>(compressionLevel, dictionary);
+    for (int y = top; y < bottom; ++y) {
+      RowBytes(bitmap, y, withAlpha, row);
+      out->Write(filter.Filter(row));
+    }
+    out->Finish(piece + 1 == pieces);
+    deflated[static_cast<size_t>(piece)] = std::move(out);
+  });
+  // The zlib stream: its header, the pieces, the Adler-32 sum of all filtered bytes.
+  const std::array<uint8_t, 2> header = ZlibHeader(compressionLevel);
+  std::vector<uint8_t> zlib(header.begin(), header.end());
+  uLong adler = adler32_z(0, nullptr, 0);
+  for (const std::unique_ptr<TDeflatePiece>& piece : deflated) {
+    zlib.insert(zlib.end(), piece->Output().begin(), piece->Output().end());
+    adler = adler32_combine(adler, piece->Adler(), static_cast<z_off_t>(piece->Length()));
+  }
+  for (int shift = 24; shift >= 0; shift -= 8) zlib.push_back(static_cast<uint8_t>(adler >> shift));
   stream.WriteBuffer(kPngSignature, sizeof kPngSignature);
   WritePngChunk(stream, "IHDR", HeaderChunk(bitmap, withAlpha));
-  const size_t pixelBytes = withAlpha ? 4 : 3;
-  std::vector<uint8_t> row(static_cast<size_t>(bitmap.Width()) * pixelBytes);
-  TRowFilter filter(row.size(), pixelBytes);
-  TIdatWriter idat(stream, compressionLevel);
-  for (int y = 0; y < bitmap.Height(); ++y) {
-    RowBytes(bitmap, y, withAlpha, row);
-    idat.Write(filter.Filter(row));
-  }
-  idat.Finish();
+  for (size_t at = 0; at < zlib.size(); at += kIdatSize)
+    WritePngChunk(stream, "IDAT", zlib.data() + at, std::min(kIdatSize, zlib.size() - at));
   WritePngChunk(stream, "IEND", nullptr, 0);
 }
 

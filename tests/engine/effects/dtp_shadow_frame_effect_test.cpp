@@ -89,6 +89,20 @@ TEST(BoxBlurMask, WideWindowsGoDownTheColumnsInStripsAlike) {
   for (int i = 0; i < 260 * 140; ++i) ASSERT_EQ(bitmap.Bits()[i], expected.Bits()[i]) << i;
 }
 
+TEST(BoxBlurMask, LargeBitmapsBlurInBandsAlike) {
+  // Above the size that goes in bands on several threads: row bands and column strips each on
+  // their own, the first window of the column pass added up over the threads, a short last band.
+  std::mt19937 random(5);
+  for (int r : {2, 9}) {
+    TBitmap32 bitmap(700, 389);
+    for (int i = 0; i < 700 * 389; ++i) bitmap.Bits()[i] = random();
+    const TBitmap32 expected = ReferenceBlur(bitmap, r, 2);
+    BoxBlurMask(bitmap, r, 2);
+    for (int i = 0; i < 700 * 389; ++i)
+      ASSERT_EQ(bitmap.Bits()[i], expected.Bits()[i]) << r << " " << i;
+  }
+}
+
 TEST(BoxBlurMask, WordDividerIsExactForEverySumOfItsRange) {
   for (uint32_t d = 3; d <= TWordDivider::kMaxDivisor; d += 2) {
     ASSERT_TRUE(TWordDivider::Fits(d));

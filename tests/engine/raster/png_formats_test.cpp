@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -271,6 +272,66 @@ TEST(PngFormats, WritersCompressAtTheirLevels) {
   engine::SaveBitmap32ToPngStream(picture, fast, true, engine::kFastPngLevel);
   EXPECT_EQ(ZlibLevelClass(format), 3) << "the format writes at level 9";
   EXPECT_EQ(ZlibLevelClass(fast), 1) << "a fast level, well below libpng's default";
+}
+
+// The straight R, G, B, A samples libpng reads from a PNG file.
+std::vector<uint8_t> LibpngPixels(TMemoryStream& png) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, png.Memory(), png.Size())) return {};
+  image.format = PNG_FORMAT_RGBA;
+  std::vector<uint8_t> samples(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, samples.data(), 0, nullptr)) return {};
+  return samples;
+}
+
+TEST(PngFormats, LargePicturesDeflateInPiecesThatLibpngReadsAsOne) {
+  // Pictures of several pieces of deflated rows (one piece, a short last one, rows longer than
+  // the window before a piece, rows longer than a piece), with and without alpha: libpng reads
+  // the pixels back and finds the stream's checksum right.
+  struct Case {
+    int width, height;
+    bool withAlpha;
+  };
+  std::mt19937 random(3);
+  for (const Case& c :
+       {Case{5, 3, true}, Case{1100, 700, true}, Case{9000, 121, false}, Case{300000, 3, false}}) {
+    TBitmap32 picture(c.width, c.height);
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x)  // a repeating tile with grain in places
+        picture.SetPixel(x, y,
+                         (x / 7 + y / 5) % 3 == 0 ? static_cast<TColor32>(random())
+                                                  : Color32(x % 13 * 19, y % 11 * 23, 90, 200));
+    TMemoryStream png;
+    engine::SaveBitmap32ToPngStream(picture, png, c.withAlpha, 9);
+    const std::vector<uint8_t> samples = LibpngPixels(png);
+    ASSERT_EQ(samples.size(), static_cast<size_t>(c.width) * c.height * 4) << c.width;
+    for (int y = 0; y < c.height; ++y)
+      for (int x = 0; x < c.width; ++x) {
+        const TColor32 p = picture.Pixel(x, y);
+        const uint8_t* s = &samples[(static_cast<size_t>(y) * c.width + x) * 4];
+        const TColor32 read =
+            Color32(s[0], s[1], s[2], c.withAlpha ? s[3] : platform::AlphaComponent(p));
+        ASSERT_EQ(read, p) << c.width << " x " << c.height << " at " << x << "," << y;
+      }
+  }
+}
+
+TEST(PngFormats, APieceOfDeflatedRowsMatchesTheRowsBeforeIt) {
+  // Two rows of noise taking turns: after the first few filtered rows each row repeats the one
+  // two before it, in the piece before as much as in its own. In one piece the picture packs
+  // into some seven rows' bytes; pieces that matched only their own rows took over eleven.
+  constexpr int kWidth = 1100, kHeight = 700;  // three pieces
+  std::mt19937 random(9);
+  TBitmap32 turns(kWidth, 2);
+  for (int i = 0; i < kWidth * 2; ++i) turns.Bits()[i] = random();
+  TBitmap32 picture(kWidth, kHeight);
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) picture.SetPixel(x, y, turns.Pixel(x, y % 2));
+  TMemoryStream png;
+  engine::SaveBitmap32ToPngStream(picture, png, true, 9);
+  EXPECT_LT(png.Size(), 8 * (kWidth * 4 + 1));
+  EXPECT_EQ(LibpngPixels(png).size(), size_t{kWidth} * kHeight * 4);
 }
 
 TEST(PngFormats, HelperFilesWithAndWithoutAlpha) {
