@@ -2,6 +2,7 @@
 
 #include <turbojpeg.h>
 
+#include <climits>
 #include <memory>
 
 #include "engine/raster/jpeg_helpers.h"
@@ -13,10 +14,6 @@ struct THandleCloser {
   void operator()(void* handle) const { tjDestroy(handle); }
 };
 using THandle = std::unique_ptr<void, THandleCloser>;
-
-struct TBufferFreer {
-  void operator()(unsigned char* buffer) const { tjFree(buffer); }
-};
 
 THandle NewTransformer() {
   THandle handle(tjInitTransform());
@@ -30,6 +27,12 @@ THandle NewTransformer() {
 
 const unsigned char* Bytes(std::string_view data) {
   return reinterpret_cast<const unsigned char*>(data.data());
+}
+
+// 0 past what the codec can allocate at once: it then grows a buffer of its own.
+unsigned long WorstCaseSize(const platform::TRect& rect, int subsampling) {
+  const unsigned long size = tjBufSize(rect.Width(), rect.Height(), subsampling);
+  return size <= static_cast<unsigned long>(INT_MAX) ? size : 0;
 }
 
 }  // namespace
@@ -51,6 +54,7 @@ TJpegLosslessCrop::TJpegLosslessCrop(std::string_view jpeg) : FJpeg(jpeg) {
     throw EJPEG("JPEG ERROR -- unknown chroma subsampling");
   // The transform reads every block of the picture.
   CheckJpegDataFillsSize(FWidth, FHeight, static_cast<int64_t>(jpeg.size()));
+  FSubsampling = subsampling;
   FMcuWidth = tjMCUWidth[subsampling];
   FMcuHeight = tjMCUHeight[subsampling];
 }
@@ -60,20 +64,29 @@ bool TJpegLosslessCrop::CanCropExactly(const platform::TRect& rect) const {
          rect.Bottom <= FHeight && rect.Left % FMcuWidth == 0 && rect.Top % FMcuHeight == 0;
 }
 
-std::string TJpegLosslessCrop::Crop(const platform::TRect& rect) const {
+void TJpegLosslessCrop::TCropped::TFreer::operator()(unsigned char* buffer) const {
+  tjFree(buffer);
+}
+
+// The output starts in a buffer of the codec's worst case for the crop's size, so that it is
+// written once rather than copied at every doubling; a larger one (rare) is still grown.
+TJpegLosslessCrop::TCropped TJpegLosslessCrop::Crop(const platform::TRect& rect) const {
   if (!CanCropExactly(rect)) throw EJPEG("JPEG ERROR -- the crop is not on the MCU grid");
   const THandle handle = NewTransformer();
   tjtransform transform{};
   transform.r = {rect.Left, rect.Top, rect.Width(), rect.Height()};
   transform.op = TJXOP_NONE;
   transform.options = TJXOPT_CROP | TJXOPT_COPYNONE;
-  unsigned char* output = nullptr;
-  unsigned long outputSize = 0;
+  unsigned long size = WorstCaseSize(rect, FSubsampling);
+  unsigned char* output = size != 0 ? tjAlloc(static_cast<int>(size)) : nullptr;
+  if (!output) size = 0;
   const int result =
-      tjTransform(handle.get(), Bytes(FJpeg), FJpeg.size(), 1, &output, &outputSize, &transform, 0);
-  const std::unique_ptr<unsigned char, TBufferFreer> owned(output);
+      tjTransform(handle.get(), Bytes(FJpeg), FJpeg.size(), 1, &output, &size, &transform, 0);
+  TCropped cropped;
+  cropped.FData.reset(output);
   if (result != 0) Fail(handle.get());
-  return std::string(reinterpret_cast<const char*>(output), outputSize);
+  cropped.FSize = size;
+  return cropped;
 }
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -13,9 +15,23 @@ namespace engine {
 // does, and Crop refuses any other rectangle rather than move it.
 //
 //   TJpegLosslessCrop crop(bytes);
-//   if (crop.CanCropExactly(rect)) out = crop.Crop(rect);
+//   if (crop.CanCropExactly(rect)) Save(crop.Crop(rect).Bytes());
 class TJpegLosslessCrop {
  public:
+  // The cropped file in the codec's own buffer, which it writes straight into.
+  class TCropped {
+   public:
+    std::string_view Bytes() const { return {reinterpret_cast<const char*>(FData.get()), FSize}; }
+
+   private:
+    friend class TJpegLosslessCrop;
+    struct TFreer {
+      void operator()(unsigned char* buffer) const;
+    };
+    std::unique_ptr<unsigned char, TFreer> FData;
+    size_t FSize = 0;
+  };
+
   // Reads the header; raises EJPEG when the data is not a JPEG the transform can take.
   explicit TJpegLosslessCrop(std::string_view jpeg);
 
@@ -28,7 +44,7 @@ class TJpegLosslessCrop {
   bool CanCropExactly(const platform::TRect& rect) const;
   // The rectangle as a baseline JPEG without the source's extra markers; raises EJPEG for a
   // rectangle CanCropExactly refuses.
-  std::string Crop(const platform::TRect& rect) const;
+  TCropped Crop(const platform::TRect& rect) const;
 
  private:
   std::string_view FJpeg;
@@ -36,6 +52,7 @@ class TJpegLosslessCrop {
   int FHeight = 0;
   int FMcuWidth = 0;
   int FMcuHeight = 0;
+  int FSubsampling = 0;
 };
 
 // Whether the bytes begin with a JPEG start-of-image marker.

@@ -172,7 +172,8 @@ TProductionImage::TResult TProductionImage::RenderLossless(const TNextOutput& ne
   TResult result;
   result.Lossless = true;
   result.Output = nextOutput();
-  CreateProductionFile(result.Output, engine::TJpegLosslessCrop(Chars(SourceBytes())).Crop(rect));
+  CreateProductionFile(result.Output,
+                       engine::TJpegLosslessCrop(Chars(SourceBytes())).Crop(rect).Bytes());
   return result;
 }
 

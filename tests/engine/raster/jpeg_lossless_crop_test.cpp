@@ -1,6 +1,9 @@
 #include "engine/raster/jpeg_lossless_crop.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
+
+#include <random>
 
 #include "engine/raster/jpeg_helpers.h"
 #include "support/jpeg_inspection.h"
@@ -58,7 +61,7 @@ TEST_F(JpegLosslessCrop, TellsWhichRectanglesItCropsExactly) {
 // The crop's pixels are the source's, bit for bit: the blocks were copied, not re-encoded.
 TEST_F(JpegLosslessCrop, CropsToExactlyTheRectangleWithTheSourcesPixels) {
   const TRect rect{32, 48, 32 + 101, 48 + 77};
-  const std::string cropped = TJpegLosslessCrop(jpeg_).Crop(rect);
+  const std::string cropped(TJpegLosslessCrop(jpeg_).Crop(rect).Bytes());
   const TRgbImage source = DecodeJpegWithTurbo(jpeg_);
   const TRgbImage result = DecodeJpegWithTurbo(cropped);
   ASSERT_EQ(result.Width, rect.Width());
@@ -70,6 +73,46 @@ TEST_F(JpegLosslessCrop, CropsToExactlyTheRectangleWithTheSourcesPixels) {
   EXPECT_EQ(differing, 0);
   EXPECT_EQ(testsupport::JpegHeaderSegments(cropped, 0xDB),
             testsupport::JpegHeaderSegments(jpeg_, 0xDB));
+}
+
+// TurboJPEG's transform into a buffer it allocates and grows itself.
+std::string TransformedByTurbo(const std::string& jpeg, const TRect& rect) {
+  tjhandle handle = tjInitTransform();
+  tjtransform transform{};
+  transform.r = {rect.Left, rect.Top, rect.Width(), rect.Height()};
+  transform.options = TJXOPT_CROP | TJXOPT_COPYNONE;
+  unsigned char* output = nullptr;
+  unsigned long size = 0;
+  EXPECT_EQ(tjTransform(handle, reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(), 1,
+                        &output, &size, &transform, 0),
+            0);
+  std::string bytes(reinterpret_cast<const char*>(output), size);
+  tjFree(output);
+  tjDestroy(handle);
+  return bytes;
+}
+
+// The crop starts in a buffer sized for the worst case: its bytes are the transform's own, for
+// a small crop and for noise at full quality, the most a crop of that size can take.
+TEST_F(JpegLosslessCrop, WritesTheBytesOfTheCodecsOwnTransform) {
+  TRgbImage noise{640, 480, {}};
+  std::mt19937 random(3);
+  for (int i = 0; i < noise.Width * noise.Height * 3; ++i)
+    noise.Pixels.push_back(static_cast<uint8_t>(random()));
+  const std::string noisy = testsupport::EncodeJpegWithTurbo(noise, 100);
+  struct Case {
+    const char* Name;
+    const std::string& Jpeg;
+    TRect Rect;
+  };
+  const Case cases[] = {{"pattern", jpeg_, {32, 48, 32 + 101, 48 + 77}},
+                        {"one block", jpeg_, {0, 0, 1, 1}},
+                        {"noise whole", noisy, {0, 0, 640, 480}},
+                        {"noise part", noisy, {16, 160, 16 + 333, 160 + 200}}};
+  for (const Case& c : cases) {
+    const TJpegLosslessCrop crop(c.Jpeg);
+    EXPECT_EQ(std::string(crop.Crop(c.Rect).Bytes()), TransformedByTurbo(c.Jpeg, c.Rect)) << c.Name;
+  }
 }
 
 TEST_F(JpegLosslessCrop, RefusesWhatItCannotCropExactly) {
