@@ -1,35 +1,32 @@
 #pragma once
 
-#include <cstddef>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/memory_stream.h"
 
 namespace engine {
 
 // Crops JPEG data to a rectangle without decoding it: the DCT blocks inside the rectangle are
-// copied as they are (TurboJPEG's transform), so the picture loses nothing. The crop is exact
-// only when the rectangle's origin lies on the picture's MCU grid; CanCropExactly says whether it
-// does, and Crop refuses any other rectangle rather than move it.
+// encoded again as they are (as TurboJPEG's transform does), so the picture loses nothing. The crop
+// is exact only when the rectangle's origin lies on the picture's MCU grid; CanCropExactly says
+// whether it does, and Crop refuses any other rectangle rather than move it.
 //
 //   TJpegLosslessCrop crop(bytes);
 //   if (crop.CanCropExactly(rect)) Save(crop.Crop(rect).Bytes());
 class TJpegLosslessCrop {
  public:
-  // The cropped file in the codec's own buffer, which it writes straight into.
+  // The cropped file, written once into room for the codec's worst case for its size.
   class TCropped {
    public:
-    std::string_view Bytes() const { return {reinterpret_cast<const char*>(FData.get()), FSize}; }
+    std::string_view Bytes() const {
+      return {reinterpret_cast<const char*>(FOutput.Memory()), FOutput.Bytes().size()};
+    }
 
    private:
     friend class TJpegLosslessCrop;
-    struct TFreer {
-      void operator()(unsigned char* buffer) const;
-    };
-    std::unique_ptr<unsigned char, TFreer> FData;
-    size_t FSize = 0;
+    platform::TMemoryStream FOutput;
   };
 
   // Reads the header; raises EJPEG when the data is not a JPEG the transform can take.

@@ -92,26 +92,70 @@ std::string TransformedByTurbo(const std::string& jpeg, const TRect& rect) {
   return bytes;
 }
 
-// The crop starts in a buffer sized for the worst case: its bytes are the transform's own, for
-// a small crop and for noise at full quality, the most a crop of that size can take.
+// TurboJPEG's encoder with a subsampling and flags of the test's choice.
+std::string Encoded(const TRgbImage& image, int subsampling, int flags, int quality = 90) {
+  tjhandle handle = tjInitCompress();
+  unsigned char* output = nullptr;
+  unsigned long size = 0;
+  EXPECT_EQ(tjCompress2(handle, image.Pixels.data(), image.Width, 0, image.Height, TJPF_RGB,
+                        &output, &size, subsampling, quality, flags),
+            0);
+  std::string bytes(reinterpret_cast<const char*>(output), size);
+  tjFree(output);
+  tjDestroy(handle);
+  return bytes;
+}
+
+// The encoder reads the source's blocks in place, where the codec copies them first: the file is
+// the transform's own, byte for byte, for every layout of blocks, to the picture's far edges and
+// for noise at full quality, the most a crop of that size can take.
 TEST_F(JpegLosslessCrop, WritesTheBytesOfTheCodecsOwnTransform) {
   TRgbImage noise{640, 480, {}};
   std::mt19937 random(3);
   for (int i = 0; i < noise.Width * noise.Height * 3; ++i)
     noise.Pixels.push_back(static_cast<uint8_t>(random()));
-  const std::string noisy = testsupport::EncodeJpegWithTurbo(noise, 100);
+  const TRgbImage pattern = Pattern(203, 157);
+  const std::string noisy = Encoded(noise, TJSAMP_420, 0, 100);
+  const std::string full = Encoded(pattern, TJSAMP_444, 0);
+  const std::string wide = Encoded(pattern, TJSAMP_422, 0);
+  const std::string grey = Encoded(pattern, TJSAMP_GRAY, 0);
+  const std::string progressive = Encoded(pattern, TJSAMP_420, TJFLAG_PROGRESSIVE);
   struct Case {
     const char* Name;
     const std::string& Jpeg;
     TRect Rect;
   };
-  const Case cases[] = {{"pattern", jpeg_, {32, 48, 32 + 101, 48 + 77}},
-                        {"one block", jpeg_, {0, 0, 1, 1}},
+  const Case cases[] = {{"4:2:0", jpeg_, {32, 48, 32 + 101, 48 + 77}},
+                        {"one pixel", jpeg_, {0, 0, 1, 1}},
+                        {"to the far corner", jpeg_, {176, 128, 203, 157}},
+                        {"4:4:4", full, {8, 24, 8 + 150, 24 + 99}},
+                        {"4:2:2", wide, {48, 8, 203, 157}},
+                        {"grey", grey, {8, 8, 8 + 33, 8 + 17}},
+                        {"progressive", progressive, {16, 16, 16 + 120, 16 + 100}},
                         {"noise whole", noisy, {0, 0, 640, 480}},
                         {"noise part", noisy, {16, 160, 16 + 333, 160 + 200}}};
   for (const Case& c : cases) {
     const TJpegLosslessCrop crop(c.Jpeg);
+    ASSERT_TRUE(crop.CanCropExactly(c.Rect)) << c.Name;
     EXPECT_EQ(std::string(crop.Crop(c.Rect).Bytes()), TransformedByTurbo(c.Jpeg, c.Rect)) << c.Name;
+  }
+}
+
+// A file cut short is refused in the codec's words, as its transform refuses it, rather than
+// cropped with grey blocks where the data is missing.
+TEST_F(JpegLosslessCrop, RefusesAFileCutShort) {
+  TRgbImage noise{320, 240, {}};
+  std::mt19937 random(5);
+  for (int i = 0; i < noise.Width * noise.Height * 3; ++i)
+    noise.Pixels.push_back(static_cast<uint8_t>(random()));
+  const std::string whole = Encoded(noise, TJSAMP_420, 0);
+  const std::string cut = whole.substr(0, whole.size() * 6 / 10);
+  const TJpegLosslessCrop crop(cut);
+  try {
+    crop.Crop({16, 16, 16 + 100, 16 + 50});
+    FAIL() << "cropped a file cut short";
+  } catch (const engine::EJPEG& error) {
+    EXPECT_STREQ(error.what(), "JPEG ERROR -- Premature end of JPEG file");
   }
 }
 
