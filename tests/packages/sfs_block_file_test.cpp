@@ -187,6 +187,54 @@ TEST(SFSBlockFile, SmallWriteRecompressesOnlyItsBlockUnlessItGrows) {
   EXPECT_EQ(ReadAll(reloaded), data);
 }
 
+// A write of many blocks compresses them side by side, in batches: the file holds the same bytes
+// as one written block by block.
+TEST(SFSBlockFile, ManyBlocksAtOnceAreTheBlocksWrittenOneByOne) {
+  for (const uint8_t level : {uint8_t{1}, uint8_t{7}}) {
+    SCOPED_TRACE(static_cast<int>(level));
+    const size_t block = BlockSizeForLevel(level);
+    const Bytes data = Sample((level == 1 ? 11 : 2) * block + 77, level);
+    TMemoryStream once;
+    WriteCompressed(once, level, data);
+    TMemoryStream byBlock;
+    {
+      TSFSBlockFile file(byBlock, true, level);
+      for (size_t at = 0; at < data.size(); at += block)
+        file.Write(data.data() + at, std::min(block, data.size() - at));
+    }
+    EXPECT_EQ(once.Bytes(), byBlock.Bytes());
+    TSFSBlockFile reloaded(once, true);
+    EXPECT_EQ(reloaded.BlockCount(), (data.size() + block - 1) / block);
+    EXPECT_EQ(ReadAll(reloaded), data);
+  }
+}
+
+// An overwrite across more blocks than a batch holds, growing from its second block on: the old
+// blocks after it are read before their places are taken, and all move up behind the grown one.
+TEST(SFSBlockFile, LongOverwriteThatGrowsMovesEveryFollowingBlock) {
+  const size_t block = 524288;
+  Bytes data(14 * block - 5);
+  for (size_t i = 0; i < data.size(); ++i) data[i] = static_cast<uint8_t>(i % 5);
+  TMemoryStream raw;
+  WriteCompressed(raw, 1, data);
+  TSFSBlockFile file(raw, true);
+  const int64_t firstMoved = file.BlockPosition(2);
+  std::mt19937 rng(9);
+  Bytes noise(10 * block);
+  for (auto& b : noise) b = static_cast<uint8_t>(rng() % 64);
+  const int64_t at = block + 100;
+  file.Seek(at, TSeekOrigin::soBeginning);
+  file.Write(noise.data(), noise.size());
+  std::copy(noise.begin(), noise.end(), data.begin() + at);
+  EXPECT_GT(file.BlockPosition(2), firstMoved);
+  for (size_t i = 2; i < file.BlockCount(); ++i)
+    EXPECT_EQ(file.BlockPosition(i),
+              file.BlockPosition(i - 1) + 16 + file.BlockHeader(i - 1).PackedSize);
+  EXPECT_EQ(ReadAll(file), data);
+  TSFSBlockFile reloaded(raw, true);
+  EXPECT_EQ(ReadAll(reloaded), data);
+}
+
 TEST(SFSBlockFile, SetSizeCutsAndExtends) {
   const uint32_t b = 524288;
   const Bytes data = Sample(3 * b - 77, 6);

@@ -4,18 +4,31 @@
 #include <string_view>
 
 #include "platform/geometry.h"
+#include "platform/memory_stream.h"
 
 namespace engine {
 
 // Crops JPEG data to a rectangle without decoding it: the DCT blocks inside the rectangle are
-// copied as they are (TurboJPEG's transform), so the picture loses nothing. The crop is exact
-// only when the rectangle's origin lies on the picture's MCU grid; CanCropExactly says whether it
-// does, and Crop refuses any other rectangle rather than move it.
+// encoded again as they are (as TurboJPEG's transform does), so the picture loses nothing. The crop
+// is exact only when the rectangle's origin lies on the picture's MCU grid; CanCropExactly says
+// whether it does, and Crop refuses any other rectangle rather than move it.
 //
 //   TJpegLosslessCrop crop(bytes);
-//   if (crop.CanCropExactly(rect)) out = crop.Crop(rect);
+//   if (crop.CanCropExactly(rect)) Save(crop.Crop(rect).Bytes());
 class TJpegLosslessCrop {
  public:
+  // The cropped file, written once into room for the codec's worst case for its size.
+  class TCropped {
+   public:
+    std::string_view Bytes() const {
+      return {reinterpret_cast<const char*>(FOutput.Memory()), FOutput.Bytes().size()};
+    }
+
+   private:
+    friend class TJpegLosslessCrop;
+    platform::TMemoryStream FOutput;
+  };
+
   // Reads the header; raises EJPEG when the data is not a JPEG the transform can take.
   explicit TJpegLosslessCrop(std::string_view jpeg);
 
@@ -28,7 +41,7 @@ class TJpegLosslessCrop {
   bool CanCropExactly(const platform::TRect& rect) const;
   // The rectangle as a baseline JPEG without the source's extra markers; raises EJPEG for a
   // rectangle CanCropExactly refuses.
-  std::string Crop(const platform::TRect& rect) const;
+  TCropped Crop(const platform::TRect& rect) const;
 
  private:
   std::string_view FJpeg;
@@ -36,6 +49,7 @@ class TJpegLosslessCrop {
   int FHeight = 0;
   int FMcuWidth = 0;
   int FMcuHeight = 0;
+  int FSubsampling = 0;
 };
 
 // Whether the bytes begin with a JPEG start-of-image marker.

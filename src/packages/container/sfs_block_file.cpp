@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "foundation/util/pool_tasks.h"
 #include "packages/container/crc16.h"
 #include "packages/container/sfs_compress_buffer.h"
 #include "packages/container/sfs_error.h"
@@ -270,16 +271,50 @@ void TSFSBlockFile::WriteAt(int64_t position, const uint8_t* data, size_t count)
   }
   FSize = std::max(FSize, position + static_cast<int64_t>(count));
 
-  struct TRewritten {
-    size_t index;
-    std::vector<uint8_t> packed;
-  };
   // Moved blocks may overlap the old places of blocks still to be read, so blocks wait until the
-  // last old block is read; the ones after it go out at once through one reused buffer.
-  std::vector<TRewritten> held;
-  std::vector<uint8_t> packed;
-  std::vector<uint8_t> unpacked;
-  for (size_t r = first; r < FBlocks.Count() && (moving || r <= last); ++r) {
+  // last old block is read; the ones after it go out at once.
+  std::vector<TPackedBlock> held;
+  for (size_t r = first; r < FBlocks.Count() && (moving || r <= last);) {
+    const size_t end =
+        std::min({FBlocks.Count(), moving ? FBlocks.Count() : last + 1, r + kBlocksPackedTogether});
+    std::vector<TPackedBlock> batch = PackBlocks(r, end, position, data, count, oldCount);
+    for (TPackedBlock& block : batch) {
+      TSFSBlockHeader& header = block.header;
+      const bool movedBefore = moving;
+      if (r < oldCount && header.PackedSize > FBlocks.Header(r).PackedSize) moving = true;
+      if (r == 0)
+        FBlocks.Position(0) = FirstBlockPosition();
+      else if (movedBefore)
+        FBlocks.Position(r) = NextBlockPosition(r - 1);
+      header.Link = moving ? LinkFor(FBlocks.Position(r), header) : FBlocks.Header(r).Link;
+      FPackedTotal += header.PackedSize - FBlocks.Header(r).PackedSize;
+      FBlocks.Header(r) = header;
+      if (r + 1 < oldCount) {
+        held.push_back(std::move(block));
+      } else {
+        for (const TPackedBlock& waiting : held) WriteBlock(waiting.index, waiting.packed);
+        held.clear();
+        WriteBlock(r, block.packed);
+      }
+      ++r;
+    }
+  }
+  for (const TPackedBlock& block : held) WriteBlock(block.index, block.packed);
+  WriteHeader();
+}
+
+// The blocks are read one after another from the raw stream and compressed side by side.
+std::vector<TSFSBlockFile::TPackedBlock> TSFSBlockFile::PackBlocks(size_t begin, size_t end,
+                                                                   int64_t position,
+                                                                   const uint8_t* data,
+                                                                   size_t count, size_t oldCount) {
+  const int64_t blockSize = FBlockSize;
+  std::vector<TPackedBlock> blocks(end - begin);
+  std::vector<const uint8_t*> sources(blocks.size());
+  std::vector<size_t> sizes(blocks.size());
+  for (size_t r = begin; r < end; ++r) {
+    TPackedBlock& block = blocks[r - begin];
+    block.index = r;
     size_t unpackedSize = FBlockSize;
     if (r + 1 == FBlocks.Count() && FSize % blockSize != 0)
       unpackedSize = static_cast<size_t>(FSize % blockSize);
@@ -289,36 +324,21 @@ void TSFSBlockFile::WriteAt(int64_t position, const uint8_t* data, size_t count)
     // A block the write covers whole is compressed straight from the caller's bytes.
     const uint8_t* source = data + (from - position);
     if (from != blockStart || to - from < static_cast<int64_t>(unpackedSize)) {
-      if (r < oldCount)
-        unpacked = LoadBlock(r);
-      else
-        unpacked.clear();
-      unpacked.resize(FBlockSize, 0);
+      if (r < oldCount) block.unpacked = LoadBlock(r);
+      block.unpacked.resize(FBlockSize, 0);
       if (from < to)
-        std::memcpy(unpacked.data() + (from - blockStart), source, static_cast<size_t>(to - from));
-      source = unpacked.data();
+        std::memcpy(block.unpacked.data() + (from - blockStart), source,
+                    static_cast<size_t>(to - from));
+      source = block.unpacked.data();
     }
-
-    TSFSBlockHeader header = PrepareBufferForWriting(source, unpackedSize, packed);
-    const bool movedBefore = moving;
-    if (r < oldCount && header.PackedSize > FBlocks.Header(r).PackedSize) moving = true;
-    if (r == 0)
-      FBlocks.Position(0) = FirstBlockPosition();
-    else if (movedBefore)
-      FBlocks.Position(r) = NextBlockPosition(r - 1);
-    header.Link = moving ? LinkFor(FBlocks.Position(r), header) : FBlocks.Header(r).Link;
-    FPackedTotal += header.PackedSize - FBlocks.Header(r).PackedSize;
-    FBlocks.Header(r) = header;
-    if (r + 1 < oldCount) {
-      held.push_back({r, std::move(packed)});
-      continue;
-    }
-    for (const auto& block : held) WriteBlock(block.index, block.packed);
-    held.clear();
-    WriteBlock(r, packed);
+    sources[r - begin] = source;
+    sizes[r - begin] = unpackedSize;
   }
-  for (const auto& block : held) WriteBlock(block.index, block.packed);
-  WriteHeader();
+  foundation::RunTasks(foundation::TWorkerPool::Shared(), blocks.size(), [&](size_t i) {
+    blocks[i].header = PrepareBufferForWriting(sources[i], sizes[i], blocks[i].packed);
+    blocks[i].unpacked = {};
+  });
+  return blocks;
 }
 
 void TSFSBlockFile::WriteBlock(size_t index, const std::vector<uint8_t>& packed) {

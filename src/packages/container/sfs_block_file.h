@@ -53,6 +53,16 @@ class TSFSBlockFile {
                                           std::vector<uint8_t>& packed) const;
 
  private:
+  // At most this many blocks are held unpacked and packed at once while they are compressed.
+  static constexpr size_t kBlocksPackedTogether = 8;
+
+  struct TPackedBlock {
+    size_t index = 0;
+    TSFSBlockHeader header;
+    std::vector<uint8_t> packed;
+    std::vector<uint8_t> unpacked;  // the block's bytes when the write covers it in part
+  };
+
   void ReadHeader();
   void WriteHeader();
   void LoadBlockChain();
@@ -60,6 +70,9 @@ class TSFSBlockFile {
   int64_t NextBlockPosition(size_t index) const;
   int32_t LinkFor(int64_t position, const TSFSBlockHeader& header) const;
   void WriteAt(int64_t position, const uint8_t* data, size_t count);
+  // The blocks begin .. end - 1 of a write of count bytes at position, compressed.
+  std::vector<TPackedBlock> PackBlocks(size_t begin, size_t end, int64_t position,
+                                       const uint8_t* data, size_t count, size_t oldCount);
   void WriteBlock(size_t index, const std::vector<uint8_t>& packed);
   void ExtendWithZeros(int64_t size);
   void WriteRaw(int64_t position, const void* data, size_t count);

@@ -130,21 +130,29 @@ TProductionImage::TResult TProductionImage::Render(const TNextOutput& nextOutput
 
 // A picture left empty in the working folder lives on in the project package.
 const std::vector<uint8_t>& TProductionImage::SourceBytes() {
-  if (FBytesRead) return FBytes;
+  if (FBytesRead) return FSource.Bytes();
   FBytesRead = true;
-  FBytes = ReadWholeFile(FJob.Source);
+  std::vector<uint8_t> bytes = ReadWholeFile(FJob.Source);
   std::error_code error;
-  if (FBytes.empty() && !FJob.PackageFile.empty() && fs::exists(FJob.PackageFile, error) &&
+  if (bytes.empty() && !FJob.PackageFile.empty() && fs::exists(FJob.PackageFile, error) &&
       fs::exists(FJob.Source, error)) {
     try {
-      FBytes = packages::TPackage::LoadStoreFileToMemory(
-                   FJob.PackageFile, FJob.Source.filename().string(), kHighResFolder)
-                   ->Bytes();
+      bytes = packages::TPackage::LoadStoreFileToMemory(
+                  FJob.PackageFile, FJob.Source.filename().string(), kHighResFolder)
+                  ->Bytes();
     } catch (const std::exception&) {
-      FBytes.clear();  // decoding reports the picture as unreadable
+      bytes.clear();  // decoding reports the picture as unreadable
     }
   }
-  return FBytes;
+  FSource = platform::TMemoryStream(std::move(bytes));
+  return FSource.Bytes();
+}
+
+// The readers share the bytes rather than each take a copy of a photo of many megabytes.
+platform::TStream& TProductionImage::SourceStream() {
+  SourceBytes();
+  FSource.SetPosition(0);
+  return FSource;
 }
 
 // Turns (Rotate) and corrections need the pixels; so does a crop off the MCU grid, which the
@@ -172,7 +180,8 @@ TProductionImage::TResult TProductionImage::RenderLossless(const TNextOutput& ne
   TResult result;
   result.Lossless = true;
   result.Output = nextOutput();
-  CreateProductionFile(result.Output, engine::TJpegLosslessCrop(Chars(SourceBytes())).Crop(rect));
+  CreateProductionFile(result.Output,
+                       engine::TJpegLosslessCrop(Chars(SourceBytes())).Crop(rect).Bytes());
   return result;
 }
 
@@ -218,7 +227,7 @@ bool TProductionImage::Decode(TBitmap32& bitmap) {
 // A bitmap too large to be had is decoded again at a reduced scale. A picture with a colour
 // profile is decoded through it into sRGB.
 void TProductionImage::DecodeJpeg(TBitmap32& bitmap) {
-  platform::TMemoryStream stream(SourceBytes());
+  platform::TStream& stream = SourceStream();
   const engine::TJpegHeader header = engine::ReadJpegHeader(stream);
   const auto decode = [&](int scale) {
     stream.SetPosition(0);
@@ -267,7 +276,7 @@ bool TProductionImage::DecodeCropWindow(platform::TStream& stream,
 
 // The transform keeps no profile and no CMYK: such a picture is decoded into sRGB instead.
 bool TProductionImage::NeedsColourManagement() {
-  platform::TMemoryStream stream(SourceBytes());
+  platform::TStream& stream = SourceStream();
   std::vector<uint8_t> profile;
   if (foundation::ReadEmbeddedIccProfile(stream, profile)) return true;
   try {
@@ -282,7 +291,7 @@ void TProductionImage::DecodeRaster(TBitmap32& bitmap) {
   const engine::TRasterClass* rasterClass =
       engine::RasterClassForFile(FJob.Source.filename().string());
   if (!rasterClass) throw EPersistError("Formato de imagen desconocido");
-  platform::TMemoryStream stream(SourceBytes());
+  platform::TStream& stream = SourceStream();
   if (foundation::DecodeThroughEmbeddedProfile(stream, bitmap)) return;
   rasterClass->Create()->LoadFromStream(stream, bitmap, 0, {0, 0});
 }

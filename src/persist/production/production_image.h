@@ -10,6 +10,7 @@
 #include "engine/raster/jpeg_helpers.h"
 #include "persist/production/shape_data.h"
 #include "platform/bitmap32.h"
+#include "platform/memory_stream.h"
 
 namespace persist {
 
@@ -63,6 +64,8 @@ class TProductionImage {
 
  private:
   const std::vector<uint8_t>& SourceBytes();
+  // The source's bytes as a stream at its start.
+  platform::TStream& SourceStream();
   // A profile or CMYK that the lossless crop would lose.
   bool NeedsColourManagement();
   // The crop when it can be made without decoding.
@@ -77,7 +80,7 @@ class TProductionImage {
   void DecodeRaster(platform::TBitmap32& bitmap);
 
   TProductionImageJob FJob;
-  std::vector<uint8_t> FBytes;
+  platform::TMemoryStream FSource;
   bool FBytesRead = false;
   bool FOpaque = false;  // decoded by the codec alone, which gives no transparency
 };
