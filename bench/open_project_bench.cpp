@@ -1,12 +1,14 @@
 // Scrolling the open-project window's file list over a folder of 200 project stores (a window of
 // 12 rows moved down one row at a time and back up, every visible row asking for its main
-// thumbnail at each step) against reading the 200 main thumbnails once directly: the cache by
-// path, time and size must open each store at most once, so the scroll costs about one read each.
+// thumbnail at each step) against reading the 200 main thumbnails once directly, at the size the
+// list shows them: the cache by path, time and size must open each store at most once, so the
+// scroll costs about one read each.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -69,6 +71,12 @@ TStoreFolder& Folder() {
   return folder;
 }
 
+// A main thumbnail as the file list reads it.
+std::unique_ptr<platform::TBitmap32> ShownThumb(TStoreFolder& folder, const fs::path& store) {
+  return folder.Manager.GetProjectMainThumb(store, shell::TMainThumbCache::kShownWidth,
+                                            shell::TMainThumbCache::kShownHeight);
+}
+
 // The rows a scroll step paints, from the first visible one.
 void PaintRows(shell::TMainThumbCache& cache, const std::vector<fs::path>& stores, int first) {
   for (int row = first; row < std::min<int>(first + kVisibleRows, stores.size()); ++row)
@@ -83,7 +91,7 @@ void BM_ScrollFolderOfStores(benchmark::State& state) {
     opens = 0;
     shell::TMainThumbCache cache([&](const fs::path& file) {
       ++opens;
-      return folder.Manager.GetProjectMainThumb(file);
+      return ShownThumb(folder, file);
     });
     const int last = kStores - kVisibleRows;
     for (int first = 0; first <= last; ++first) PaintRows(cache, folder.Stores, first);
@@ -98,8 +106,7 @@ void BM_ReadMainThumbsOnce(benchmark::State& state) {
   TStoreFolder& folder = Folder();
   const auto installation = folder.Installation();
   for (auto _ : state)
-    for (const fs::path& store : folder.Stores)
-      benchmark::DoNotOptimize(folder.Manager.GetProjectMainThumb(store));
+    for (const fs::path& store : folder.Stores) benchmark::DoNotOptimize(ShownThumb(folder, store));
 }
 BENCHMARK(BM_ReadMainThumbsOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -274,7 +274,8 @@ void TNVC::UnpackStoreThumbs(const fs::path& storeFile, fs::path& thumbsFolder) 
   thumbsFolder = folder;
 }
 
-std::unique_ptr<platform::TBitmap32> TNVC::LoadMainThumb(const fs::path& storeFile) {
+std::unique_ptr<platform::TBitmap32> TNVC::LoadMainThumb(const fs::path& storeFile, int boxWidth,
+                                                         int boxHeight) {
   platform::TMemoryStream stream;
   try {
     ReadStoreFile(storeFile, "main_thumb.jpg", "", stream);
@@ -285,7 +286,7 @@ std::unique_ptr<platform::TBitmap32> TNVC::LoadMainThumb(const fs::path& storeFi
   stream.SetPosition(0);
   auto bitmap = std::make_unique<platform::TBitmap32>();
   try {
-    foundation::LoadStreamToBitmap(&stream, *bitmap, false);
+    foundation::LoadStreamToBitmapCovering(&stream, *bitmap, boxWidth, boxHeight);
   } catch (const std::exception&) {
     // The bitmap stays as the decoder left it.
   }

@@ -56,7 +56,10 @@ class TNVC : public TPackage {
   void UnpackThumbs(const std::filesystem::path& packageFile, std::filesystem::path& thumbsFolder);
   void UnpackStoreThumbs(const std::filesystem::path& storeFile,
                          std::filesystem::path& thumbsFolder);
-  static std::unique_ptr<platform::TBitmap32> LoadMainThumb(const std::filesystem::path& storeFile);
+  // The store's "main_thumb.jpg" for a view of boxWidth x boxHeight, decoded no larger than it
+  // needs (foundation::LoadStreamToBitmapCovering); nullptr when the store has none.
+  static std::unique_ptr<platform::TBitmap32> LoadMainThumb(const std::filesystem::path& storeFile,
+                                                            int boxWidth, int boxHeight);
 
  private:
   void UnpackArchive(const std::filesystem::path& packageFile,

@@ -204,8 +204,10 @@ class TPersistManager : public foundation::TSingleton {
   // --- package thumbnails ---
   TProjectThumbs ExtractLegacyProjectThumbs(std::filesystem::path file);
   TProjectThumbs ExtractProjectThumbs(std::filesystem::path file);
-  // The store's "main_thumb.jpg"; nullptr when absent or empty.
-  std::unique_ptr<platform::TBitmap32> GetProjectMainThumb(std::filesystem::path file);
+  // The store's "main_thumb.jpg" for a view of boxWidth x boxHeight, decoded no larger than it
+  // needs; nullptr when absent or empty.
+  std::unique_ptr<platform::TBitmap32> GetProjectMainThumb(std::filesystem::path file, int boxWidth,
+                                                           int boxHeight);
   TResourcePackageThumbs ExtractResourcePackageThumbs(std::filesystem::path file);
   TCompiledPackageThumbs ExtractCompiledResourcePackageThumbs(std::filesystem::path file);
 

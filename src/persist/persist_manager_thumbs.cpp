@@ -52,9 +52,11 @@ TProjectThumbs TPersistManager::ExtractProjectThumbs(fs::path file) {
   return ThumbsOf(package, std::move(thumbsFolder));
 }
 
-std::unique_ptr<platform::TBitmap32> TPersistManager::GetProjectMainThumb(fs::path file) {
+std::unique_ptr<platform::TBitmap32> TPersistManager::GetProjectMainThumb(fs::path file,
+                                                                          int boxWidth,
+                                                                          int boxHeight) {
   return packages::TNVC::LoadMainThumb(
-      ExistingPackage(std::move(file), packages::TNVC::GetProjectExt()));
+      ExistingPackage(std::move(file), packages::TNVC::GetProjectExt()), boxWidth, boxHeight);
 }
 
 TResourcePackageThumbs TPersistManager::ExtractResourcePackageThumbs(fs::path file) {

@@ -199,18 +199,28 @@ TEST_F(PersistManagerTest, SaveAsCopiesThePackageAndLeavesTheOldOneAsItWas) {
   EXPECT_EQ(Photos(*opened->GetPage(1)), (std::vector<std::string>{"a.png", "b.png"}));
 }
 
-TEST_F(PersistManagerTest, AMainThumbnailIsStoredAndReadBack) {
+TEST_F(PersistManagerTest, AMainThumbnailIsStoredAndReadBackAtTheSizeShown) {
   FillAlbum();
-  platform::TBitmap32 picture(20, 10);
+  platform::TBitmap32 picture(200, 100);
   picture.Clear(0xFF2040A0);
   platform::TMemoryStream thumb;
   engine::SaveBitmap32ToJpegStream(picture, thumb, 90);
   persist::TProjectStoreInfo info = Info();
   info.MainThumb = &thumb;
   Manager.SaveProject(Document(), Store(), info, false, false, false);
-  const std::unique_ptr<platform::TBitmap32> main = Manager.GetProjectMainThumb(Store());
-  ASSERT_NE(main, nullptr);
-  EXPECT_EQ(main->Width(), 20);
+  struct {
+    int BoxWidth, BoxHeight, Width, Height;
+  } const cases[] = {{96, 72, 100, 50}, {400, 300, 200, 100}};
+  for (const auto& c : cases) {
+    const std::unique_ptr<platform::TBitmap32> main =
+        Manager.GetProjectMainThumb(Store(), c.BoxWidth, c.BoxHeight);
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(main->Width(), c.Width);
+    EXPECT_EQ(main->Height(), c.Height);
+    const platform::TColor32 middle = main->Pixel(c.Width / 2, c.Height / 2);
+    EXPECT_EQ(middle >> 24, 0xFFu);
+    EXPECT_NEAR(int(middle & 0xFF), 0xA0, 4);
+  }
   const TProjectThumbs thumbs = Manager.ExtractProjectThumbs(Store());
   EXPECT_EQ(thumbs.Product, "P100");
   EXPECT_EQ(thumbs.Collection, "C7");
@@ -353,7 +363,7 @@ TEST_F(PersistManagerTest, WhatIsNewAfterSavesWithNothingNewIsStored) {
 
 TEST_F(PersistManagerTest, AMissingPackageIsRefusedByTheThumbnailReaders) {
   EXPECT_THROW(Manager.ExtractProjectThumbs(dir_ / "none"), EPersistError);
-  EXPECT_THROW(Manager.GetProjectMainThumb(dir_ / "none"), EPersistError);
+  EXPECT_THROW(Manager.GetProjectMainThumb(dir_ / "none", 96, 72), EPersistError);
   EXPECT_THROW(Manager.ExtractResourcePackageThumbs(dir_ / "none"), EPersistError);
   EXPECT_THROW(Manager.ExtractLegacyProjectThumbs(dir_ / "none"), EPersistError);
 }

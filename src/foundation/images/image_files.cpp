@@ -1,6 +1,7 @@
 #include "foundation/images/image_files.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <vector>
@@ -133,6 +134,15 @@ TPictureSize ThumbnailSize(const TPictureSize& picture, int longSide) {
   return {side(double(picture.Width) * longSide / picture.Height), longSide};
 }
 
+TPictureSize FittedSize(const TPictureSize& picture, int boxWidth, int boxHeight) {
+  if (picture.Width <= boxWidth && picture.Height <= boxHeight) return picture;
+  const auto side = [](double value) { return std::max(1, int(platform::DelphiRound(value))); };
+  // Compared as products: a picture of the box's own proportion takes the box exactly.
+  if (int64_t{picture.Width} * boxHeight >= int64_t{picture.Height} * boxWidth)
+    return {boxWidth, side(double(picture.Height) * boxWidth / picture.Width)};
+  return {side(double(picture.Width) * boxHeight / picture.Height), boxHeight};
+}
+
 std::unique_ptr<TBitmap32> LoadPreviewBitmap32(const fs::path& fileName, bool& success) {
   try {
     TPictureSize size;
@@ -212,6 +222,18 @@ bool LoadStreamToBitmap(TStream* stream, TBitmap32& bitmap, bool colourManagemen
     return false;
   }
   LoadStreamToBitmap32(stream, bitmap, colourManagement);
+  FlattenOnto(bitmap, platform::clBlack32);
+  return true;
+}
+
+bool LoadStreamToBitmapCovering(TStream* stream, TBitmap32& bitmap, int boxWidth, int boxHeight) {
+  if (!stream) return LoadStreamToBitmap(stream, bitmap, false);
+  const TPictureSize size = TPictureDecoder::ReadSize(*stream);
+  const TPictureSize fitted = FittedSize(size, boxWidth, boxHeight);
+  const int scale = TPictureDecoder::ScaleForLongSide(size, std::max(fitted.Width, fitted.Height));
+  if (scale == 1) return LoadStreamToBitmap(stream, bitmap, false);
+  TPictureSize stored;
+  TPictureDecoder::Decode(*stream, bitmap, stored, scale);
   FlattenOnto(bitmap, platform::clBlack32);
   return true;
 }

@@ -25,6 +25,9 @@ constexpr int kFallbackSide = 100;
 
 // The size with a longer side of longSide and the other side in proportion (ties to even).
 TPictureSize ThumbnailSize(const TPictureSize& picture, int longSide);
+// The picture's size reduced in proportion to fit within boxWidth x boxHeight; a picture that
+// fits already keeps its own.
+TPictureSize FittedSize(const TPictureSize& picture, int boxWidth, int boxHeight);
 
 // Previews and thumbnails come from reduced JPEG decodes (1/2 to 1/8 straight from the DCT, then
 // a box reduction); other formats are decoded and reduced.
@@ -71,6 +74,11 @@ std::unique_ptr<platform::TBitmap32> LoadReducedBitmap32(platform::TStream& stre
 // Opaque pixels; no stream gives a 100 x 100 black bitmap and false.
 bool LoadStreamToBitmap(platform::TStream* stream, platform::TBitmap32& bitmap,
                         bool colourManagement);
+// The same for a picture shown within boxWidth x boxHeight: a larger JPEG decodes at the smallest
+// scale (1/2 to 1/8, straight from the DCT) that still covers its FittedSize, so neither the time
+// nor the memory of its full size is spent; the view scales it the rest of the way.
+bool LoadStreamToBitmapCovering(platform::TStream* stream, platform::TBitmap32& bitmap,
+                                int boxWidth, int boxHeight);
 
 // Composes every pixel over the background colour: the opaque picture it shows on that colour.
 void FlattenOnto(platform::TBitmap32& bitmap, platform::TColor32 background);

@@ -17,13 +17,22 @@ namespace shell {
 // A file's time and size are looked at again only after kRecheck: a scroll repaints every
 // visible row at each step, and a look per row would cost more than the reads themselves.
 //
-//   TMainThumbCache cache([&](const fs::path& f) { return manager.GetProjectMainThumb(f); });
+// The list shows each picture within kShownWidth x kShownHeight, and the loader decodes it no
+// larger than that needs: the full size would cost its decode and its memory for every store of
+// the folder.
+//
+//   TMainThumbCache cache([&](const fs::path& f) {
+//     return manager.GetProjectMainThumb(f, TMainThumbCache::kShownWidth,
+//                                        TMainThumbCache::kShownHeight);
+//   });
 //   const platform::TBitmap32* picture = cache.Get(file);  // nullptr: none
 class TMainThumbCache {
  public:
   using TLoader = std::function<std::unique_ptr<platform::TBitmap32>(const std::filesystem::path&)>;
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
   static constexpr std::chrono::milliseconds kRecheck{1000};
+  static constexpr int kShownWidth = 96;
+  static constexpr int kShownHeight = 72;
 
   explicit TMainThumbCache(TLoader loader, TClock clock = std::chrono::steady_clock::now)
       : FLoader(std::move(loader)), FClock(std::move(clock)) {}

@@ -5,8 +5,11 @@
 
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 #include "../picture_fixtures.h"
+#include "engine/raster/png_helpers.h"
 #include "foundation/images/picture_metadata.h"
 #include "foundation/images/tiff_files.h"
 #include "platform/file_stream.h"
@@ -307,6 +310,69 @@ TEST(FullDecodes, ErrorsCarryTheirTexts) {
   EXPECT_EQ(bitmap.Width(), 100);
   EXPECT_EQ(bitmap.Pixel(50, 50), platform::clBlack32);
   EXPECT_FALSE(LoadStreamToBitmap(nullptr, bitmap, false));
+}
+
+TEST(FittedDecodes, SizeInProportionWithinTheBox) {
+  struct {
+    TPictureSize Picture, Fitted;
+  } const cases[] = {
+      {{200, 150}, {96, 72}},  // the box's own proportion fills it
+      {{150, 200}, {54, 72}}, {{400, 100}, {96, 24}},
+      {{97, 72}, {96, 71}},   {{5000, 3}, {96, 1}},  // never thinner than a pixel
+      {{96, 72}, {96, 72}},   {{50, 40}, {50, 40}},  // fits already: as it is
+  };
+  for (const auto& c : cases) {
+    const TPictureSize fitted = FittedSize(c.Picture, 96, 72);
+    EXPECT_EQ(fitted.Width, c.Fitted.Width) << c.Picture.Width << "x" << c.Picture.Height;
+    EXPECT_EQ(fitted.Height, c.Fitted.Height) << c.Picture.Width << "x" << c.Picture.Height;
+  }
+}
+
+// A JPEG larger than the box decodes at the smallest scale that still covers it, opaque like the
+// full decode; other formats and pictures that fit come whole.
+TEST(FittedDecodes, ReducedDecodesCoverTheBox) {
+  const auto stream = [](const std::string& bytes) {
+    auto result = std::make_unique<platform::TMemoryStream>();
+    result->WriteBuffer(bytes.data(), bytes.size());
+    return result;
+  };
+  platform::TMemoryStream png;
+  engine::SaveBitmap32ToPngStream(testpictures::Filled(300, 300, 0x80FF0000u), png, true, 6);
+  const auto jpeg = stream(testpictures::JpegBytes(400, 300, 0xFF2040A0u, 90));
+  const auto tall = stream(testpictures::JpegBytes(150, 1000, 0xFF2040A0u, 90));
+  const auto small = stream(testpictures::JpegBytes(90, 60, 0xFF2040A0u, 90));
+  struct {
+    platform::TStream* Stream;
+    int Width, Height;
+    platform::TColor32 Colour;
+  } const cases[] = {
+      {jpeg.get(), 100, 75, 0xFF2040A0u},  // 1/4: 1/8 would be 50 x 38
+      {tall.get(), 19, 125, 0xFF2040A0u},  // 1/8 covers 11 x 72
+      {small.get(), 90, 60, 0xFF2040A0u},  // fits already
+      {&png, 300, 300, 0xFF800000u},       // on black, as the full decode
+  };
+  for (const auto& c : cases) {
+    c.Stream->SetPosition(0);
+    TBitmap32 bitmap;
+    EXPECT_TRUE(LoadStreamToBitmapCovering(c.Stream, bitmap, 96, 72));
+    ASSERT_EQ(bitmap.Width(), c.Width);
+    ASSERT_EQ(bitmap.Height(), c.Height);
+    for (const auto [x, y] : {std::pair{0, 0}, {c.Width / 2, c.Height / 2}, {c.Width - 1, 0}}) {
+      const platform::TColor32 pixel = bitmap.Pixel(x, y);
+      EXPECT_EQ(pixel >> 24, 0xFFu);
+      for (const int shift : {0, 8, 16})
+        EXPECT_NEAR(int(pixel >> shift & 0xFF), int(c.Colour >> shift & 0xFF), 4)
+            << c.Width << "x" << c.Height << " at " << x << "," << y;
+    }
+  }
+  TBitmap32 bitmap;
+  EXPECT_FALSE(LoadStreamToBitmapCovering(nullptr, bitmap, 96, 72));
+  EXPECT_EQ(bitmap.Pixel(50, 50), platform::clBlack32);
+  platform::TMemoryStream zero;
+  const std::string header = PngHeader(10, 0);
+  zero.WriteBuffer(header.data(), header.size());
+  zero.SetPosition(0);
+  EXPECT_THROW(LoadStreamToBitmapCovering(&zero, bitmap, 96, 72), EImageFile);
 }
 
 TEST(FullDecodes, LzwTiffRoundTripAtFullSize) {

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kFolderRole = Qt::UserRole;
-const QSize kListIcon(96, 72);
+const QSize kListIcon(TMainThumbCache::kShownWidth, TMainThumbCache::kShownHeight);
 const QSize kPageIcon(110, 80);
 
 QString Text(const fs::path& path) { return QString::fromStdString(path.string()); }
@@ -63,7 +63,9 @@ TFrameOpenDocXML::TFrameOpenDocXML(persist::TPersistManager& manager, TProjectFi
       FFolders(new QFileSystemModel(this)),
       FFilter(filter),
       FSelection(manager, std::move(pictureExtensions)),
-      FMainThumbs([&manager](const fs::path& file) { return manager.GetProjectMainThumb(file); }),
+      FMainThumbs([&manager](const fs::path& file) {
+        return manager.GetProjectMainThumb(file, kListIcon.width(), kListIcon.height());
+      }),
       FDefault(style()->standardIcon(QStyle::SP_FileIcon).pixmap(64, 64).toImage()) {
   setObjectName(QStringLiteral("FrameOpenDocXML1"));
   spSkinDriveComboBox1->setObjectName(QStringLiteral("spSkinDriveComboBox1"));
