@@ -31,6 +31,11 @@ size_t Count(const std::vector<std::string>& commands, const std::string& verb) 
   return n;
 }
 
+uint32_t Crc32(const std::string& bytes) {
+  return static_cast<uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
 // The server reads each part of the stream only after a pause longer than the time-out, so the
 // transfer's reply comes too late and would answer the next command: the session is given up,
 // and the stream's CRC is asked on a new one, where the whole stream counts as sent.
@@ -49,8 +54,7 @@ TEST(OrderFtp, AStreamWhoseReplyCameTooLateIsCheckedOnANewSession) {
   ASSERT_TRUE(ftp.VerifiesCrc());
   const std::string bytes(3000, 'x');
   platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  const auto crc =
-      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  const uint32_t crc = Crc32(bytes);
 
   const TPacket sent = ftp.PutStream(stream, crc);
   EXPECT_EQ(sent.Name, "DIST7_4711_0.tmp");
@@ -60,6 +64,31 @@ TEST(OrderFtp, AStreamWhoseReplyCameTooLateIsCheckedOnANewSession) {
   EXPECT_EQ(Count(commands, "USER"), 2u) << "a new session for the check";
   EXPECT_EQ(commands.back(), "XCRC \"DIST7_4711_0.tmp\"");
   EXPECT_EQ(testsupport::ReadFileBytes(lab.Inbox() / "DIST7_4711" / sent.Name), bytes);
+}
+
+// The server's features hold for a whole session: they are asked once, and every stream of the
+// session is still checked by its CRC.
+TEST(OrderFtp, ASessionAsksItsFeaturesOnceAndChecksEveryStream) {
+  LabsimFtp lab(Lab());
+  const TUploadTimings timings;
+  TUploadLog log;
+  const std::atomic<bool> abort{false};
+  TOrderFtp ftp({"127.0.0.1:" + std::to_string(lab.FtpPort()), LabsimFtp::kInboxUser,
+                 LabsimFtp::kInboxPassword, true},
+                "DIST7", "4711", log, timings, abort);
+  ASSERT_TRUE(ftp.Open(false)) << log.Text();
+  const std::string parts[] = {std::string(5000, 'a'), std::string(7000, 'b')};
+  for (const std::string& bytes : parts) {
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ftp.PutStream(stream, Crc32(bytes));
+  }
+  ftp.Close();
+
+  const std::vector<std::string> commands = lab.FtpCommands();
+  EXPECT_EQ(Count(commands, "FEAT"), 1u);
+  EXPECT_EQ(Count(commands, "XCRC \"DIST7_4711_0.tmp\""), 1u);
+  EXPECT_EQ(Count(commands, "XCRC \"DIST7_4711_1.tmp\""), 1u);
+  EXPECT_EQ(testsupport::ReadFileBytes(lab.Inbox() / "DIST7_4711" / "DIST7_4711_1.tmp"), parts[1]);
 }
 
 }  // namespace
