@@ -9,12 +9,14 @@
 #include <zlib.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench_files.h"
@@ -127,8 +129,12 @@ TFtpPeer& Peer() {
   return peer;
 }
 
+// Between two timed sessions: the files sent go, and proftpd's master, which rests some 400 ms
+// after each session ends before it takes the next, has rested, so that each session meets a
+// server as ready as an upload's first one does.
 void ClearHome(const TFtpPeer& peer) {
   for (const auto& entry : fs::directory_iterator(peer.Home.path())) fs::remove_all(entry.path());
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
 }
 
 void BM_UploadPutStream(benchmark::State& state) {

@@ -86,7 +86,11 @@ void TSafeFile::Write(std::string_view bytes) { Write(bytes.data(), bytes.size()
 void TSafeFile::Write(const void* data, size_t size) { FileOps().Write(FFd, data, size, FTemp); }
 
 size_t TSafeFile::CopyFrom(int from, size_t most) {
-  return FileOps().CopySome(from, FFd, most, FTemp);
+  const size_t n = FileOps().CopySome(from, FFd, most, FTemp);
+  // The bytes copied head for the disk now, while the next ones are read: the sync at Commit
+  // then waits for the last of them only. A hint: the sync reports any failure.
+  if (n > 0 && !FStraight) ::sync_file_range(FFd, 0, 0, SYNC_FILE_RANGE_WRITE);
+  return n;
 }
 
 int TSafeFile::SyncTemp() {

@@ -32,6 +32,7 @@ class TSafeFile {
   void Write(std::string_view bytes);
   void Write(const void* data, size_t size);
   // Up to most bytes of the open file from, from its offset (FileOps().CopySome); 0 at its end.
+  // The bytes start on their way to the disk at once, so that Commit's sync has little left.
   size_t CopyFrom(int from, size_t most);
   // The temporary file, for libraries that write a file by name (it exists and is empty; a
   // library may also replace it). Write and writing TempPath() by name do not mix. For a target

@@ -2,12 +2,17 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/magic.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -350,6 +355,43 @@ TEST(SafeFile, CopiesFromAnOpenFileOrPipeInSteps) {
     EXPECT_EQ(testsupport::ReadFileBytes(target), c.expected) << c.what;
     EXPECT_GE(steps, (c.expected.size() + 99999) / 100000) << c.what;
   }
+}
+
+// The page cache's count of a file's pages that wait to be written (cachestat(2)); nothing where
+// the kernel cannot tell.
+std::optional<uint64_t> DirtyPages(const std::filesystem::path& file) {
+  struct {
+    uint64_t Offset = 0, Length = 0;  // 0: up to the end
+  } range;
+  struct {
+    uint64_t Cached, Dirty, Writeback, Evicted, RecentlyEvicted;
+  } stat{};
+  constexpr long kCachestat = 451;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  const long done = ::syscall(kCachestat, fd, &range, &stat, 0);
+  ::close(fd);
+  if (done != 0) return std::nullopt;
+  return stat.Dirty;
+}
+
+// A copy's bytes head for the disk as they are copied, not all at the commit's sync.
+TEST(SafeFile, ACopyStartsWritingItsBytesBeforeTheCommit) {
+  testsupport::TempDir dir;
+  struct statfs fs {};
+  if (::statfs(dir.path().c_str(), &fs) != 0 || fs.f_type == TMPFS_MAGIC)
+    GTEST_SKIP() << "the temporary folder has no disk behind it";
+  const std::string bytes(4 << 20, 'c');
+  testsupport::WriteFileBytes(dir / "source", bytes);
+  TSafeFile copy(dir / "copy");
+  const int source = ::open((dir / "source").c_str(), O_RDONLY | O_CLOEXEC);
+  while (copy.CopyFrom(source, 1 << 20) > 0) {
+  }
+  ::close(source);
+  const std::optional<uint64_t> dirty = DirtyPages(copy.TempPath());
+  if (!dirty) GTEST_SKIP() << "the kernel does not count a file's dirty pages (cachestat)";
+  EXPECT_EQ(*dirty, 0u);
+  copy.Commit();
+  EXPECT_EQ(testsupport::ReadFileBytes(dir / "copy"), bytes);
 }
 
 TEST(SafeFile, MissingFolderIsAClearError) {

@@ -1,5 +1,6 @@
 #include "order/upload/order_ftp.h"
 
+#include <algorithm>
 #include <cctype>
 #include <thread>
 
@@ -90,6 +91,7 @@ bool TOrderFtp::Connect() {
     Fail(kOutOfService);
     return false;
   }
+  FFeatures = Features();
   FVerifiesCrc = HasFeature("XCRC");
   FMachineListing = HasFeature("MLSD") || HasFeature("MLST");
   return true;
@@ -131,18 +133,22 @@ std::string TOrderFtp::ListedFolder(bool machine) {
   return {};
 }
 
-bool TOrderFtp::HasFeature(const std::string& feature) {
+std::vector<std::string> TOrderFtp::Features() {
+  std::vector<std::string> features;
   try {
-    for (const std::string& line : FClient->Features())
-      if (FirstWord(line) == feature) return true;
+    for (const std::string& line : FClient->Features()) features.push_back(FirstWord(line));
   } catch (const std::exception&) {
     // A server that cannot list its features offers none.
   }
-  return false;
+  return features;
+}
+
+bool TOrderFtp::HasFeature(const std::string& feature) const {
+  return std::find(FFeatures.begin(), FFeatures.end(), feature) != FFeatures.end();
 }
 
 std::optional<uint32_t> TOrderFtp::ServerCrc(const std::string& name) {
-  if (!HasFeature("XCRC")) return std::nullopt;
+  if (!FVerifiesCrc) return std::nullopt;
   return FClient->Crc(name);
 }
 

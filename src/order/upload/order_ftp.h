@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "foundation/ftp/ftp_client.h"
 #include "order/upload/packet.h"
@@ -61,7 +62,9 @@ class TOrderFtp {
   bool EnterFolder();
   // The order folder as the listing names it (any letter case), empty when it is not there.
   std::string ListedFolder(bool machine);
-  bool HasFeature(const std::string& feature);
+  // The first words of the server's feature lines, asked once a session: they hold for all of it.
+  std::vector<std::string> Features();
+  bool HasFeature(const std::string& feature) const;
   // The server's CRC of the file; nothing when it gives none.
   std::optional<uint32_t> ServerCrc(const std::string& name);
   void Attempt(platform::TStream& stream, const std::string& name, uint32_t crc);
@@ -78,6 +81,7 @@ class TOrderFtp {
   const TUploadTimings& FTimings;
   const std::atomic<bool>& FAbort;
   std::unique_ptr<foundation::IFtpClient> FClient;
+  std::vector<std::string> FFeatures;
   bool FVerifiesCrc = false;
   bool FMachineListing = false;
   int FNextName = 0;

@@ -31,6 +31,22 @@ size_t Count(const std::vector<std::string>& commands, const std::string& verb) 
   return n;
 }
 
+uint32_t Crc32(const std::string& bytes) {
+  return static_cast<uint32_t>(
+      crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+}
+
+// The upload's protocol for order 4711 of distributor DIST7 into the lab's inbox.
+struct TInboxFtp {
+  TInboxFtp(const LabsimFtp& lab, const TUploadTimings& timings)
+      : Ftp({"127.0.0.1:" + std::to_string(lab.FtpPort()), LabsimFtp::kInboxUser,
+             LabsimFtp::kInboxPassword, true},
+            "DIST7", "4711", Log, timings, Abort) {}
+  TUploadLog Log;
+  const std::atomic<bool> Abort{false};
+  TOrderFtp Ftp;
+};
+
 // The server reads each part of the stream only after a pause longer than the time-out, so the
 // transfer's reply comes too late and would answer the next command: the session is given up,
 // and the stream's CRC is asked on a new one, where the whole stream counts as sent.
@@ -40,17 +56,13 @@ TEST(OrderFtp, AStreamWhoseReplyCameTooLateIsCheckedOnANewSession) {
   timings.FtpTimeoutMs = 300;
   timings.CrcRecheck = std::chrono::milliseconds(1500);
   timings.RetryPause = std::chrono::milliseconds(10);
-  TUploadLog log;
-  const std::atomic<bool> abort{false};
-  TOrderFtp ftp({"127.0.0.1:" + std::to_string(lab.FtpPort()), LabsimFtp::kInboxUser,
-                 LabsimFtp::kInboxPassword, true},
-                "DIST7", "4711", log, timings, abort);
-  ASSERT_TRUE(ftp.Open(false)) << log.Text();
+  TInboxFtp inbox(lab, timings);
+  TOrderFtp& ftp = inbox.Ftp;
+  ASSERT_TRUE(ftp.Open(false)) << inbox.Log.Text();
   ASSERT_TRUE(ftp.VerifiesCrc());
   const std::string bytes(3000, 'x');
   platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
-  const auto crc =
-      static_cast<uint32_t>(crc32_z(0, reinterpret_cast<const Bytef*>(bytes.data()), bytes.size()));
+  const uint32_t crc = Crc32(bytes);
 
   const TPacket sent = ftp.PutStream(stream, crc);
   EXPECT_EQ(sent.Name, "DIST7_4711_0.tmp");
@@ -60,6 +72,28 @@ TEST(OrderFtp, AStreamWhoseReplyCameTooLateIsCheckedOnANewSession) {
   EXPECT_EQ(Count(commands, "USER"), 2u) << "a new session for the check";
   EXPECT_EQ(commands.back(), "XCRC \"DIST7_4711_0.tmp\"");
   EXPECT_EQ(testsupport::ReadFileBytes(lab.Inbox() / "DIST7_4711" / sent.Name), bytes);
+}
+
+// The server's features hold for a whole session: they are asked once, and every stream of the
+// session is still checked by its CRC.
+TEST(OrderFtp, ASessionAsksItsFeaturesOnceAndChecksEveryStream) {
+  LabsimFtp lab(Lab());
+  const TUploadTimings timings;
+  TInboxFtp inbox(lab, timings);
+  TOrderFtp& ftp = inbox.Ftp;
+  ASSERT_TRUE(ftp.Open(false)) << inbox.Log.Text();
+  const std::string parts[] = {std::string(5000, 'a'), std::string(7000, 'b')};
+  for (const std::string& bytes : parts) {
+    platform::TMemoryStream stream(std::vector<uint8_t>(bytes.begin(), bytes.end()));
+    ftp.PutStream(stream, Crc32(bytes));
+  }
+  ftp.Close();
+
+  const std::vector<std::string> commands = lab.FtpCommands();
+  EXPECT_EQ(Count(commands, "FEAT"), 1u);
+  EXPECT_EQ(Count(commands, "XCRC \"DIST7_4711_0.tmp\""), 1u);
+  EXPECT_EQ(Count(commands, "XCRC \"DIST7_4711_1.tmp\""), 1u);
+  EXPECT_EQ(testsupport::ReadFileBytes(lab.Inbox() / "DIST7_4711" / "DIST7_4711_1.tmp"), parts[1]);
 }
 
 }  // namespace
