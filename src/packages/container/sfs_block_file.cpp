@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string>
 
-#include "foundation/util/pool_tasks.h"
 #include "packages/container/crc16.h"
 #include "packages/container/sfs_compress_buffer.h"
 #include "packages/container/sfs_error.h"
+#include "platform/parallel_bands.h"
 
 namespace packages {
 
@@ -334,7 +334,8 @@ std::vector<TSFSBlockFile::TPackedBlock> TSFSBlockFile::PackBlocks(size_t begin,
     sources[r - begin] = source;
     sizes[r - begin] = unpackedSize;
   }
-  foundation::RunTasks(foundation::TWorkerPool::Shared(), blocks.size(), [&](size_t i) {
+  platform::RunBands(static_cast<int>(blocks.size()), [&](int band, unsigned) {
+    const auto i = static_cast<size_t>(band);
     blocks[i].header = PrepareBufferForWriting(sources[i], sizes[i], blocks[i].packed);
     blocks[i].unpacked = {};
   });
