@@ -455,7 +455,9 @@ int64_t TzsStorage::DataEnd() const {
 }
 
 int64_t TzsStorage::FindFreeSpace(int64_t size) const {
-  std::vector<std::pair<int64_t, int64_t>> blocks = FHeld;
+  std::vector<std::pair<int64_t, int64_t>> blocks;
+  blocks.reserve(FHeld.size() + FIndex.size() + 1);
+  blocks.assign(FHeld.begin(), FHeld.end());
   for (const TzsStreamEntry& entry : FIndex)
     if (!entry.InSource && entry.Size > 0) blocks.emplace_back(entry.Offset, entry.Size);
   if (blocks.empty()) return IndexSize() + kIndexReserve;
