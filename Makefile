@@ -6,7 +6,8 @@ FUZZ_DIR  := build/fuzz
 JOBS      ?= $(shell nproc)
 # The benchmarks of the speed goals: each ratio's two run in a process of their own, three times
 # each in random order, and each ratio divides the medians, so that neither a busy moment of the
-# machine nor what ran before in the process decides it.
+# machine nor what ran before in the process decides it. A ratio within 15 % of its goal runs
+# again in up to two more processes, and divides the medians of all its repetitions.
 BENCH_FLAGS ?= --pb_isolated --benchmark_repetitions=3 --benchmark_min_time=0.1 \
   --benchmark_enable_random_interleaving=true
 # How long `make fuzz` runs each libFuzzer target, in seconds.

@@ -3,11 +3,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -17,6 +20,11 @@
 
 namespace bench {
 namespace {
+
+// A ratio this close to its goal, on either side, is not decided by one process's repetitions:
+// its group runs again, up to the last round, and the ratio divides the medians of them all.
+constexpr double kNearGoal = 1.15;
+constexpr int kRounds = 3;
 
 std::string EscapeRegex(const std::string& text) {
   std::string escaped;
@@ -68,6 +76,15 @@ std::vector<std::string> List(Listing listing) {
   for (std::string line; std::getline(lines, line);)
     if (!line.empty()) names.push_back(line);
   return names;
+}
+
+bool NearItsGoal(const std::vector<std::string>& group, const RatioReporter& ratios) {
+  for (const RatioGoal& goal : RatioGoals()) {
+    if (std::find(group.begin(), group.end(), goal.measured) == group.end()) continue;
+    const std::optional<double> ratio = ratios.Ratio(goal);
+    if (ratio && *ratio >= goal.goal / kNearGoal && *ratio <= goal.goal * kNearGoal) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -127,6 +144,23 @@ bool IsolatedRun::RunGroup(const std::vector<std::string>& names, bool first,
   return RunProcess(args);
 }
 
+int IsolatedRun::RunGroups(const std::vector<std::vector<std::string>>& groups, bool withContext,
+                           const std::string& samples, RatioReporter& ratios) {
+  int failed = 0;
+  for (size_t i = 0; i < groups.size(); ++i) {
+    // Writes of the group before must not be written back during this one's timed parts.
+    sync();
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok =
+        RunGroup(groups[i], withContext && i == 0, samples) && ratios.MergeSamples(samples);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::fprintf(stderr, "[%zu/%zu] %s in %.1f s: %s\n", i + 1, groups.size(),
+                 ok ? "ran" : "FAILED", took.count(), FilterFor(groups[i]).c_str());
+    failed += ok ? 0 : 1;
+  }
+  return failed;
+}
+
 int IsolatedRun::Run() {
   std::vector<std::string> all;
   std::vector<std::string> chosen;
@@ -141,16 +175,15 @@ int IsolatedRun::Run() {
     return 1;
   }
   RatioReporter ratios;
-  int failed = 0;
-  for (size_t i = 0; i < groups.size(); ++i) {
-    // Writes of the group before must not be written back during this one's timed parts.
-    sync();
-    const auto start = std::chrono::steady_clock::now();
-    const bool ok = RunGroup(groups[i], i == 0, samples) && ratios.MergeSamples(samples);
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::fprintf(stderr, "[%zu/%zu] %s in %.1f s: %s\n", i + 1, groups.size(),
-                 ok ? "ran" : "FAILED", took.count(), FilterFor(groups[i]).c_str());
-    failed += ok ? 0 : 1;
+  int failed = RunGroups(groups, true, samples, ratios);
+  for (int round = 2; round <= kRounds; ++round) {
+    std::vector<std::vector<std::string>> near;
+    std::copy_if(groups.begin(), groups.end(), std::back_inserter(near),
+                 [&ratios](const auto& group) { return NearItsGoal(group, ratios); });
+    if (near.empty()) break;
+    std::fprintf(stderr, "round %d of %d: %zu processes of ratios within %.0f %% of their goal\n",
+                 round, kRounds, near.size(), (kNearGoal - 1) * 100);
+    failed += RunGroups(near, false, samples, ratios);
   }
   unlink(samples.c_str());
   std::printf("\n");

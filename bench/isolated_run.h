@@ -5,10 +5,14 @@
 
 namespace bench {
 
+class RatioReporter;
+
 // Runs the benchmarks of the speed goals in processes of their own: the two sides of every ratio
 // (and every ratio that shares one of them) together in one fresh process, after the disk has
 // written back what the run before left dirty. What ran earlier in a process (its heap, its warm
-// caches, the dirty pages of another benchmark's writes) then decides no ratio.
+// caches, the dirty pages of another benchmark's writes) then decides no ratio. A ratio that
+// lands near its goal, on either side, runs again in fresh processes, and is printed over all of
+// its repetitions.
 //
 //   IsolatedRun run(argv0, {"--benchmark_repetitions=3"});
 //   return run.Run();
@@ -31,6 +35,9 @@ class IsolatedRun {
   // Every benchmark, and those that the flags' filter chooses.
   void ListBenchmarks(std::vector<std::string>& all, std::vector<std::string>& chosen) const;
   bool RunGroup(const std::vector<std::string>& names, bool first, const std::string& samples);
+  // Runs each group in turn and adds its times to the ratios; returns how many processes failed.
+  int RunGroups(const std::vector<std::vector<std::string>>& groups, bool withContext,
+                const std::string& samples, RatioReporter& ratios);
 
   std::string program_;
   std::vector<std::string> flags_;

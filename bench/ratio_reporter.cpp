@@ -70,23 +70,29 @@ bool RatioReporter::MergeSamples(const std::string& path) {
   return true;
 }
 
+std::optional<double> RatioReporter::Ratio(const RatioGoal& goal) const {
+  auto measured = samples_.find(goal.measured);
+  auto reference = samples_.find(goal.reference);
+  if (measured == samples_.end() || reference == samples_.end()) return std::nullopt;
+  auto median = [&goal](const Samples& samples) {
+    return MedianOf(goal.cpuTime ? samples.cpu : samples.real);
+  };
+  const double referenceTime = median(reference->second);
+  if (referenceTime <= 0) return std::nullopt;
+  return median(measured->second) / referenceTime;
+}
+
 int RatioReporter::PrintRatios() const {
   int missed = 0;
   for (const RatioGoal& goal : RatioGoals()) {
-    auto measured = samples_.find(goal.measured);
-    auto reference = samples_.find(goal.reference);
-    if (measured == samples_.end() || reference == samples_.end()) continue;
-    auto median = [&goal](const Samples& samples) {
-      return MedianOf(goal.cpuTime ? samples.cpu : samples.real);
-    };
-    const double referenceTime = median(reference->second);
-    if (referenceTime <= 0) continue;
-    const double ratio = median(measured->second) / referenceTime;
-    const bool ok = ratio <= goal.goal;
+    const std::optional<double> ratio = Ratio(goal);
+    if (!ratio) continue;
+    const bool ok = *ratio <= goal.goal;
     missed += ok ? 0 : 1;
-    std::printf("ratio %-32s %8.3f  (goal <= %.2f) %s  [%zu runs]\n", goal.name.c_str(), ratio,
-                goal.goal, ok ? "ok" : "MISSED",
-                std::min(measured->second.real.size(), reference->second.real.size()));
+    std::printf(
+        "ratio %-32s %8.3f  (goal <= %.2f) %s  [%zu runs]\n", goal.name.c_str(), *ratio, goal.goal,
+        ok ? "ok" : "MISSED",
+        std::min(samples_.at(goal.measured).real.size(), samples_.at(goal.reference).real.size()));
   }
   return missed;
 }

@@ -3,10 +3,13 @@
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace bench {
+
+struct RatioGoal;
 
 // Console output as usual, and the real and CPU time per iteration of every repetition kept:
 // a ratio divides the medians over the repetitions, so that one disturbed run does not decide it.
@@ -25,6 +28,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   // Adds the repetitions of a file WriteSamples wrote; false when it cannot be read.
   bool MergeSamples(const std::string& path);
 
+  // The goal's ratio over every repetition so far; none while one of its benchmarks has not run.
+  std::optional<double> Ratio(const RatioGoal& goal) const;
   // Prints every goal both of whose benchmarks ran; returns how many of them missed.
   int PrintRatios() const;
 

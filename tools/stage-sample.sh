@@ -209,9 +209,10 @@ template() {
   "$pbtool" sample page-template "$resources/$stem.def" 0 "$content/tapes/tapa_1foto.nvb" \
     --bin "$bin" >/dev/null
   design_thumbnail "$resources/$stem.def" 0 "$content/tapes/tapa_1foto.nvb" "$work/$stem/cover"
+  # A background put across a spread shows the upper half of its picture.
   for background in azul:CFE2F3 verde:D9EAD3; do
     picture "$work/$stem/fondo_${background%:*}.jpg" 600 600 "${background#*:}" \
-      "fondo ${background%:*}"
+      "fondo ${background%:*}" --label-top
     "$pbtool" pkg reduce "$work/$stem/fondo_${background%:*}.jpg" "$content/fondos" \
       --bin "$bin" --work "$work/$stem/reduce" >/dev/null
   done

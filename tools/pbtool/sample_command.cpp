@@ -52,7 +52,7 @@ void Picture(const TInvocation& call) {
     throw UsageError(error.what());
   }
   TStandInPicture picture(width, height, OpaqueColour(call.Operand(3)), shape);
-  picture.Label(call.Operand(4));
+  picture.Label(call.Operand(4), call.Has("--label-top"));
   picture.Save(call.Operand(0));
   SignOnRequest(call);
 }
@@ -124,6 +124,7 @@ const TCommandGroup& SampleGroup() {
         "OUT.png|OUT.jpg WIDTH HEIGHT RRGGBB LABEL",
         "draw a labelled stand-in picture in the colour",
         {{"--shape", "SHAPE", "box (the whole picture), disc or ring (box)"},
+         {"--label-top", "", "write the label across the upper half (backgrounds)"},
          {"--sign", "", "end it with the installation's picture marker"}},
         Picture},
        {"shape",

@@ -50,11 +50,12 @@ void TStandInPicture::Draw(platform::TColor32 color, TShape shape) {
   }
 }
 
-void TStandInPicture::Label(const std::string& text) {
+void TStandInPicture::Label(const std::string& text, bool upperHalf) {
   const engine::TBitmapFont font = FittingFont(text, FBitmap.Width(), FBitmap.Height());
   const engine::TTextExtent extent = album::CalendarTextExtent(font, text);
+  const int middle = upperHalf ? FBitmap.Height() / 4 : FBitmap.Height() / 2;
   album::DrawCalendarText(FBitmap, font, (FBitmap.Width() - extent.Width) / 2,
-                          (FBitmap.Height() - extent.Height) / 2, text, platform::clBlack32,
+                          middle - extent.Height / 2, text, platform::clBlack32,
                           FBitmap.BoundsRect());
 }
 

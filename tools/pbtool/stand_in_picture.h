@@ -17,7 +17,9 @@ class TStandInPicture {
 
   TStandInPicture(int width, int height, platform::TColor32 color, TShape shape);
 
-  void Label(const std::string& text);
+  // The label across the middle, or across the middle of the upper half: a background on a
+  // spread shows its picture from the top, across the spread's width.
+  void Label(const std::string& text, bool upperHalf = false);
   // PNG with its alpha, or JPEG for a ".jpg" or ".jpeg" name.
   void Save(const std::filesystem::path& file) const;
   const platform::TBitmap32& Bitmap() const { return FBitmap; }
