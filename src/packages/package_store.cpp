@@ -23,6 +23,7 @@
 #include "platform/bitmap32.h"
 #include "platform/contained_path.h"
 #include "platform/cp1252.h"
+#include "platform/folder_listing.h"
 #include "platform/memory_stream.h"
 #include "platform/name_case.h"
 
@@ -88,16 +89,16 @@ std::string ConfigText(const std::string& productId, const std::string& collecti
   return platform::Utf8ToCp1252(text);
 }
 
-// The folded names of the plain files on disk matching the mask ("folder/*.*"): each name is
-// folded once, so matching a store folder against it stays linear in the number of photos.
+// The folded names of the plain files on disk matching the mask ("folder/*.*"; a link counts as
+// what it points to): each name is folded once, so matching a store folder against it stays
+// linear in the number of photos.
 std::unordered_set<std::string> FoldedDiskFileNames(const fs::path& diskMask) {
   std::unordered_set<std::string> names;
-  std::error_code error;
+  const fs::path folder = diskMask.parent_path();
   const std::string mask = diskMask.filename().string();
-  for (const auto& entry : fs::directory_iterator(diskMask.parent_path(), error)) {
-    const std::string name = entry.path().filename().string();
-    if (entry.is_regular_file() && MatchesMask(name, mask, true))
-      names.insert(platform::FoldNameCase(name));
+  for (const platform::TFolderEntry& entry : platform::ListFolder(folder)) {
+    if (platform::IsFileOrLinkToFile(folder, entry) && MatchesMask(entry.Name, mask, true))
+      names.insert(platform::FoldNameCase(entry.Name));
   }
   return names;
 }

@@ -1,11 +1,13 @@
 #include "persist/store_generations.h"
 
 #include <cryptopp/sha.h>
+#include <fcntl.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <fstream>
+#include <cerrno>
 #include <vector>
 
+#include "platform/folder_listing.h"
 #include "platform/name_case.h"
 #include "platform/stream.h"
 
@@ -22,14 +24,21 @@ class TDigest {
     FHash.Update(reinterpret_cast<const CryptoPP::byte*>(&size), sizeof size);
     FHash.Update(reinterpret_cast<const CryptoPP::byte*>(part.data()), part.size());
   }
+  // The file's bytes; none when it cannot be read (the save then fails on it or stores none).
   void AddFile(const fs::path& file) {
-    std::error_code error;
-    const uintmax_t size = fs::file_size(file, error);
-    std::string bytes(error ? 0 : static_cast<size_t>(size), '\0');
-    std::ifstream in(file, std::ios::binary);
-    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(in.gcount()));
-    Add(bytes);
+    FBytes.clear();
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+      char chunk[65536];
+      for (;;) {
+        const ssize_t n = ::read(fd, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        FBytes.append(chunk, static_cast<size_t>(n));
+      }
+      ::close(fd);
+    }
+    Add(FBytes);
   }
   std::string Final() {
     std::string digest(CryptoPP::SHA256::DIGESTSIZE, '\0');
@@ -39,17 +48,16 @@ class TDigest {
 
  private:
   CryptoPP::SHA256 FHash;
+  std::string FBytes;  // the file being added, its storage kept for the next
 };
 
-// The folder's files in name order; none when there is no such folder.
-std::vector<fs::path> FilesOf(const fs::path& folder) {
-  std::vector<fs::path> files;
-  std::error_code error;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
-    if (entry.is_regular_file(error)) files.push_back(entry.path());
-  // Names of one folder: their whole strings sort as the names do, and far faster than paths.
-  std::sort(files.begin(), files.end(),
-            [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
+// The names of the folder's files in name order (a link counts as what it points to); none when
+// there is no such folder.
+std::vector<std::string> FilesOf(const fs::path& folder) {
+  std::vector<std::string> files;
+  for (platform::TFolderEntry& entry : platform::ListFolder(folder)) {
+    if (platform::IsFileOrLinkToFile(folder, entry)) files.push_back(std::move(entry.Name));
+  }
   return files;
 }
 
@@ -77,13 +85,13 @@ std::string TStoreGenerations::InputDigest(const fs::path& workFolder,
         values.TemplatePackage.string(), values.Dir, values.Version,
         std::to_string(values.TemplateVersion)})
     digest.Add(value);
-  for (const fs::path& picture : FilesOf(InWorkFolder(workFolder, "IMA_SRC")))
-    digest.Add(platform::FoldNameCase(picture.filename().string()));
+  for (const std::string& picture : FilesOf(InWorkFolder(workFolder, "IMA_SRC")))
+    digest.Add(platform::FoldNameCase(picture));
   for (const fs::path& folder : {InWorkFolder(workFolder, "THUMBS"), workFolder}) {
     digest.Add(folder.filename().string());
-    for (const fs::path& file : FilesOf(folder)) {
-      digest.Add(file.filename().string());
-      digest.AddFile(file);
+    for (const std::string& file : FilesOf(folder)) {
+      digest.Add(file);
+      digest.AddFile(folder / file);
     }
   }
   digest.Add(mainThumb ? "main" : "");

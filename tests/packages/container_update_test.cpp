@@ -11,6 +11,7 @@
 #include "packages/container/single_file_system.h"
 #include "packages/container/store_journal.h"
 #include "packages/container_used_bytes.h"
+#include "platform/file_ops.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
 
@@ -169,6 +170,41 @@ TEST(ContainerUpdate, UpdatesAfterUpdatesKeepTheContainerSize) {
   EXPECT_EQ(sizes.back(), sizes[1]);
   TSingleFileSystem sfs(path, 0);
   EXPECT_EQ(ContainerUpdateTest::Get(sfs, "big.bin"), std::string(1 << 20, '6'));
+}
+
+// Records what each sync syncs.
+class TSyncLog : public platform::TFileOps {
+ public:
+  void Sync(int fd, const fs::path& path) override {
+    Synced.push_back(path);
+    TFileOps::Sync(fd, path);
+  }
+  std::vector<fs::path> Synced;
+};
+
+// A committed update waits for the disk only where its safety needs it: the journal and its name
+// before the first old byte changes, the container before the journal goes, the folder after.
+// Closing the container then has nothing left to sync.
+TEST(ContainerUpdate, ACommittedUpdateSyncsEachStepOnce) {
+  testsupport::TempDir dir;
+  const fs::path path = dir / "store.nvc2";
+  {
+    TSingleFileSystem sfs(path, kModeCreate);
+    ContainerUpdateTest::Put(sfs, "a.txt", "viejo");
+  }
+  TSyncLog log;
+  {
+    const platform::TScopedFileOps scoped(log);
+    TSingleFileSystem sfs(path, kReadWrite);
+    sfs.BeginUpdate();
+    ContainerUpdateTest::Put(sfs, "a.txt", std::string(9000, 'n'));
+    sfs.CommitUpdate();
+  }
+  const fs::path folder = platform::FolderOf(path);
+  EXPECT_EQ(log.Synced,
+            (std::vector<fs::path>{TStoreJournal::JournalPath(path), folder, path, folder}));
+  TSingleFileSystem sfs(path, 0);
+  EXPECT_EQ(ContainerUpdateTest::Get(sfs, "a.txt"), std::string(9000, 'n'));
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, ContainerUpdateTest,

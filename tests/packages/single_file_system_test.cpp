@@ -430,7 +430,8 @@ TEST_F(SingleFileSystemTest, AStoreThatCannotStartLeavesTheOldFile) {
 }
 
 // Disk files of every size, at either level, come back byte for byte: empty, within a page,
-// over the longest run of pages one write takes, and a short one read after a long one.
+// over the longest run of pages one write takes, just below and at the size from which files are
+// mapped rather than read, and a short one read after a long one.
 TEST_F(SingleFileSystemTest, StoresDiskFilesOfAnySizeByteForByte) {
   struct TCase {
     const char* name;
@@ -438,9 +439,15 @@ TEST_F(SingleFileSystemTest, StoresDiskFilesOfAnySizeByteForByte) {
     uint8_t level;
   };
   const TCase cases[] = {
-      {"empty.jpg", 0, 0},          {"one.jpg", 1, 0},
-      {"page.jpg", 4064, 0},        {"runs.jpg", 5 * 1024 * 1024 + 123, 0},
-      {"small.jpg", 9000, 0},       {"packed.jpg", 3 * 1024 * 1024 + 5, 1},
+      {"empty.jpg", 0, 0},
+      {"one.jpg", 1, 0},
+      {"page.jpg", 4064, 0},
+      {"runs.jpg", 5 * 1024 * 1024 + 123, 0},
+      {"small.jpg", 9000, 0},
+      {"below-map.jpg", 1024 * 1024 - 1, 0},
+      {"mapped.jpg", 1024 * 1024, 0},
+      {"after.jpg", 5000, 0},
+      {"packed.jpg", 3 * 1024 * 1024 + 5, 1},
       {"packed-small.jpg", 700, 1},
   };
   std::mt19937 random(11);

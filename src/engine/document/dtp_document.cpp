@@ -2,9 +2,11 @@
 // animation timer.
 #include "engine/document/dtp_document.h"
 
+#include <algorithm>
+#include <charconv>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <string_view>
 
 #include "engine/pixels/canvas32.h"
 #include "engine/resources/dtp_resource_thread.h"
@@ -23,9 +25,18 @@ uint32_t TickCount() {
   return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(now).count());
 }
 
-std::string NumberedName(const char* format, int index) {
-  char name[32];
-  std::snprintf(name, sizeof name, format, index + 1);
+// The prefix, the 1-based number of the stream at index in at least four digits, the suffix:
+// every save looks up the streams of all pages by these names.
+std::string NumberedName(std::string_view prefix, int index, std::string_view suffix) {
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, index + 1).ptr;
+  const auto length = static_cast<size_t>(end - digits);
+  std::string name;
+  name.reserve(prefix.size() + std::max<size_t>(length, 4) + suffix.size());
+  name += prefix;
+  if (length < 4) name.append(4 - length, '0');
+  name.append(digits, length);
+  name += suffix;
   return name;
 }
 
@@ -220,10 +231,10 @@ std::unique_ptr<platform::TCustomResampler> TdtpDocument::DuplicateFilter(
   throw EDocumentError("DuplicateFilter");
 }
 
-std::string TdtpDocument::PageStreamName(int index) { return NumberedName("Page%.4d.xml", index); }
+std::string TdtpDocument::PageStreamName(int index) { return NumberedName("Page", index, ".xml"); }
 
 std::string TdtpDocument::ThumbStreamName(int index) {
-  return NumberedName("Thumb%.4d.bmp", index);
+  return NumberedName("Thumb", index, ".bmp");
 }
 
 std::unique_ptr<platform::TCustomResampler> TdtpDocument::CreateQualityResampler() const {

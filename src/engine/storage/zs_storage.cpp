@@ -139,6 +139,7 @@ void TzsStorage::Reset() {
   FIndex.clear();
   FLookup.clear();
   FHeld.clear();
+  ForgetUpdateBlocks();
   FIndexPending = false;
   FShrinkPending = false;
   auto memory = std::make_unique<platform::TMemoryStream>();
@@ -358,6 +359,7 @@ void TzsStorage::RebuildLookup() {
 TzsStorage::TUpdate::TUpdate(TzsStorage& storage) : FStorage(&storage) {
   TLockGuard guard(storage);
   storage.CheckNoUpdate();
+  storage.ForgetUpdateBlocks();
   storage.FUpdating = true;
 }
 
@@ -378,6 +380,7 @@ void TzsStorage::TUpdate::Commit() {
 void TzsStorage::EndUpdate() {
   TLockGuard guard(*this);
   FUpdating = false;
+  ForgetUpdateBlocks();
   if (!FIndexPending) return;
   WriteWorkingIndex();
   // Deleted blocks at the end are no longer referred to now.
@@ -454,21 +457,42 @@ int64_t TzsStorage::DataEnd() const {
   return end;
 }
 
-int64_t TzsStorage::FindFreeSpace(int64_t size) const {
-  std::vector<std::pair<int64_t, int64_t>> blocks = FHeld;
+TzsStorage::TBlocks TzsStorage::SortedBlocks() const {
+  TBlocks blocks;
+  blocks.reserve(FHeld.size() + FIndex.size() + 1);
+  blocks.assign(FHeld.begin(), FHeld.end());
   for (const TzsStreamEntry& entry : FIndex)
     if (!entry.InSource && entry.Size > 0) blocks.emplace_back(entry.Offset, entry.Size);
-  if (blocks.empty()) return IndexSize() + kIndexReserve;
+  std::sort(blocks.begin(), blocks.end());
+  return blocks;
+}
+
+int64_t TzsStorage::FirstFit(const TBlocks& sorted, int64_t size) const {
+  if (sorted.empty()) return IndexSize() + kIndexReserve;
   // An update never rewrites in place: it takes the space below the lowest block too (past the
   // room left for the index), or its blocks would move further up with every update.
-  if (FUpdating) blocks.emplace_back(0, IndexSize() + kIndexReserve);
-  std::sort(blocks.begin(), blocks.end());
-  int64_t end = blocks[0].first + blocks[0].second;
-  for (size_t k = 1; k < blocks.size(); ++k) {
-    if (blocks[k].first - end >= size) return end;
-    end = std::max(end, blocks[k].first + blocks[k].second);
+  size_t k = FUpdating ? 0 : 1;
+  int64_t end = FUpdating ? IndexSize() + kIndexReserve : sorted[0].first + sorted[0].second;
+  for (; k < sorted.size(); ++k) {
+    if (sorted[k].first - end >= size) return end;
+    end = std::max(end, sorted[k].first + sorted[k].second);
   }
   return DataEnd();
+}
+
+int64_t TzsStorage::FindFreeSpace(int64_t size) const { return FirstFit(SortedBlocks(), size); }
+
+int64_t TzsStorage::FindFreeSpaceInUpdate(int64_t size) {
+  if (!FUpdateBlocksKnown) {
+    FUpdateBlocks = SortedBlocks();
+    FUpdateBlocksKnown = true;
+  }
+  return FirstFit(FUpdateBlocks, size);
+}
+
+void TzsStorage::ForgetUpdateBlocks() {
+  FUpdateBlocks.clear();
+  FUpdateBlocksKnown = false;
 }
 
 void TzsStorage::WriteHeader() {
@@ -479,6 +503,8 @@ void TzsStorage::WriteHeader() {
 }
 
 void TzsStorage::WriteWorkingIndex() {
+  // Blocks move below and held ones are let go.
+  ForgetUpdateBlocks();
   const int64_t indexEnd = IndexSize() + 6;
   for (;;) {
     TzsStreamEntry* lowest = nullptr;
@@ -542,6 +568,7 @@ void TzsStorage::WriteArchive(TStream& target) {
 }
 
 void TzsStorage::ReleaseSource() {
+  ForgetUpdateBlocks();
   for (TzsStreamEntry& entry : FIndex) {
     if (!entry.InSource) continue;
     const int64_t target = entry.Size > 0 ? FindFreeSpace(entry.Size) : 0;
@@ -616,9 +643,15 @@ void TzsStorage::StoreAt(int64_t position, TStream& source, int64_t size) {
 
 int64_t TzsStorage::PlaceNew(TStream& source, int64_t size) {
   if (size == 0) return 0;
-  const int64_t position = FindFreeSpace(size);
+  const int64_t position = FUpdating ? FindFreeSpaceInUpdate(size) : FindFreeSpace(size);
   if (position + size > FWork->Size()) SetWorkingSize(position + size);
   StoreAt(position, source, size);
+  // Stored whole: the block is taken (a store broken off leaves its space free).
+  if (FUpdateBlocksKnown) {
+    const std::pair<int64_t, int64_t> block{position, size};
+    FUpdateBlocks.insert(std::lower_bound(FUpdateBlocks.begin(), FUpdateBlocks.end(), block),
+                         block);
+  }
   return position;
 }
 

@@ -124,7 +124,15 @@ class TzsStorage {
   int64_t PlaceNew(platform::TStream& source, int64_t size);
   int64_t IndexSize() const;
   int64_t DataEnd() const;
+  using TBlocks = std::vector<std::pair<int64_t, int64_t>>;  // offset and size
+  // The blocks in use or held, in offset order.
+  TBlocks SortedBlocks() const;
+  // The first gap of at least size bytes between the sorted blocks, else the end of the data.
+  int64_t FirstFit(const TBlocks& sorted, int64_t size) const;
   int64_t FindFreeSpace(int64_t size) const;
+  // The same in an update, from the blocks kept for it.
+  int64_t FindFreeSpaceInUpdate(int64_t size);
+  void ForgetUpdateBlocks();
   int Find(const std::string& name) const;
   platform::TStream& DataStreamOf(const TzsStreamEntry& entry);
 
@@ -145,6 +153,11 @@ class TzsStorage {
   bool FShrinkPending = false;
   // Blocks the working index on disk may still refer to: kept out of reuse until it is rewritten.
   std::vector<std::pair<int64_t, int64_t>> FHeld;
+  // In an update: the blocks in use or held, in offset order, made at its first placement.
+  // Nothing but its placements takes or frees a block then (a replaced or deleted stream's block
+  // is held), so each new block is added in turn; anything that moves blocks drops them.
+  TBlocks FUpdateBlocks;
+  bool FUpdateBlocksKnown = false;
   std::vector<uint8_t> FBuffer;
 };
 

@@ -46,6 +46,7 @@ void TSFSDiskFile::Open(bool create) {
   ::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
   FHandle = fd;
   FPosition = 0;
+  FUnsynced = true;
 }
 
 void TSFSDiskFile::Close() {
@@ -74,6 +75,7 @@ void TSFSDiskFile::SetReadOnly(bool readOnly) {
 
 void TSFSDiskFile::SetSize(int64_t size) {
   FPosition = size;
+  FUnsynced = true;
   const int64_t current = GetSize();
   // Growing reserves the blocks, so a full disk shows here and not at a later page write.
   if (size > current && ::fallocate(FHandle, 0, current, size - current) == 0) return;
@@ -88,9 +90,10 @@ int64_t TSFSDiskFile::GetSize() const {
 }
 
 void TSFSDiskFile::Flush() {
-  if (FHandle < 0 || FReadOnly) return;
+  if (FHandle < 0 || FReadOnly || !FUnsynced) return;
   try {
     platform::FileOps().Sync(FHandle, FFileName);
+    FUnsynced = false;
   } catch (const platform::EFileWriteError& error) {
     throw ESFSError(std::string("TSFSDiskFile.Flush - ") + error.what());
   }
@@ -120,6 +123,7 @@ int64_t TSFSDiskFile::Write(const void* buffer, int64_t count) {
     SetSize(FPosition);
     return 0;
   }
+  FUnsynced = true;
   // Through the file-operations seam, so that a test can fail any write of a container.
   try {
     platform::FileOps().WriteAt(FHandle, buffer, static_cast<size_t>(count), FPosition, FFileName);

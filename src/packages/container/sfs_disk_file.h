@@ -17,6 +17,7 @@ class TSFSDiskFile : public TSFSAbstractFile {
   void SetSize(int64_t size) override;
   int64_t GetSize() const override;
   void Close() override;
+  // Syncs the file, unless nothing was written since it was last synced here.
   void Flush() override;
   void StartWriteback() override;
   void Open(bool create) override;
@@ -32,6 +33,8 @@ class TSFSDiskFile : public TSFSAbstractFile {
   [[noreturn]] void Fail(const char* operation) const;
 
   int FHandle = -1;
+  // Something was written (or the file opened) since the last sync: a sync has work to do.
+  bool FUnsynced = false;
 };
 
 }  // namespace packages

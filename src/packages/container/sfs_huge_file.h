@@ -85,6 +85,7 @@ class TSFSHugeFile : private TJournalTarget {
   int64_t WriteStored(int64_t position, const void* buffer, int64_t count) override;
   void SetStoredSize(int64_t size) override;
   void SyncStored() override { Flush(); }
+  void StartWritingStored() override { StartWriteback(); }
 
   bool InternalOpen(bool create, bool tolerant);
   void RequireOpen() const;

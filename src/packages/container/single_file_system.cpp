@@ -1,6 +1,10 @@
 #include "packages/container/single_file_system.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include "packages/container/sfs_codes.h"
@@ -22,6 +26,36 @@ constexpr char kPartialSuffix[] = ".~part";
 // kernel's page cache starts each write with small folios and doubles them as their alignment
 // grows; long writes end with large ones, and fewer folios cost less to make and to sync.
 constexpr size_t kRunPages = 512;
+// Disk files from this size on are mapped; smaller ones cost less to copy than to map and unmap.
+constexpr uintmax_t kMapFrom = 1 << 20;
+
+// The whole file, which held about `expected` bytes when it was looked at, into bytes (whose
+// storage is kept from one file to the next).
+void ReadDiskFile(const std::filesystem::path& file, uintmax_t expected,
+                  std::vector<uint8_t>& bytes) {
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0)
+    throw ESFSError("TSingleFileSystem.StoreDiskFile - \"" + file.string() +
+                    "\" cannot be read: " + std::strerror(errno));
+  // One byte more than expected tells a file that grew meanwhile.
+  bytes.resize(static_cast<size_t>(expected) + 1);
+  size_t done = 0;
+  for (;;) {
+    if (done == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int error = errno;
+      ::close(fd);
+      if (n < 0)
+        throw ESFSError("TSingleFileSystem.StoreDiskFile - \"" + file.string() +
+                        "\" cannot be read: " + std::strerror(error));
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  bytes.resize(done);
+}
 
 }  // namespace
 
@@ -291,14 +325,23 @@ void TSingleFileSystem::StoreDiskFile(std::string_view path, const std::filesyst
                                       const std::string& password, uint8_t level,
                                       const std::function<void(double percent)>& progress) {
   std::error_code error;
-  if (!std::filesystem::is_regular_file(diskFile, error))
+  const uintmax_t size = std::filesystem::file_size(diskFile, error);
+  if (error)
     throw ESFSError("TSingleFileSystem.StoreDiskFile - \"" + diskFile.string() +
                     "\" is not a file.");
+  const auto store = [&](const uint8_t* data, size_t count) {
+    StoreThrough(path, password, level, progress,
+                 [&](TSFSFileStream& stream) { stream.LoadFromMemory(data, count); });
+  };
+  if (size < kMapFrom) {
+    ReadDiskFile(diskFile, size, FDiskBytes);
+    store(FDiskBytes.data(), FDiskBytes.size());
+    return;
+  }
   // Mapped rather than read: the bytes go from the system's cache to the container's pages
   // without a copy through a buffer of ours.
   const platform::TMappedFile file(diskFile);
-  StoreThrough(path, password, level, progress,
-               [&](TSFSFileStream& stream) { stream.LoadFromMemory(file.Data(), file.Size()); });
+  store(file.Data(), file.Size());
 }
 
 int32_t TSingleFileSystem::FileGetAttr(std::string_view path) const {

@@ -223,7 +223,8 @@ class TSingleFileSystem {
   std::string FCurrentFileName;
   int FLastError = 0;
   TPageRecord FPage;
-  std::vector<uint8_t> FRunData;  // page data of a run of pages being read
+  std::vector<uint8_t> FRunData;    // page data of a run of pages being read
+  std::vector<uint8_t> FDiskBytes;  // a small disk file being stored
 };
 
 }  // namespace packages

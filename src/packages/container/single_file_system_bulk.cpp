@@ -14,6 +14,7 @@
 #include "packages/container/sfs_time.h"
 #include "packages/container/single_file_system.h"
 #include "platform/contained_path.h"
+#include "platform/folder_listing.h"
 
 namespace packages {
 
@@ -23,9 +24,8 @@ struct TSingleFileSystem::TEntry {
   std::string relative;  // folder below the starting folder, "" or ending in "\"
   std::string name;      // UTF-8
   bool folder = false;
-  int32_t attributes = 0;  // of a disk file: read-only and hidden
-  int64_t modified = 0;    // of a disk file: seconds since 1970
-  fs::path disk;           // of a disk entry
+  int32_t attributes = 0;  // of a disk file: hidden (read-only is read when it is stored)
+  std::string disk;        // of a disk entry, its path
 };
 
 namespace {
@@ -79,30 +79,25 @@ bool TSingleFileSystem::Confirm(const std::string& target, const std::string& so
 void TSingleFileSystem::ListDisk(const fs::path& folder, const std::string& relative,
                                  const std::string& mask, int32_t attributes, bool recurse,
                                  std::vector<TEntry>& entries) const {
-  std::error_code error;
-  std::vector<fs::path> paths;
-  for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-    paths.push_back(it->path());
-  // Names of one folder: their whole strings sort as the names do, and far faster than paths.
-  std::sort(paths.begin(), paths.end(),
-            [](const fs::path& a, const fs::path& b) { return a.native() < b.native(); });
-  for (const fs::path& path : paths) {
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) != 0) continue;
-    const std::string name = path.filename().string();
-    const bool folderEntry = S_ISDIR(st.st_mode);
+  // Only the listing here: a file is looked at more closely when it is stored, so that adding a
+  // folder of photos the container holds already costs no call per photo.
+  std::string prefix = folder.native();
+  if (prefix.back() != '/') prefix += '/';
+  for (const platform::TFolderEntry& found : platform::ListFolder(folder)) {
+    const std::string& name = found.Name;
+    const bool folderEntry = found.Kind == platform::TEntryKind::ekFolder;
     // Links, devices, FIFOs and sockets are no files to store; a "\" would split the name.
-    if ((!folderEntry && !S_ISREG(st.st_mode)) || name.find('\\') != name.npos) continue;
-    TEntry entry{relative, name, folderEntry, 0, st.st_mtime, path};
-    if (name[0] == '.') entry.attributes |= faHidden;
-    if (!(st.st_mode & S_IWUSR)) entry.attributes |= faReadOnly;
+    if ((!folderEntry && found.Kind != platform::TEntryKind::ekFile) ||
+        name.find('\\') != name.npos)
+      continue;
+    TEntry entry{relative, name, folderEntry, name[0] == '.' ? faHidden : 0, prefix + name};
     if (folderEntry) {
       if (!recurse || (entry.attributes & faHidden & ~attributes)) continue;
       entries.push_back(entry);
-      ListDisk(path, relative + name + "\\", mask, attributes, recurse, entries);
+      ListDisk(entry.disk, relative + name + "\\", mask, attributes, recurse, entries);
     } else if ((entry.attributes & kSpecialAttributes & ~attributes) == 0 &&
                MatchesMask(name, mask, true)) {
-      entries.push_back(entry);
+      entries.push_back(std::move(entry));
     }
   }
 }
@@ -114,18 +109,22 @@ void TSingleFileSystem::ImportEntry(const TEntry& entry, int overwriteMode, bool
     ForceDirectories(target);
     return;
   }
-  const fs::path& source = entry.disk;
+  const fs::path source = entry.disk;
   if (FileExists(target) && !Confirm(target, source.string(), overwriteMode)) return;
+  struct stat st {};
+  if (::lstat(source.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    throw ESFSError("TSingleFileSystem.StoreDiskFile - \"" + source.string() + "\" is not a file.");
+  const int32_t fileAttributes = entry.attributes | ((st.st_mode & S_IWUSR) ? 0 : faReadOnly);
   FCurrentFileName = source.string();
   std::string password;
   if (askPasswords && !AskPassword(FCurrentFileName, password)) password.clear();
   StoreDiskFile(target, source, password, 0, [this](double percent) {
     if (OnFileProgress) OnFileProgress(FCurrentFileName, percent);
   });
-  FileSetAttr(target, entry.attributes);
+  FileSetAttr(target, fileAttributes);
   const int32_t handle = FileOpen(target, kModeReadWrite, password, "", "");
   if (handle >= 0) {
-    FileSetDate(handle, FileTimeToLocalDosDateTime(UnixTimeToFileTime(entry.modified)));
+    FileSetDate(handle, FileTimeToLocalDosDateTime(UnixTimeToFileTime(st.st_mtime)));
     FileClose(handle);
   }
 }
@@ -177,7 +176,7 @@ void TSingleFileSystem::ListContainer(const std::string& folder, const std::stri
        code == sfsOk; code = FindNext(rec)) {
     const bool isFolder = (rec.Attr & faDirectory) != 0;
     if (isFolder || MatchesMask(rec.FindData.cFileName, *ansiMask, true))
-      found.push_back(TEntry{relative, rec.Name, isFolder, 0, 0, {}});
+      found.push_back(TEntry{relative, rec.Name, isFolder, 0, {}});
   }
   FindClose(rec);
   for (const TEntry& entry : found) {

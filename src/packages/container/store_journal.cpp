@@ -266,6 +266,9 @@ void TStoreJournal::Commit() {
   if (FFailed)
     throw ESFSError("TStoreJournal.Commit - file \"" + FStore.string() +
                     "\" missed a write; its changes are undone.");
+  // The new bytes, which lie where the old state has none, go to the device while the journal
+  // is synced: the container's sync then mostly waits for the old blocks changed.
+  FTarget.StartWritingStored();
   Spill();
   FTarget.SyncStored();
   CloseJournal();

@@ -16,6 +16,8 @@ class TJournalTarget {
   virtual int64_t WriteStored(int64_t position, const void* buffer, int64_t count) = 0;
   virtual void SetStoredSize(int64_t size) = 0;
   virtual void SyncStored() = 0;
+  // Starts writing what was written so far to the device, without waiting.
+  virtual void StartWritingStored() = 0;
 };
 
 // A rollback journal that lets a container be changed in place and still be either all old or

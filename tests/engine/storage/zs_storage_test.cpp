@@ -6,6 +6,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <thread>
 
@@ -619,6 +620,79 @@ TEST(ZsStorage, RepeatedUpdatesReuseTheFreedSpace) {
   EXPECT_EQ(fs::file_size(file), settled);
   EXPECT_LT(settled, 3 * (1000 + 3000 + 14000) + 1024);
   EXPECT_EQ(Read(storage, "Index"), std::string(1000, static_cast<char>('a' + 49 % 26)));
+}
+
+// Two writes of an update that both fit the gap a deleted stream left: the second goes after the
+// first, never over it.
+TEST(ZsStorage, WritesOfAnUpdateShareAGapWithoutOverlapping) {
+  TzsStorage storage;
+  for (const char* name : {"A", "B", "C"}) Write(storage, name, std::string(1000, name[0]));
+  {
+    TzsStorage::TUpdate update(storage);
+    storage.DeleteStream("B");
+    update.Commit();
+  }
+  TzsStorage::TUpdate update(storage);
+  Write(storage, "X", std::string(400, 'x'));
+  Write(storage, "Y", std::string(400, 'y'));
+  update.Commit();
+  const std::map<std::string, std::string> expected{{"A", std::string(1000, 'A')},
+                                                    {"C", std::string(1000, 'C')},
+                                                    {"X", std::string(400, 'x')},
+                                                    {"Y", std::string(400, 'y')}};
+  for (const auto& [name, data] : expected) EXPECT_EQ(Read(storage, name), data) << name;
+  EXPECT_EQ(Contents(Saved(storage)), expected);
+}
+
+// Updates of random writes, deletions and renames, one in three with a write broken off, against
+// a model of the streams: every stream reads back as written, during an update and after it, and
+// the file on disk, read anew, holds no two streams in one block.
+TEST(ZsStorage, RandomUpdatesMatchAModel) {
+  testsupport::TempDir dir;
+  const fs::path file = dir / "random.stor";
+  std::mt19937 random(7);
+  std::map<std::string, std::string> model;
+  TzsStorage storage;
+  storage.OpenDirect(file);
+  for (int round = 0; round < 60; ++round) {
+    std::map<std::string, std::string> changed = model;
+    {
+      TzsStorage::TUpdate update(storage);
+      for (int step = 0; step < 12; ++step) {
+        if (step == 6 && round % 3 == 0) {
+          // Broken off halfway: its space stays free for the writes after it.
+          BreakingStream source(std::string(70000, 'x'), TzsStorage::kCopyBufferSize);
+          EXPECT_THROW(storage.WriteStream("Broken", source), platform::EStreamError);
+          continue;
+        }
+        const std::string name = "S" + std::to_string(random() % 9);
+        const int choice = static_cast<int>(random() % 10);
+        if (choice < 6) {
+          const std::string data(random() % 5000, static_cast<char>('a' + random() % 26));
+          Write(storage, name, data);
+          changed[name] = data;
+        } else if (choice < 8) {
+          storage.DeleteStream(name);
+          changed.erase(name);
+        } else if (changed.count(name) != 0) {
+          const std::string other = "R" + std::to_string(random() % 9);
+          if (changed.count(other) != 0) continue;
+          storage.RenameStream(name, other);
+          changed[other] = changed[name];
+          changed.erase(name);
+        }
+      }
+      for (const auto& [name, data] : changed) ASSERT_EQ(Read(storage, name), data) << name;
+      update.Commit();
+    }
+    model = changed;
+    ASSERT_EQ(storage.GetStreamCount(), static_cast<int>(model.size())) << round;
+    for (const auto& [name, data] : model) ASSERT_EQ(Read(storage, name), data) << name;
+  }
+  TzsStorage reader;
+  reader.Open(file);
+  for (const auto& [name, data] : model) EXPECT_EQ(Read(reader, name), data) << name;
+  EXPECT_EQ(Contents(testsupport::ReadFileBytes(file)), model);
 }
 
 }  // namespace
