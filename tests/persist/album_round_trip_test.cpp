@@ -345,8 +345,9 @@ TEST_F(AlbumRoundTrip, ATextLineOfEveryStyleOpensInTheBoxItWasSavedWith) {
     EXPECT_EQ(line->DocTop(), saved.DocTop()) << int(saved.Style());
     EXPECT_EQ(line->DocWidth(), saved.DocWidth()) << int(saved.Style());
     EXPECT_EQ(line->DocHeight(), saved.DocHeight()) << int(saved.Style());
-    if (saved.Style() != 3)  // free corners: the figure, not the font, gives the size
+    if (saved.Style() != 3) {  // free corners: the figure, not the font, gives the size
       EXPECT_NEAR(line->GetFontHeight(), saved.GetFontHeight(), 0.01) << int(saved.Style());
+    }
   }
   EXPECT_EQ(found, 4);
 }

@@ -220,8 +220,12 @@ void ExpectEachKillLeavesTheOldOrTheNewStore(const std::filesystem::path& target
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "kill at " << n;
     const TContents seen = contents();
     EXPECT_TRUE(seen == before || seen == after) << "kill at " << n;
-    if (n == 0) EXPECT_EQ(seen, before);
-    if (n == counting.Count()) EXPECT_EQ(seen, after);
+    if (n == 0) {
+      EXPECT_EQ(seen, before);
+    }
+    if (n == counting.Count()) {
+      EXPECT_EQ(seen, after);
+    }
   }
 }
 
