@@ -56,6 +56,19 @@ TBox BoxOf(const TPolygon32& polygon) {
   return box;
 }
 
+// The pixels the text paints under the transform onto a grey bitmap of the size.
+std::vector<uint32_t> PaintedPixels(TdtpPolygonText& text, const TdtpAffineTransform& transform,
+                                    int width, int height) {
+  text.SetTransform(transform);
+  platform::TBitmap32 bitmap(width, height);
+  bitmap.Clear(0xFF808080);
+  text.PaintDIB(bitmap, {});
+  std::vector<uint32_t> pixels;
+  for (int y = 0; y < bitmap.Height(); ++y)
+    for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Pixel(x, y));
+  return pixels;
+}
+
 class PolygonTextTest : public ::testing::Test {
  protected:
   // A text of the kind in the document, in the test font.
@@ -161,14 +174,7 @@ TEST_F(PolygonTextTest, ThinnedPaintMatchesTheFullOutline) {
 // text painted the first time.
 TEST_F(PolygonTextTest, ATextLaidOutAgainPaintsWhatAFreshOnePaints) {
   auto paint = [](TdtpPolygonText& text) {
-    text.SetTransform({3.7, 0, 0, 3.7, 0.6, 1.1});
-    platform::TBitmap32 bitmap(360, 60);
-    bitmap.Clear(0xFF808080);
-    text.PaintDIB(bitmap, {});
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Pixel(x, y));
-    return pixels;
+    return PaintedPixels(text, {3.7, 0, 0, 3.7, 0.6, 1.1}, 360, 60);
   };
   auto edited = Make<TdtpPolygonText>("Sphinx of black");
   paint(*edited);
@@ -184,14 +190,7 @@ TEST_F(PolygonTextTest, ATextLaidOutAgainPaintsWhatAFreshOnePaints) {
 // and a text made shorter, paint what they paint on a thread that painted nothing before.
 TEST_F(PolygonTextTest, PaintsAfterLongerTextsAreThoseOfAFirstPaint) {
   auto paint = [](TdtpPolygonText& text) {
-    text.SetTransform({3.1, 0, 0, 3.1, 0.3, 0.8});
-    platform::TBitmap32 bitmap(420, 50);
-    bitmap.Clear(0xFF808080);
-    text.PaintDIB(bitmap, {});
-    std::vector<uint32_t> pixels;
-    for (int y = 0; y < bitmap.Height(); ++y)
-      for (int x = 0; x < bitmap.Width(); ++x) pixels.push_back(bitmap.Pixel(x, y));
-    return pixels;
+    return PaintedPixels(text, {3.1, 0, 0, 3.1, 0.3, 0.8}, 420, 50);
   };
   auto longer = Make<TdtpPolygonText>("Sphinx of black quartz, judge my vow");
   auto shorter = Make<TdtpPolygonText>("Jinx");
