@@ -3,7 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <vector>
+
+#include "platform/parallel_bands.h"
 
 namespace engine {
 namespace {
@@ -150,9 +154,11 @@ std::array<size_t, 256> CountValues(const uint8_t* source, size_t count) {
 // The class stream and the byte codes. Every symbol stores its code at the next byte position
 // and only class 3 advances it, so no branch depends on the data; the store after the last code
 // lands on the first byte of the 4-bit stream, which is written afterwards.
+// A piece that others follow (count a multiple of 4) leaves the class byte after it to them.
 void PutClassesAndBytes(const uint8_t* source, size_t count,
                         const std::array<uint8_t, 256>& classOf,
-                        const std::array<uint8_t, 256>& codeOf, uint8_t* classes, uint8_t* p8) {
+                        const std::array<uint8_t, 256>& codeOf, uint8_t* classes, uint8_t* p8,
+                        bool last = true) {
   size_t n8 = 0;
   const auto put = [&](uint8_t v) {
     const uint8_t cls = classOf[v];
@@ -168,23 +174,24 @@ void PutClassesAndBytes(const uint8_t* source, size_t count,
     const uint8_t c3 = put(source[i + 3]);
     classes[i >> 2] = static_cast<uint8_t>(c0 | (c1 << 2) | (c2 << 4) | (c3 << 6));
   }
+  if (!last) return;
   uint8_t tail = 0;
   for (; i < count; ++i) tail = static_cast<uint8_t>(tail | (put(source[i]) << ((i & 3) * 2)));
   classes[count >> 2] = tail;
 }
 
-// The 1-bit and 4-bit codes, over zeroed streams. Each stream's current byte is built in a
-// register and stored on every symbol; the byte restarts once its last code is in.
+// The 1-bit and 4-bit codes, over zeroed streams, the first code at bit n1 of p1 and at nibble
+// n4 of p4 (below 8 and 2). Each stream's current byte is built in a register and stored on
+// every symbol; the byte restarts once its last code is in.
 void PutNarrowCodes(const uint8_t* source, size_t count, const std::array<uint8_t, 256>& classOf,
-                    const std::array<uint8_t, 256>& codeOf, uint8_t* p4, uint8_t* p1) {
+                    const std::array<uint8_t, 256>& codeOf, uint8_t* p4, uint8_t* p1, size_t n1 = 0,
+                    size_t n4 = 0) {
   std::array<uint8_t, 256> code1{};
   std::array<uint8_t, 256> code4{};
   for (size_t v = 0; v < 256; ++v) {
     if (classOf[v] == 1) code1[v] = codeOf[v];
     if (classOf[v] == 2) code4[v] = codeOf[v];
   }
-  size_t n1 = 0;
-  size_t n4 = 0;
   uint32_t byte1 = 0;
   uint32_t byte4 = 0;
   for (size_t i = 0; i < count; ++i) {
@@ -203,8 +210,61 @@ void PutNarrowCodes(const uint8_t* source, size_t count, const std::array<uint8_
 
 }  // namespace
 
-size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest) {
-  const std::array<size_t, 256> counts = CountValues(source, count);
+namespace {
+
+// A piece of the symbols to code, its values' counts, and how many codes of each class the
+// pieces before it hold: where its codes start in each stream.
+struct TFrequencyPiece {
+  size_t Begin = 0;
+  size_t End = 0;
+  std::array<size_t, 256> Counts{};
+  std::array<size_t, 4> Before{};
+};
+
+std::vector<TFrequencyPiece> SplitIntoPieces(size_t count, size_t pieceBytes) {
+  const size_t size = std::max<size_t>(4, pieceBytes / 4 * 4);
+  std::vector<TFrequencyPiece> pieces(std::max<size_t>(1, (count + size - 1) / size));
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    pieces[k].Begin = k * size;
+    pieces[k].End = std::min(count, (k + 1) * size);
+  }
+  return pieces;
+}
+
+void RunPieces(std::vector<TFrequencyPiece>& pieces,
+               const std::function<void(size_t, TFrequencyPiece&)>& run) {
+  platform::RunBands(static_cast<int>(pieces.size()), [&](int band, unsigned) {
+    const auto k = static_cast<size_t>(band);
+    run(k, pieces[k]);
+  });
+}
+
+size_t CountOfClass(const TFrequencyPiece& piece, const std::array<uint8_t, 256>& classOf,
+                    int cls) {
+  size_t count = 0;
+  for (size_t v = 0; v < 256; ++v) count += classOf[v] == cls ? piece.Counts[v] : 0;
+  return count;
+}
+
+// ORs a piece's first byte into the byte the piece before it ended in, then copies the rest.
+void JoinCodes(uint8_t* at, const std::vector<uint8_t>& bytes) {
+  at[0] |= bytes[0];
+  std::memcpy(at + 1, bytes.data() + 1, bytes.size() - 1);
+}
+
+}  // namespace
+
+// Large inputs are coded in pieces on several threads: each piece writes its class bytes in
+// place, and its byte and narrow codes into bytes of its own that are joined afterwards, so that
+// the block is byte for byte the one a single pass writes.
+size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest, size_t pieceBytes) {
+  std::vector<TFrequencyPiece> pieces = SplitIntoPieces(count, pieceBytes);
+  RunPieces(pieces, [&](size_t, TFrequencyPiece& piece) {
+    piece.Counts = CountValues(source + piece.Begin, piece.End - piece.Begin);
+  });
+  std::array<size_t, 256> counts{};
+  for (const TFrequencyPiece& piece : pieces)
+    for (size_t v = 0; v < 256; ++v) counts[v] += piece.Counts[v];
   const std::array<uint8_t, 256> table = RankValues(counts);
 
   int last = 255;
@@ -238,9 +298,46 @@ size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest) {
   PutU32(dest + 8, static_cast<uint32_t>(off4));
   dest[12] = static_cast<uint8_t>(last);
   std::memcpy(dest + kFrequencyHeader, table.data(), static_cast<size_t>(last) + 1);
-  PutClassesAndBytes(source, count, classOf, codeOf, dest + classStart, dest + off8);
+  if (pieces.size() == 1) {
+    PutClassesAndBytes(source, count, classOf, codeOf, dest + classStart, dest + off8);
+    std::memset(dest + off4, 0, end - off4);
+    PutNarrowCodes(source, count, classOf, codeOf, dest + off4, dest + off1);
+    return end;
+  }
+
+  std::array<size_t, 4> before{};
+  for (TFrequencyPiece& piece : pieces) {
+    piece.Before = before;
+    for (size_t v = 0; v < 256; ++v) before[classOf[v]] += piece.Counts[v];
+  }
+  // Each piece's byte codes go to bytes of its own first: its last store lands one past its
+  // codes, where the next piece's first code goes.
+  std::vector<std::vector<uint8_t>> bytes(pieces.size());
+  RunPieces(pieces, [&](size_t k, TFrequencyPiece& piece) {
+    bytes[k].resize(CountOfClass(piece, classOf, 3) + 1);
+    PutClassesAndBytes(source + piece.Begin, piece.End - piece.Begin, classOf, codeOf,
+                       dest + classStart + piece.Begin / 4, bytes[k].data(),
+                       k + 1 == pieces.size());
+  });
+  RunPieces(pieces, [&](size_t k, TFrequencyPiece& piece) {
+    std::memcpy(dest + off8 + piece.Before[3], bytes[k].data(), bytes[k].size() - 1);
+  });
   std::memset(dest + off4, 0, end - off4);
-  PutNarrowCodes(source, count, classOf, codeOf, dest + off4, dest + off1);
+
+  std::vector<std::vector<uint8_t>> ones(pieces.size());
+  std::vector<std::vector<uint8_t>> fours(pieces.size());
+  RunPieces(pieces, [&](size_t k, TFrequencyPiece& piece) {
+    const size_t bit = piece.Before[1] % 8;
+    const size_t nibble = piece.Before[2] % 2;
+    ones[k].assign((bit + CountOfClass(piece, classOf, 1)) / 8 + 1, 0);
+    fours[k].assign((nibble + CountOfClass(piece, classOf, 2)) / 2 + 1, 0);
+    PutNarrowCodes(source + piece.Begin, piece.End - piece.Begin, classOf, codeOf, fours[k].data(),
+                   ones[k].data(), bit, nibble);
+  });
+  for (size_t k = 0; k < pieces.size(); ++k) {
+    JoinCodes(dest + off1 + pieces[k].Before[1] / 8, ones[k]);
+    JoinCodes(dest + off4 + pieces[k].Before[2] / 2, fours[k]);
+  }
   return end;
 }
 
@@ -383,15 +480,23 @@ size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, si
   return DecodeFrequency<false>(block, blockSize, dest, capacity);
 }
 
+// In pieces side by side, each from the byte before it, read before any piece writes.
 int DeltaEncode(const uint8_t* source, size_t count, uint8_t* dest) {
   if (!source) return -2;
   if (!dest) return -3;
-  uint8_t previous = 0;
-  for (size_t i = 0; i < count; ++i) {
-    const uint8_t b = source[i];
-    dest[i] = static_cast<uint8_t>(b - previous);
-    previous = b;
-  }
+  const size_t pieces = (count + kHckPieceBytes - 1) / kHckPieceBytes;
+  std::vector<uint8_t> before(pieces, 0);
+  for (size_t k = 1; k < pieces; ++k) before[k] = source[k * kHckPieceBytes - 1];
+  platform::RunBands(static_cast<int>(pieces), [&](int band, unsigned) {
+    const auto k = static_cast<size_t>(band);
+    const size_t end = std::min(count, (k + 1) * kHckPieceBytes);
+    uint8_t previous = before[k];
+    for (size_t i = k * kHckPieceBytes; i < end; ++i) {
+      const uint8_t b = source[i];
+      dest[i] = static_cast<uint8_t>(b - previous);
+      previous = b;
+    }
+  });
   return 0;
 }
 

@@ -38,8 +38,13 @@ size_t RlePack(const uint8_t* source, size_t count, uint8_t* dest);
 // Decodes count bytes into at most capacity bytes; returns the output length.
 size_t RleUnpack(const uint8_t* source, size_t count, uint8_t* dest, size_t capacity);
 
-// dest holds at least FrequencyPackedWorstCase(count) bytes; returns the block length.
-size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest);
+// The pieces that large inputs are worked on in, side by side on several threads.
+constexpr size_t kHckPieceBytes = size_t{1} << 21;
+
+// dest holds at least FrequencyPackedWorstCase(count) bytes; returns the block length. Inputs
+// longer than pieceBytes are coded in pieces of that size side by side, into the same bytes.
+size_t FrequencyPack(const uint8_t* source, size_t count, uint8_t* dest,
+                     size_t pieceBytes = kHckPieceBytes);
 // Decodes a block of blockSize bytes into at most capacity bytes; returns n.
 size_t FrequencyUnpack(const uint8_t* block, size_t blockSize, uint8_t* dest, size_t capacity);
 

@@ -11,6 +11,7 @@
 #include "engine/raster/raster_error.h"
 #include "engine/raster/raster_size.h"
 #include "platform/delphi_math.h"
+#include "platform/parallel_bands.h"
 
 namespace engine {
 
@@ -281,10 +282,16 @@ void THckImage::SaveToStream(TStream& stream, const TBitmap32& bitmap) {
     auto planes = std::make_unique_for_overwrite<uint8_t[]>(size);
     const auto* pixels = reinterpret_cast<const uint8_t*>(bitmap.Bits());
     const int order[] = {kAlpha, kRed, kGreen, kBlue};
-    for (int k = 0; k < 4; ++k) {
-      uint8_t* plane = planes.get() + k * count;
-      for (size_t i = 0; i < count; ++i) plane[i] = pixels[4 * i + order[k]];
-    }
+    // The planes are split in pieces of pixels side by side.
+    const size_t pieces = (count + kHckPieceBytes - 1) / kHckPieceBytes;
+    platform::RunBands(static_cast<int>(pieces), [&](int band, unsigned) {
+      const size_t begin = static_cast<size_t>(band) * kHckPieceBytes;
+      const size_t end = std::min(count, begin + kHckPieceBytes);
+      for (int k = 0; k < 4; ++k) {
+        uint8_t* plane = planes.get() + k * count;
+        for (size_t i = begin; i < end; ++i) plane[i] = pixels[4 * i + order[k]];
+      }
+    });
     packed = HckPack(planes.get(), size);
     if (packed.size() > static_cast<size_t>(std::numeric_limits<int32_t>::max()))
       throw ERasterError("too large");

@@ -23,9 +23,9 @@ Bytes UnRle(const Bytes& packed, size_t capacity) {
   return out;
 }
 
-Bytes Frequency(const Bytes& source) {
+Bytes Frequency(const Bytes& source, size_t pieceBytes = kHckPieceBytes) {
   Bytes out(FrequencyPackedWorstCase(source.size()));
-  out.resize(FrequencyPack(source.data(), source.size(), out.data()));
+  out.resize(FrequencyPack(source.data(), source.size(), out.data(), pieceBytes));
   return out;
 }
 
@@ -97,6 +97,25 @@ TEST(HckRle, RefusesBadStreams) {
   for (const Bytes& c : cases) EXPECT_THROW(UnRle(c, 5), EHckCodecError);
 }
 
+// Coded in pieces, a block is the bytes one pass writes: also where a piece holds no code of a
+// class, where the pieces split the narrow codes' bytes anywhere, and for lengths that leave a
+// last class byte of fewer than four symbols.
+TEST(HckFrequency, PiecesCodeTheBytesOfOnePass) {
+  Bytes rare = Noise(5003, 3, 4);
+  for (size_t i = 0; i < rare.size(); i += 997) rare[i] = static_cast<uint8_t>(40 + i % 50);
+  Bytes runThenNoise(3000, 9);
+  const Bytes noise = Noise(2001, 5);
+  runThenNoise.insert(runThenNoise.end(), noise.begin(), noise.end());
+  const Bytes inputs[] = {Noise(10007, 1), Noise(4099, 2, 20), rare, runThenNoise, Bytes(4097, 0)};
+  for (const Bytes& input : inputs) {
+    const Bytes whole = Frequency(input, input.size() + 1);
+    for (size_t pieceBytes : {4, 8, 12, 60, 1000, 4096}) {
+      EXPECT_EQ(Frequency(input, pieceBytes), whole) << input.size() << " in " << pieceBytes;
+    }
+    EXPECT_EQ(UnFrequency(Frequency(input, 12), input.size()), input);
+  }
+}
+
 TEST(HckFrequency, FourBytesGiveTwoClassBytes) {
   const Bytes block = Frequency({5, 5, 5, 5});
   ASSERT_EQ(block[12], 19);  // L: ranks 0..19 in the table
@@ -152,6 +171,21 @@ TEST(HckDelta, EncodesDifferencesInPlaceAndBack) {
   EXPECT_EQ(bytes, (Bytes{10, 12, 9, 9, 255, 0}));
   EXPECT_EQ(DeltaEncode(nullptr, 1, bytes.data()), -2);
   EXPECT_EQ(DeltaDecode(bytes.data(), 1, nullptr), -3);
+}
+
+// Over several of the pieces it works in side by side, in place as into another block, each
+// byte is still the difference to the byte before it.
+TEST(HckDelta, EncodesAcrossPiecesAsOnePass) {
+  const Bytes source = Noise(2 * kHckPieceBytes + 5, 11);
+  Bytes expected(source.size());
+  for (size_t i = 0; i < source.size(); ++i)
+    expected[i] = static_cast<uint8_t>(source[i] - (i ? source[i - 1] : 0));
+  Bytes other(source.size());
+  ASSERT_EQ(DeltaEncode(source.data(), source.size(), other.data()), 0);
+  EXPECT_TRUE(other == expected);
+  Bytes inPlace = source;
+  ASSERT_EQ(DeltaEncode(inPlace.data(), inPlace.size(), inPlace.data()), 0);
+  EXPECT_TRUE(inPlace == expected);
 }
 
 TEST(HckPlanes, SeparateAndInterleaveKeepTheTail) {

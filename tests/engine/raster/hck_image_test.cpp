@@ -98,8 +98,9 @@ TEST(HckImage, EncodeDecodeIsLossless) {
   flat.Clear(platform::Color32(10, 200, 30, 128));
   TBitmap32 one(1, 1);
   one.SetPixel(0, 0, 0x12345678);
-  const TBitmap32 pictures[] = {NoisePicture(97, 61), flat, rastertest::Gradient(300, 200, 77),
-                                one};
+  // The last one's planes are split and coded in several pieces.
+  const TBitmap32 pictures[] = {NoisePicture(97, 61), flat, rastertest::Gradient(300, 200, 77), one,
+                                NoisePicture(1500, 1500)};
   for (const TBitmap32& picture : pictures) ExpectSamePixels(Loaded(Saved(picture)), picture);
 }
 
